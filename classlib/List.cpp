@@ -1,0 +1,5 @@
+#include "List.h"
+
+IMPLEMENT_DYNAMIC(CPtrList, CObject)
+IMPLEMENT_DYNAMIC(CObList, CObject)
+IMPLEMENT_DYNAMIC(CStringList, CObject)
