@@ -1,7 +1,7 @@
 // Kept apart from String.cpp: it needs the application's resource handles, which only
 // programs that load string resources link in.
-#include "String.h"
-#include "WinApp.h"
+#include "classlib/String.h"
+#include "classlib/WinApp.h"
 
 BOOL CString::LoadString(UINT nID) {
     HINSTANCE hInstance = AfxFindStringResourceHandle(nID);
