@@ -21,6 +21,11 @@ void tessaro_sleep(unsigned int units);
 /* A steady clock in microseconds: only differences between two readings
  * mean something. Deadlines are counted on it. */
 tessaro_usec_t tessaro_clock_usec(void);
+/* The deadline of a call that may take timeout microseconds (negative: none),
+ * and what is left of it: 0 once it has passed, negative without one. The
+ * calls that receive or send several times share one deadline. */
+tessaro_usec_t tessaro_deadline(tessaro_usec_t timeout);
+tessaro_usec_t tessaro_left(tessaro_usec_t deadline, tessaro_usec_t timeout);
 
 #ifdef __cplusplus
 }
