@@ -3,6 +3,8 @@
 
 #include "toolkit/syntaxedit/view/SyntaxEditDoc.h"
 
+#include <string>
+
 class CquorlinDoc : public CKLVSyntaxEditDoc {
     DECLARE_DYNCREATE(CquorlinDoc)
 public:
@@ -11,4 +13,16 @@ public:
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
     void OnCloseDocument() override;
     void Serialize(CArchive& ar) override;
+
+    // The bytes a save would write.
+    std::string GetFileText() const;
+    // Whether the file's time stamp or size is no longer what the last open or save saw.
+    BOOL IsChangedOnDisk(LPCTSTR lpszPathName) const;
+    // The file already holds the text: it counts as saved, and its time stamp as seen.
+    void MarkSaved(LPCTSTR lpszPathName);
+    // Loads the file again, unmodified.
+    BOOL Reload(LPCTSTR lpszPathName);
+
+private:
+    void ShowSavedState();
 };
