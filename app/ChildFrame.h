@@ -12,7 +12,12 @@ public:
     // Open, Help) from them.
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
+    // Posted to the main window when a tab comes to the front (lParam: the tab's frame window),
+    // which then looks whether its file changed on disk.
+    static const UINT WM_TAB_ACTIVATED = WM_APP + 0x320;
+
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
     DECLARE_MESSAGE_MAP()
 };
