@@ -7,7 +7,9 @@ transport_client.c on the generated calculator library, built natively or with m
 under Wine. Exit 0 when every case passes, 1 otherwise, 77 when node-soap is not installed."""
 
 import argparse
+import base64
 import glob
+import hashlib
 import json
 import os
 import shutil
@@ -60,13 +62,46 @@ def make_certificates(folder):
                  "-in", name + ".csr", "-out", name + ".pem", "-extfile", name + ".ext", "-notext"] + window, folder)
 
 
+PROXY_USER, PROXY_PASSWORD = "kv user", "p@ss:w%rd"
+PROXY_CREDENTIALS = "kv%20user:p%40ss%3Aw%25rd@"  # the same, percent-encoded for a proxy address
+
+
+def proxy_authorized(head, scheme, method, target, nonce):
+    """Whether the request's head holds the Proxy-Authorization that PROXY_USER and PROXY_PASSWORD
+    give for scheme (Digest: with the proxy's nonce, for the request line's method and target)."""
+    value = None
+    for line in head.split(b"\r\n")[1:]:
+        name, _, rest = line.decode("latin-1").partition(":")
+        if name.strip().lower() == "proxy-authorization":
+            value = rest.strip()
+    if value is None:
+        return False
+    if scheme == "Basic":
+        return value == "Basic " + base64.b64encode(("%s:%s" % (PROXY_USER, PROXY_PASSWORD)).encode()).decode()
+    if not value.startswith("Digest "):
+        return False
+    fields = dict((k.strip(), v.strip().strip('"')) for k, _, v in
+                  (part.partition("=") for part in value[7:].split(",")))
+    md5 = lambda text: hashlib.md5(text.encode("latin-1")).hexdigest()  # noqa: E731
+    ha1 = md5("%s:%s:%s" % (PROXY_USER, "kelvane proxy", PROXY_PASSWORD))
+    ha2 = md5("%s:%s" % (method, target))
+    want = md5("%s:%s:%s:%s:auth:%s" % (ha1, nonce, fields.get("nc"), fields.get("cnonce"), ha2))
+    return (fields.get("username") == PROXY_USER and fields.get("nonce") == nonce and fields.get("uri") == target
+            and fields.get("response") == want)
+
+
 class RecordingProxy:
     """An HTTP proxy on loopback: CONNECT opens a tunnel, any other request is forwarded to the
     host its absolute address names. Records the first line of each connection's request."""
 
-    def __init__(self, refuse=False):
-        """refuse: every request is answered 407 (the proxy wants credentials)."""
+    def __init__(self, refuse=False, scheme=None):
+        """refuse: every request is answered 407 (the proxy wants credentials); scheme ("Basic" or
+        "Digest"): a request without PROXY_USER's right credentials is answered 407 with a
+        challenge of that scheme, and the connection closed."""
         self.refuse = refuse
+        self.scheme = scheme
+        self.nonce = "kv" + os.urandom(8).hex()
+        self.challenged = 0
         self.seen = []
         self.listener = socket.socket()
         self.listener.bind(("127.0.0.1", 0))
@@ -115,6 +150,14 @@ class RecordingProxy:
             client.close()
             return
         method, target, _ = line.split(" ", 2)
+        if self.scheme and not proxy_authorized(head, self.scheme, method, target, self.nonce):
+            self.challenged += 1
+            challenge = 'Basic realm="kelvane proxy"' if self.scheme == "Basic" else \
+                'Digest realm="kelvane proxy", nonce="%s", qop="auth", algorithm=MD5' % self.nonce
+            client.sendall(b"HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: " +
+                           challenge.encode() + b"\r\nContent-Length: 0\r\n\r\n")
+            client.close()
+            return
         if method == "CONNECT":
             host, port = target.rsplit(":", 1)
             upstream = socket.create_connection((host, int(port)))
@@ -228,9 +271,9 @@ class Run:
         results = [json.loads(l) for l in out.splitlines() if l.startswith("{")]
         return results[-1] if results else {"result": "no output (see %s)" % log}
 
-    def expect(self, label, got, calls, error=None):
+    def expect(self, label, got, calls, error=None, http=None):
         want = 0 if error is None else ERRORS[error]
-        ok = got.get("result") == want and got.get("calls") == calls
+        ok = got.get("result") == want and got.get("calls") == calls and (http is None or got.get("http") == http)
         print("%-58s %s" % (label, "pass" if ok else "FAIL: %s" % json.dumps(got)))
         if not ok:
             self.failures.append(label)
@@ -350,10 +393,35 @@ def run_cases(cfg, run):
         for label, endpoint, options, env, error, line in cases:
             before = len(proxy.seen)
             got = run.call(label, endpoint, 2, options, env)
-            run.expect(label, got, 0 if error else 2, error)
+            run.expect(label, got, 0 if error else 2, error, 407 if "407" in label else None)
             seen = proxy.seen[before:]
             if error is None:
                 run.check("  what the proxy saw", seen == ([line] if line else []), seen)
+        # Proxies that demand credentials: the proxy address's, percent-decoded, answer the challenge
+        # (once; later calls send them at once), and wrong ones end with the proxy's 407.
+        for scheme in ("Basic", "Digest"):
+            demanding = RecordingProxy(scheme=scheme)
+            try:
+                with_credentials = "http://%s127.0.0.1:%d" % (PROXY_CREDENTIALS, demanding.port)
+                wrong = "http://kv%%20user:wrong@127.0.0.1:%d" % demanding.port
+                for label, endpoint, options, env, error, challenges in (
+                        ("http through a %s proxy, credentials in http_proxy" % scheme,
+                         "http://localhost:%d/calculator" % plain.port, [], {"http_proxy": with_credentials}, None, 1),
+                        ("https through a %s proxy, credentials in the setting" % scheme,
+                         "https://localhost:%d/calculator" % secure.port, ["--ca", ca, "--proxy", with_credentials], {},
+                         None, 1),
+                        ("http through a %s proxy, wrong credentials" % scheme,
+                         "http://localhost:%d/calculator" % plain.port, [], {"http_proxy": wrong}, "ERR_PROXY", 2),
+                        ("https through a %s proxy, no credentials" % scheme,
+                         "https://localhost:%d/calculator" % secure.port, ["--ca", ca],
+                         {"https_proxy": "http://127.0.0.1:%d" % demanding.port}, "ERR_PROXY", 1)):
+                    before = demanding.challenged
+                    got = run.call(label, endpoint, 2, options, env)
+                    run.expect(label, got, 0 if error else 2, error, 407 if error else None)
+                    run.check("  407 answers the proxy gave", demanding.challenged - before == challenges,
+                              demanding.challenged - before)
+            finally:
+                demanding.close()
     finally:
         proxy.close()
         refusing.close()

@@ -1,7 +1,8 @@
 // Which proxy a generated client takes: its own setting, else the
 // environment's as curl reads it (http_proxy for http and never HTTP_PROXY;
 // https_proxy or HTTPS_PROXY for https; all_proxy for both), unless no_proxy
-// names the host or a domain it lies in. Nothing connects here.
+// names the host or a domain it lies in, and the credentials its address
+// gives. Nothing connects here.
 
 #include "CodecFixture.h"
 #include "generator/emit/SourceFile.h"
@@ -50,6 +51,13 @@ static const struct{
 	{"http://svc.example.com/", {"https://p:3128", NULL, NULL, NULL, NULL, NULL}, "-"},
 	{"http://svc.example.com/", {"http://p:3128", NULL, NULL, NULL, NULL, NULL}, ""},
 	{"http://svc.example.com/", {"http://p:3128", NULL, NULL, NULL, NULL, "svc.example.com"}, "http://mine:9"},
+	{"http://svc.example.com/", {"http://kv%20user:p%40ss%3Aw%25rd@p:3128", NULL, NULL, NULL, NULL, NULL}, "-"},
+	{"https://svc.example.com/", {NULL, NULL, "u@[::1]", NULL, NULL, NULL}, "-"},
+	{"http://svc.example.com/", {"http://a@b:c@p", NULL, NULL, NULL, NULL, NULL}, "-"},
+	{"http://svc.example.com/", {"http://u:%0d%0aX:%201@p", NULL, NULL, NULL, NULL, NULL}, "-"},
+	{"http://svc.example.com/", {"http://u:%4@p", NULL, NULL, NULL, NULL, NULL}, "-"},
+	{"http://svc.example.com/", {NULL, NULL, NULL, NULL, NULL, NULL}, "http://me:my%2Fpass@mine:9"},
+	{"http://svc.example.com/", {NULL, NULL, NULL, NULL, NULL, NULL}, "http://me:%00@mine:9"},
 };
 
 int main(void)
@@ -68,10 +76,14 @@ int main(void)
 				put(names[n], rows[r].env[n]);
 		}
 		calc_client_init(&client, rows[r].endpoint);
-		if(strcmp(rows[r].setting, "-") != 0)
-			calc_client_set_proxy(&client, rows[r].setting);
+		if(strcmp(rows[r].setting, "-") != 0 && calc_client_set_proxy(&client, rows[r].setting) != 0){
+			printf("refused %s\n", client.proxy_user);
+			continue;
+		}
 		found = calc_proxy_of(&client, host, sizeof(host), &port);
-		if(found == 1)
+		if(found == 1 && client.proxy_user[0] != '\0')
+			printf("%s:%u [%s] [%s]\n", host, (unsigned)port, client.proxy_user, client.proxy_password);
+		else if(found == 1)
 			printf("%s:%u\n", host, (unsigned)port);
 		else
 			printf("%d\n", found);
@@ -94,6 +106,14 @@ const char* const Expected[] = {
     "-1",      // a proxy of another scheme is refused
     "0",       // the client's own "none" goes over the environment's
     "mine:9",  // and the client's own proxy over no_proxy too
+    // credentials before the host, percent-decoded
+    "p:3128 [kv user] [p@ss:w%rd]",
+    "::1:1080 [u] []",        // a user alone, before an IPv6 host
+    "p:1080 [a@b] [c]",       // the last @ ends them
+    "-1",                     // a control character decoded is refused (it would break the header line)
+    "-1",                     // as is a % without two hex digits
+    "mine:9 [me] [my/pass]",  // the client's own proxy's too
+    "refused ",               // and a refused one leaves none behind
 };
 
 class ClientProxyTest : public GeneratorTest {};
