@@ -560,7 +560,7 @@ TEST_F(KvgenProjectTest, AnEarlierVersionsRecordStillTellsEditedFiles)
     const KvgenRun replaced = generate("--text-length 300");
     EXPECT_EQ(replaced.status, 0) << replaced.err;
     EXPECT_NE(testsupport::readBytes("project/calc_api.h").find("CALC_MAX_NAME_LEN\t300"), std::string::npos);
-    EXPECT_EQ(testsupport::readBytes("project/.kvgen").rfind("kvgen-record 2\n", 0), 0u);
+    EXPECT_EQ(testsupport::readBytes("project/.kvgen").rfind("kvgen-record 3\n", 0), 0u);
     // The new record still tells an edit.
     testsupport::writeBytes("project/calc_api.c", "edited");
     EXPECT_NE(generate().err.find("project/calc_api.c: changed since kvgen wrote it"), std::string::npos);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,9 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::uint64_t wordsHash(const std::string& text)
+std::uint64_t recordHash(const std::string& text)
 {
-    CFileHash hash(CFileHash::Words);
+    CFileHash hash(CFileHash::Current);
     hash.add(text.data(), text.size());
     return hash.value();
 }
@@ -68,7 +69,7 @@ TEST(ProjectStaging, DecidesOnEachWrittenFileAsItIsWritten)
         }
         if (c.recorded) {
             CWrittenFiles record;
-            record.set("calc_api.c", wordsHash(*c.recorded));
+            record.set("calc_api.c", recordHash(*c.recorded));
             ASSERT_TRUE(record.save("project"));
         }
         CProjectStaging staging("project");
@@ -91,7 +92,7 @@ TEST(ProjectStaging, DecidesOnEachWrittenFileAsItIsWritten)
             EXPECT_TRUE(staging.committedFiles().empty());
             ASSERT_EQ(record.find("calc_api.c", entry), c.recorded.has_value());
             if (c.recorded) {
-                EXPECT_EQ(entry.hash, wordsHash(*c.recorded));
+                EXPECT_EQ(entry.hash, recordHash(*c.recorded));
             }
             continue;
         }
@@ -101,7 +102,7 @@ TEST(ProjectStaging, DecidesOnEachWrittenFileAsItIsWritten)
         ASSERT_EQ(staging.committedFiles().size(), 1u);
         EXPECT_EQ(staging.committedFiles()[0].written, c.present != text);
         ASSERT_TRUE(record.find("calc_api.c", entry));
-        EXPECT_EQ(entry.hash, wordsHash(text));
+        EXPECT_EQ(entry.hash, recordHash(text));
       }
     }
 }
@@ -116,7 +117,7 @@ TEST(ProjectStaging, KeepsTheChangedFilesAndWritesTheOthers)
     CWrittenFiles earlier;
     for (const char* file : {"calc_api.c", "calc_api.h", "calc_api_demo.c"}) {
         testsupport::writeBytes(std::string("project/") + file, older);
-        earlier.set(file, wordsHash(older));
+        earlier.set(file, recordHash(older));
     }
     ASSERT_TRUE(earlier.save("project"));
     testsupport::writeBytes("project/calc_api_demo.c", older + "/* mine */\n");
@@ -194,7 +195,51 @@ TEST(ProjectStaging, FilesWrittenAtTheSameTimeAreEachDecidedOn)
         EXPECT_TRUE(testsupport::readBytes(std::string("project/") + c.file) == sourceText(c.file));
         CWrittenFiles::Entry entry;
         ASSERT_TRUE(record.find(c.file, entry));
-        EXPECT_EQ(entry.hash, wordsHash(sourceText(c.file)));
+        EXPECT_EQ(entry.hash, recordHash(sourceText(c.file)));
+    }
+}
+
+// A project an earlier version recorded, by hashes of another kind: its
+// files as that version wrote them are replaced without a word, the one the
+// user changed since is kept, and the new record holds the current kind.
+TEST(ProjectStaging, ReadsTheRecordsOfEarlierVersions)
+{
+    const std::string older = sourceText("/* old */\r\n");
+    const struct {
+        CFileHash::Kind kind;
+        const char* version; // the record's first line
+        char mark;           // between an entry's hash and its file
+    } versions[] = {{CFileHash::Bytes, "", ' '}, {CFileHash::Words, "kvgen-record 2\n", ' '}};
+    for (const auto& v : versions) {
+        SCOPED_TRACE(v.kind);
+        testsupport::ScopedWorkingFolder folder;
+        fs::create_directory("project");
+        std::string record = v.version;
+        for (const char* file : {"calc_api.c", "calc_api.h"}) {
+            testsupport::writeBytes(std::string("project/") + file, older);
+            CFileHash hash(v.kind);
+            hash.add(older.data(), older.size());
+            char digits[17];
+            std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash.value()));
+            record += digits + std::string(1, v.mark) + file + "\n";
+        }
+        testsupport::writeBytes(std::string("project/") + CWrittenFiles::FileName, record);
+        testsupport::writeBytes("project/calc_api.h", older + "/* mine */\n");
+        CProjectStaging staging("project");
+        ASSERT_TRUE(staging.ready()) << staging.failure();
+        for (const char* file : {"calc_api.c", "calc_api.h"})
+            ASSERT_TRUE(staging.write(staging.folder() + file, [&](std::ostream& out) { out << sourceText(file); }));
+        EXPECT_EQ(staging.keptFiles(), std::vector<std::string>{"project/calc_api.h: changed since kvgen wrote it"});
+        ASSERT_TRUE(staging.commit()) << staging.failure();
+        EXPECT_TRUE(testsupport::readBytes("project/calc_api.c") == sourceText("calc_api.c"));
+        CWrittenFiles read;
+        read.load("project");
+        CWrittenFiles::Entry entry;
+        ASSERT_TRUE(read.find("calc_api.c", entry));
+        EXPECT_EQ(entry.kind, CFileHash::Current);
+        EXPECT_EQ(entry.hash, recordHash(sourceText("calc_api.c")));
+        ASSERT_TRUE(read.find("calc_api.h", entry));
+        EXPECT_EQ(entry.kind, v.kind);
     }
 }
 

@@ -35,9 +35,9 @@ std::string withByte(std::string text, std::size_t at, char c)
     return text;
 }
 
-std::uint64_t wordsHash(const std::string& text)
+std::uint64_t recordHash(const std::string& text)
 {
-    CFileHash hash(CFileHash::Words);
+    CFileHash hash(CFileHash::Current);
     hash.add(text.data(), text.size());
     return hash.value();
 }
@@ -82,7 +82,7 @@ TEST(StagedFileSink, StagesTheTextUnlessTheProjectHoldsItAlready)
         CStagedFileSink sink("staged.c", "present.c");
         writeInPieces(sink.stream(), c.text, c.piece);
         EXPECT_EQ(sink.finish(), c.outcome);
-        EXPECT_EQ(sink.hash(), wordsHash(c.text));
+        EXPECT_EQ(sink.hash(), recordHash(c.text));
         if (c.outcome == CStagedFileSink::Same) {
             EXPECT_FALSE(fs::exists("staged.c"));
         } else {

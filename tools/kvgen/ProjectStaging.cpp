@@ -167,7 +167,7 @@ CProjectStaging::Compared CProjectStaging::compare(const fs::path& file, const C
 void CProjectStaging::compareWritten(Compared& compared) const
 {
     const fs::path present = project_ / compared.file;
-    CHashedReader written(staging_ / compared.file, CFileHash::Words);
+    CHashedReader written(staging_ / compared.file, CFileHash::Current);
     // The project's file is read beside the written one only while it may
     // still hold the same bytes; one that cannot be read never does.
     std::optional<CHashedReader> same;

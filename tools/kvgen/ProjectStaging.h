@@ -69,7 +69,7 @@ private:
     // A written file beside the one it would replace, each read once.
     struct Compared {
         std::filesystem::path file; // relative to both folders
-        std::uint64_t hash = 0;     // of the written bytes, CFileHash::Words
+        std::uint64_t hash = 0;     // of the written bytes, CFileHash::Current
         bool replaces = false;      // the project holds a file of that name
         bool same = false;          // which holds the written bytes
         bool recorded = false;      // kvgen wrote a file of that name

@@ -94,7 +94,7 @@ void CStagedFileSink::startWriting()
 {
     present_.reset();
     openStaged();
-    CHashedReader prefix(presentPath_, CFileHash::Words);
+    CHashedReader prefix(presentPath_, CFileHash::Current);
     std::uint64_t copied = 0;
     while (copied < size_) {
         std::size_t read = 0;

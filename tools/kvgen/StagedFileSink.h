@@ -38,7 +38,7 @@ public:
     std::ostream& stream() { return stream_; }
     // Called once, after the whole text went into the stream.
     Outcome finish();
-    // The text's fingerprint (CFileHash::Words).
+    // The text's fingerprint (CFileHash::Current).
     std::uint64_t hash() const { return hash_.value(); }
     // Why the staged file could not be written, as the system said it
     // ("No space left on device"); empty unless finish() said Failed.
@@ -57,7 +57,7 @@ private:
     std::filesystem::path presentPath_;
     std::optional<CHashedReader> present_; // while it holds every byte so far
     std::ofstream staged_;                 // once the text differs from the project's file
-    CFileHash hash_{CFileHash::Words};
+    CFileHash hash_{CFileHash::Current};
     std::uint64_t size_ = 0;
     bool presentChanged_ = false;
     int cause_ = 0; // errno where writing first failed

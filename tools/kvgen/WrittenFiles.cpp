@@ -8,63 +8,139 @@
 
 namespace {
 
-// The first line of a record whose hashes are CFileHash::Words; earlier
-// records begin with their first file.
-const char* const RecordVersion = "kvgen-record 2";
-// Separates the hash from the file in an entry an earlier record hashed by
-// bytes: a file a run kept keeps its entry as it was.
-const char KeptBytesMark = ':';
+// The first line of a record of the current version; records of the first
+// version begin with their first file.
+const char* const RecordVersion = "kvgen-record 3";
+const char* const WordsRecordVersion = "kvgen-record 2";
+
+// What separates an entry's hash from its file tells the hash's kind. A
+// record of the current version marks each kind; one of the second holds
+// Words behind ' ' and Bytes behind ':'; one of the first holds Bytes alone.
+struct KindMark {
+    char mark;
+    CFileHash::Kind kind;
+};
+const KindMark CurrentMarks[] = {{' ', CFileHash::Lanes}, {';', CFileHash::Words}, {':', CFileHash::Bytes}};
+const KindMark WordsMarks[] = {{' ', CFileHash::Words}, {':', CFileHash::Bytes}};
+const KindMark BytesMarks[] = {{' ', CFileHash::Bytes}};
+
+// The marks of one version.
+class VersionMarks {
+public:
+    template <std::size_t N>
+    explicit VersionMarks(const KindMark (&marks)[N]) : first_(marks), count_(N)
+    {
+    }
+    const KindMark* find(char mark) const
+    {
+        const KindMark* end = first_ + count_;
+        const KindMark* found = std::find_if(first_, end, [mark](const KindMark& known) { return known.mark == mark; });
+        return found != end ? found : nullptr;
+    }
+
+private:
+    const KindMark* first_;
+    std::size_t count_;
+};
+
+char currentMark(CFileHash::Kind kind)
+{
+    for (const KindMark& known : CurrentMarks) {
+        if (known.kind == kind)
+            return known.mark;
+    }
+    return CurrentMarks[0].mark;
+}
 
 } // namespace
 
 const char* const CWrittenFiles::FileName = ".kvgen";
 
+CFileHash::CFileHash(Kind kind) : kind_(kind), laneCount_(kind == Lanes ? MostLanes : 1)
+{
+}
+
 void CFileHash::add(const char* bytes, std::size_t count)
 {
     length_ += count;
     if (kind_ == Bytes) {
+        std::uint64_t hash = lanes_[0];
         for (std::size_t i = 0; i < count; ++i)
-            step(static_cast<unsigned char>(bytes[i]));
+            hash = mixed(hash, static_cast<unsigned char>(bytes[i]));
+        lanes_[0] = hash;
         return;
     }
+    const std::size_t row = rowSize();
     if (tailSize_ > 0) {
-        // Complete the word an earlier piece began.
-        const std::size_t taken = std::min(count, sizeof tail_ - tailSize_);
+        // Complete the row an earlier piece began.
+        const std::size_t taken = std::min(count, row - tailSize_);
         std::memcpy(tail_ + tailSize_, bytes, taken);
         tailSize_ += taken;
         bytes += taken;
         count -= taken;
-        if (tailSize_ < sizeof tail_)
+        if (tailSize_ < row)
             return;
-        std::uint64_t word;
-        std::memcpy(&word, tail_, sizeof word);
-        step(word);
+        addRows(reinterpret_cast<const char*>(tail_), 1);
         tailSize_ = 0;
     }
-    // Kept in a local while the words go: the bytes might alias the
-    // member, which would then be stored after every word.
-    std::uint64_t hash = hash_;
-    for (; count >= sizeof(std::uint64_t); count -= sizeof(std::uint64_t), bytes += sizeof(std::uint64_t)) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes, sizeof word);
-        hash = mixed(hash, word);
+    addRows(bytes, count / row);
+    tailSize_ = count % row;
+    std::memcpy(tail_, bytes + count - tailSize_, tailSize_);
+}
+
+void CFileHash::addRows(const char* bytes, std::size_t rows)
+{
+    // Kept in locals while the words go: the bytes might alias a member,
+    // which would then be stored after every word.
+    if (laneCount_ == 1) {
+        std::uint64_t hash = lanes_[0];
+        for (std::size_t i = 0; i < rows; ++i, bytes += sizeof(std::uint64_t)) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes, sizeof word);
+            hash = mixed(hash, word);
+        }
+        lanes_[0] = hash;
+        return;
     }
-    hash_ = hash;
-    std::memcpy(tail_, bytes, count);
-    tailSize_ = count;
+    std::uint64_t a = lanes_[0], b = lanes_[1], c = lanes_[2], d = lanes_[3];
+    for (std::size_t i = 0; i < rows; ++i, bytes += MostLanes * sizeof(std::uint64_t)) {
+        std::uint64_t words[MostLanes];
+        std::memcpy(words, bytes, sizeof words);
+        a = mixed(a, words[0]);
+        b = mixed(b, words[1]);
+        c = mixed(c, words[2]);
+        d = mixed(d, words[3]);
+    }
+    lanes_[0] = a;
+    lanes_[1] = b;
+    lanes_[2] = c;
+    lanes_[3] = d;
 }
 
 std::uint64_t CFileHash::value() const
 {
     if (kind_ == Bytes)
-        return hash_;
-    // The last bytes and the length, so that trailing zero bytes count.
-    CFileHash last = *this;
-    std::uint64_t word = 0;
-    std::memcpy(&word, tail_, tailSize_);
-    last.step(word);
-    last.step(length_);
-    return last.hash_;
+        return lanes_[0];
+    // The words of the row begun, each in its lane, the last one padded
+    // with zeros (a word of none when the row is empty)...
+    std::uint64_t lanes[MostLanes];
+    std::copy(lanes_, lanes_ + laneCount_, lanes);
+    const std::size_t words = tailSize_ / sizeof(std::uint64_t) + 1;
+    for (std::size_t i = 0; i < words; ++i) {
+        std::uint64_t word = 0;
+        const std::size_t at = i * sizeof word;
+        std::memcpy(&word, tail_ + at, std::min(sizeof word, tailSize_ - at));
+        lanes[i] = mixed(lanes[i], word);
+    }
+    // ...then the lanes folded in order, and the length, so that trailing
+    // zero bytes count.
+    std::uint64_t hash = lanes[0];
+    if (laneCount_ > 1) {
+        hash = Basis;
+        for (std::size_t i = 0; i < laneCount_; ++i)
+            hash = mixed(hash, lanes[i]);
+    }
+    return mixed(hash, length_);
 }
 
 void CWrittenFiles::load(const std::filesystem::path& folder)
@@ -72,20 +148,20 @@ void CWrittenFiles::load(const std::filesystem::path& folder)
     entries_.clear();
     std::ifstream record(folder / FileName, std::ios::binary);
     std::string line;
-    CFileHash::Kind kind = CFileHash::Bytes;
+    VersionMarks marks(BytesMarks);
     for (bool first = true; std::getline(record, line); first = false) {
-        if (first && line == RecordVersion) {
-            kind = CFileHash::Words;
+        if (first && (line == RecordVersion || line == WordsRecordVersion)) {
+            marks = line == RecordVersion ? VersionMarks(CurrentMarks) : VersionMarks(WordsMarks);
             continue;
         }
-        // "<16 hex digits> <file>", or ':' for a hash of the earlier kind
-        // kept in a record of the current one.
-        if (line.size() < 18 || (line[16] != ' ' && line[16] != KeptBytesMark))
+        // "<16 hex digits><mark><file>"
+        const KindMark* mark = line.size() >= 18 ? marks.find(line[16]) : nullptr;
+        if (mark == nullptr)
             continue;
         std::uint64_t hash = 0;
         std::istringstream digits(line.substr(0, 16));
         if (digits >> std::hex >> hash)
-            entries_[line.substr(17)] = Entry{hash, line[16] == KeptBytesMark ? CFileHash::Bytes : kind};
+            entries_[line.substr(17)] = Entry{hash, mark->kind};
     }
 }
 
@@ -96,7 +172,7 @@ bool CWrittenFiles::save(const std::filesystem::path& folder) const
     for (const auto& file : entries_) {
         char digits[17];
         std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(file.second.hash));
-        record << digits << (file.second.kind == CFileHash::Words ? ' ' : KeptBytesMark) << file.first << '\n';
+        record << digits << currentMark(file.second.kind) << file.first << '\n';
     }
     record.close();
     return !record.fail();
