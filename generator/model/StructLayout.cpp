@@ -547,7 +547,10 @@ void CStructLayout::fillMessageMembers(CStructDef& def, const CViewMessage& mess
     // A part gives a member at most; a message of none holds the dummy.
     def.members.reserve(std::max<std::size_t>(message.parts.size(), 1));
     // The names beside an anyType part's value may not take another part's.
-    CNameScope scope;
+    // One scope serves every message: a fresh one per message allocated its
+    // table and a block for its texts each time.
+    CNameScope& scope = messageScope_;
+    scope.clear();
     for (const CViewPart& part : message.parts)
         scope.reserve(part.cName);
     for (const CViewPart& part : message.parts) {

@@ -258,6 +258,7 @@ private:
     std::vector<const CViewType*> codecTypes_;
     std::vector<CStructMember> headerMembers_;
     CNameScope headerScope_; // the packet's members
+    CNameScope messageScope_; // the members of the message struct being filled
     std::unordered_map<std::pair<const CViewMessage*, int>, std::size_t, CPairHash> headerIndex_;
     CTextPool names_; // the members' flag and count names and namespaces, the message structs' names
     CTextArena cNames_; // the members' C names, mostly each its own
