@@ -592,6 +592,7 @@ private:
         if (binding != nullptr)
             view.soapBinding = bindingViews_.at(binding);
         const CBindingRecords records(binding);
+        CDefaultActions defaults(portType.getNamespace(), portType.getName());
         view.operations.reserve(portType.getOperations().size());
         for (const auto& operation : portType.getOperations()) {
             const CViewOperation* twin = first != nullptr ? &first->operations[view.operations.size()] : nullptr;
@@ -611,7 +612,7 @@ private:
             const int record = records.recordOf(*operation);
             if (record >= 0 && soap != nullptr)
                 readSoapRecord(entry, *binding, record, *soap, twin);
-            readActions(entry, portType, *operation, binding, twin);
+            readActions(entry, defaults, *operation, binding, twin);
         }
         return view;
     }
@@ -625,18 +626,17 @@ private:
         return name == same ? same : view_.nameText(name);
     }
 
-    void readActions(CViewOperation& view, const Wsdl::PortType& portType, const Wsdl::Operation& operation,
+    void readActions(CViewOperation& view, CDefaultActions& defaults, const Wsdl::Operation& operation,
                      const Wsdl::Binding* binding, const CViewOperation* twin)
     {
         view.addressing = binding != nullptr && parser_.usesAddressing(binding);
-        const CDefaultActions defaults(portType.getNamespace(), portType.getName(), operation);
         const std::string_view twinInput = twin != nullptr ? twin->inputAction : std::string_view();
         const std::string& input = operation.getAddressing(Wsdl::Operation::Input).action;
         view.inputAction = !input.empty()               ? keepName(input, twinInput)
                            : !view.soapAction.empty() ? view.soapAction
-                                                      : keepName(defaults.input(), twinInput);
+                                                      : keepName(defaults.input(operation), twinInput);
         const std::string& output = operation.getAddressing(Wsdl::Operation::Output).action;
-        view.outputAction = keepName(!output.empty() ? output : defaults.output(),
+        view.outputAction = keepName(!output.empty() ? std::string_view(output) : defaults.output(operation),
                                      twin != nullptr ? twin->outputAction : std::string_view());
     }
 
