@@ -71,11 +71,6 @@ CShortText CStructLayout::lengthConstant(const std::string& key, int value)
     }
 }
 
-CShortText CStructLayout::textLengthConstant(const std::string& key, int value)
-{
-    return allocatesTexts() ? CShortText() : lengthConstant(key, value);
-}
-
 CShortText CStructLayout::pooled(std::string_view text)
 {
     return names_.intern(text).data();
@@ -216,7 +211,7 @@ void CStructLayout::fillValueMember(CStructDef& def, const CViewType& type, CNam
     } else {
         member.kind = CStructMember::Text;
         member.lengthConstant =
-            textLengthConstant(upperName(type.cName), type.maxLength >= 0 ? type.maxLength : textLength_);
+            textLengthConstant([&] { return upperName(type.cName); }, type.maxLength >= 0 ? type.maxLength : textLength_);
     }
     addMember(def.members, std::move(member));
     // Known once the text is held in its fixed array (a simple type's binary stays one): the
@@ -256,7 +251,7 @@ void CStructLayout::fillTypeMembers(CStructDef& def, const CViewType& type, CNam
             member.wildcard = attribute.isWildcard();
             member.cName = cNames_.keepTerminated(scope.claim(attribute.name));
             member.xmlName = xmlText(attribute.name, member.cName);
-            member.lengthConstant = textLengthConstant(upperName(sanitiseIdentifier(attribute.name)) + "_ATTRIBUTE",
+            member.lengthConstant = textLengthConstant([&] { return upperName(sanitiseIdentifier(attribute.name)) + "_ATTRIBUTE"; },
                                                        textLength_);
             addMember(def.members, std::move(member));
         }
@@ -290,7 +285,8 @@ void CStructLayout::fillParticles(CStructDef& def, const CViewType& type, CNameS
         } else if (particle.type.isText()) {
             member.kind = many ? CStructMember::TextArray : CStructMember::Text;
             member.lengthConstant = textLengthConstant(
-                upperName(particle.isWildcard() ? type.cName : sanitiseIdentifier(particle.name)), textLength_);
+                [&] { return upperName(particle.isWildcard() ? type.cName : sanitiseIdentifier(particle.name)); },
+                textLength_);
             member.anyContent = isAnyContentTypeId(particle.type.builtin);
         } else {
             continue; // a type the model does not know
@@ -332,7 +328,7 @@ void CStructLayout::fillElementDef(CStructDef& def, const CViewElement& element)
         member.builtin = element.type.builtin;
     } else if (element.type.isText()) {
         member.kind = CStructMember::Text;
-        member.lengthConstant = textLengthConstant(upperName(member.cName), textLength_);
+        member.lengthConstant = textLengthConstant([&] { return upperName(member.cName); }, textLength_);
     } else {
         member = CStructMember(); // an element whose type is unknown still gets a struct
     }
@@ -529,7 +525,8 @@ bool CStructLayout::partMember(const CViewPart& part, const CViewMessage& messag
     } else if (part.type.isText()) {
         member.kind = CStructMember::Text;
         member.lengthConstant =
-            textLengthConstant(upperName(message.cName) + "_MSG_" + upperName(sanitiseIdentifier(part.name)), textLength_);
+            textLengthConstant([&] { return upperName(message.cName) + "_MSG_" + upperName(sanitiseIdentifier(part.name)); },
+                               textLength_);
     } else {
         return false;
     }

@@ -228,8 +228,14 @@ private:
                     CStructMember& member);
     CStructMember structMember(const CViewType* type, const std::string& cName);
     CShortText lengthConstant(const std::string& key, int value);
-    // A text member's length macro; none when texts are allocated.
-    CShortText textLengthConstant(const std::string& key, int value);
+    // A text member's length macro; none when texts are allocated. The key
+    // (keyOf()) is only put together when a macro is made: most runs
+    // allocate their texts and need none.
+    template <class KeyOf>
+    CShortText textLengthConstant(KeyOf keyOf, int value)
+    {
+        return allocatesTexts() ? CShortText() : lengthConstant(keyOf(), value);
+    }
     // The layout's copy of a text its members name, one of each.
     CShortText pooled(std::string_view text);
     // A member's name in documents: its C name's text when the two read
