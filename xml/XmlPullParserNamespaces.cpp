@@ -293,36 +293,9 @@ const std::string& XmlPullParser::getNamespaceUri(int pos) const
     return nspStack_[pos * 2 + 1];
 }
 
-void XmlPullParser::checkAttributeIndex(int index) const
+void XmlPullParser::failAttributeIndex() const
 {
-    if (index < 0 || index >= attributeCount_) {
-        fail("IndexOutOfBoundsException()");
-    }
-}
-
-const std::string& XmlPullParser::getAttributeNamespace(int index) const
-{
-    checkAttributeIndex(index);
-    return namespaceAt(attributes_[static_cast<std::size_t>(index)].namespacePos);
-}
-
-const std::string& XmlPullParser::getAttributePrefix(int index) const
-{
-    checkAttributeIndex(index);
-    const TagAttribute& attribute = attributes_[static_cast<std::size_t>(index)];
-    return attribute.split ? attribute.name().prefix : none_;
-}
-
-const std::string& XmlPullParser::getAttributeName(int index) const
-{
-    checkAttributeIndex(index);
-    return attributes_[static_cast<std::size_t>(index)].reportedName();
-}
-
-const std::string& XmlPullParser::getAttributeValue(int index) const
-{
-    checkAttributeIndex(index);
-    return attributes_[static_cast<std::size_t>(index)].value;
+    fail("IndexOutOfBoundsException()");
 }
 
 const std::string& XmlPullParser::getAttributeValue(std::string_view nameSpace, std::string_view name) const
