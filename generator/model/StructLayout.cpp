@@ -505,7 +505,7 @@ void CStructLayout::orderTypeDefs()
     }
 }
 
-bool CStructLayout::partMember(const CViewPart& part, const CViewMessage& message, const std::string& memberName,
+bool CStructLayout::partMember(const CViewPart& part, const CViewMessage& message, std::string_view memberName,
                                CStructMember& member)
 {
     member = CStructMember();
@@ -552,7 +552,7 @@ void CStructLayout::fillMessageMembers(CStructDef& def, const CViewMessage& mess
         scope.reserve(part.cName);
     for (const CViewPart& part : message.parts) {
         CStructMember member;
-        if (isHeaderPart(part, header) || !partMember(part, message, std::string(part.cName), member))
+        if (isHeaderPart(part, header) || !partMember(part, message, part.cName, member))
             continue;
         if (holdsContent(member))
             nameOwnType(member, &scope);
@@ -562,12 +562,19 @@ void CStructLayout::fillMessageMembers(CStructDef& def, const CViewMessage& mess
         def.members.push_back(CStructMember());
 }
 
+// "<M>_msg", put together in a buffer kept for the next message.
+std::string_view CStructLayout::messageStructName(const CViewMessage& message)
+{
+    structName_.assign(message.cName).append("_msg");
+    return names_.intern(structName_);
+}
+
 void CStructLayout::createMessageDefs()
 {
     forEachBoundMessage(view_, [&](const CViewPortType&, const CViewOperation&, int, const CViewDirection& side) {
         if (messageDefs_.find(side.message) != nullptr)
             return;
-        CStructDef& def = newDef(CStructDef::MessageStruct, names_.intern(std::string(side.message->cName) + "_msg"));
+        CStructDef& def = newDef(CStructDef::MessageStruct, messageStructName(*side.message));
         def.message = side.message;
         fillMessageMembers(def, *side.message, side.header);
         messageDefs_.set(side.message, &def);
@@ -583,7 +590,7 @@ void CStructLayout::createFaultDefs()
             if (known != nullptr && std::find(faultOrder_.begin(), faultOrder_.end(), known) != faultOrder_.end())
                 continue;
             if (known == nullptr) {
-                CStructDef& def = newDef(CStructDef::MessageStruct, names_.intern(std::string(message->cName) + "_msg"));
+                CStructDef& def = newDef(CStructDef::MessageStruct, messageStructName(*message));
                 def.message = message;
                 fillMessageMembers(def, *message, CHeaderPart());
                 messageDefs_.set(message, &def);
@@ -632,7 +639,7 @@ void CStructLayout::addHeaderMember(const CHeaderPart& header)
         member.part = part;
         if (member.kind == CStructMember::Dummy)
             return;
-    } else if (!partMember(*part, *header.message, std::string(), member)) {
+    } else if (!partMember(*part, *header.message, std::string_view(), member)) {
         return;
     }
     member.cName = cNames_.keepTerminated(headerScope_.claim(name));

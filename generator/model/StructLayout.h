@@ -220,11 +220,13 @@ private:
     // A type's position in the view's list; NoIndex for null or a type of another view.
     std::size_t positionOf(const CViewType* type) const;
     void createMessageDefs();
+    // The layout's copy of a message's struct name, "<M>_msg".
+    std::string_view messageStructName(const CViewMessage& message);
     void createFaultDefs();
     void fillMessageMembers(CStructDef& def, const CViewMessage& message, const CHeaderPart& header);
     void createHeaderMembers();
     void addHeaderMember(const CHeaderPart& header);
-    bool partMember(const CViewPart& part, const CViewMessage& message, const std::string& memberName,
+    bool partMember(const CViewPart& part, const CViewMessage& message, std::string_view memberName,
                     CStructMember& member);
     CStructMember structMember(const CViewType* type, const std::string& cName);
     CShortText lengthConstant(const std::string& key, int value);
@@ -265,6 +267,7 @@ private:
     std::vector<CStructMember> headerMembers_;
     CNameScope headerScope_; // the packet's members
     CNameScope messageScope_; // the members of the message struct being filled
+    std::string structName_; // where a message's struct name is put together
     std::unordered_map<std::pair<const CViewMessage*, int>, std::size_t, CPairHash> headerIndex_;
     CTextPool names_; // the members' flag and count names and namespaces, the message structs' names
     CTextArena cNames_; // the members' C names, mostly each its own
