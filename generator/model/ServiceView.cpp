@@ -290,8 +290,8 @@ void CServiceView::assignNames()
 
     for (CViewPortType& portType : portTypes_) {
         for (CViewOperation& operation : portType.operations) {
-            const std::string cName = sanitiseIdentifier(operation.name) + (portType.secondVersion ? "_soap12" : "");
-            operation.cName = cNameText(operation.name, cName);
+            operation.cName = portType.secondVersion ? nameText(sanitiseIdentifier(operation.name) + "_soap12")
+                                                     : ownCName(operation.name);
         }
     }
 }
