@@ -98,10 +98,16 @@ void CStructLayout::addMember(std::vector<CStructMember>& members, CStructMember
 
 void CStructLayout::nameOwnType(CStructMember& member, CNameScope* scope)
 {
-    const std::string type = std::string(member.cName) + "_type";
-    const std::string ns = std::string(member.cName) + "_type_ns";
-    member.typeName = pooled(scope != nullptr ? scope->claim(type) : type);
-    member.typeNsName = pooled(scope != nullptr ? scope->claim(ns) : ns);
+    member.typeName = pooled(claimSuffixed(scope, member.cName, "_type"));
+    member.typeNsName = pooled(claimSuffixed(scope, member.cName, "_type_ns"));
+}
+
+// "<name><suffix>" as the scope hands it out, or as it is without a scope;
+// valid until the next call (or the scope is cleared).
+std::string_view CStructLayout::claimSuffixed(CNameScope* scope, std::string_view name, std::string_view suffix)
+{
+    suffixed_.assign(name).append(suffix);
+    return scope != nullptr ? scope->claimView(suffixed_) : std::string_view(suffixed_);
 }
 
 CStructDef& CStructLayout::newDef(CStructDef::Kind kind, std::string_view name)
@@ -203,7 +209,7 @@ void CStructLayout::fillValueMember(CStructDef& def, const CViewType& type, CNam
 {
     CStructMember member;
     member.origin = CStructMember::Value;
-    member.cName = cNames_.keepTerminated(scope.claim(type.cName));
+    member.cName = cNames_.keepTerminated(scope.claimView(type.cName));
     member.xmlName = xmlText(type.name, member.cName);
     if (isNumericTypeId(type.valueType)) {
         member.kind = CStructMember::Number;
@@ -249,7 +255,7 @@ void CStructLayout::fillTypeMembers(CStructDef& def, const CViewType& type, CNam
             member.ns = pooled(attribute.ns);
             member.valueBuiltin = attribute.type.builtin;
             member.wildcard = attribute.isWildcard();
-            member.cName = cNames_.keepTerminated(scope.claim(attribute.name));
+            member.cName = cNames_.keepTerminated(scope.claimView(attribute.name));
             member.xmlName = xmlText(attribute.name, member.cName);
             member.lengthConstant = textLengthConstant([&] { return upperName(sanitiseIdentifier(attribute.name)) + "_ATTRIBUTE"; },
                                                        textLength_);
@@ -301,14 +307,14 @@ void CStructLayout::fillParticles(CStructDef& def, const CViewType& type, CNameS
         member.nillable = particle.nillable || (items && type.soapArray);
         // The items of a SOAP array or a wildcard are named after the array
         // type, as their users expect; a repeated element after itself.
-        member.cName = cNames_.keepTerminated(scope.claim(items ? type.cName : particle.name));
+        member.cName = cNames_.keepTerminated(scope.claimView(items ? type.cName : particle.name));
         member.xmlName = xmlText(particle.name, member.cName);
         if (member.isArray())
-            member.countName = pooled(scope.claim(std::string(member.cName) + "_count"));
+            member.countName = pooled(claimSuffixed(&scope, member.cName, "_count"));
         if (member.optional && !member.isArray() && !member.wildcard)
-            member.presentName = pooled(scope.claim(std::string(member.cName) + "_present"));
+            member.presentName = pooled(claimSuffixed(&scope, member.cName, "_present"));
         if (member.nillable) // of an array: a flag per item
-            member.nilName = pooled(scope.claim(std::string(member.cName) + "_nil"));
+            member.nilName = pooled(claimSuffixed(&scope, member.cName, "_nil"));
         // A repeated element or a SOAP array keeps a type per item.
         if (member.anyContent && !member.wildcard)
             nameOwnType(member, &scope);
@@ -642,7 +648,7 @@ void CStructLayout::addHeaderMember(const CHeaderPart& header)
     } else if (!partMember(*part, *header.message, std::string_view(), member)) {
         return;
     }
-    member.cName = cNames_.keepTerminated(headerScope_.claim(name));
+    member.cName = cNames_.keepTerminated(headerScope_.claimView(name));
     if (holdsContent(member))
         nameOwnType(member, &headerScope_);
     headerIndex_[key] = headerMembers_.size();

@@ -250,6 +250,7 @@ private:
     // Names the members that keep an anyType value's own xsi:type, in scope
     // (none: the names need no claim, the member standing alone).
     void nameOwnType(CStructMember& member, CNameScope* scope);
+    std::string_view claimSuffixed(CNameScope* scope, std::string_view name, std::string_view suffix);
 
     const CServiceView& view_;
     std::string proj_;
@@ -268,6 +269,7 @@ private:
     CNameScope headerScope_; // the packet's members
     CNameScope messageScope_; // the members of the message struct being filled
     std::string structName_; // where a message's struct name is put together
+    std::string suffixed_;   // where a member's flag, count or type name is put together
     std::unordered_map<std::pair<const CViewMessage*, int>, std::size_t, CPairHash> headerIndex_;
     CTextPool names_; // the members' flag and count names and namespaces, the message structs' names
     CTextArena cNames_; // the members' C names, mostly each its own
