@@ -189,7 +189,7 @@ void WsdlParser::readNameAndExtensions(WsdlElement& element, const std::string& 
         const std::string& prefix = xpp_->getAttributePrefix(i);
         if (!prefix.empty())
             element.addExtAttribute(handleExtensibilityAttribute(attribute, prefix));
-        else if (attribute == "name")
+        else if (std::string_view(attribute) == "name")
             element.setName(xpp_->getAttributeValue(i));
         else if (attribute != accepted)
             ignoreAttribute(attribute);
@@ -296,7 +296,7 @@ void WsdlParser::parseBindingOperation(Binding& binding)
 {
     Schema::QualifiedName name;
     for (int i = 0; i < xpp_->getAttributeCount(); ++i) {
-        if (xpp_->getAttributeName(i) == "name" && xpp_->getAttributePrefix(i).empty())
+        if (std::string_view(xpp_->getAttributeName(i)) == "name" && xpp_->getAttributePrefix(i).empty())
             name = Schema::QualifiedName(xpp_->getAttributeValue(i));
         else if (xpp_->getAttributePrefix(i).empty())
             ignoreAttribute(xpp_->getAttributeName(i));

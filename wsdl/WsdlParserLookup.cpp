@@ -177,7 +177,7 @@ WsdlParser::Declaration WsdlParser::findResolvedDeclaration(const Schema::Qualif
 {
     const std::string& ns = resolved.getNamespace();
     // The built-in types live in the WSDL schema's table.
-    if (ns == Schema::SchemaUri)
+    if (std::string_view(ns) == Schema::SchemaUri)
         return declarationIn(0, resolved, kind);
     for (const std::size_t position : schemasByNamespace_.servers(ns, schemaParsers_, recordJournal_)) {
         const Declaration found = declarationIn(position, resolved, kind);

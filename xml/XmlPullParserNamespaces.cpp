@@ -135,8 +135,9 @@ void XmlPullParser::checkDeclaration(const std::string& attrName, std::size_t st
     const bool xmlPrefix = length == 3 && attrName.compare(start, 3, "xml") == 0;
     const bool xmlnsPrefix = length == 5 && attrName.compare(start, 5, "xmlns") == 0;
     const bool badPrefix = prefixed && (length == 0 || attrName.find(':', start) != std::string::npos);
-    const bool xmlUri = uri == XML_NAMESPACE;
-    if (badPrefix || xmlnsPrefix || xmlPrefix != xmlUri || uri == XMLNS_NAMESPACE) {
+    const std::string_view value = uri; // compared by length first
+    const bool xmlUri = value == XML_NAMESPACE;
+    if (badPrefix || xmlnsPrefix || xmlPrefix != xmlUri || value == XMLNS_NAMESPACE) {
         fail("illegal namespace declaration: " + attrName + "=\"" + uri + "\"");
     }
 }
