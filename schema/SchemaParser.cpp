@@ -176,7 +176,7 @@ int SchemaParser::getTypeId(const QualifiedName& name, bool create)
 int SchemaParser::lookUpTypeId(const QualifiedName& name, bool create)
 {
     const std::string& ns = name.getNamespace();
-    if (ns.empty() || ns == tnsUri_ || ns == SchemaUri)
+    if (ns.empty() || ns == tnsUri_ || std::string_view(ns) == SchemaUri)
         return typesTable_.getDeclaredTypeId(name, create);
     if (!hasImports())
         return create ? typesTable_.addExternalTypeId(name, nullptr) : XSD_INVALID;

@@ -214,7 +214,7 @@ int SchemaParser::facetsOfBase(const std::string& written, int baseId) const
 
 const char* SchemaParser::builtinNameOf(const QualifiedName& name)
 {
-    return name.getNamespace() == SchemaUri ? SimpleType::getBuiltinName(name.getLocalName()) : nullptr;
+    return std::string_view(name.getNamespace()) == SchemaUri ? SimpleType::getBuiltinName(name.getLocalName()) : nullptr;
 }
 
 // The id of the "base" of a derivation tag (none when the tag has none);

@@ -195,25 +195,26 @@ void SchemaParser::readSchemaContent(const std::string& closingTag)
 void SchemaParser::parseTopLevel(const std::string& tag)
 {
     bool fwdRef = false;
-    if (tag == "element") {
+    const std::string_view name = tag; // compared by length first
+    if (name == "element") {
         std::optional<std::size_t> pendingAt;
         lElems_.push_back(parseElement(pendingAt, true));
         elementIndex_.add(lElems_.back());
         settleWaitingFor(lElems_.back());
-    } else if (tag == "complexType") {
+    } else if (name == "complexType") {
         typesTable_.addType(parseComplexType());
-    } else if (tag == "simpleType") {
+    } else if (name == "simpleType") {
         typesTable_.addType(parseSimpleType());
-    } else if (tag == "attribute") {
+    } else if (name == "attribute") {
         lAttributes_.push_back(parseAttribute(fwdRef, true));
         attributeIndex_.add(lAttributes_.back());
-    } else if (tag == "annotation") {
+    } else if (name == "annotation") {
         parseAnnotation();
-    } else if (tag == "import") {
+    } else if (name == "import") {
         parseImport();
-    } else if (tag == "include") {
+    } else if (name == "include") {
         parseInclude();
-    } else if (tag == "attributeGroup") {
+    } else if (name == "attributeGroup") {
         // Only a definition is kept: a reference names a group the list holds already.
         std::unique_ptr<AttributeGroup> defined;
         parseAttributeGroup(defined);
@@ -221,16 +222,16 @@ void SchemaParser::parseTopLevel(const std::string& tag)
             lAttributeGroups_.push_back(std::move(defined));
             attributeGroupIndex_.add(*lAttributeGroups_.back());
         }
-    } else if (tag == "group") {
+    } else if (name == "group") {
         lGroups_.push_back(parseGroup(nullptr));
         groupIndex_.add(lGroups_.back());
-    } else if (tag == "key") {
+    } else if (name == "key") {
         constraints_.push_back(parseConstraint(IdentityConstraint::Key));
-    } else if (tag == "keyref") {
+    } else if (name == "keyref") {
         constraints_.push_back(parseConstraint(IdentityConstraint::KeyRef));
-    } else if (tag == "unique") {
+    } else if (name == "unique") {
         constraints_.push_back(parseConstraint(IdentityConstraint::Unique));
-    } else if (tag == "redefine") {
+    } else if (name == "redefine") {
         parseRedefine();
     } else {
         error("Unknown element " + tag, 1);

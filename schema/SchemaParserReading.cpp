@@ -104,7 +104,7 @@ int SchemaParser::readInt(const std::string& text) const
 
 int SchemaParser::readMaxOccurs(const std::string& text) const
 {
-    return text == "unbounded" ? UNBOUNDED : readInt(text);
+    return std::string_view(text) == "unbounded" ? UNBOUNDED : readInt(text);
 }
 
 int SchemaParser::readCheckedMaxOccurs(const std::string& text) const

@@ -146,7 +146,7 @@ int TypeTable::getTypeId(const QualifiedName& name, bool create)
 {
     const std::string& ns = name.getNamespace();
     const std::string& local = name.getLocalName();
-    if (ns == SchemaUri) {
+    if (std::string_view(ns) == SchemaUri) {
         const int id = builtinId(local);
         return id != XSD_INVALID ? id : XSD_STRING;
     }

@@ -29,7 +29,7 @@ bool AddressingMarks::isAssertion(const XmlPullParser& xpp)
 std::string AddressingMarks::actionOf(const XmlPullParser& xpp)
 {
     for (int i = 0; i < xpp.getAttributeCount(); ++i) {
-        if (xpp.getAttributeName(i) == "Action" && isAddressingNamespace(xpp.getAttributeNamespace(i)))
+        if (std::string_view(xpp.getAttributeName(i)) == "Action" && isAddressingNamespace(xpp.getAttributeNamespace(i)))
             return xpp.getAttributeValue(i);
     }
     return std::string();

@@ -83,7 +83,7 @@ int styleOf(const std::string* style, int absent)
 {
     if (style == nullptr)
         return absent;
-    return *style == "rpc" ? SoapExtension::Rpc : SoapExtension::Document;
+    return std::string_view(*style) == "rpc" ? SoapExtension::Rpc : SoapExtension::Document;
 }
 
 // After a validation error the pull parser may stand anywhere inside the
@@ -238,7 +238,7 @@ int SoapExtension::recordPlain(std::string_view tag, int typeId, int parentKind,
 {
     if (tag == "binding") {
         const std::string* transport = attributes.of("transport");
-        httpTransport_ = transport == nullptr || *transport == SoapHttpTransportUri;
+        httpTransport_ = transport == nullptr || std::string_view(*transport) == SoapHttpTransportUri;
         defaultStyle_ = styleOf(attributes.of("style"), Document);
         return addElement(typeId, BindingElement, 0);
     }

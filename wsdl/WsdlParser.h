@@ -170,6 +170,9 @@ public:
     Message* getMessage(const Schema::QualifiedName& name) const;
     // The same, creating an empty message of that name when there is none.
     Message* getMessageOrCreate(const Schema::QualifiedName& name);
+    // The same with the namespace and the local name apart, so that a caller
+    // whose namespace is at hand copies it into no name of its own.
+    Message* getMessageOrCreate(const std::string& ns, const std::string& localName);
 
     // A port type or binding by its name: the namespace its prefix is bound
     // to (an unprefixed name stands for the target namespace of the document
@@ -277,7 +280,7 @@ private:
     Schema::QualifiedName resolvedName(Schema::QualifiedName name) const;
     const std::string& referencedNamespace(const Schema::QualifiedName& name) const;
     Message* firstMessageNamed(std::string_view localName) const;
-    Message* messageAmong(Message* first, const Schema::QualifiedName& name) const;
+    Message* messageAmong(Message* first, const std::string& ns, const std::string& localName) const;
     Message* newMessage(const std::string& localName);
     void placeMessage(Message& message, const std::string& ns);
     void indexPortType(PortType& portType);

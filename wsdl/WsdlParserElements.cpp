@@ -86,9 +86,8 @@ void WsdlParser::parseMessage()
     const std::string& name = xpp_->getAttributeValue("", "name");
     const bool named = !name.empty();
     // An operation may have named the message already: its definition fills it.
-    Schema::QualifiedName defined(name);
-    defined.setNamespace(tnsUri_);
-    Message* message = getMessageOrCreate(defined);
+    const Schema::QualifiedName defined(name);
+    Message* message = getMessageOrCreate(tnsUri_, defined.getLocalName());
     placeMessage(*message, tnsUri_);
     if (!message->isDefined()) {
         message->setDefined();
@@ -190,7 +189,7 @@ void WsdlParser::readNameAndExtensions(WsdlElement& element, const std::string& 
         const std::string& prefix = xpp_->getAttributePrefix(i);
         if (!prefix.empty())
             element.addExtAttribute(handleExtensibilityAttribute(attribute, prefix));
-        else if (attribute == "name")
+        else if (std::string_view(attribute) == "name")
             element.setName(xpp_->getAttributeValue(i));
         else if (attribute != accepted)
             ignoreAttribute(attribute);
@@ -230,9 +229,9 @@ std::unique_ptr<Operation> WsdlParser::parseOperation(PortType* portType)
 void WsdlParser::readOperationMessage(Operation& operation, int kind)
 {
     const std::string& name = xpp_->getAttributeValue("", "message");
-    Schema::QualifiedName reference(name);
-    reference.setNamespace(referencedNamespace(reference));
-    Message* message = name.empty() ? nullptr : getMessageOrCreate(reference);
+    const Schema::QualifiedName reference(name);
+    Message* message =
+        name.empty() ? nullptr : getMessageOrCreate(referencedNamespace(reference), reference.getLocalName());
     // While every message is defined, as in most descriptions, the message
     // is not read: out of cache once there are thousands.
     if (message != nullptr && undefinedMessages_ != 0 && !message->isDefined())
@@ -297,7 +296,7 @@ void WsdlParser::parseBindingOperation(Binding& binding)
 {
     Schema::QualifiedName name;
     for (int i = 0; i < xpp_->getAttributeCount(); ++i) {
-        if (xpp_->getAttributeName(i) == "name" && xpp_->getAttributePrefix(i).empty())
+        if (std::string_view(xpp_->getAttributeName(i)) == "name" && xpp_->getAttributePrefix(i).empty())
             name = Schema::QualifiedName(xpp_->getAttributeValue(i));
         else if (xpp_->getAttributePrefix(i).empty())
             ignoreAttribute(xpp_->getAttributeName(i));

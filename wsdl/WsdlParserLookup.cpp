@@ -27,16 +27,15 @@ std::string_view nameOf(const Message* message)
 // apart, so the first one answers for its own namespace.
 Message* WsdlParser::getMessage(const Schema::QualifiedName& name) const
 {
-    return messageAmong(firstMessageNamed(name.getLocalName()), name);
+    return messageAmong(firstMessageNamed(name.getLocalName()), name.getNamespace(), name.getLocalName());
 }
 
-// The message name names, first being the first message of its local name.
-Message* WsdlParser::messageAmong(Message* first, const Schema::QualifiedName& name) const
+// The message ns and localName name, first being the first message of its local name.
+Message* WsdlParser::messageAmong(Message* first, const std::string& ns, const std::string& localName) const
 {
-    const std::string& ns = name.getNamespace();
     if (first == nullptr || ns.empty() || first->getNamespace().empty() || first->getNamespace() == ns)
         return first;
-    return otherMessages_.find(ns, name.getLocalName());
+    return otherMessages_.find(ns, localName);
 }
 
 Message* WsdlParser::firstMessageNamed(std::string_view localName) const
@@ -51,18 +50,22 @@ Message* WsdlParser::firstMessageNamed(std::string_view localName) const
 // here twice or more).
 Message* WsdlParser::getMessageOrCreate(const Schema::QualifiedName& name)
 {
-    const std::string& ns = name.getNamespace();
+    return getMessageOrCreate(name.getNamespace(), name.getLocalName());
+}
+
+Message* WsdlParser::getMessageOrCreate(const std::string& ns, const std::string& localName)
+{
     Message* made = nullptr;
-    const auto make = [&] { return made = newMessage(name.getLocalName()); };
-    Message* first = *messageIndex_.emplaceMade(std::string_view(name.getLocalName()), nameOf, make).first;
+    const auto make = [&] { return made = newMessage(localName); };
+    Message* first = *messageIndex_.emplaceMade(std::string_view(localName), nameOf, make).first;
     if (made != nullptr) {
         if (!ns.empty())
             made->setNamespace(namespaces_.intern(ns));
         return made;
     }
-    if (Message* message = messageAmong(first, name))
+    if (Message* message = messageAmong(first, ns, localName))
         return message;
-    made = newMessage(name.getLocalName());
+    made = newMessage(localName);
     placeMessage(*made, ns);
     return made;
 }
@@ -174,7 +177,7 @@ WsdlParser::Declaration WsdlParser::findResolvedDeclaration(const Schema::Qualif
 {
     const std::string& ns = resolved.getNamespace();
     // The built-in types live in the WSDL schema's table.
-    if (ns == Schema::SchemaUri)
+    if (std::string_view(ns) == Schema::SchemaUri)
         return declarationIn(0, resolved, kind);
     for (const std::size_t position : schemasByNamespace_.servers(ns, schemaParsers_, recordJournal_)) {
         const Declaration found = declarationIn(position, resolved, kind);

@@ -32,20 +32,22 @@ const int MaxImportDepth = 32;
 const std::string RootRule =
     std::string(": the root element of a WSDL 1.1 document is definitions in the namespace ") + WsdlUri;
 
-// Views, so that a look-up compares lengths before bytes.
+// Views, so that a look-up compares lengths before bytes. The tags a
+// description holds one of per operation or message come first: every tag
+// is looked up, and the names are all distinct.
 struct TagKind {
     std::string_view name;
     int kind;
 };
 
 const TagKind TagKinds[] = {
-    {"definitions", WsdlParser::DEFINITION}, {"documentation", WsdlParser::DOCUMENTATION},
-    {"annotation", WsdlParser::ANNOTATION},  {"import", WsdlParser::IMPORT},
-    {"schema", WsdlParser::SCHEMA},          {"types", WsdlParser::TYPES},
-    {"message", WsdlParser::MESSAGE},        {"port", WsdlParser::PORT},
-    {"operation", WsdlParser::OPERATION},    {"portType", WsdlParser::PORT_TYPE},
-    {"input", WsdlParser::INPUT},            {"output", WsdlParser::OUTPUT},
-    {"fault", WsdlParser::FAULT},            {"part", WsdlParser::PART},
+    {"operation", WsdlParser::OPERATION},    {"input", WsdlParser::INPUT},
+    {"output", WsdlParser::OUTPUT},          {"part", WsdlParser::PART},
+    {"message", WsdlParser::MESSAGE},        {"documentation", WsdlParser::DOCUMENTATION},
+    {"fault", WsdlParser::FAULT},            {"port", WsdlParser::PORT},
+    {"definitions", WsdlParser::DEFINITION}, {"annotation", WsdlParser::ANNOTATION},
+    {"import", WsdlParser::IMPORT},          {"schema", WsdlParser::SCHEMA},
+    {"types", WsdlParser::TYPES},            {"portType", WsdlParser::PORT_TYPE},
     {"binding", WsdlParser::BINDING},        {"service", WsdlParser::SERVICE},
 };
 

@@ -95,10 +95,15 @@ public:
     const std::string& getNamespaceUri(int pos) const;
 
     int getAttributeCount() const { return attributeCount_; }
-    const std::string& getAttributeNamespace(int index) const;
-    const std::string& getAttributePrefix(int index) const;
-    const std::string& getAttributeName(int index) const;
-    const std::string& getAttributeValue(int index) const;
+    // Inline: the parsers above ask for every attribute of every tag.
+    const std::string& getAttributeNamespace(int index) const { return namespaceAt(attributeAt(index).namespacePos); }
+    const std::string& getAttributePrefix(int index) const
+    {
+        const TagAttribute& attribute = attributeAt(index);
+        return attribute.split ? attribute.name().prefix : none_;
+    }
+    const std::string& getAttributeName(int index) const { return attributeAt(index).reportedName(); }
+    const std::string& getAttributeValue(int index) const { return attributeAt(index).value; }
     const std::string& getAttributeValue(std::string_view nameSpace, std::string_view name) const;
 
     // "START_TAG" etc.; "Illegal state" for any other value.
@@ -189,12 +194,22 @@ private:
     struct TagAttribute : NameHolder {
         std::string value;
     };
+    // The current tag's attribute at index; fails for an index out of range.
+    const TagAttribute& attributeAt(int index) const
+    {
+        if (index < 0 || index >= attributeCount_) {
+            failAttributeIndex();
+        }
+        return attributes_[static_cast<std::size_t>(index)];
+    }
+    [[noreturn]] void failAttributeIndex() const;
     XmlName& takeName(NameHolder& holder);
     XmlName& holdName(NameHolder& holder, std::string_view written);
     void setEventName(const OpenElement& element);
     const std::string& namespaceAt(int pos) const
     {
-        return pos >= 0 ? nspStack_[static_cast<std::size_t>(pos) * 2 + 1] : fixedNamespace(pos);
+        // Most attributes are in no namespace: that one is answered here.
+        return pos >= 0 ? nspStack_[static_cast<std::size_t>(pos) * 2 + 1] : pos == kNoNamespace ? none_ : fixedNamespace(pos);
     }
     const std::string& fixedNamespace(int pos) const;
     int resolvePrefix(XmlName& name);
@@ -225,7 +240,6 @@ private:
     int parseTarget(bool collect);
     int parseXmlDeclaration();
     void parseDoctype(bool collect);
-    void checkAttributeIndex(int index) const;
     void checkNamespacePosition(int pos) const;
 
     std::istream& input_;

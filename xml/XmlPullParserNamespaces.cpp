@@ -135,8 +135,9 @@ void XmlPullParser::checkDeclaration(const std::string& attrName, std::size_t st
     const bool xmlPrefix = length == 3 && attrName.compare(start, 3, "xml") == 0;
     const bool xmlnsPrefix = length == 5 && attrName.compare(start, 5, "xmlns") == 0;
     const bool badPrefix = prefixed && (length == 0 || attrName.find(':', start) != std::string::npos);
-    const bool xmlUri = uri == XML_NAMESPACE;
-    if (badPrefix || xmlnsPrefix || xmlPrefix != xmlUri || uri == XMLNS_NAMESPACE) {
+    const std::string_view value = uri; // compared by length first
+    const bool xmlUri = value == XML_NAMESPACE;
+    if (badPrefix || xmlnsPrefix || xmlPrefix != xmlUri || value == XMLNS_NAMESPACE) {
         fail("illegal namespace declaration: " + attrName + "=\"" + uri + "\"");
     }
 }
@@ -293,36 +294,9 @@ const std::string& XmlPullParser::getNamespaceUri(int pos) const
     return nspStack_[pos * 2 + 1];
 }
 
-void XmlPullParser::checkAttributeIndex(int index) const
+void XmlPullParser::failAttributeIndex() const
 {
-    if (index < 0 || index >= attributeCount_) {
-        fail("IndexOutOfBoundsException()");
-    }
-}
-
-const std::string& XmlPullParser::getAttributeNamespace(int index) const
-{
-    checkAttributeIndex(index);
-    return namespaceAt(attributes_[static_cast<std::size_t>(index)].namespacePos);
-}
-
-const std::string& XmlPullParser::getAttributePrefix(int index) const
-{
-    checkAttributeIndex(index);
-    const TagAttribute& attribute = attributes_[static_cast<std::size_t>(index)];
-    return attribute.split ? attribute.name().prefix : none_;
-}
-
-const std::string& XmlPullParser::getAttributeName(int index) const
-{
-    checkAttributeIndex(index);
-    return attributes_[static_cast<std::size_t>(index)].reportedName();
-}
-
-const std::string& XmlPullParser::getAttributeValue(int index) const
-{
-    checkAttributeIndex(index);
-    return attributes_[static_cast<std::size_t>(index)].value;
+    fail("IndexOutOfBoundsException()");
 }
 
 const std::string& XmlPullParser::getAttributeValue(std::string_view nameSpace, std::string_view name) const

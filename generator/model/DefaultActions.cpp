@@ -12,8 +12,7 @@ bool isUrn(const std::string& ns)
 
 } // namespace
 
-CDefaultActions::CDefaultActions(const std::string& ns, const std::string& portType, const Wsdl::Operation& operation)
-    : operation_(operation)
+CDefaultActions::CDefaultActions(const std::string& ns, const std::string& portType)
 {
     const char delimiter = isUrn(ns) ? ':' : '/';
     prefix_ = ns;
@@ -24,24 +23,25 @@ CDefaultActions::CDefaultActions(const std::string& ns, const std::string& portT
 }
 
 // kind: the operation's input or output.
-std::string CDefaultActions::named(int kind) const
+std::string_view CDefaultActions::named(const Wsdl::Operation& operation, int kind)
 {
     // What the operation's name takes by its type (none, one-way, notification, request-response,
     // solicit-response): the input's, then the output's.
     static const char* const ends[5][2] = {{"", ""}, {"", ""}, {"", ""}, {"Request", "Response"}, {"Response", "Solicit"}};
-    const std::string& name = operation_.getAddressing(kind).name;
+    text_.assign(prefix_);
+    const std::string& name = operation.getAddressing(kind).name;
     if (!name.empty())
-        return prefix_ + name;
-    const int type = operation_.getType();
-    return prefix_ + operation_.getName() + ends[type >= 0 && type < 5 ? type : 0][kind == Wsdl::Operation::Input ? 0 : 1];
+        return text_.append(name);
+    const int type = operation.getType();
+    return text_.append(operation.getName()).append(ends[type >= 0 && type < 5 ? type : 0][kind == Wsdl::Operation::Input ? 0 : 1]);
 }
 
-std::string CDefaultActions::input() const
+std::string_view CDefaultActions::input(const Wsdl::Operation& operation)
 {
-    return named(Wsdl::Operation::Input);
+    return named(operation, Wsdl::Operation::Input);
 }
 
-std::string CDefaultActions::output() const
+std::string_view CDefaultActions::output(const Wsdl::Operation& operation)
 {
-    return named(Wsdl::Operation::Output);
+    return named(operation, Wsdl::Operation::Output);
 }

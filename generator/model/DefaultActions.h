@@ -2,6 +2,7 @@
 #define KELVANE_GENERATOR_MODEL_DEFAULTACTIONS_H
 
 #include <string>
+#include <string_view>
 
 namespace Wsdl {
 class Operation;
@@ -12,18 +13,21 @@ class Operation;
 // URN namespace; no second '/' behind a namespace that ends in one), the
 // message named by its element's name, else by the operation's name with
 // what its kind adds ("Request" and "Response", "Solicit", nothing alone).
+// One serves every operation of a port type: the namespace and port type
+// are joined once, and each Action is put together in the same buffer.
 class CDefaultActions {
 public:
-    CDefaultActions(const std::string& ns, const std::string& portType, const Wsdl::Operation& operation);
+    CDefaultActions(const std::string& ns, const std::string& portType);
 
-    std::string input() const;
-    std::string output() const;
+    // The Action of the operation's input or output, valid until the next one is asked for.
+    std::string_view input(const Wsdl::Operation& operation);
+    std::string_view output(const Wsdl::Operation& operation);
 
 private:
-    std::string named(int kind) const;
+    std::string_view named(const Wsdl::Operation& operation, int kind);
 
     std::string prefix_; // namespace, port type and their delimiters
-    const Wsdl::Operation& operation_;
+    std::string text_;   // the last Action worked out
 };
 
 #endif

@@ -65,19 +65,31 @@ bool sanitisesTo(std::string_view name, std::string_view identifier)
 
 std::string sanitiseIdentifier(std::string_view name)
 {
-    if (name == "return")
-        return "return_msg";
-    std::string result(name);
-    for (char& c : result) {
+    std::string result;
+    sanitiseIdentifier(name, result);
+    return result;
+}
+
+void sanitiseIdentifier(std::string_view name, std::string& into)
+{
+    if (name == "return") {
+        into.assign("return_msg");
+        return;
+    }
+    into.assign(name.data(), name.size());
+    for (char& c : into) {
         if (!IdentifierByte[c])
             c = '_';
     }
-    if (result.empty() || startsWithDigit(result))
-        result.insert(result.begin(), '_');
-    else if (isCKeyword(result))
+    if (into.empty() || startsWithDigit(into)) {
+        into.insert(into.begin(), '_');
+    } else if (isCKeyword(into)) {
         // "inline" must not become mingw's macro "_inline".
-        result = isCKeyword("_" + result) || result[0] == '_' ? result + "_" : "_" + result;
-    return result;
+        if (isCKeyword("_" + into) || into[0] == '_')
+            into.push_back('_');
+        else
+            into.insert(into.begin(), '_');
+    }
 }
 
 std::string CNameScope::claimVariant(const std::string& base)
@@ -124,9 +136,12 @@ std::vector<std::string> CNameScope::assign(const std::vector<std::string_view>&
 // free variant.
 std::string CNameScope::claim(std::string_view name)
 {
-    std::string identifier = sanitiseIdentifier(name);
-    if (!taken_.add(identifier)) {
-        identifier = claimVariant(identifier);
-    }
-    return identifier;
+    return std::string(claimView(name));
+}
+
+std::string_view CNameScope::claimView(std::string_view name)
+{
+    sanitiseIdentifier(name, form_);
+    const auto [copy, added] = taken_.addCopy(form_);
+    return added ? copy : taken_.intern(claimVariant(form_));
 }

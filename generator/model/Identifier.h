@@ -19,6 +19,8 @@
 // "_inline"; "_Bool": "_Bool_").
 // Different names can map to one form; CNameScope makes them distinct.
 std::string sanitiseIdentifier(std::string_view name);
+// The same into a string the caller keeps, whose room serves the next name.
+void sanitiseIdentifier(std::string_view name, std::string& into);
 bool isCKeyword(std::string_view word);
 // True when text is an identifier as written: the one kind of name
 // sanitiseIdentifier leaves as it is.
@@ -70,6 +72,9 @@ public:
     std::vector<std::string> assign(const std::vector<std::string>& names);
     // One name on its own.
     std::string claim(std::string_view name);
+    // The same as the scope's own copy, valid until the scope is cleared: a
+    // name whose form is free allocates nothing of its own.
+    std::string_view claimView(std::string_view name);
     // Forgets every name taken, so that the scope serves the next struct
     // with the room it already has.
     void clear()
@@ -83,6 +88,7 @@ private:
     std::string claimVariant(const std::string& base);
 
     CTextPool taken_;
+    std::string form_; // where claimView works out a name's form
     // Per name that needed a variant, the suffix to try next: every one
     // before it was taken, and a scope gives no name back (but by clear()),
     // so that a name that stands many times costs no walk over all of its

@@ -203,6 +203,16 @@ std::string claimMessageName(CWantedName& wanted, CNameScope& messages, CNameSco
 
 } // namespace
 
+std::string_view CServiceView::partName(const CViewPart& part)
+{
+    return part.refKind == CViewPart::ElementRef && part.element ? part.element->name : part.name;
+}
+
+std::string_view CServiceView::ownCName(std::string_view name)
+{
+    return isCIdentifier(name) ? name : nameText(sanitiseIdentifier(name));
+}
+
 void CServiceView::assignNames()
 {
     CNameScope structs;
@@ -263,10 +273,16 @@ void CServiceView::assignNames()
         message.cName = cNameText(message.shortName(), claimMessageName(ahead[position % CNameScope::LookAhead], messageScope,
                                                                         structs, structName, nextSuffix));
         prepare(position + CNameScope::LookAhead);
+        if (message.parts.size() == 1) {
+            // Alone in its scope, the part takes its own form: no scope is filled for it.
+            CViewPart& part = message.parts.front();
+            part.cName = ownCName(partName(part));
+            continue;
+        }
         members.clear();
         names.clear();
         for (const CViewPart& part : message.parts)
-            names.push_back(part.refKind == CViewPart::ElementRef && part.element ? part.element->name : part.name);
+            names.push_back(partName(part));
         assigned = members.assign(names);
         for (std::size_t i = 0; i < message.parts.size(); ++i)
             message.parts[i].cName = cNameText(names[i], assigned[i]);
@@ -274,8 +290,8 @@ void CServiceView::assignNames()
 
     for (CViewPortType& portType : portTypes_) {
         for (CViewOperation& operation : portType.operations) {
-            const std::string cName = sanitiseIdentifier(operation.name) + (portType.secondVersion ? "_soap12" : "");
-            operation.cName = cNameText(operation.name, cName);
+            operation.cName = portType.secondVersion ? nameText(sanitiseIdentifier(operation.name) + "_soap12")
+                                                     : ownCName(operation.name);
         }
     }
 }

@@ -307,6 +307,12 @@ public:
     static const std::vector<std::string>& reservedMessageNames();
 
 private:
+    // The name a part's member is called by: its element's, else its own.
+    static std::string_view partName(const CViewPart& part);
+    // The C form of a name with no other in its scope: the name itself
+    // where it is an identifier already, else the view's copy of its form.
+    std::string_view ownCName(std::string_view name);
+
     // Views of the names the entities themselves hold (list elements
     // never move), so that an index keeps no second copy of them.
     using Key = std::pair<std::string_view, std::string_view>;

@@ -467,30 +467,44 @@ private:
     // A binding's records by the operation they bind, else by its name;
     // the first record wins. Built once per port type, so that matching
     // every operation costs no scan of every record.
+    // The records are found by operation in a flat index; by name only for
+    // an operation the binding does not hold itself, which most port types
+    // never ask for, so that index is made on the first such look-up.
     class CBindingRecords {
     public:
-        explicit CBindingRecords(const Wsdl::Binding* binding)
+        explicit CBindingRecords(const Wsdl::Binding* binding) : binding_(binding)
         {
             for (int r = 0; binding != nullptr && r < binding->getNumOps(); ++r) {
-                if (const Wsdl::Operation* operation = binding->getOperation(r)) {
-                    byOperation_.emplace(operation, r);
-                    byName_.emplace(operation->getName(), r);
-                }
+                if (const Wsdl::Operation* operation = binding->getOperation(r))
+                    byOperation_.insert(operation, r + 1);
             }
         }
 
-        int recordOf(const Wsdl::Operation& operation) const
+        int recordOf(const Wsdl::Operation& operation)
         {
-            const auto same = byOperation_.find(&operation);
-            if (same != byOperation_.end())
-                return same->second;
+            const int same = byOperation_.find(&operation);
+            if (same != 0)
+                return same - 1;
+            if (!namesIndexed_)
+                indexNames();
             const auto named = byName_.find(operation.getName());
             return named == byName_.end() ? -1 : named->second;
         }
 
     private:
-        std::unordered_map<const Wsdl::Operation*, int> byOperation_;
+        void indexNames()
+        {
+            namesIndexed_ = true;
+            for (int r = 0; binding_ != nullptr && r < binding_->getNumOps(); ++r) {
+                if (const Wsdl::Operation* operation = binding_->getOperation(r))
+                    byName_.emplace(operation->getName(), r);
+            }
+        }
+
+        const Wsdl::Binding* binding_;
+        CPointerIndex<Wsdl::Operation, int> byOperation_; // the record's position + 1; 0 for none
         std::unordered_map<std::string_view, int> byName_; // views of the model's names
+        bool namesIndexed_ = false;
     };
 
     // The SOAP binding's extension ids of one part of a record, in document order.
@@ -591,7 +605,8 @@ private:
         view.secondVersion = first != nullptr;
         if (binding != nullptr)
             view.soapBinding = bindingViews_.at(binding);
-        const CBindingRecords records(binding);
+        CBindingRecords records(binding);
+        CDefaultActions defaults(portType.getNamespace(), portType.getName());
         view.operations.reserve(portType.getOperations().size());
         for (const auto& operation : portType.getOperations()) {
             const CViewOperation* twin = first != nullptr ? &first->operations[view.operations.size()] : nullptr;
@@ -611,7 +626,7 @@ private:
             const int record = records.recordOf(*operation);
             if (record >= 0 && soap != nullptr)
                 readSoapRecord(entry, *binding, record, *soap, twin);
-            readActions(entry, portType, *operation, binding, twin);
+            readActions(entry, defaults, *operation, binding, twin);
         }
         return view;
     }
@@ -625,18 +640,17 @@ private:
         return name == same ? same : view_.nameText(name);
     }
 
-    void readActions(CViewOperation& view, const Wsdl::PortType& portType, const Wsdl::Operation& operation,
+    void readActions(CViewOperation& view, CDefaultActions& defaults, const Wsdl::Operation& operation,
                      const Wsdl::Binding* binding, const CViewOperation* twin)
     {
         view.addressing = binding != nullptr && parser_.usesAddressing(binding);
-        const CDefaultActions defaults(portType.getNamespace(), portType.getName(), operation);
         const std::string_view twinInput = twin != nullptr ? twin->inputAction : std::string_view();
         const std::string& input = operation.getAddressing(Wsdl::Operation::Input).action;
         view.inputAction = !input.empty()               ? keepName(input, twinInput)
                            : !view.soapAction.empty() ? view.soapAction
-                                                      : keepName(defaults.input(), twinInput);
+                                                      : keepName(defaults.input(operation), twinInput);
         const std::string& output = operation.getAddressing(Wsdl::Operation::Output).action;
-        view.outputAction = keepName(!output.empty() ? output : defaults.output(),
+        view.outputAction = keepName(!output.empty() ? std::string_view(output) : defaults.output(operation),
                                      twin != nullptr ? twin->outputAction : std::string_view());
     }
 

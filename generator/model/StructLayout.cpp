@@ -71,11 +71,6 @@ CShortText CStructLayout::lengthConstant(const std::string& key, int value)
     }
 }
 
-CShortText CStructLayout::textLengthConstant(const std::string& key, int value)
-{
-    return allocatesTexts() ? CShortText() : lengthConstant(key, value);
-}
-
 CShortText CStructLayout::pooled(std::string_view text)
 {
     return names_.intern(text).data();
@@ -103,10 +98,16 @@ void CStructLayout::addMember(std::vector<CStructMember>& members, CStructMember
 
 void CStructLayout::nameOwnType(CStructMember& member, CNameScope* scope)
 {
-    const std::string type = std::string(member.cName) + "_type";
-    const std::string ns = std::string(member.cName) + "_type_ns";
-    member.typeName = pooled(scope != nullptr ? scope->claim(type) : type);
-    member.typeNsName = pooled(scope != nullptr ? scope->claim(ns) : ns);
+    member.typeName = pooled(claimSuffixed(scope, member.cName, "_type"));
+    member.typeNsName = pooled(claimSuffixed(scope, member.cName, "_type_ns"));
+}
+
+// "<name><suffix>" as the scope hands it out, or as it is without a scope;
+// valid until the next call (or the scope is cleared).
+std::string_view CStructLayout::claimSuffixed(CNameScope* scope, std::string_view name, std::string_view suffix)
+{
+    suffixed_.assign(name).append(suffix);
+    return scope != nullptr ? scope->claimView(suffixed_) : std::string_view(suffixed_);
 }
 
 CStructDef& CStructLayout::newDef(CStructDef::Kind kind, std::string_view name)
@@ -208,7 +209,7 @@ void CStructLayout::fillValueMember(CStructDef& def, const CViewType& type, CNam
 {
     CStructMember member;
     member.origin = CStructMember::Value;
-    member.cName = cNames_.keepTerminated(scope.claim(type.cName));
+    member.cName = cNames_.keepTerminated(scope.claimView(type.cName));
     member.xmlName = xmlText(type.name, member.cName);
     if (isNumericTypeId(type.valueType)) {
         member.kind = CStructMember::Number;
@@ -216,7 +217,7 @@ void CStructLayout::fillValueMember(CStructDef& def, const CViewType& type, CNam
     } else {
         member.kind = CStructMember::Text;
         member.lengthConstant =
-            textLengthConstant(upperName(type.cName), type.maxLength >= 0 ? type.maxLength : textLength_);
+            textLengthConstant([&] { return upperName(type.cName); }, type.maxLength >= 0 ? type.maxLength : textLength_);
     }
     addMember(def.members, std::move(member));
     // Known once the text is held in its fixed array (a simple type's binary stays one): the
@@ -254,9 +255,9 @@ void CStructLayout::fillTypeMembers(CStructDef& def, const CViewType& type, CNam
             member.ns = pooled(attribute.ns);
             member.valueBuiltin = attribute.type.builtin;
             member.wildcard = attribute.isWildcard();
-            member.cName = cNames_.keepTerminated(scope.claim(attribute.name));
+            member.cName = cNames_.keepTerminated(scope.claimView(attribute.name));
             member.xmlName = xmlText(attribute.name, member.cName);
-            member.lengthConstant = textLengthConstant(upperName(sanitiseIdentifier(attribute.name)) + "_ATTRIBUTE",
+            member.lengthConstant = textLengthConstant([&] { return upperName(sanitiseIdentifier(attribute.name)) + "_ATTRIBUTE"; },
                                                        textLength_);
             addMember(def.members, std::move(member));
         }
@@ -290,7 +291,8 @@ void CStructLayout::fillParticles(CStructDef& def, const CViewType& type, CNameS
         } else if (particle.type.isText()) {
             member.kind = many ? CStructMember::TextArray : CStructMember::Text;
             member.lengthConstant = textLengthConstant(
-                upperName(particle.isWildcard() ? type.cName : sanitiseIdentifier(particle.name)), textLength_);
+                [&] { return upperName(particle.isWildcard() ? type.cName : sanitiseIdentifier(particle.name)); },
+                textLength_);
             member.anyContent = isAnyContentTypeId(particle.type.builtin);
         } else {
             continue; // a type the model does not know
@@ -305,14 +307,14 @@ void CStructLayout::fillParticles(CStructDef& def, const CViewType& type, CNameS
         member.nillable = particle.nillable || (items && type.soapArray);
         // The items of a SOAP array or a wildcard are named after the array
         // type, as their users expect; a repeated element after itself.
-        member.cName = cNames_.keepTerminated(scope.claim(items ? type.cName : particle.name));
+        member.cName = cNames_.keepTerminated(scope.claimView(items ? type.cName : particle.name));
         member.xmlName = xmlText(particle.name, member.cName);
         if (member.isArray())
-            member.countName = pooled(scope.claim(std::string(member.cName) + "_count"));
+            member.countName = pooled(claimSuffixed(&scope, member.cName, "_count"));
         if (member.optional && !member.isArray() && !member.wildcard)
-            member.presentName = pooled(scope.claim(std::string(member.cName) + "_present"));
+            member.presentName = pooled(claimSuffixed(&scope, member.cName, "_present"));
         if (member.nillable) // of an array: a flag per item
-            member.nilName = pooled(scope.claim(std::string(member.cName) + "_nil"));
+            member.nilName = pooled(claimSuffixed(&scope, member.cName, "_nil"));
         // A repeated element or a SOAP array keeps a type per item.
         if (member.anyContent && !member.wildcard)
             nameOwnType(member, &scope);
@@ -332,7 +334,7 @@ void CStructLayout::fillElementDef(CStructDef& def, const CViewElement& element)
         member.builtin = element.type.builtin;
     } else if (element.type.isText()) {
         member.kind = CStructMember::Text;
-        member.lengthConstant = textLengthConstant(upperName(member.cName), textLength_);
+        member.lengthConstant = textLengthConstant([&] { return upperName(member.cName); }, textLength_);
     } else {
         member = CStructMember(); // an element whose type is unknown still gets a struct
     }
@@ -509,7 +511,7 @@ void CStructLayout::orderTypeDefs()
     }
 }
 
-bool CStructLayout::partMember(const CViewPart& part, const CViewMessage& message, const std::string& memberName,
+bool CStructLayout::partMember(const CViewPart& part, const CViewMessage& message, std::string_view memberName,
                                CStructMember& member)
 {
     member = CStructMember();
@@ -529,7 +531,8 @@ bool CStructLayout::partMember(const CViewPart& part, const CViewMessage& messag
     } else if (part.type.isText()) {
         member.kind = CStructMember::Text;
         member.lengthConstant =
-            textLengthConstant(upperName(message.cName) + "_MSG_" + upperName(sanitiseIdentifier(part.name)), textLength_);
+            textLengthConstant([&] { return upperName(message.cName) + "_MSG_" + upperName(sanitiseIdentifier(part.name)); },
+                               textLength_);
     } else {
         return false;
     }
@@ -547,12 +550,15 @@ void CStructLayout::fillMessageMembers(CStructDef& def, const CViewMessage& mess
     // A part gives a member at most; a message of none holds the dummy.
     def.members.reserve(std::max<std::size_t>(message.parts.size(), 1));
     // The names beside an anyType part's value may not take another part's.
-    CNameScope scope;
+    // One scope serves every message: a fresh one per message allocated its
+    // table and a block for its texts each time.
+    CNameScope& scope = messageScope_;
+    scope.clear();
     for (const CViewPart& part : message.parts)
         scope.reserve(part.cName);
     for (const CViewPart& part : message.parts) {
         CStructMember member;
-        if (isHeaderPart(part, header) || !partMember(part, message, std::string(part.cName), member))
+        if (isHeaderPart(part, header) || !partMember(part, message, part.cName, member))
             continue;
         if (holdsContent(member))
             nameOwnType(member, &scope);
@@ -562,12 +568,19 @@ void CStructLayout::fillMessageMembers(CStructDef& def, const CViewMessage& mess
         def.members.push_back(CStructMember());
 }
 
+// "<M>_msg", put together in a buffer kept for the next message.
+std::string_view CStructLayout::messageStructName(const CViewMessage& message)
+{
+    structName_.assign(message.cName).append("_msg");
+    return names_.intern(structName_);
+}
+
 void CStructLayout::createMessageDefs()
 {
     forEachBoundMessage(view_, [&](const CViewPortType&, const CViewOperation&, int, const CViewDirection& side) {
         if (messageDefs_.find(side.message) != nullptr)
             return;
-        CStructDef& def = newDef(CStructDef::MessageStruct, names_.intern(std::string(side.message->cName) + "_msg"));
+        CStructDef& def = newDef(CStructDef::MessageStruct, messageStructName(*side.message));
         def.message = side.message;
         fillMessageMembers(def, *side.message, side.header);
         messageDefs_.set(side.message, &def);
@@ -583,7 +596,7 @@ void CStructLayout::createFaultDefs()
             if (known != nullptr && std::find(faultOrder_.begin(), faultOrder_.end(), known) != faultOrder_.end())
                 continue;
             if (known == nullptr) {
-                CStructDef& def = newDef(CStructDef::MessageStruct, names_.intern(std::string(message->cName) + "_msg"));
+                CStructDef& def = newDef(CStructDef::MessageStruct, messageStructName(*message));
                 def.message = message;
                 fillMessageMembers(def, *message, CHeaderPart());
                 messageDefs_.set(message, &def);
@@ -632,10 +645,10 @@ void CStructLayout::addHeaderMember(const CHeaderPart& header)
         member.part = part;
         if (member.kind == CStructMember::Dummy)
             return;
-    } else if (!partMember(*part, *header.message, std::string(), member)) {
+    } else if (!partMember(*part, *header.message, std::string_view(), member)) {
         return;
     }
-    member.cName = cNames_.keepTerminated(headerScope_.claim(name));
+    member.cName = cNames_.keepTerminated(headerScope_.claimView(name));
     if (holdsContent(member))
         nameOwnType(member, &headerScope_);
     headerIndex_[key] = headerMembers_.size();

@@ -220,16 +220,24 @@ private:
     // A type's position in the view's list; NoIndex for null or a type of another view.
     std::size_t positionOf(const CViewType* type) const;
     void createMessageDefs();
+    // The layout's copy of a message's struct name, "<M>_msg".
+    std::string_view messageStructName(const CViewMessage& message);
     void createFaultDefs();
     void fillMessageMembers(CStructDef& def, const CViewMessage& message, const CHeaderPart& header);
     void createHeaderMembers();
     void addHeaderMember(const CHeaderPart& header);
-    bool partMember(const CViewPart& part, const CViewMessage& message, const std::string& memberName,
+    bool partMember(const CViewPart& part, const CViewMessage& message, std::string_view memberName,
                     CStructMember& member);
     CStructMember structMember(const CViewType* type, const std::string& cName);
     CShortText lengthConstant(const std::string& key, int value);
-    // A text member's length macro; none when texts are allocated.
-    CShortText textLengthConstant(const std::string& key, int value);
+    // A text member's length macro; none when texts are allocated. The key
+    // (keyOf()) is only put together when a macro is made: most runs
+    // allocate their texts and need none.
+    template <class KeyOf>
+    CShortText textLengthConstant(KeyOf keyOf, int value)
+    {
+        return allocatesTexts() ? CShortText() : lengthConstant(keyOf(), value);
+    }
     // The layout's copy of a text its members name, one of each.
     CShortText pooled(std::string_view text);
     // A member's name in documents: its C name's text when the two read
@@ -242,6 +250,7 @@ private:
     // Names the members that keep an anyType value's own xsi:type, in scope
     // (none: the names need no claim, the member standing alone).
     void nameOwnType(CStructMember& member, CNameScope* scope);
+    std::string_view claimSuffixed(CNameScope* scope, std::string_view name, std::string_view suffix);
 
     const CServiceView& view_;
     std::string proj_;
@@ -258,6 +267,9 @@ private:
     std::vector<const CViewType*> codecTypes_;
     std::vector<CStructMember> headerMembers_;
     CNameScope headerScope_; // the packet's members
+    CNameScope messageScope_; // the members of the message struct being filled
+    std::string structName_; // where a message's struct name is put together
+    std::string suffixed_;   // where a member's flag, count or type name is put together
     std::unordered_map<std::pair<const CViewMessage*, int>, std::size_t, CPairHash> headerIndex_;
     CTextPool names_; // the members' flag and count names and namespaces, the message structs' names
     CTextArena cNames_; // the members' C names, mostly each its own

@@ -31,6 +31,8 @@ public:
     static std::size_t hashOf(std::string_view text) { return std::hash<std::string_view>()(text); }
     void prefetch(std::size_t hash) const;
     bool add(std::string_view text, std::size_t hash) { return insert(text, hash).second; }
+    // Adds a copy of text: the copy and true, else the copy held already and false.
+    std::pair<std::string_view, bool> addCopy(std::string_view text) { return insert(text, hashOf(text)); }
     bool contains(std::string_view text, std::size_t hash) const;
     std::size_t size() const { return slots_.size(); }
     // Makes room for count texts in all, so that adding them finds the table large enough.

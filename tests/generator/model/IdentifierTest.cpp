@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,9 +31,13 @@ TEST(IdentifierTest, SanitisedNamesAreIdentifiers)
         {"_Static_assert", "_Static_assert_"}, {"GETEXTENDEDTEXTMETRICS", "_GETEXTENDEDTEXTMETRICS"},
         {"WSAEPROVIDERFAILEDINIT", "_WSAEPROVIDERFAILEDINIT"}, {"WSAEPROVIDERFAILEDINITS", "WSAEPROVIDERFAILEDINITS"},
     };
+    // One buffer serves every name in turn, a long one before a short one too.
+    std::string form = "a form left from a name longer than any of these";
     for (const auto& c : cases) {
         EXPECT_EQ(sanitiseIdentifier(c.name), c.expected) << c.name;
         EXPECT_TRUE(isCIdentifier(sanitiseIdentifier(c.name))) << c.name;
+        sanitiseIdentifier(c.name, form);
+        EXPECT_EQ(form, c.expected) << c.name;
     }
 }
 
@@ -109,6 +117,24 @@ TEST(IdentifierTest, RepeatedNamesTakeTheNextFreeVariant)
         else
             EXPECT_EQ(scope.claim(step.name), step.expected) << step.name;
     }
+    // The scope's own copies hand out the same names, and stay as they are
+    // while later names are claimed.
+    CNameScope viewed;
+    std::vector<std::pair<std::string_view, std::string>> handedOut;
+    for (const auto& step : steps) {
+        if (step.name == nullptr) {
+            for (const auto& [view, expected] : handedOut)
+                EXPECT_EQ(view, expected);
+            handedOut.clear();
+            viewed.clear();
+            continue;
+        }
+        const std::string_view view = viewed.claimView(step.name);
+        EXPECT_EQ(view, step.expected) << step.name;
+        handedOut.emplace_back(view, step.expected);
+    }
+    for (const auto& [view, expected] : handedOut)
+        EXPECT_EQ(view, expected);
     std::vector<std::string> expected = {"U"};
     for (int n = 2; n <= 300; ++n)
         expected.push_back("U_" + std::to_string(n));

@@ -449,6 +449,48 @@ TEST(ServiceViewNames, MessageNamesAreFreeAsMessagesAndAsStructs)
     EXPECT_EQ(position, std::size(cases) + repeated);
 }
 
+// A part's C name is unique among its message's members only: a lone part
+// takes its own form, sharing the name's text where that is an identifier
+// already; parts of one message that map alike get suffixes.
+TEST(ServiceViewNames, PartNamesAreUniqueWithinTheirMessage)
+{
+    const struct {
+        std::vector<const char*> parts;
+        std::vector<const char*> expected;
+    } cases[] = {
+        {{"body"}, {"body"}},
+        {{"return"}, {"return_msg"}},
+        {{"int"}, {"_int"}},
+        {{"inline"}, {"inline_"}},
+        {{"ERROR"}, {"_ERROR"}},
+        {{"9lives"}, {"_9lives"}},
+        {{"a-b.c"}, {"a_b_c"}},
+        {{""}, {"_"}},
+        {{"a-b", "a_b", "a.b"}, {"a_b_2", "a_b", "a_b_3"}},
+        {{"x", "return", "x"}, {"x", "return_msg", "x_2"}},
+    };
+    CServiceView view;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        CViewMessage& message = view.addMessage("M" + std::to_string(i), "urn:a");
+        for (const char* name : cases[i].parts) {
+            CViewPart part;
+            part.name = view.nameText(name);
+            message.parts.push_back(part);
+        }
+    }
+    view.assignNames();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const CViewMessage& message = view.messages()[i];
+        ASSERT_EQ(message.parts.size(), cases[i].expected.size());
+        for (std::size_t k = 0; k < message.parts.size(); ++k) {
+            SCOPED_TRACE(cases[i].parts[k]);
+            EXPECT_EQ(message.parts[k].cName, cases[i].expected[k]);
+        }
+    }
+    // A lone part that is an identifier already shares its name's text.
+    EXPECT_EQ(view.messages()[0].parts[0].cName.data(), view.messages()[0].parts[0].name.data());
+}
+
 // The SOAP 1.2 binding is read as the SOAP 1.1 one is. A port type bound
 // by both versions stands twice, the second time for SOAP 1.2 with C names
 // of their own; one bound by SOAP 1.2 alone keeps its plain names.
