@@ -104,14 +104,21 @@ std::vector<std::string> CNameScope::assign(const std::vector<std::string>& name
 
 std::vector<std::string> CNameScope::assign(const std::vector<std::string_view>& names)
 {
+    const std::vector<std::string_view> views = assignViews(names);
+    return std::vector<std::string>(views.begin(), views.end());
+}
+
+std::vector<std::string_view> CNameScope::assignViews(const std::vector<std::string_view>& names)
+{
     // Names that are identifiers already keep their spelling first (pass 1);
     // then mapped names whose form is still free (pass 2); the rest get
     // suffixes. Placed names leave their pass (0).
-    std::vector<std::string> result(names.size());
+    std::vector<std::string_view> result(names.size());
     std::vector<std::size_t> hashes(names.size());
     std::vector<unsigned char> pass(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
-        result[i] = sanitiseIdentifier(names[i]);
+        sanitiseIdentifier(names[i], form_);
+        result[i] = forms_.keep(form_);
         hashes[i] = CTextPool::hashOf(result[i]);
         pass[i] = result[i] == names[i] ? 1 : 2;
     }
@@ -120,14 +127,18 @@ std::vector<std::string> CNameScope::assign(const std::vector<std::string_view>&
             const std::size_t next = i + LookAhead;
             if (next < names.size() && pass[next] == current)
                 taken_.prefetch(hashes[next]);
-            if (pass[i] == current && taken_.add(result[i], hashes[i]))
+            if (pass[i] != current)
+                continue;
+            const auto [copy, added] = taken_.addCopy(result[i], hashes[i]);
+            if (added) {
+                result[i] = copy;
                 pass[i] = 0;
+            }
         }
     }
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (pass[i] != 0) {
-            result[i] = claimVariant(result[i]);
-        }
+        if (pass[i] != 0)
+            result[i] = taken_.intern(claimVariant(std::string(result[i])));
     }
     return result;
 }

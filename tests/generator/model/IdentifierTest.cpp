@@ -84,6 +84,16 @@ TEST(IdentifierTest, ScopeNeverGivesTwoNamesOneIdentifier)
         EXPECT_EQ(reused.assign(c.names), c.expected);
         reused.clear();
     }
+    // Views of the scope's own copies name the same, and still do after
+    // later batches and claims in the scope.
+    for (const auto& c : cases) {
+        CNameScope scope;
+        const std::vector<std::string_view> names(c.names.begin(), c.names.end());
+        const std::vector<std::string_view> views = scope.assignViews(names);
+        scope.assign(std::vector<std::string>(c.names.size(), "later"));
+        scope.claimView("and-one-more-name-longer-than-a-short-string");
+        EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), c.expected);
+    }
 }
 
 TEST(IdentifierTest, ReservedNamesAndLaterClaimsStayDistinct)
