@@ -4,6 +4,8 @@
 #include "generator/model/WordSet.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 
@@ -36,6 +38,27 @@ struct CIdentifierBytes {
     bool operator[](char c) const { return table[static_cast<unsigned char>(c)]; }
 };
 constexpr CIdentifierBytes IdentifierByte;
+
+// Whether the eight bytes at p are all ASCII letters, digits or '_', worked
+// out on the word at once: most names are identifiers as they stand. The
+// high bit of each byte is cleared before any sum, so that no sum carries
+// into the next byte; a byte that had it is no identifier byte.
+bool eightIdentifierBytes(const char* p)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101ull;
+    constexpr std::uint64_t High = 0x8080808080808080ull;
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    const std::uint64_t low = word & ~High;
+    const auto atLeast = [](std::uint64_t bytes, unsigned c) { return bytes + (0x80 - c) * Ones; }; // high bit: >= c
+    const auto above = [](std::uint64_t bytes, unsigned c) { return bytes + (0x7F - c) * Ones; };   // high bit: > c
+    const std::uint64_t folded = low | (0x20 * Ones); // letters in lower case
+    const std::uint64_t letter = atLeast(folded, 'a') & ~above(folded, 'z');
+    const std::uint64_t digit = atLeast(low, '0') & ~above(low, '9');
+    const std::uint64_t other = low ^ ('_' * Ones); // zero where the byte is '_'
+    const std::uint64_t underscore = ~(((other & ~High) + ~High) | other);
+    return ((letter | digit | underscore) & ~word & High) == High;
+}
 
 bool startsWithDigit(std::string_view text)
 {
@@ -77,9 +100,12 @@ void sanitiseIdentifier(std::string_view name, std::string& into)
         return;
     }
     into.assign(name.data(), name.size());
-    for (char& c : into) {
-        if (!IdentifierByte[c])
-            c = '_';
+    std::size_t i = 0;
+    while (i + 8 <= into.size() && eightIdentifierBytes(into.data() + i))
+        i += 8;
+    for (; i < into.size(); ++i) {
+        if (!IdentifierByte[into[i]])
+            into[i] = '_';
     }
     if (into.empty() || startsWithDigit(into)) {
         into.insert(into.begin(), '_');
