@@ -292,10 +292,11 @@ void WsdlParser::parseBinding()
 // A binding without a port type gets records without operations.
 void WsdlParser::parseBindingOperation(Binding& binding)
 {
-    Schema::QualifiedName name;
+    // A view of the start tag's value: the record is made before the reader moves on.
+    std::string_view name;
     for (int i = 0; i < xpp_->getAttributeCount(); ++i) {
         if (std::string_view(xpp_->getAttributeName(i)) == "name" && xpp_->getAttributePrefix(i).empty())
-            name = Schema::QualifiedName(xpp_->getAttributeValue(i));
+            name = Schema::QualifiedName::localNameOf(xpp_->getAttributeValue(i));
         else if (xpp_->getAttributePrefix(i).empty())
             ignoreAttribute(xpp_->getAttributeName(i));
         else
