@@ -4,20 +4,22 @@
 
 namespace Schema {
 
-QualifiedName::QualifiedName(const std::string& text)
+QualifiedName::QualifiedName(const std::string& text) : localName_(localNameOf(text)), prefix_(prefixOf(text))
 {
-    if (text.empty())
-        return;
-    const std::string::size_type colon = text.find(':');
-    if (colon != std::string::npos && colon > 0) {
-        prefix_ = text.substr(0, colon);
-        localName_ = text.substr(colon + 1);
-    } else {
-        localName_ = text;
-    }
-    const std::string::size_type brackets = localName_.find("[]");
-    if (brackets != std::string::npos && brackets > 0)
-        localName_.erase(brackets);
+}
+
+std::string_view QualifiedName::prefixOf(std::string_view text)
+{
+    const std::size_t colon = text.find(':');
+    return colon != std::string_view::npos && colon > 0 ? text.substr(0, colon) : std::string_view();
+}
+
+std::string_view QualifiedName::localNameOf(std::string_view text)
+{
+    const std::size_t colon = text.find(':');
+    const std::string_view local = colon != std::string_view::npos && colon > 0 ? text.substr(colon + 1) : text;
+    const std::size_t brackets = local.find("[]");
+    return brackets != std::string_view::npos && brackets > 0 ? local.substr(0, brackets) : local;
 }
 
 std::ostream& operator<<(std::ostream& out, const QualifiedName& name)

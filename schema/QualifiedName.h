@@ -5,6 +5,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 namespace Schema {
 
@@ -15,6 +16,10 @@ public:
     // Splits "prefix:local" and drops a trailing "[]" array marker from the
     // local name; the namespace stays empty.
     explicit QualifiedName(const std::string& text = std::string());
+    // The prefix and the local name the constructor takes from text, as
+    // views of it: a caller that only looks a name up needs no copies.
+    static std::string_view prefixOf(std::string_view text);
+    static std::string_view localNameOf(std::string_view text);
 
     const std::string& getNamespace() const { return namespace_; }
     const std::string& getLocalName() const { return localName_; }

@@ -18,7 +18,12 @@ int Binding::addOperation(Operation* operation)
 
 int Binding::addOperation(const Schema::QualifiedName& name)
 {
-    return addOperation(portType_ != nullptr ? portType_->getOperation(name) : nullptr);
+    return addOperation(std::string_view(name.getLocalName()));
+}
+
+int Binding::addOperation(std::string_view localName)
+{
+    return addOperation(portType_ != nullptr ? portType_->getOperation(localName) : nullptr);
 }
 
 const Binding::OperationRecord* Binding::recordAt(int index) const

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Schema {
@@ -46,6 +47,8 @@ public:
     // binding without a port type, or a name the port type lacks, gives a
     // record with a null operation.
     int addOperation(const Schema::QualifiedName& name);
+    // The same by the local name itself.
+    int addOperation(std::string_view localName);
 
     // Appends id to the group of record index; false (and nothing stored)
     // only for a record or group that does not exist.

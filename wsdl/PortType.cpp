@@ -31,18 +31,23 @@ Operation* PortType::getOperation(int index) const
 
 Operation* PortType::getOperation(const Schema::QualifiedName& name) const
 {
-    return getOperation(findOperation(name));
+    return getOperation(findOperation(name.getLocalName()));
+}
+
+Operation* PortType::getOperation(std::string_view localName) const
+{
+    return getOperation(findOperation(localName));
 }
 
 int PortType::getOperationIndex(const Schema::QualifiedName& name) const
 {
-    const int index = findOperation(name);
+    const int index = findOperation(name.getLocalName());
     return index < 0 ? 0 : index;
 }
 
-int PortType::findOperation(const Schema::QualifiedName& name) const
+int PortType::findOperation(std::string_view localName) const
 {
-    const int* found = operationIndex_.find(name.getLocalName(), [this](int filed) { return operationName(filed); });
+    const int* found = operationIndex_.find(localName, [this](int filed) { return operationName(filed); });
     return found == nullptr ? -1 : *found;
 }
 

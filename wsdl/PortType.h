@@ -31,6 +31,8 @@ public:
     Operation* getOperation(int index) const;
     // The first operation named like the local part of name, or null.
     Operation* getOperation(const Schema::QualifiedName& name) const;
+    // The same by the local name itself.
+    Operation* getOperation(std::string_view localName) const;
     // The position of that operation; 0 also when there is none, as the
     // generator expects.
     int getOperationIndex(const Schema::QualifiedName& name) const;
@@ -42,7 +44,7 @@ public:
     Binding* getBinding(const std::string& ns) const;
 
 private:
-    int findOperation(const Schema::QualifiedName& name) const; // -1 when none
+    int findOperation(std::string_view localName) const; // -1 when none
     std::string_view operationName(int index) const { return operations_[static_cast<std::size_t>(index)]->getName(); }
 
     std::vector<std::unique_ptr<Operation>> operations_;

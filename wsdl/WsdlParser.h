@@ -172,7 +172,7 @@ public:
     Message* getMessageOrCreate(const Schema::QualifiedName& name);
     // The same with the namespace and the local name apart, so that a caller
     // whose namespace is at hand copies it into no name of its own.
-    Message* getMessageOrCreate(const std::string& ns, const std::string& localName);
+    Message* getMessageOrCreate(const std::string& ns, std::string_view localName);
 
     // A port type or binding by its name: the namespace its prefix is bound
     // to (an unprefixed name stands for the target namespace of the document
@@ -279,9 +279,10 @@ private:
     Declaration declarationIn(std::size_t position, const Schema::QualifiedName& resolved, DeclarationKind kind);
     Schema::QualifiedName resolvedName(Schema::QualifiedName name) const;
     const std::string& referencedNamespace(const Schema::QualifiedName& name) const;
+    const std::string& referencedNamespace(std::string_view prefix) const;
     Message* firstMessageNamed(std::string_view localName) const;
-    Message* messageAmong(Message* first, const std::string& ns, const std::string& localName) const;
-    Message* newMessage(const std::string& localName);
+    Message* messageAmong(Message* first, const std::string& ns, std::string_view localName) const;
+    Message* newMessage(std::string_view localName);
     void placeMessage(Message& message, const std::string& ns);
     void indexPortType(PortType& portType);
     void indexBinding(Binding& binding);

@@ -86,8 +86,7 @@ void WsdlParser::parseMessage()
     const std::string& name = xpp_->getAttributeValue("", "name");
     const bool named = !name.empty();
     // An operation may have named the message already: its definition fills it.
-    const Schema::QualifiedName defined(name);
-    Message* message = getMessageOrCreate(tnsUri_, defined.getLocalName());
+    Message* message = getMessageOrCreate(tnsUri_, Schema::QualifiedName::localNameOf(name));
     placeMessage(*message, tnsUri_);
     if (!message->isDefined()) {
         message->setDefined();
@@ -229,9 +228,8 @@ std::unique_ptr<Operation> WsdlParser::parseOperation(PortType* portType)
 void WsdlParser::readOperationMessage(Operation& operation, int kind)
 {
     const std::string& name = xpp_->getAttributeValue("", "message");
-    const Schema::QualifiedName reference(name);
-    Message* message =
-        name.empty() ? nullptr : getMessageOrCreate(referencedNamespace(reference), reference.getLocalName());
+    const std::string& ns = referencedNamespace(Schema::QualifiedName::prefixOf(name));
+    Message* message = name.empty() ? nullptr : getMessageOrCreate(ns, Schema::QualifiedName::localNameOf(name));
     // While every message is defined, as in most descriptions, the message
     // is not read: out of cache once there are thousands.
     if (message != nullptr && undefinedMessages_ != 0 && !message->isDefined())
@@ -294,10 +292,11 @@ void WsdlParser::parseBinding()
 // A binding without a port type gets records without operations.
 void WsdlParser::parseBindingOperation(Binding& binding)
 {
-    Schema::QualifiedName name;
+    // A view of the start tag's value: the record is made before the reader moves on.
+    std::string_view name;
     for (int i = 0; i < xpp_->getAttributeCount(); ++i) {
         if (std::string_view(xpp_->getAttributeName(i)) == "name" && xpp_->getAttributePrefix(i).empty())
-            name = Schema::QualifiedName(xpp_->getAttributeValue(i));
+            name = Schema::QualifiedName::localNameOf(xpp_->getAttributeValue(i));
         else if (xpp_->getAttributePrefix(i).empty())
             ignoreAttribute(xpp_->getAttributeName(i));
         else

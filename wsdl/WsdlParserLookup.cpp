@@ -31,7 +31,7 @@ Message* WsdlParser::getMessage(const Schema::QualifiedName& name) const
 }
 
 // The message ns and localName name, first being the first message of its local name.
-Message* WsdlParser::messageAmong(Message* first, const std::string& ns, const std::string& localName) const
+Message* WsdlParser::messageAmong(Message* first, const std::string& ns, std::string_view localName) const
 {
     if (first == nullptr || ns.empty() || first->getNamespace().empty() || first->getNamespace() == ns)
         return first;
@@ -53,11 +53,11 @@ Message* WsdlParser::getMessageOrCreate(const Schema::QualifiedName& name)
     return getMessageOrCreate(name.getNamespace(), name.getLocalName());
 }
 
-Message* WsdlParser::getMessageOrCreate(const std::string& ns, const std::string& localName)
+Message* WsdlParser::getMessageOrCreate(const std::string& ns, std::string_view localName)
 {
     Message* made = nullptr;
     const auto make = [&] { return made = newMessage(localName); };
-    Message* first = *messageIndex_.emplaceMade(std::string_view(localName), nameOf, make).first;
+    Message* first = *messageIndex_.emplaceMade(localName, nameOf, make).first;
     if (made != nullptr) {
         if (!ns.empty())
             made->setNamespace(namespaces_.intern(ns));
@@ -70,10 +70,10 @@ Message* WsdlParser::getMessageOrCreate(const std::string& ns, const std::string
     return made;
 }
 
-Message* WsdlParser::newMessage(const std::string& localName)
+Message* WsdlParser::newMessage(std::string_view localName)
 {
     auto message = std::make_unique<Message>(this);
-    message->setName(localName);
+    message->setName(std::string(localName));
     messages_.push_back(std::move(message));
     ++undefinedMessages_;
     return messages_.back().get();
@@ -105,7 +105,12 @@ void WsdlParser::indexBinding(Binding& binding)
 // the document being read for a name without prefix.
 const std::string& WsdlParser::referencedNamespace(const Schema::QualifiedName& name) const
 {
-    return name.getPrefix().empty() ? tnsUri_ : resolvePrefix(name.getPrefix());
+    return referencedNamespace(name.getPrefix());
+}
+
+const std::string& WsdlParser::referencedNamespace(std::string_view prefix) const
+{
+    return prefix.empty() ? tnsUri_ : resolvePrefix(std::string(prefix));
 }
 
 // The name with the namespace its prefix is bound to at the current tag.

@@ -4,6 +4,8 @@
 #include "generator/model/WordSet.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 
@@ -36,6 +38,27 @@ struct CIdentifierBytes {
     bool operator[](char c) const { return table[static_cast<unsigned char>(c)]; }
 };
 constexpr CIdentifierBytes IdentifierByte;
+
+// Whether the eight bytes at p are all ASCII letters, digits or '_', worked
+// out on the word at once: most names are identifiers as they stand. The
+// high bit of each byte is cleared before any sum, so that no sum carries
+// into the next byte; a byte that had it is no identifier byte.
+bool eightIdentifierBytes(const char* p)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101ull;
+    constexpr std::uint64_t High = 0x8080808080808080ull;
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    const std::uint64_t low = word & ~High;
+    const auto atLeast = [](std::uint64_t bytes, unsigned c) { return bytes + (0x80 - c) * Ones; }; // high bit: >= c
+    const auto above = [](std::uint64_t bytes, unsigned c) { return bytes + (0x7F - c) * Ones; };   // high bit: > c
+    const std::uint64_t folded = low | (0x20 * Ones); // letters in lower case
+    const std::uint64_t letter = atLeast(folded, 'a') & ~above(folded, 'z');
+    const std::uint64_t digit = atLeast(low, '0') & ~above(low, '9');
+    const std::uint64_t other = low ^ ('_' * Ones); // zero where the byte is '_'
+    const std::uint64_t underscore = ~(((other & ~High) + ~High) | other);
+    return ((letter | digit | underscore) & ~word & High) == High;
+}
 
 bool startsWithDigit(std::string_view text)
 {
@@ -77,9 +100,12 @@ void sanitiseIdentifier(std::string_view name, std::string& into)
         return;
     }
     into.assign(name.data(), name.size());
-    for (char& c : into) {
-        if (!IdentifierByte[c])
-            c = '_';
+    std::size_t i = 0;
+    while (i + 8 <= into.size() && eightIdentifierBytes(into.data() + i))
+        i += 8;
+    for (; i < into.size(); ++i) {
+        if (!IdentifierByte[into[i]])
+            into[i] = '_';
     }
     if (into.empty() || startsWithDigit(into)) {
         into.insert(into.begin(), '_');
@@ -104,14 +130,21 @@ std::vector<std::string> CNameScope::assign(const std::vector<std::string>& name
 
 std::vector<std::string> CNameScope::assign(const std::vector<std::string_view>& names)
 {
+    const std::vector<std::string_view> views = assignViews(names);
+    return std::vector<std::string>(views.begin(), views.end());
+}
+
+std::vector<std::string_view> CNameScope::assignViews(const std::vector<std::string_view>& names)
+{
     // Names that are identifiers already keep their spelling first (pass 1);
     // then mapped names whose form is still free (pass 2); the rest get
     // suffixes. Placed names leave their pass (0).
-    std::vector<std::string> result(names.size());
+    std::vector<std::string_view> result(names.size());
     std::vector<std::size_t> hashes(names.size());
     std::vector<unsigned char> pass(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
-        result[i] = sanitiseIdentifier(names[i]);
+        sanitiseIdentifier(names[i], form_);
+        result[i] = forms_.keep(form_);
         hashes[i] = CTextPool::hashOf(result[i]);
         pass[i] = result[i] == names[i] ? 1 : 2;
     }
@@ -120,14 +153,18 @@ std::vector<std::string> CNameScope::assign(const std::vector<std::string_view>&
             const std::size_t next = i + LookAhead;
             if (next < names.size() && pass[next] == current)
                 taken_.prefetch(hashes[next]);
-            if (pass[i] == current && taken_.add(result[i], hashes[i]))
+            if (pass[i] != current)
+                continue;
+            const auto [copy, added] = taken_.addCopy(result[i], hashes[i]);
+            if (added) {
+                result[i] = copy;
                 pass[i] = 0;
+            }
         }
     }
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (pass[i] != 0) {
-            result[i] = claimVariant(result[i]);
-        }
+        if (pass[i] != 0)
+            result[i] = taken_.intern(claimVariant(std::string(result[i])));
     }
     return result;
 }

@@ -70,6 +70,10 @@ public:
     // Identifiers for a batch of names, by the rules above, in their order.
     std::vector<std::string> assign(const std::vector<std::string_view>& names);
     std::vector<std::string> assign(const std::vector<std::string>& names);
+    // The same as views of the scope's own copies, valid until the scope is
+    // cleared: the forms are worked out side by side in a block the scope
+    // keeps, and nothing is allocated per name.
+    std::vector<std::string_view> assignViews(const std::vector<std::string_view>& names);
     // One name on its own.
     std::string claim(std::string_view name);
     // The same as the scope's own copy, valid until the scope is cleared: a
@@ -81,6 +85,7 @@ public:
     {
         taken_.clear();
         nextSuffix_.clear();
+        forms_.clear();
     }
 
 private:
@@ -89,6 +94,7 @@ private:
 
     CTextPool taken_;
     std::string form_; // where claimView works out a name's form
+    CTextArena forms_; // the forms of the names assignViews places
     // Per name that needed a variant, the suffix to try next: every one
     // before it was taken, and a scope gives no name back (but by clear()),
     // so that a name that stands many times costs no walk over all of its

@@ -175,7 +175,7 @@ struct CWantedName {
 
 void want(std::string_view shortName, CWantedName& wanted)
 {
-    wanted.name = sanitiseIdentifier(shortName);
+    sanitiseIdentifier(shortName, wanted.name);
     wanted.structName.assign(wanted.name).append("_msg");
     wanted.nameHash = CTextPool::hashOf(wanted.name);
     wanted.structHash = CTextPool::hashOf(wanted.structName);
@@ -183,14 +183,15 @@ void want(std::string_view shortName, CWantedName& wanted)
 
 // A message's name must be free twice: its wanted name, else the first
 // "_2", "_3" ... form free in both scopes (put together in structName, a
-// buffer the caller keeps for the next message).
-std::string claimMessageName(CWantedName& wanted, CNameScope& messages, CNameScope& structs, std::string& structName,
+// buffer the caller keeps for the next message). The name is handed out as
+// a view of wanted's, valid until wanted is filled again.
+std::string_view claimMessageName(CWantedName& wanted, CNameScope& messages, CNameScope& structs, std::string& structName,
                              std::unordered_map<std::string, int>& nextSuffix)
 {
     if (!messages.isTaken(wanted.name, wanted.nameHash) && !structs.isTaken(wanted.structName, wanted.structHash)) {
         messages.reserve(wanted.name, wanted.nameHash);
         structs.reserve(wanted.structName, wanted.structHash);
-        return std::move(wanted.name);
+        return wanted.name;
     }
     std::string candidate = firstFreeVariant(wanted.name, nextSuffix, [&](const std::string& variant) {
         structName.assign(variant).append("_msg");
@@ -198,7 +199,8 @@ std::string claimMessageName(CWantedName& wanted, CNameScope& messages, CNameSco
     });
     messages.reserve(candidate);
     structs.reserve(structName);
-    return candidate;
+    wanted.name = std::move(candidate);
+    return wanted.name;
 }
 
 } // namespace
@@ -225,7 +227,7 @@ void CServiceView::assignNames()
     names.reserve(std::max(types_.size(), elements_.size()));
     for (const CViewType& type : types_)
         names.push_back(type.name);
-    std::vector<std::string> assigned = structs.assign(names);
+    std::vector<std::string_view> assigned = structs.assignViews(names);
     for (std::size_t i = 0; i < types_.size(); ++i)
         types_[i].cName = cNameText(types_[i].name, assigned[i]);
 
@@ -244,7 +246,7 @@ void CServiceView::assignNames()
         names.push_back(element.name);
         named.push_back(&element);
     }
-    assigned = structs.assign(names);
+    assigned = structs.assignViews(names);
     for (std::size_t i = 0; i < named.size(); ++i)
         named[i]->cName = cNameText(named[i]->name, assigned[i]);
 
@@ -283,7 +285,7 @@ void CServiceView::assignNames()
         names.clear();
         for (const CViewPart& part : message.parts)
             names.push_back(partName(part));
-        assigned = members.assign(names);
+        assigned = members.assignViews(names);
         for (std::size_t i = 0; i < message.parts.size(); ++i)
             message.parts[i].cName = cNameText(names[i], assigned[i]);
     }

@@ -549,23 +549,33 @@ void CStructLayout::fillMessageMembers(CStructDef& def, const CViewMessage& mess
 {
     // A part gives a member at most; a message of none holds the dummy.
     def.members.reserve(std::max<std::size_t>(message.parts.size(), 1));
-    // The names beside an anyType part's value may not take another part's.
-    // One scope serves every message: a fresh one per message allocated its
-    // table and a block for its texts each time.
-    CNameScope& scope = messageScope_;
-    scope.clear();
-    for (const CViewPart& part : message.parts)
-        scope.reserve(part.cName);
+    bool scoped = false; // the parts' names are in messageScope_
     for (const CViewPart& part : message.parts) {
         CStructMember member;
         if (isHeaderPart(part, header) || !partMember(part, message, part.cName, member))
             continue;
-        if (holdsContent(member))
-            nameOwnType(member, &scope);
+        if (holdsContent(member)) {
+            if (!scoped)
+                scopeParts(message);
+            scoped = true;
+            nameOwnType(member, &messageScope_);
+        }
         addMember(def.members, std::move(member));
     }
     if (def.members.empty())
         def.members.push_back(CStructMember());
+}
+
+// The names beside an anyType part's value may not take another part's:
+// the scope holds every part's name before the first of them is claimed.
+// One scope serves every message, filled only for the few messages that
+// need it; a fresh one per message allocated its table and a block for its
+// texts each time.
+void CStructLayout::scopeParts(const CViewMessage& message)
+{
+    messageScope_.clear();
+    for (const CViewPart& part : message.parts)
+        messageScope_.reserve(part.cName);
 }
 
 // "<M>_msg", put together in a buffer kept for the next message.

@@ -220,6 +220,7 @@ private:
     // A type's position in the view's list; NoIndex for null or a type of another view.
     std::size_t positionOf(const CViewType* type) const;
     void createMessageDefs();
+    void scopeParts(const CViewMessage& message);
     // The layout's copy of a message's struct name, "<M>_msg".
     std::string_view messageStructName(const CViewMessage& message);
     void createFaultDefs();

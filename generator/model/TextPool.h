@@ -33,6 +33,7 @@ public:
     bool add(std::string_view text, std::size_t hash) { return insert(text, hash).second; }
     // Adds a copy of text: the copy and true, else the copy held already and false.
     std::pair<std::string_view, bool> addCopy(std::string_view text) { return insert(text, hashOf(text)); }
+    std::pair<std::string_view, bool> addCopy(std::string_view text, std::size_t hash) { return insert(text, hash); }
     bool contains(std::string_view text, std::size_t hash) const;
     std::size_t size() const { return slots_.size(); }
     // Makes room for count texts in all, so that adding them finds the table large enough.

@@ -40,6 +40,8 @@ TEST(SchemaQualifiedName, SplitsPrefixAndDropsArrayMarker)
         {"tns:[]", "tns", "[]"},
         {"a:b:c", "a", "b:c"},          // only the first colon splits
         {"Matrix[][]", "", "Matrix"},
+        {"x:", "x", ""},
+        {"a:b[]c", "a", "b"},           // the marker ends the name wherever it stands
         {"", "", ""},
     };
     for (const auto& c : cases) {
@@ -47,6 +49,9 @@ TEST(SchemaQualifiedName, SplitsPrefixAndDropsArrayMarker)
         EXPECT_EQ(c.prefix, name.getPrefix()) << c.text;
         EXPECT_EQ(c.local, name.getLocalName()) << c.text;
         EXPECT_EQ("", name.getNamespace()) << c.text;
+        // The views split the text as the name does.
+        EXPECT_EQ(c.prefix, QualifiedName::prefixOf(c.text)) << c.text;
+        EXPECT_EQ(c.local, QualifiedName::localNameOf(c.text)) << c.text;
     }
 }
 

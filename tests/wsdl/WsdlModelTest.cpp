@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace Wsdl;
@@ -152,6 +154,32 @@ TEST(WsdlPortType, FindsOperationsByLocalNameAndPosition)
     EXPECT_EQ(nullptr, portType.getOperation(3));
     EXPECT_EQ(nullptr, portType.getOperation(-1));
     EXPECT_EQ(&portType, portType.getOperation(2)->getPortType());
+    // By the local name itself, as a binding operation's name attribute is read.
+    EXPECT_EQ(portType.getOperation(0), portType.getOperation(std::string_view("Get")));
+    EXPECT_EQ(portType.getOperation(1), portType.getOperation(std::string_view("Put")));
+    EXPECT_EQ(nullptr, portType.getOperation(std::string_view("tns:Put")));
+    EXPECT_EQ(nullptr, portType.getOperation(std::string_view()));
+
+    // A binding's records name the port type's operations either way; a name
+    // the port type lacks, or a binding without one, gives a null operation.
+    Binding binding(nullptr);
+    binding.setPortType(&portType);
+    const struct {
+        int index;
+        const Operation* operation;
+    } records[] = {
+        {binding.addOperation(std::string_view("Put")), portType.getOperation(1)},
+        {binding.addOperation(Schema::QualifiedName("tns:Get")), portType.getOperation(0)},
+        {binding.addOperation(std::string_view("Delete")), nullptr},
+        {binding.addOperation(std::string_view()), nullptr},
+    };
+    for (int r = 0; r < static_cast<int>(std::size(records)); ++r) {
+        EXPECT_EQ(r, records[r].index);
+        EXPECT_EQ(records[r].operation, binding.getOperation(r));
+    }
+    Binding unbound(nullptr);
+    EXPECT_EQ(0, unbound.addOperation(std::string_view("Get")));
+    EXPECT_EQ(nullptr, unbound.getOperation(0));
 }
 
 // ---- Binding -------------------------------------------------------------

@@ -41,6 +41,32 @@ TEST(IdentifierTest, SanitisedNamesAreIdentifiers)
     }
 }
 
+// Every byte value at every place of names long enough to be read eight
+// bytes at a time, and of shorter ones, maps as the byte-by-byte rule says.
+TEST(IdentifierTest, EveryByteAtEveryPlaceMapsAsItsOwn)
+{
+    const auto identifierByte = [](unsigned char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    };
+    const std::string base = "abcdefghijklmnopqrstu"; // no keyword at any length used
+    std::string form;
+    for (std::size_t length : {std::size_t(3), std::size_t(8), std::size_t(15), std::size_t(21)}) {
+        for (std::size_t place = 0; place < length; ++place) {
+            for (int byte = 0; byte < 256; ++byte) {
+                std::string name = base.substr(0, length);
+                name[place] = static_cast<char>(byte);
+                std::string expected = name;
+                if (!identifierByte(static_cast<unsigned char>(byte)))
+                    expected[place] = '_';
+                if (expected[0] >= '0' && expected[0] <= '9')
+                    expected.insert(expected.begin(), '_');
+                sanitiseIdentifier(name, form);
+                ASSERT_EQ(form, expected) << "length " << length << ", byte " << byte << " at " << place;
+            }
+        }
+    }
+}
+
 // sanitisesTo answers what comparing with sanitiseIdentifier would, also
 // for names that look like identifiers and are not (keywords, macros, a
 // leading digit) and for identifiers that differ only by a suffix.
@@ -83,6 +109,16 @@ TEST(IdentifierTest, ScopeNeverGivesTwoNamesOneIdentifier)
         reused.clear();
         EXPECT_EQ(reused.assign(c.names), c.expected);
         reused.clear();
+    }
+    // Views of the scope's own copies name the same, and still do after
+    // later batches and claims in the scope.
+    for (const auto& c : cases) {
+        CNameScope scope;
+        const std::vector<std::string_view> names(c.names.begin(), c.names.end());
+        const std::vector<std::string_view> views = scope.assignViews(names);
+        scope.assign(std::vector<std::string>(c.names.size(), "later"));
+        scope.claimView("and-one-more-name-longer-than-a-short-string");
+        EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), c.expected);
     }
 }
 
