@@ -19,7 +19,9 @@
 
 namespace {
 
-// The file in three parts of about the same work on a large service.
+// The file in three parts of about the same work on a large service. The
+// decoders take the longest, so the code that frees a packet, which follows
+// them in the file, goes with the part after them.
 void writeRuntimeAndSenders(const CEmitContext& context, CTextBuffer& source)
 {
     writeSourceIncludes(context, source);
@@ -32,15 +34,15 @@ void writeRuntimeAndSenders(const CEmitContext& context, CTextBuffer& source)
     writeSourcePacketReader(context, source);
 }
 
-void writeDecodersAndFree(const CEmitContext& context, CTextBuffer& source)
+void writeDecoders(const CEmitContext& context, CTextBuffer& source)
 {
     writeResponseDecoders(context, source);
     writePacketDecoder(context, source);
-    writePacketFree(context, source);
 }
 
-void writePrintsAndCalls(const CEmitContext& context, CTextBuffer& source)
+void writeFreeAndCalls(const CEmitContext& context, CTextBuffer& source)
 {
+    writePacketFree(context, source);
     source.emptyLine();
     writePrintFunctions(context, source);
     writeOperationCalls(context, source);
@@ -52,6 +54,6 @@ void writePrintsAndCalls(const CEmitContext& context, CTextBuffer& source)
 void writeSourceFile(const CEmitContext& context, CTextBuffer& source)
 {
     writePartsTogether(source, {[&](CTextBuffer& part) { writeRuntimeAndSenders(context, part); },
-                                [&](CTextBuffer& part) { writeDecodersAndFree(context, part); },
-                                [&](CTextBuffer& part) { writePrintsAndCalls(context, part); }});
+                                [&](CTextBuffer& part) { writeDecoders(context, part); },
+                                [&](CTextBuffer& part) { writeFreeAndCalls(context, part); }});
 }
