@@ -56,10 +56,6 @@ char currentMark(CFileHash::Kind kind)
 
 const char* const CWrittenFiles::FileName = ".kvgen";
 
-CFileHash::CFileHash(Kind kind) : kind_(kind), laneCount_(kind == Lanes ? MostLanes : 1)
-{
-}
-
 void CFileHash::add(const char* bytes, std::size_t count)
 {
     length_ += count;
@@ -92,7 +88,7 @@ void CFileHash::addRows(const char* bytes, std::size_t rows)
 {
     // Kept in locals while the words go: the bytes might alias a member,
     // which would then be stored after every word.
-    if (laneCount_ == 1) {
+    if (laneCount() == 1) {
         std::uint64_t hash = lanes_[0];
         for (std::size_t i = 0; i < rows; ++i, bytes += sizeof(std::uint64_t)) {
             std::uint64_t word;
@@ -124,7 +120,7 @@ std::uint64_t CFileHash::value() const
     // The words of the row begun, each in its lane, the last one padded
     // with zeros (a word of none when the row is empty)...
     std::uint64_t lanes[MostLanes];
-    std::copy(lanes_, lanes_ + laneCount_, lanes);
+    std::copy(lanes_, lanes_ + laneCount(), lanes);
     const std::size_t words = tailSize_ / sizeof(std::uint64_t) + 1;
     for (std::size_t i = 0; i < words; ++i) {
         std::uint64_t word = 0;
@@ -135,9 +131,9 @@ std::uint64_t CFileHash::value() const
     // ...then the lanes folded in order, and the length, so that trailing
     // zero bytes count.
     std::uint64_t hash = lanes[0];
-    if (laneCount_ > 1) {
+    if (laneCount() > 1) {
         hash = Basis;
-        for (std::size_t i = 0; i < laneCount_; ++i)
+        for (std::size_t i = 0; i < laneCount(); ++i)
             hash = mixed(hash, lanes[i]);
     }
     return mixed(hash, length_);

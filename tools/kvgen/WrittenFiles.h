@@ -20,7 +20,7 @@ public:
     // The kind of the hashes kvgen records now.
     static constexpr Kind Current = Lanes;
 
-    explicit CFileHash(Kind kind);
+    explicit CFileHash(Kind kind) : kind_(kind) {}
     void add(const char* bytes, std::size_t count);
     std::uint64_t value() const;
 
@@ -31,10 +31,10 @@ private:
     static std::uint64_t mixed(std::uint64_t hash, std::uint64_t word) { return (hash ^ word) * 1099511628211ull; }
     // Whole rows of one word per lane, from bytes on.
     void addRows(const char* bytes, std::size_t rows);
-    std::size_t rowSize() const { return laneCount_ * sizeof(std::uint64_t); }
+    std::size_t laneCount() const { return kind_ == Lanes ? MostLanes : 1; }
+    std::size_t rowSize() const { return laneCount() * sizeof(std::uint64_t); }
 
     Kind kind_;
-    std::size_t laneCount_;
     std::uint64_t lanes_[MostLanes] = {Basis, Basis, Basis, Basis};
     std::uint64_t length_ = 0;
     unsigned char tail_[MostLanes * sizeof(std::uint64_t)] = {}; // the start of a row not yet whole
