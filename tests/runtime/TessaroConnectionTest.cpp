@@ -43,34 +43,44 @@ TEST(TessaroConnect, AFullAcceptQueueEndsAtTheDeadline)
     tessaro_socket_close(refused);
 }
 
-// One way a loopback connect ends: where to, with what result and cause.
+// One way a loopback connect ends: where to, within what deadline, with what
+// result and cause.
 struct ConnectEnding {
     const char* name;
     tessaro_port_t port;
+    tessaro_usec_t deadline;
     int result;
     const char* cause;
 };
 
+// A connect that ends by itself is given a deadline it never meets on any
+// machine: a short one would turn a busy machine's slowness (many copies of
+// a Wine program sharing one wineserver) into a time-out. Only the ending
+// that is the deadline has a short one.
+const tessaro_usec_t NoDeadlineMet = 30 * Second;
+const tessaro_usec_t ShortDeadline = Second / 5;
+
 // The three ways a loopback connect ends: a listener that takes it, a port
-// nobody listens on any more, and a listener whose accept queue the
-// connections held fill.
+// bound but not listening, and a listener whose accept queue the connections
+// held fill. The refusing port stays bound, so that no other program's
+// listener can be given it meanwhile.
 struct ConnectEndings {
-    tessaro_socket_t open = INVALID_SOCKET, full = INVALID_SOCKET;
-    tessaro_port_t closedPort = 0;
+    tessaro_socket_t open = INVALID_SOCKET, full = INVALID_SOCKET, closed = INVALID_SOCKET;
     std::vector<tessaro_socket_t> held;
 
     ConnectEndings()
     {
-        tessaro_socket_t closed;
-        if (tessaro_socket_create_tcp_listen(&closed, 0, 4) == 0) {
-            closedPort = loopback::portOf(closed);
-            tessaro_socket_close(closed);
-        }
+        sockaddr_in loopbackAny{};
+        loopbackAny.sin_family = AF_INET;
+        loopbackAny.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (tessaro_create_tcp_socket(&closed) != 0 ||
+            bind(closed, reinterpret_cast<const sockaddr*>(&loopbackAny), sizeof(loopbackAny)) != 0)
+            return;
         if (tessaro_socket_create_tcp_listen(&open, 0, 4) != 0 || tessaro_socket_create_tcp_listen(&full, 0, 0) != 0)
             return;
         for (int result = 0; held.size() < 64 && result == 0;) {
             tessaro_socket_t sock = INVALID_SOCKET;
-            result = tessaro_connect_host(&sock, "127.0.0.1", loopback::portOf(full), Second / 5);
+            result = tessaro_connect_host(&sock, "127.0.0.1", loopback::portOf(full), ShortDeadline);
             if (result == 0)
                 held.push_back(sock);
         }
@@ -79,19 +89,20 @@ struct ConnectEndings {
     {
         for (tessaro_socket_t sock : held)
             tessaro_socket_close(sock);
-        for (tessaro_socket_t sock : {full, open}) {
+        for (tessaro_socket_t sock : {full, open, closed}) {
             if (sock != INVALID_SOCKET)
                 tessaro_socket_close(sock);
         }
     }
     ConnectEndings(const ConnectEndings&) = delete;
     ConnectEndings& operator=(const ConnectEndings&) = delete;
-    bool ready() const { return closedPort != 0 && full != INVALID_SOCKET && held.size() < 64; }
+    bool ready() const { return closed != INVALID_SOCKET && full != INVALID_SOCKET && held.size() < 64; }
     std::vector<ConnectEnding> rows() const
     {
-        return {{"listening", loopback::portOf(open), 0, "the connection failed or broke"},
-                {"closed port", closedPort, TESSARO_ERROR, "connection refused"},
-                {"full queue", loopback::portOf(full), TESSARO_TIMEOUT, "the connection failed or broke"}};
+        return {{"listening", loopback::portOf(open), NoDeadlineMet, 0, "the connection failed or broke"},
+                {"closed port", loopback::portOf(closed), NoDeadlineMet, TESSARO_ERROR, "connection refused"},
+                {"full queue", loopback::portOf(full), ShortDeadline, TESSARO_TIMEOUT,
+                 "the connection failed or broke"}};
     }
 };
 
@@ -109,10 +120,10 @@ TEST(TessaroConnect, EachEndingIsToldByBothWaysOfConnecting)
             tessaro_socket_t sock = INVALID_SOCKET;
             int result;
             if (made) {
-                result = tessaro_connect_host(&sock, "127.0.0.1", row.port, Second / 5);
+                result = tessaro_connect_host(&sock, "127.0.0.1", row.port, row.deadline);
             } else {
                 ASSERT_EQ(tessaro_create_tcp_socket(&sock), 0);
-                result = tessaro_connect_within(sock, "127.0.0.1", row.port, Second / 5);
+                result = tessaro_connect_within(sock, "127.0.0.1", row.port, row.deadline);
             }
             EXPECT_EQ(result, row.result) << row.name << made;
             EXPECT_STREQ(tessaro_system_error_text(tessaro_last_system_error()), row.cause) << row.name << made;
@@ -158,11 +169,11 @@ TEST(TessaroConnect, AConnectionNotWaitedForIsToldByItsFirstSend)
     for (const ConnectEnding& row : ends.rows()) {
         tessaro_socket_t sock = INVALID_SOCKET;
         tessaro_size_t count = 0;
-        int result = tessaro_connect_host_unawaited(&sock, "127.0.0.1", row.port, Second / 5);
+        int result = tessaro_connect_host_unawaited(&sock, "127.0.0.1", row.port, row.deadline);
         if (toldByConnect || result != 0) {
             EXPECT_EQ(result, row.result) << row.name;
         } else {
-            result = tessaro_socket_send_all(sock, "ask", 3, &count, Second / 5);
+            result = tessaro_socket_send_all(sock, "ask", 3, &count, row.deadline);
             EXPECT_EQ(result, row.result) << row.name;
             EXPECT_EQ(tessaro_socket_connected(sock), result == 0 ? 1 : 0) << row.name;
 #ifndef _WIN32
