@@ -49,6 +49,12 @@ int& timeoutSetting()
     return seconds;
 }
 
+std::string& caFileSetting()
+{
+    static std::string file;
+    return file;
+}
+
 // Empty when the file can be opened for reading; else why not, from what the
 // system said when asked to open it.
 std::string whyNotReadable(const std::string& name)
@@ -107,6 +113,9 @@ bool download(const std::string& location, TempFile& file, std::size_t maximumSi
     HttpClient client;
     client.setMaximumResponseSize(maximumSize);
     client.setTimeout(timeoutSetting());
+    HttpClient::ConnectionOptions options;
+    options.caFile = caFileSetting();
+    client.setConnectionOptions(options);
     const bool requested = client.openUrl(location, nullptr, nullptr, kAgent)
         && client.request(client.objectPath(), HttpClient::MethodGet, nullptr);
     if (!requested)
@@ -160,6 +169,11 @@ void setFetchTimeout(int seconds)
 int fetchTimeout()
 {
     return timeoutSetting();
+}
+
+void setFetchCaFile(const std::string& file)
+{
+    caFileSetting() = file;
 }
 
 bool fetchUri(const std::string& location, std::string& fileName, std::size_t maximumSize)

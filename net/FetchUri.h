@@ -33,6 +33,13 @@ constexpr int kDefaultFetchTimeoutSeconds = 60;
 void setFetchTimeout(int seconds);
 int fetchTimeout();
 
+// The certificates an https download trusts beside the system's (a PEM
+// file, for a server whose certificate a private authority signed), for
+// every fetch of the process from now on; empty for the system's alone.
+// Where the platform's internet interface fetches (Windows), its store alone
+// decides, and a failure says so.
+void setFetchCaFile(const std::string& file);
+
 // Called with the location before each download starts (a cached address
 // is not downloaded again), so that a program can say what it waits for.
 // An empty function says nothing; that is the default.

@@ -16,7 +16,9 @@
 #include "tools/kvgen/ProjectStaging.h"
 #include "tools/kvgen/ServiceListing.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -194,8 +196,26 @@ bool setUpCatalogs(const KvgenArguments& args, const std::string& appFolder)
         std::cerr << "kvgen: warning: catalog " << warning << "\n";
     if (args.verbosity == KvgenArguments::Verbose)
         setCatalogAnnouncer([](const std::string& location, const std::string& mapped) {
-            std::cerr << "catalog: " << location << " -> " << mapped << std::endl;
+            std::cout << "catalog: " << location << " -> " << mapped << std::endl;
         });
+    return true;
+}
+
+// The certificates https downloads trust beside the system's: --cafile's, else those of SSL_CERT_FILE
+// (which libcurl itself does not read). A file that cannot be read fails the run before any download,
+// named with where it was given.
+bool setUpCaFile(const KvgenArguments& args)
+{
+    const char* const environment = std::getenv("SSL_CERT_FILE");
+    const bool fromOption = !args.caFile.empty();
+    const std::string file = fromOption ? args.caFile : environment != nullptr ? environment : "";
+    if (file.empty())
+        return true;
+    if (!std::ifstream(file, std::ios::binary) || std::filesystem::is_directory(file)) {
+        std::cerr << "kvgen: " << (fromOption ? "--cafile " : "SSL_CERT_FILE ") << file << ": cannot be read\n";
+        return false;
+    }
+    setFetchCaFile(file);
     return true;
 }
 
@@ -222,7 +242,7 @@ int main(int argc, char** argv)
     if (args.verbosity != KvgenArguments::Quiet)
         setFetchAnnouncer([](const std::string& location) { std::cerr << "fetching " << location << std::endl; });
     const std::string appFolder = runtimeFolder(argv[0]);
-    if (!setUpCatalogs(args, appFolder))
+    if (!setUpCatalogs(args, appFolder) || !setUpCaFile(args))
         return Failed;
     return args.action == KvgenArguments::List ? list(args, appFolder) : generate(args, appFolder);
 }

@@ -43,12 +43,21 @@ void WsdlParser::parseTypes()
 void WsdlParser::readEmbeddedSchemas()
 {
     const std::size_t first = schemaParsers_.size();
-    while (elementKind_ == SCHEMA) {
-        auto schema = std::make_unique<Schema::SchemaParser>(xpp_, tnsUri_, *diagnostics_, schemaDirectory_);
-        schema->setUri(baseLocation_);
-        schema->setDocumentLocation(getDocumentName());
-        readSchema(std::move(schema), "Error parsing schema types for " + tnsUri_);
-        getNextElement(true);
+    for (;; getNextElement(true)) {
+        if (elementKind_ == SCHEMA) {
+            auto schema = std::make_unique<Schema::SchemaParser>(xpp_, tnsUri_, *diagnostics_, schemaDirectory_);
+            schema->setUri(baseLocation_);
+            schema->setDocumentLocation(getDocumentName());
+            readSchema(std::move(schema), "Error parsing schema types for " + tnsUri_);
+        } else if (elementKind_ == EXTENSIBILITY && xpp_->getName() == "schema") {
+            // A mistyped XML Schema namespace would otherwise show only as a type or element
+            // that cannot be found, far below; the schemas after it are still read.
+            notice("Warning: " + tagAtHand() + " is not read: a schema's namespace is " +
+                   std::string(Schema::SchemaUri));
+            xpp_->skipSubTree();
+        } else {
+            break;
+        }
     }
     linkSchemas(first);
 }

@@ -18,9 +18,9 @@ grep -q '^Depends: .*libc6.*libcurl4' "$work/control"
 dpkg -x "$deb" "$work/root"
 kvgen="$work/root/usr/bin/kvgen"
 "$kvgen" --version | grep -q '^kvgen (Kelvane) '
-"$kvgen" -v --list "$corpus/zeep/wsdl_files/soap_import_2.wsdl" 2>"$work/list.err" >/dev/null
+"$kvgen" -v --list "$corpus/zeep/wsdl_files/soap_import_2.wsdl" >"$work/list.out"
 grep -Fx "catalog: http://schemas.xmlsoap.org/soap/encoding/ -> $work/root/usr/share/kelvane/soap-schemas/soap-encoding.xsd" \
-  "$work/list.err"
+  "$work/list.out"
 (cd "$work" && "$kvgen" --out project calculator "$source/runtime/example/calculator.wsdl" >kvgen.txt)
 [ "$(tail -n1 "$work/kvgen.txt")" = "next: cd project && make" ]
 cmp "$work/root/usr/share/kelvane/make/Make.rules" "$work/project/Make.rules"

@@ -345,10 +345,11 @@ TEST_F(KvgenTest, CatalogsSendImportsToLocalCopies)
         std::string environment; // XML_CATALOG_FILES
         int status;
         std::string err;         // its start
+        std::string out = "";    // a line of it (-v's lines are no errors)
     };
     const Case cases[] = {
         {"-q calc encoding.wsdl", "", 0, ""},
-        {"-v calc encoding.wsdl", "", 0, "catalog: http://schemas.xmlsoap.org/soap/encoding/ -> "},
+        {"-v calc encoding.wsdl", "", 0, "", "\ncatalog: http://schemas.xmlsoap.org/soap/encoding/ -> "},
         {"-q --catalog=mine.xml calc both.wsdl", "", 0, ""},
         {"-q --catalog mine.xml calc both.wsdl", "", 0, ""},
         {"-q calc both.wsdl", "none.xml mine.xml", 0, "kvgen: warning: catalog none.xml: file not found\n"},
@@ -362,6 +363,11 @@ TEST_F(KvgenTest, CatalogsSendImportsToLocalCopies)
         unsetenv("XML_CATALOG_FILES");
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_EQ(run.err.compare(0, c.err.size(), c.err), 0) << run.err;
+        EXPECT_NE(("\n" + run.out).find(c.out), std::string::npos) << run.out;
+        EXPECT_EQ(run.err.find("catalog: "), std::string::npos) << run.err;
+        if (c.out.empty()) {
+            EXPECT_EQ(run.out.find("catalog: "), std::string::npos) << run.out;
+        }
         if (c.status == 0) {
             EXPECT_NE(testsupport::readBytes("project/calc_api.h").find("\tchar\t*name;"), std::string::npos);
         }
@@ -439,6 +445,21 @@ TEST_F(KvgenProjectTest, AProjectFolderHoldsWhatItsMakefileNeeds)
               "lib/src/tessaro_digest_challenge.c\nlib/src/tessaro_hash.c\nlib/src/tessaro_pem.c\nlib/src/tessaro_server.c\nlib/src/tessaro_server_ring.c\nlib/src/tessaro_socket.c\nlib/src/tessaro_tls_openssl.c\nlib/src/tessaro_tls_schannel.c\n"
               "lib/src/tessaro_util.c\nlib/src/tessaro_wsse_replay.c\nlib/src/tessaro_wsse_rsa_bcrypt.c\nlib/src/tessaro_wsse_rsa_openssl.c\n"
               "lib/src/tessaro_wsse_secure.c\nlib/src/tessaro_wsse_token.c\nlib/src/tessaro_wsse_verify.c\nlib/src/tessaro_wsse_xml.c\n");
+}
+
+// --help names every file and folder kvgen puts at the top of a project.
+TEST_F(KvgenProjectTest, HelpNamesEveryFileOfAProject)
+{
+    ASSERT_EQ(generate().status, 0);
+    const std::string help = kvgen("--help").out;
+    for (const fs::directory_entry& entry : fs::directory_iterator("project")) {
+        std::string name = entry.path().filename().string();
+        if (entry.is_directory())
+            name += "/";
+        if (name.compare(0, 4, "calc") == 0)
+            name.replace(0, 4, "NAME");
+        EXPECT_NE(help.find(name), std::string::npos) << name;
+    }
 }
 
 // --text-length: the room of a text the schema gives no length.

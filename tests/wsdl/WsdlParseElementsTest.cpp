@@ -433,4 +433,37 @@ TEST_F(WsdlParseElementsTest, AttributesTheWsdlSchemaDoesNotAllowAreIgnoredWithA
     }
 }
 
+// A schema whose namespace is mistyped is no schema: it is passed over with a warning at its tag,
+// where a reference to what it declares would fail only far below; the schemas after it are read.
+TEST_F(WsdlParseElementsTest, ASchemaOfAnUnknownNamespaceIsPassedOverWithAWarning)
+{
+    const struct {
+        const char* name;
+        std::string types;
+        int column;        // just after its start tag, on the document's line 7
+        bool goodRead;     // the good schema's element is found
+    } cases[] = {
+        {"a namespace missing its last letter",
+         "\n<s:schema xmlns:s=\"http://www.w3.org/2001/XMLSchem\" targetNamespace=\"urn:t\">"
+         "<s:element name=\"Order\" type=\"s:int\"/></s:schema>",
+         77, false},
+        {"a draft's namespace, before a good schema",
+         "\n<schema xmlns=\"http://www.w3.org/1999/XMLSchema\" targetNamespace=\"urn:t\"><element name=\"Order\"/>"
+         "</schema><xsd:schema targetNamespace=\"urn:t\"><xsd:element name=\"Order\" type=\"xsd:int\"/></xsd:schema>",
+         74, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        diagnostics_.str("");
+        parse(definitions("<types>" + c.types + "</types>\n"));
+        expectSuccess();
+        const std::string warning = lineWith(diagnostics_.str(), ": Warning: ");
+        EXPECT_EQ(warning.compare(0, 12 + std::to_string(c.column).size(),
+                                  "doc.wsdl:7:" + std::to_string(c.column) + ":"), 0) << diagnostics_.str();
+        EXPECT_NE(warning.find(" is not read: a schema's namespace is http://www.w3.org/2001/XMLSchema"),
+                  std::string::npos) << warning;
+        EXPECT_EQ(parser_->getSchemaIndex(Schema::QualifiedName("tns:Order"), WsdlParser::ElementDeclaration) >= 0, c.goodRead);
+    }
+}
+
 } // namespace

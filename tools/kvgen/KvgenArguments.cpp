@@ -8,19 +8,21 @@
 
 const char* const KvgenUsage =
     "usage: kvgen [OPTION]... NAME WSDL\n"
-    "       kvgen --list [--timeout=S] [--schemas=DIR] [--catalog=FILE] WSDL\n"
+    "       kvgen --list [--timeout=S] [--cafile=FILE] [--schemas=DIR]\n"
+    "                    [--catalog=FILE] WSDL\n"
     "       kvgen --version | --help\n"
     "\n"
     "Reads the WSDL 1.1 document WSDL (a file name, an http, https or ftp\n"
     "address, or - for the standard input) and writes the project NAME into DIR\n"
     "(default: the current folder): NAME_api.h, NAME_api.c, NAME_api_demo.c,\n"
-    "Makefile, Make.rules, CMakeLists.txt, the solution file NAME.zbq and the\n"
-    "support library under lib/ (libxml2/ too for Windows), so that make (or\n"
-    "cmake) there builds the library and the demo. The files are written to a\n"
-    "temporary folder first and moved into place only when all were written.\n"
-    "A file changed since kvgen last wrote it is not replaced.\n"
-    "Progress and the files written go to the output, errors and warnings to\n"
-    "the error output.\n"
+    "NAME_server.c (the service's skeleton, written once), Makefile, Make.rules,\n"
+    "CMakeLists.txt, the solution file NAME.zbq, the support library under lib/\n"
+    "(libxml2/ too for Windows) and .kvgen, the record of what it wrote, so that\n"
+    "make (or cmake) there builds the library and the demo. The files are\n"
+    "written to a temporary folder first and moved into place only when all\n"
+    "were written. A file changed since kvgen last wrote it is not replaced.\n"
+    "Progress and the files written go to the output; errors, warnings and the\n"
+    "addresses being downloaded to the error output.\n"
     "Exit status: 0 done, 1 the document or a file failed, 2 wrong arguments.\n"
     "\n"
     "NAME               project name: ASCII letters, digits and '_', not starting\n"
@@ -32,6 +34,9 @@ const char* const KvgenUsage =
     "--out=DIR          the project folder, made when missing\n"
     "--timeout=S        the most seconds one download may take (default: 60;\n"
     "                   0: no limit)\n"
+    "--cafile=FILE      the certificates (PEM) an https download trusts beside\n"
+    "                   the system's, for a server whose certificate a private\n"
+    "                   authority signed (default: the file SSL_CERT_FILE names)\n"
     "--catalog=FILE     an XML catalog that maps the addresses of documents to\n"
     "                   local copies; may be given again. Then the files that\n"
     "                   XML_CATALOG_FILES names (separated by blanks), then the\n"
@@ -61,7 +66,7 @@ namespace {
 // may have 255.
 const std::size_t LongestProjectName = 255 - 11;
 
-enum class Option { Help, Version, List, Force, Quiet, Verbose, Schemas, Out, Timeout, TextLength, Target, Auth, Catalog };
+enum class Option { Help, Version, List, Force, Quiet, Verbose, Schemas, Out, Timeout, TextLength, Target, Auth, Catalog, CaFile };
 
 struct OptionSpec {
     const char* name;  // the long name, without "--"
@@ -84,6 +89,7 @@ const OptionSpec Options[] = {
     {"target", 0, Option::Target, "unix or windows"},
     {"auth", 0, Option::Auth, "none, basic or digest"},
     {"catalog", 0, Option::Catalog, "a file"},
+    {"cafile", 0, Option::CaFile, "a file"},
 };
 
 // A whole number (of seconds, of bytes), 0 or more, of at most six digits.
@@ -155,6 +161,7 @@ bool apply(const OptionSpec& spec, const std::string& value, KvgenArguments& arg
     case Option::Schemas: args.schemas = value; break;
     case Option::Out: args.out = value; break;
     case Option::Catalog: args.catalogs.push_back(value); break;
+    case Option::CaFile: args.caFile = value; break;
     case Option::Timeout:
         if (!readCount(value, args.timeout)) {
             error = written + ": must be a whole number of seconds, 0 or more";

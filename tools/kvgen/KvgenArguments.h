@@ -21,6 +21,7 @@ struct KvgenArguments {
     int timeout = kDefaultFetchTimeoutSeconds;
     int textLength = CProjectRecord().textLength;
     std::vector<std::string> catalogs; // in the order given
+    std::string caFile;                // empty: SSL_CERT_FILE's, if set
     std::string name;
     std::string wsdl; // "-" for the standard input
 };
