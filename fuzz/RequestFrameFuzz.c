@@ -3,7 +3,8 @@
  * to be met. Both tellings must agree; a request told whole must be read by the packet reader from
  * those bytes alone, and read alike when the reader is told what the check learned of its head; one
  * told not whole must leave the reader wanting more; a disagreement, a crash or a sanitizer report is
- * a finding. */
+ * a finding. A GET or HEAD read is answered from the service's documents as kvgen copied them, and
+ * alike both ways. */
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -30,7 +31,24 @@ typedef struct reading_t{
 	char *text;
 	int keep_open;
 	tessaro_size_t left;
+	char *document;
+	tessaro_size_t document_length;
 }reading_t;
+
+/* the service's documents, read once */
+static const tessaro_server_documents_t *served_documents(void)
+{
+	static tessaro_server_documents_t *documents;
+	static int read;
+
+	if(!read){
+		read = 1;
+		xmlInitParser();
+		if(tessaro_server_documents_new(&documents, FUZZ_DOCUMENTS, NULL, NULL) != 0)
+			abort();
+	}
+	return documents;
+}
 
 /* reads the request from bytes[0..size) alone, as the server's worker does, told what the framing check
  * learned of its head when framed is given */
@@ -44,12 +62,21 @@ static void read_alone(const char *bytes, size_t size, const tessaro_server_fram
 	trans.carry = bytes;
 	trans.carry_length = size;
 	trans.framed = framed;
+	trans.documents = served_documents();
 	reading->length = 0;
 	/* no time: what the bytes do not hold is not waited for */
 	reading->result = read_packet(&trans, &message, &reading->length, 0, NULL);
 	reading->text = message.text;
 	reading->keep_open = trans.keep_open;
 	reading->left = trans.carry_length;
+	reading->document = trans.document;
+	reading->document_length = trans.document_length;
+}
+
+static void reading_free(reading_t *reading)
+{
+	free(reading->text);
+	free(reading->document);
 }
 
 /* whether the reader wanted more than bytes[0..size) hold */
@@ -58,7 +85,7 @@ static int reader_wants_more(const char *bytes, size_t size)
 	reading_t reading;
 
 	read_alone(bytes, size, NULL, &reading);
-	free(reading.text);
+	reading_free(&reading);
 	return reading.result == TESSARO_TIMEOUT;
 }
 
@@ -72,9 +99,11 @@ static int framed_reading_differs(const char *bytes, size_t size, const tessaro_
 	read_alone(bytes, size, NULL, &own);
 	read_alone(bytes, size, frame, &told);
 	differs = own.result != told.result || (own.result == 0 && (own.length != told.length || own.keep_open != told.keep_open ||
-		own.left != told.left || memcmp(own.text, told.text, own.length + 1) != 0));
-	free(own.text);
-	free(told.text);
+		own.left != told.left || memcmp(own.text, told.text, own.length + 1) != 0)) ||
+		(own.document == NULL) != (told.document == NULL) || own.document_length != told.document_length ||
+		(own.document != NULL && memcmp(own.document, told.document, own.document_length) != 0);
+	reading_free(&own);
+	reading_free(&told);
 	return differs;
 }
 

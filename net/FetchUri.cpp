@@ -157,6 +157,14 @@ std::function<void(const std::string&, const std::string&)>& catalogAnnouncer()
     return announce;
 }
 
+// Who hears of each document fetched (setFetchRecorder).
+std::function<void(const std::string&, const std::string&)>& recorder()
+{
+    static std::function<void(const std::string&, const std::string&)> record;
+    return record;
+}
+
+bool fetchMapped(const std::string& location, std::string& fileName, std::string& failure, std::size_t maximumSize);
 bool fetchLocation(const std::string& location, std::string& fileName, std::string& failure, std::size_t maximumSize);
 
 }  // namespace
@@ -192,9 +200,25 @@ void setCatalogAnnouncer(std::function<void(const std::string&, const std::strin
     catalogAnnouncer() = std::move(announce);
 }
 
+void setFetchRecorder(std::function<void(const std::string&, const std::string&)> record)
+{
+    recorder() = std::move(record);
+}
+
+bool fetchUri(const std::string& location, std::string& fileName, std::string& failure, std::size_t maximumSize)
+{
+    if (!fetchMapped(location, fileName, failure, maximumSize))
+        return false;
+    if (recorder())
+        recorder()(location, fileName);
+    return true;
+}
+
+namespace {
+
 // The catalog's address is fetched as it is, never mapped again: a catalog
 // that maps an address onto itself or in a circle cannot loop.
-bool fetchUri(const std::string& location, std::string& fileName, std::string& failure, std::size_t maximumSize)
+bool fetchMapped(const std::string& location, std::string& fileName, std::string& failure, std::size_t maximumSize)
 {
     const std::string mapped = catalogSetting().resolve(location);
     if (mapped.empty())
@@ -206,8 +230,6 @@ bool fetchUri(const std::string& location, std::string& fileName, std::string& f
     failure += " (a catalog maps it to " + mapped + ")";
     return false;
 }
-
-namespace {
 
 bool fetchLocation(const std::string& location, std::string& fileName, std::string& failure, std::size_t maximumSize)
 {

@@ -45,6 +45,12 @@ void setFetchCaFile(const std::string& file);
 // An empty function says nothing; that is the default.
 void setFetchAnnouncer(std::function<void(const std::string& location)> announce);
 
+// Called with the location asked for and the local file that holds it after
+// each fetch that succeeded (the same address's cached download too), so that
+// a program can tell which documents a run read. An empty function says
+// nothing; that is the default.
+void setFetchRecorder(std::function<void(const std::string& location, const std::string& fileName)> record);
+
 // The catalogs every later fetch consults first: a location they map is
 // fetched from where they send it (a local copy, another address). The
 // default is none.

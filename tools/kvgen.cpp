@@ -4,6 +4,7 @@
 // that make there builds the library and the demo.
 
 #include "generator/emit/GeneratorRun.h"
+#include "generator/emit/ServerSkeleton.h"
 #include "net/FetchCatalogs.h"
 #include "net/FetchUri.h"
 #include "net/XmlCatalog.h"
@@ -14,6 +15,7 @@
 #include "tools/kvgen/CommandLineHost.h"
 #include "tools/kvgen/KvgenArguments.h"
 #include "tools/kvgen/ProjectStaging.h"
+#include "tools/kvgen/ServedDocuments.h"
 #include "tools/kvgen/ServiceListing.h"
 
 #include <cstdlib>
@@ -139,6 +141,17 @@ int generate(const KvgenArguments& args, const std::string& appFolder)
     const bool generated =
         commands.generateFiles(stage, DocumentWrites::Together) && commands.generateMakefileFiles();
     std::cerr << host.diagnostics();
+    // the server serves copies of the service's documents, so that the project can move
+    std::unique_ptr<CGeneratorRun> run = commands.takeFinishedRun();
+    const std::vector<CGeneratorRun::CReadDocument> documents = run ? run->serviceDocuments() : std::vector<CGeneratorRun::CReadDocument>();
+    std::vector<CServedCopy> copies;
+    std::string notCopied;
+    if (generated && !host.failed() && run &&
+        (!layOutServedDocuments(documents, commands.project()->name, copies, notCopied) ||
+         !stageServedDocuments(staging, servedDocumentsFolder(commands.project()->name), copies, notCopied))) {
+        std::cerr << "kvgen: " << notCopied << "\n";
+        return Failed;
+    }
     for (const std::string& failure : staging.writeFailures())
         std::cerr << "kvgen: cannot write " << failure << "\n";
     if (!generated || host.failed())
@@ -163,7 +176,7 @@ int generate(const KvgenArguments& args, const std::string& appFolder)
         std::cout << host.progress();
         reportFiles(staging.committedFiles(), args);
     }
-    leaveToProcessEnd(commands.takeFinishedRun());
+    leaveToProcessEnd(std::move(run));
     return Done;
 }
 

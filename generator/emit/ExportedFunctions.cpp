@@ -26,6 +26,8 @@ std::string signature(const std::string& p, CExportedFunction function)
         return "void WINAPI " + p + "_free_proto_packet(" + packet + ")";
     case CExportedFunction::FreeFault:
         return "void WINAPI " + p + "_free_fault(" + p + "_soap_fault_msg_t *fault)";
+    case CExportedFunction::HttpHeader:
+        return "const char *WINAPI " + p + "_http_header(const " + p + "_proto_packet_t *pk, const char *name, size_t *length)";
     }
     return std::string();
 }

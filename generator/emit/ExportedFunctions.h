@@ -14,14 +14,15 @@ enum class CExportedFunction {
     AddHttpHeader,
     PrintPacket,
     FreePacket,
-    FreeFault
+    FreeFault,
+    HttpHeader
 };
 
 // In the order of the header's prototypes.
 constexpr CExportedFunction ExportedFunctions[] = {
     CExportedFunction::ReadPacket,    CExportedFunction::SendPacket,    CExportedFunction::ConnectServer,
     CExportedFunction::SetAttachment, CExportedFunction::AddHttpHeader, CExportedFunction::PrintPacket,
-    CExportedFunction::FreePacket,    CExportedFunction::FreeFault};
+    CExportedFunction::FreePacket,    CExportedFunction::FreeFault,     CExportedFunction::HttpHeader};
 
 // "_declspec(dllexport) <type> WINAPI <proj>_<name>(<parameters>)", without
 // the prototype's ";".

@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Wsdl {
 class WsdlParser;
@@ -41,8 +42,35 @@ public:
     // The parsed service; after a read that returned true.
     const CServiceView& view() const { return *view_; }
 
+    // A document the read took in, and the local file that held it; the
+    // bytes of one that was downloaded (or read from the standard input),
+    // whose file goes with the reader.
+    struct CReadDocument {
+        std::string location;
+        std::string file;
+        std::string bytes;
+    };
+    // The service's own documents, after a read: the project's document
+    // first, then those its imports and includes reached that lie where it
+    // lies (local files for a local document, addresses of its server for
+    // a downloaded one), each once, in the order they were read. The
+    // built-in schemas and documents of other servers are not among them.
+    std::vector<CReadDocument> serviceDocuments() const;
+
 private:
+    // Hears of the documents the reader fetches, from before the reader is
+    // made until the read ends.
+    class FetchRecording {
+    public:
+        explicit FetchRecording(std::vector<CReadDocument>& into);
+        ~FetchRecording();
+        void stop();
+    };
+
     const CProjectRecord& project_;
+    std::string schemaFolder_;
+    std::vector<CReadDocument> fetched_;
+    FetchRecording recording_;
     std::unique_ptr<Wsdl::WsdlParser> parser_;
     std::unique_ptr<CServiceView> view_;
     std::unique_ptr<CEmitContext> context_;

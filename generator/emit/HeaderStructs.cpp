@@ -222,6 +222,10 @@ void writePacket(const CEmitContext& context, CTextBuffer& out)
     out.line("typedef struct ", p, "_proto_packet_t{");
     out.line("\t", p, "_http_header_t\thttp_headers[", P, "_MAX_HTTP_HEADER_NUM];");
     out.line("\tint http_headers_count;");
+    out.line("\t//the header lines of a request a server read into the packet, whole, each ended by CR LF (NULL: none;");
+    out.line("\t//allocated: the packet's free frees it): ", p, "_http_header finds a field among them. http_headers holds");
+    out.line("\t//the first ", P, "_MAX_HTTP_HEADER_NUM lines of a message read whose name and value fit it whole");
+    out.line("\tchar\t*http_head;");
     out.emptyLine();
     out.line("\t//boundary_part between http header and soap message if there is");
     out.line("\tchar\tboundary_part[", P, "_MAX_BOUNDARY_LEN+1];");
@@ -301,6 +305,9 @@ void writeTransport(const CStructLayout& layout, CTextBuffer& out)
     out.line("\tchar *owned;//NULL, or the heap block carry begins (owned_room bytes): a message read on it takes it as its room");
     out.line("\ttessaro_size_t owned_room;");
     out.line("\tconst tessaro_server_frame_t *framed;//NULL, or the server's framing check of the request carry begins with (its head read once)");
+    out.line("\tconst tessaro_server_documents_t *documents;//NULL, or the documents a server answers a GET or HEAD read on it from:");
+    out.line("\tchar *document;//after such a request, its whole answer (malloc, document_length bytes), which goes in place of a packet's");
+    out.line("\ttessaro_size_t document_length;");
     out.line("}", p, "_proto_trans_t;");
     out.emptyLine();
     out.emptyLine();

@@ -927,23 +927,28 @@ void writeUnpack(const CEmitContext& context, CTextBuffer& out)
 {
     const std::string& p = context.proj();
     const std::string& P = context.projUpper();
-    out.line("//the header lines of a message, at most ", P, "_MAX_HTTP_HEADER_NUM; -1 when it has no first line");
+    out.line("//the header lines of a message, the first ", P, "_MAX_HTTP_HEADER_NUM whose name and value fit whole (one");
+    out.line("//that does not is left out, never cut: a server's function finds it whole with ", p, "_http_header);");
+    out.line("//-1 when it has no first line");
     out.line("static int ", p, "_proto_headers(char *buffer, ", p, "_proto_packet_t *pk)");
     lines(out, {"{", "\tint i = 0;", "\tchar *beginindex, *endindex, *lineend, *valueend;", "",
                 "\tbeginindex = strstr(buffer, \"\\r\\n\");", "\tif(beginindex == NULL)", "\t\treturn -1;",
                 "\tbeginindex += 2;", ""});
-    out.line("\tfor(i = 0; i < ", P, "_MAX_HTTP_HEADER_NUM; i++){");
+    out.line("\tfor(; pk->http_headers_count < ", P, "_MAX_HTTP_HEADER_NUM; beginindex = lineend + 2){");
     lines(out, {"\t\tif(*(beginindex) == '\\r' && *(beginindex+1) == '\\n'){", "\t\t\tbreak;", "\t\t}", "",
                 "\t\t//a line without a colon before its end ends the header lines",
                 "\t\tendindex = strstr(beginindex, \":\");", "\t\tlineend = strstr(beginindex, \"\\r\\n\");",
                 "\t\tif(endindex == NULL || lineend == NULL || endindex > lineend)", "\t\t\tbreak;",
+                "\t\ti = pk->http_headers_count;",
+                "\t\tif(endindex - beginindex >= (long)sizeof(pk->http_headers[i].name))", "\t\t\tcontinue;",
                 "\t\tmydecode_copy(pk->http_headers[i].name, sizeof(pk->http_headers[i].name), beginindex, endindex - beginindex);",
                 "\t\t//the value without the blanks around it and without the line's end",
                 "\t\tfor(endindex++; endindex < lineend && (*endindex == ' ' || *endindex == '\\t'); endindex++)", "\t\t\t;",
                 "\t\tfor(valueend = lineend; valueend > endindex && (valueend[-1] == ' ' || valueend[-1] == '\\t'); valueend--)",
                 "\t\t\t;",
+                "\t\tif(valueend - endindex >= (long)sizeof(pk->http_headers[i].value))", "\t\t\tcontinue;",
                 "\t\tmydecode_copy(pk->http_headers[i].value, sizeof(pk->http_headers[i].value), endindex, valueend - endindex);",
-                "\t\tbeginindex = lineend + 2;", "\t\tpk->http_headers_count++;", "\t}", "\treturn 0;", "}", ""});
+                "\t\tpk->http_headers_count++;", "\t}", "\treturn 0;", "}", ""});
 
     out.line("//the message buffer[0..buffer_len) into pk, its SOAP message decoded by the deadline (negative: none);");
     out.line("//room as the decoder takes it");
@@ -1009,15 +1014,20 @@ void writeReadPacket(const CEmitContext& context, CTextBuffer& out)
     out.line("\tpk->understood = trans->understood;");
     out.line("\thttp_adopt(trans, &message, &buffer_len);");
     out.line("\tresult = read_packet(trans, &message, &buffer_len, timeout, &refused);");
+    out.line("\t//a request's header lines stay whole for the function that serves it");
+    out.line("\tif(result == 0 && expect == HTTP_EXPECT_REQUEST && trans->document == NULL)");
+    out.line("\t\tresult = http_keep_head(pk, message.text);");
     lines(out, {"\t//the transport keeps what stopped the reading (the message's time-out passes between receives)",
-                "\tif(result != 0 && refused == 0)", "\t\ttrans->failure = result;", "\tif(result == 0)"});
+                "\tif(result != 0 && refused == 0)", "\t\ttrans->failure = result;",
+                "\t//a GET or HEAD holds no SOAP message: its answer is made already",
+                "\tif(result == 0 && trans->document == NULL)"});
     lines(out, {"\t{", "\t\troom.text = message.text;", "\t\troom.length = buffer_len;", "\t\troom.size = message.size;",
                 "\t\t//a message whose Security header is checked after stays as it came; another may hand a binary",
                 "\t\t//part's room on to its value"});
     out.line("\t\tresult = ", p, "_proto_unpack_by(message.text, buffer_len, pk, deadline, trans->wsse == NULL ? &room : NULL);");
     lines(out, {"\t\tmessage.text = room.text;", "\t\tmessage.size = room.size;", "\t\tbuffer_len = room.length;", "\t}"});
     out.line("\ttrans->wsse_result = 0;");
-    out.line("\tif(result == 0)");
+    out.line("\tif(result == 0 && trans->document == NULL)");
     out.line("\t\tresult = ", p, "_wsse_check(trans, message.text, buffer_len, pk);");
     lines(out, {"\t//what came with the message is not sent back when the packet carries the answer",
                 "\tpk->http_headers_received = pk->http_headers_count;",

@@ -224,6 +224,8 @@ private:
         out_.line("free(pk->attachment);");
         out_.line("pk->attachment = NULL;");
         out_.line("pk->attachment_length = 0;");
+        out_.line("free(pk->http_head);");
+        out_.line("pk->http_head = NULL;");
         out_.close();
         out_.emptyLine();
     }

@@ -5,9 +5,7 @@
 #include "generator/model/EmitContext.h"
 #include "generator/model/NameForms.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -39,15 +37,21 @@ void writeOperation(const CEmitContext& context, const CServedOperation& one, CT
 
 } // namespace
 
+std::string servedDocumentsFolder(const std::string& proj)
+{
+    return proj + "_documents";
+}
+
 void writeServerSkeleton(const CEmitContext& context, CTextBuffer& out)
 {
     const std::string& p = context.proj();
     const std::vector<CServedOperation> served = servedOperations(context);
     out.line("//the service: each operation's function reads its request and fills its response, or a fault.");
     out.line("//A response's texts and arrays are allocated with malloc: the server frees them once it is sent.");
-    out.line("//  ", p, "_server [PORT]   (4321 unless given, 0 for a free port; SIGINT or SIGTERM stops it,");
-    out.line("//  once the requests it has taken are answered)");
-    lines(out, {"#include <stdio.h>", "#include <stdlib.h>", ""});
+    out.line("//  ", p, "_server [PORT [DOCUMENTS]]   (4321 unless given, 0 for a free port; SIGINT or SIGTERM stops it,");
+    out.line("//  once the requests it has taken are answered). GET answers the service's WSDL and the documents it");
+    out.line("//  imports, as kvgen copied them into ", servedDocumentsFolder(p), " beside the program (or into DOCUMENTS), and nothing else");
+    lines(out, {"#include <stdio.h>", "#include <stdlib.h>", "#include <string.h>", ""});
     out.line("#include \"", p, "_api.h\"");
     out.emptyLine();
     for (const CServedOperation& one : served)
@@ -55,17 +59,18 @@ void writeServerSkeleton(const CEmitContext& context, CTextBuffer& out)
     lines(out, {"int main(int argc, char **argv)", "{"});
     out.indent();
     out.line(p, "_service_t service = {0};");
-    lines(out, {"tessaro_server_config_t config = {0};", "tessaro_server_t *server;", ""});
+    lines(out, {"tessaro_server_config_t config = {0};", "tessaro_server_t *server;", "const char *program = argc > 0 ? argv[0] : \"\";",
+                "size_t folder = strlen(program);", "char documents[4096];", ""});
     for (const CServedOperation& one : served)
         out.line("service.", one.function, " = serve_", one.function, ";");
     out.line("config.port = (tessaro_port_t)(argc > 1 ? atoi(argv[1]) : 4321);");
-    // The document as kvgen read it, wherever the server is started from.
-    std::error_code error;
-    const std::filesystem::path wsdl = std::filesystem::absolute(context.project().wsdlPath, error);
-    out.line("//GET ...?wsdl answers the WSDL, and a GET of a document it imports that document");
-    out.line("config.wsdl = ", cStringLiteral(error ? context.project().wsdlPath : wsdl.generic_string()), ";");
+    out.line("//the documents' folder beside the program, wherever it is started from, unless one is given");
+    out.line("while(folder > 0 && program[folder - 1] != '/' && program[folder - 1] != '\\\\')");
+    out.line("\tfolder--;");
+    out.line("snprintf(documents, sizeof(documents), \"%.*s", servedDocumentsFolder(p), "\", (int)folder, program);");
+    out.line("config.documents = argc > 2 ? argv[2] : documents;");
     out.open("if(", p, "_server_start(&server, &config, &service) != 0){");
-    out.line("printf(\"", p, "_server: cannot listen on port %u\\n\", (unsigned int)config.port);");
+    out.line("printf(\"", p, "_server: cannot listen on port %u, or read the documents of %s\\n\", (unsigned int)config.port, config.documents);");
     out.line("return 1;");
     out.close();
     out.line("printf(\"", p, "_server: listens on port %u\\n\", (unsigned int)tessaro_server_port(server));");

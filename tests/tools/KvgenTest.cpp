@@ -145,6 +145,32 @@ TEST_F(KvgenTest, VersionHelpAndListingWriteNothing)
     EXPECT_EQ(namesIn("."), "");
 }
 
+// The server serves copies of the service's documents: the WSDL and what its
+// imports and includes reach (a folder up included), laid out as they lay,
+// with their list; nothing else of the WSDL's folder.
+TEST_F(KvgenTest, TheProjectHoldsCopiesOfTheDocumentsTheServerServes)
+{
+    const std::string calculator = testsupport::readBytes(Calculator);
+    const std::size_t open = calculator.find("<xsd:schema"), close = calculator.find("</xsd:schema>");
+    ASSERT_NE(close, std::string::npos);
+    const std::string declarations = calculator.substr(calculator.find('>', open) + 1, close - calculator.find('>', open) - 1);
+    const std::string schemaHead = "<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:kelvane:calculator\" "
+                                   "elementFormDefault=\"qualified\">";
+    fs::create_directories("svc/wsdl");
+    fs::create_directories("svc/common");
+    testsupport::writeBytes("svc/wsdl/svc.wsdl",
+                            calculator.substr(0, open) + "<xsd:schema targetNamespace=\"urn:kelvane:calculator\">"
+                                "<xsd:include schemaLocation=\"../common/types.xsd\"/>" + calculator.substr(close));
+    testsupport::writeBytes("svc/common/types.xsd", schemaHead + "<xsd:include schemaLocation=\"more.xsd\"/>" + declarations + "</xsd:schema>");
+    testsupport::writeBytes("svc/common/more.xsd", schemaHead + "</xsd:schema>");
+    testsupport::writeBytes("svc/wsdl/server.key", "KEY");
+    const KvgenRun run = kvgen("-q --out project calc svc/wsdl/svc.wsdl");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(namesIn("project/calc_documents"), "common\ncommon/more.xsd\ncommon/types.xsd\ndocuments.list\nwsdl\nwsdl/calc.wsdl\n");
+    EXPECT_EQ(testsupport::readBytes("project/calc_documents/documents.list"), "wsdl/calc.wsdl\ncommon/types.xsd\ncommon/more.xsd\n");
+    EXPECT_EQ(testsupport::readBytes("project/calc_documents/common/types.xsd"), testsupport::readBytes("svc/common/types.xsd"));
+}
+
 // Each form of the options writes the same project and says what it wrote
 // and what to do next; -q says nothing, -v names the files left alone.
 TEST_F(KvgenTest, EachFormOfTheOptionsIsTakenAsGnuGetoptLongTakesIt)
@@ -152,14 +178,15 @@ TEST_F(KvgenTest, EachFormOfTheOptionsIsTakenAsGnuGetoptLongTakesIt)
     fs::copy_file(Calculator, "calculator.wsdl");
     const std::string wrote = "wrote project/CMakeLists.txt\nwrote project/Make.rules\nwrote project/Makefile\n"
                               "wrote project/calc.zbq\nwrote project/calc_api.c\nwrote project/calc_api.h\n"
-                              "wrote project/calc_api_demo.c\nwrote project/calc_server.c\n"
+                              "wrote project/calc_api_demo.c\nwrote project/calc_documents/calc.wsdl\n"
+                              "wrote project/calc_documents/documents.list\nwrote project/calc_server.c\n"
                               "wrote project/lib/include/tessaro_digest_challenge.h\nwrote project/lib/include/tessaro_hash.h\nwrote project/lib/include/tessaro_pem.h\nwrote project/lib/include/tessaro_server.h\n"
                               "wrote project/lib/include/tessaro_server_ring.h\nwrote project/lib/include/tessaro_socket.h\n"
                               "wrote project/lib/include/tessaro_socket_sink.h\n"
                               "wrote project/lib/include/tessaro_tls.h\nwrote project/lib/include/tessaro_type.h\n"
                               "wrote project/lib/include/tessaro_util.h\nwrote project/lib/include/tessaro_wsse.h\n"
                               "wrote project/lib/include/tessaro_wsse_crypto.h\nwrote project/lib/include/tessaro_wsse_xml.h\n"
-                              "wrote project/lib/src/tessaro_digest_challenge.c\nwrote project/lib/src/tessaro_hash.c\nwrote project/lib/src/tessaro_pem.c\nwrote project/lib/src/tessaro_server.c\n"
+                              "wrote project/lib/src/tessaro_digest_challenge.c\nwrote project/lib/src/tessaro_hash.c\nwrote project/lib/src/tessaro_pem.c\nwrote project/lib/src/tessaro_server.c\nwrote project/lib/src/tessaro_server_documents.c\n"
                               "wrote project/lib/src/tessaro_server_ring.c\nwrote project/lib/src/tessaro_socket.c\n"
                               "wrote project/lib/src/tessaro_tls_openssl.c\nwrote project/lib/src/tessaro_tls_schannel.c\n"
                               "wrote project/lib/src/tessaro_util.c\nwrote project/lib/src/tessaro_wsse_replay.c\n"
@@ -437,12 +464,13 @@ TEST_F(KvgenProjectTest, AProjectFolderHoldsWhatItsMakefileNeeds)
               0u) << run.out;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(namesIn("project"),
-              ".kvgen\nCMakeLists.txt\nMake.rules\nMakefile\ncalc.zbq\ncalc_api.c\ncalc_api.h\ncalc_api_demo.c\ncalc_server.c\nlib\n"
+              ".kvgen\nCMakeLists.txt\nMake.rules\nMakefile\ncalc.zbq\ncalc_api.c\ncalc_api.h\ncalc_api_demo.c\ncalc_documents\ncalc_documents/calc.wsdl\n"
+              "calc_documents/documents.list\ncalc_server.c\nlib\n"
               "lib/bin\nlib/bin/redhat\nlib/include\nlib/include/tessaro_digest_challenge.h\nlib/include/tessaro_hash.h\nlib/include/tessaro_pem.h\nlib/include/tessaro_server.h\nlib/include/tessaro_server_ring.h\nlib/include/tessaro_socket.h\n"
               "lib/include/tessaro_socket_sink.h\n"
               "lib/include/tessaro_tls.h\nlib/include/tessaro_type.h\nlib/include/tessaro_util.h\n"
               "lib/include/tessaro_wsse.h\nlib/include/tessaro_wsse_crypto.h\nlib/include/tessaro_wsse_xml.h\nlib/src\n"
-              "lib/src/tessaro_digest_challenge.c\nlib/src/tessaro_hash.c\nlib/src/tessaro_pem.c\nlib/src/tessaro_server.c\nlib/src/tessaro_server_ring.c\nlib/src/tessaro_socket.c\nlib/src/tessaro_tls_openssl.c\nlib/src/tessaro_tls_schannel.c\n"
+              "lib/src/tessaro_digest_challenge.c\nlib/src/tessaro_hash.c\nlib/src/tessaro_pem.c\nlib/src/tessaro_server.c\nlib/src/tessaro_server_documents.c\nlib/src/tessaro_server_ring.c\nlib/src/tessaro_socket.c\nlib/src/tessaro_tls_openssl.c\nlib/src/tessaro_tls_schannel.c\n"
               "lib/src/tessaro_util.c\nlib/src/tessaro_wsse_replay.c\nlib/src/tessaro_wsse_rsa_bcrypt.c\nlib/src/tessaro_wsse_rsa_openssl.c\n"
               "lib/src/tessaro_wsse_secure.c\nlib/src/tessaro_wsse_token.c\nlib/src/tessaro_wsse_verify.c\nlib/src/tessaro_wsse_xml.c\n");
 }

@@ -9,7 +9,8 @@ static int myarray_refuse(xmlDocPtr doc, const char *member, const char *why, co
 	char	*error = (char *)doc->_private;
 
 	if(error != NULL && error[0] == '\0')
-		snprintf(error, KVPROJ_MAX_DECODE_ERROR_LEN + 1, "%s: %s \"%.60s\"", member, why, text != NULL ? (const char *)text : "");
+		snprintf(error, KVPROJ_MAX_DECODE_ERROR_LEN + 1, "%s: %s \"%.*s\"", member, why, mytext_whole(text != NULL ? (const char *)text : "", 60),
+			text != NULL ? (const char *)text : "");
 	return -1;
 }
 

@@ -161,7 +161,11 @@ enum{
 	HTTP_REFUSED_CHUNK,
 	HTTP_REFUSED_HEAD_SIZE,
 	HTTP_REFUSED_SIZE,
-	HTTP_REFUSED_MEMORY
+	HTTP_REFUSED_MEMORY,
+	HTTP_REFUSED_METHOD,
+	HTTP_REFUSED_BODY,
+	HTTP_REFUSED_VERSION,
+	HTTP_REFUSED_BARE_LF
 };
 
 static const struct{
@@ -184,6 +188,10 @@ static const struct{
 	{431, "Request Header Fields Too Large", "the header is longer than a message may be"},
 	{413, "Content Too Large", "the message is longer than a message may be"},
 	{503, "Service Unavailable", "no memory is left for a message of this length"},
+	{405, "Method Not Allowed", "POST runs an operation, GET and HEAD fetch a document of the service"},
+	{400, "Bad Request", "a GET or HEAD request carries a body"},
+	{505, "HTTP Version Not Supported", "the request is neither HTTP/1.1 nor HTTP/1.0"},
+	{400, "Bad Request", "a line of the header ends in LF without CR"},
 };
 
 //the room a message of unknown length starts with when it grows by doubling
@@ -333,26 +341,26 @@ static int http_is_tchar(int c)
 		(c != '\0' && strchr("!#$%&'*+-.^_`|~", c) != NULL);
 }
 
-//whether text[0..len) is HTTP/1.x, whose x goes to *minor
-static int http_is_version(const char *text, size_t len, int *minor)
+//whether text[0..len) is HTTP/x.y, x and y digits: 10 x + y goes to *version
+static int http_is_version(const char *text, size_t len, int *version)
 {
-	if(len != 8 || memcmp(text, "HTTP/1.", 7) != 0 || text[7] < '0' || text[7] > '9')
+	if(len != 8 || memcmp(text, "HTTP/", 5) != 0 || text[5] < '0' || text[5] > '9' || text[6] != '.' || text[7] < '0' || text[7] > '9')
 		return 0;
-	*minor = text[7] - '0';
+	*version = (text[5] - '0') * 10 + text[7] - '0';
 	return 1;
 }
 
 //whether line[0..len) is a status line (HTTP/1.x, SP, a three-digit status, SP, a reason of
 //visible characters and blanks) or a request line (a method, SP, a target of visible ASCII,
-//SP, HTTP/1.x); *request tells which, *minor the version's x
-static int http_is_start_line(const char *line, size_t len, int *request, int *minor)
+//SP, HTTP/x.y); *request tells which, *version the version as 10 x + y
+static int http_is_start_line(const char *line, size_t len, int *request, int *version)
 {
 	size_t	i, target;
 	unsigned char	c;
 
 	*request = len < 5 || memcmp(line, "HTTP/", 5) != 0;
 	if(!*request){
-		if(len < 13 || !http_is_version(line, 8, minor) || line[8] != ' ' || line[12] != ' ')
+		if(len < 13 || !http_is_version(line, 8, version) || *version / 10 != 1 || line[8] != ' ' || line[12] != ' ')
 			return 0;
 		for(i = 9; i < 12 && line[i] >= '0' && line[i] <= '9'; i++)
 			;
@@ -373,7 +381,48 @@ static int http_is_start_line(const char *line, size_t len, int *request, int *m
 		;
 	if(i == target || i == len || line[i] != ' ')
 		return 0;
-	return http_is_version(line + i + 1, len - i - 1, minor);
+	return http_is_version(line + i + 1, len - i - 1, version);
+}
+
+//the methods a server tells apart: POST runs an operation, GET and HEAD fetch a document
+enum{
+	HTTP_METHOD_OTHER,
+	HTTP_METHOD_POST,
+	HTTP_METHOD_GET,
+	HTTP_METHOD_HEAD
+};
+
+//the method of the request line that text begins with
+static int http_method(const char *text)
+{
+	if(strncmp(text, "POST ", 5) == 0)
+		return HTTP_METHOD_POST;
+	if(strncmp(text, "GET ", 4) == 0)
+		return HTTP_METHOD_GET;
+	return strncmp(text, "HEAD ", 5) == 0 ? HTTP_METHOD_HEAD : HTTP_METHOD_OTHER;
+}
+
+//a request's head as far as it has come, text[0..have) without its blank line yet, the bytes before from
+//looked at already: a refusal as soon as what came is refused whatever follows (a server's, which need not
+//wait for the rest): an LF without the CR before it, or a first line whole that is no request line of
+//HTTP/1.1 or 1.0 (HTTP/0.9's has no version)
+static int http_head_early(const char *text, size_t from, size_t have)
+{
+	const char	*lf;
+	int	request, version;
+
+	for(; from < have && (lf = (const char *)memchr(text + from, '\n', have - from)) != NULL; from = (size_t)(lf - text) + 1){
+		if(lf == text || lf[-1] != '\r')
+			return HTTP_REFUSED_BARE_LF;
+		if(memchr(text, '\n', (size_t)(lf - text)) != NULL)
+			continue;
+		//the first line has come whole
+		if(!http_is_start_line(text, (size_t)(lf - 1 - text), &request, &version) || !request)
+			return HTTP_REFUSED_START_LINE;
+		if(version != 10 && version != 11)
+			return HTTP_REFUSED_VERSION;
+	}
+	return HTTP_REFUSED_NONE;
 }
 
 //whether each header line of a request in text[from..end) is a field name, its colon and a value
@@ -416,6 +465,8 @@ enum{
 //neither, is refused; in a response chunked wins
 static int http_framing(const char *text, size_t end, int request, int minor, size_t *length, int *framing)
 {
+	//a GET or HEAD a server reads has no body: it frames none, and any it announces is refused
+	int	bodiless = request > 1;
 	size_t	line, eol, value_len, item_len, at, item_value;
 	const char	*value, *item;
 	int	lengths = 0, codings = 0, last_chunked = 0;
@@ -437,9 +488,11 @@ static int http_framing(const char *text, size_t end, int request, int minor, si
 			}
 		}
 	}
+	if(bodiless && (codings > 0 || (lengths > 0 && *length > 0)))
+		return HTTP_REFUSED_BODY;
 	if(codings == 0){
 		*framing = lengths > 0 || request ? HTTP_BY_LENGTH : HTTP_TO_CLOSE;
-		return lengths > 0 || !request ? HTTP_REFUSED_NONE : HTTP_REFUSED_NO_LENGTH;
+		return lengths > 0 || !request || bodiless ? HTTP_REFUSED_NONE : HTTP_REFUSED_NO_LENGTH;
 	}
 	*framing = lengths > 0 ? HTTP_BY_CHUNKS_BESIDE_LENGTH : HTTP_BY_CHUNKS;
 	if(minor == 0)
@@ -459,17 +512,28 @@ static int http_framing(const char *text, size_t end, int request, int minor, si
 static int http_check_head(const char *text, size_t end, int expect, size_t *length, int *framing)
 {
 	size_t	first_end = http_line_end(text, 0, end);
-	int	request, minor, refusal;
+	int	request, version, refusal, method = http_method(text);
 
-	if(!http_is_start_line(text, first_end, &request, &minor))
+	*length = 0;
+	if(!http_is_start_line(text, first_end, &request, &version))
 		return HTTP_REFUSED_START_LINE;
 	if(expect == HTTP_EXPECT_REQUEST && !request)
 		return HTTP_REFUSED_NOT_REQUEST;
 	if(expect == HTTP_EXPECT_ANSWER && request)
 		return HTTP_REFUSED_NOT_ANSWER;
+	//a server answers HTTP/1.1 and 1.0, and three methods
+	if(expect == HTTP_EXPECT_REQUEST && version != 10 && version != 11)
+		return HTTP_REFUSED_VERSION;
+	if(request && version / 10 != 1)
+		return HTTP_REFUSED_START_LINE;
+	if(expect == HTTP_EXPECT_REQUEST && method == HTTP_METHOD_OTHER)
+		return HTTP_REFUSED_METHOD;
 	if(!http_are_field_lines(text, first_end + 2, end, request))
 		return HTTP_REFUSED_FIELD_LINE;
-	refusal = http_framing(text, end, request, minor, length, framing);
+	//a server's GET or HEAD is framed as bodiless (request 2)
+	if(expect == HTTP_EXPECT_REQUEST && method != HTTP_METHOD_POST)
+		request = 2;
+	refusal = http_framing(text, end, request, version % 10, length, framing);
 	if(refusal == HTTP_REFUSED_NONE && !request && (text[9] == '1' || memcmp(text + 9, "204", 3) == 0 || memcmp(text + 9, "304", 3) == 0)){
 		*framing = HTTP_BY_LENGTH;
 		*length = 0;
@@ -826,16 +890,18 @@ static size_t http_text_room(const http_buffer_t *buf, size_t header_end, size_t
 
 //where the framing of a request that is coming has got to, in a server's tessaro_server_frame_t: the
 //bytes looked at (the head's, then the chunks'), where the body begins and the request ends (0: not
-//known yet) and the chunks read; and, once its head passed the reader's check and frames the body by
-//its length, what the reader would learn of the head again: by_length, and whether it keeps the
-//connection open
+//known yet) and the chunks read, each counted from behind the empty line the request may come after
+//(lead: its bytes); and, once its head passed the reader's check and frames the body by its length,
+//what the reader would learn of the head again: by_length, and whether it keeps the connection open
 typedef struct http_frame_t{
 	size_t	at;
+	size_t	lf;	//the head's bytes looked at for a refusal before its end (http_head_early)
 	size_t	body;
 	size_t	end;
 	http_chunks_t	chunks;
-	int	by_length;
-	int	keeps;
+	unsigned char	by_length;
+	unsigned char	keeps;
+	unsigned char	lead;
 }http_frame_t;
 
 //the frame's state must fit the server's room for it
@@ -843,9 +909,9 @@ typedef char http_frame_fits[sizeof(http_frame_t) <= sizeof(((tessaro_server_fra
 
 //a whole request whose head the server's framing check read as it came, framed by its length, is
 //taken as it is, the head not read again: its bytes from what the server read (unless the message
-//has taken their block as its room already), in room the reader would want for them. 0 when the
-//request is no such one
-static int http_take_framed(kvproj_proto_trans_t *trans, http_buffer_t *message, size_t *have)
+//has taken their block as its room already), in room the reader would want for them, and where its
+//header block ends in *header_end. 0 when the request is no such one
+static int http_take_framed(kvproj_proto_trans_t *trans, http_buffer_t *message, size_t *have, size_t *header_end)
 {
 	http_frame_t	frame;
 	size_t	end, need;
@@ -854,18 +920,71 @@ static int http_take_framed(kvproj_proto_trans_t *trans, http_buffer_t *message,
 		return 0;
 	memcpy(&frame, trans->framed->state, sizeof(frame));
 	end = frame.end;
-	if(!frame.by_length || end == 0 || (*have != end && (*have != 0 || trans->carry_length < end)))
+	if(!frame.by_length || end == 0 || (*have != end && (*have != 0 || trans->carry_length < frame.lead + end)))
 		return 0;
 	if(*have == 0){
 		need = trans->framed->want > end ? trans->framed->want : end + 1;
 		if(http_grow(message, need, message->limit) != 0)
 			return 0;
+		//the empty line before it is no part of it
+		trans->carry += frame.lead;
+		trans->carry_length -= frame.lead;
 		http_carried(trans, message->text, &end, 1);
 		*have = end;
 	}
 	message->text[end] = '\0';
 	trans->keep_open = frame.keeps;
+	*header_end = frame.body - 4;
 	return 1;
+}
+
+//the header lines of a request whose text is whole, into pk->http_head: -1 when no memory is left
+static int http_keep_head(kvproj_proto_packet_t *pk, const char *text)
+{
+	const char	*lines = strstr(text, "\r\n") + 2, *end = strstr(lines - 2, "\r\n\r\n") + 2;
+
+	if((pk->http_head = (char *)malloc((size_t)(end - lines) + 1)) == NULL)
+		return -1;
+	memcpy(pk->http_head, lines, (size_t)(end - lines));
+	pk->http_head[end - lines] = '\0';
+	return 0;
+}
+
+//the value of the header field name (any case) among the header lines of a request the server read into
+//pk, whole and without the blanks around it: *length bytes, not ended by a NUL; NULL when it has none
+_declspec(dllexport) const char *WINAPI kvproj_http_header(const kvproj_proto_packet_t *pk, const char *name, size_t *length)
+{
+	size_t	ignored;
+
+	if(pk == NULL || pk->http_head == NULL || name == NULL)
+		return NULL;
+	return http_field_in(pk->http_head, 0, strlen(pk->http_head), name, length != NULL ? length : &ignored);
+}
+
+//a server's GET or HEAD, whose header block ends at message->text[header_end]: the support library's
+//whole answer, with the document it names, goes to trans->document, sent in place of a packet's
+static int http_document_read(kvproj_proto_trans_t *trans, const http_buffer_t *message, size_t header_end, int *refused)
+{
+	tessaro_server_document_request_t	request;
+	const char	*text = message->text;
+	size_t	line_end = http_line_end(text, 0, header_end + 2);
+	int	method = http_method(text);
+
+	if(message->expect != HTTP_EXPECT_REQUEST || (method != HTTP_METHOD_GET && method != HTTP_METHOD_HEAD))
+		return 0;
+	memset(&request, 0, sizeof(request));
+	request.head = method == HTTP_METHOD_HEAD;
+	//the head passed the check: a space ends the method and one the target
+	request.target = (const char *)memchr(text, ' ', line_end) + 1;
+	request.target_length = (size_t)((const char *)memchr(request.target, ' ', line_end - (size_t)(request.target - text)) - request.target);
+	request.host = http_header_value(text, header_end + 2, "Host", &request.host_length);
+	request.socket = trans->socket;
+	request.tls = trans->tls != NULL;
+	request.keep = trans->keep_open;
+	if(tessaro_server_document_answer(trans->documents, &request, &trans->document, &trans->document_length) != 0)
+		return http_refused(refused, HTTP_REFUSED_MEMORY);
+	trans->keep_open = request.keep;
+	return 0;
 }
 
 //one HTTP message framed by its Content-Length, its chunks or (a response) the connection's close,
@@ -875,7 +994,7 @@ static int http_take_framed(kvproj_proto_trans_t *trans, http_buffer_t *message,
 //given, the reason in *refused
 static int read_packet(kvproj_proto_trans_t *trans, http_buffer_t *message, tessaro_size_t *length, int timeout, int *refused)
 {
-	int	result = 0, framing = HTTP_BY_LENGTH, refusal;
+	int	result = 0, framing = HTTP_BY_LENGTH, refusal, led = 0;
 	size_t	have = *length, body = 0, header_end, l_length = 0, arrived, room;
 	tessaro_usec_t	deadline = timeout < 0 ? -1 : tessaro_clock_usec() + (tessaro_usec_t)timeout*TESSARO_USEC_PER_SEC;
 
@@ -884,9 +1003,9 @@ static int read_packet(kvproj_proto_trans_t *trans, http_buffer_t *message, tess
 	message->refusal = HTTP_REFUSED_NONE;
 	if(have >= message->limit)
 		return -1;
-	if(http_take_framed(trans, message, &have)){
+	if(http_take_framed(trans, message, &have, &header_end)){
 		*length = have;
-		return 0;
+		return http_document_read(trans, message, header_end, refused);
 	}
 	if(http_grow(message, have + 1, message->limit) != 0)
 		return http_room_refused(message, -1, refused);
@@ -903,8 +1022,13 @@ static int read_packet(kvproj_proto_trans_t *trans, http_buffer_t *message, tess
 	if(have == 0 && trans->carry_length == 0 && trans->tls == NULL && (message->expect == HTTP_EXPECT_ANSWER || trans->received > 0))
 		tessaro_socket_wait(trans->socket, 0, kvproj_trans_timeout(trans, deadline < 0 ? -1 : deadline - tessaro_clock_usec()));
 
-	//the header block, whatever the pieces it arrives in
+	//the header block, whatever the pieces it arrives in; one empty line before a request is passed over
 	for(;;){
+		if(!led && message->expect == HTTP_EXPECT_REQUEST && have >= 2 && body == 0 && message->text[0] == '\r' && message->text[1] == '\n'){
+			memmove(message->text, message->text + 2, have - 1);
+			have -= 2;
+			led = 1;
+		}
 		for(header_end = body; header_end + 3 < have; header_end++){
 			if(memcmp(message->text + header_end, "\r\n\r\n", 4) == 0)
 				break;
@@ -913,6 +1037,9 @@ static int read_packet(kvproj_proto_trans_t *trans, http_buffer_t *message, tess
 			break;
 		if(have + 1 >= message->limit)
 			return http_refused(refused, HTTP_REFUSED_HEAD_SIZE);
+		//a request's head that cannot become one is answered at once, not waited on
+		if(message->expect == HTTP_EXPECT_REQUEST && (refusal = http_head_early(message->text, body > 0 ? body - 1 : 0, have)) != HTTP_REFUSED_NONE)
+			return http_refused(refused, refusal);
 		body = header_end;
 		//nothing that is not the answer's can come behind it (the client asked for one answer at a
 		//time): what came is taken as it is, without being looked at first
@@ -951,6 +1078,8 @@ static int read_packet(kvproj_proto_trans_t *trans, http_buffer_t *message, tess
 		}
 	}
 	http_room_refused(message, result, refused);
+	if(result == 0)
+		result = http_document_read(trans, message, header_end, refused);
 	//after a message read wrong, framed two ways or ended by the close, what follows on the
 	//connection is suspect or nothing
 	if(result != 0 || framing == HTTP_BY_CHUNKS_BESIDE_LENGTH || framing == HTTP_TO_CLOSE)
@@ -985,6 +1114,11 @@ static int http_refusal_answer(kvproj_proto_packet_t *pk, const http_buffer_t *m
 	snprintf(pk->http_headers[1].name, sizeof(pk->http_headers[1].name), "Content-Type");
 	snprintf(pk->http_headers[1].value, sizeof(pk->http_headers[1].value), "text/plain; charset=utf-8");
 	pk->http_headers_count = 2;
+	if(refusal == HTTP_REFUSED_METHOD){
+		snprintf(pk->http_headers[2].name, sizeof(pk->http_headers[2].name), "Allow");
+		snprintf(pk->http_headers[2].value, sizeof(pk->http_headers[2].value), "GET, HEAD, POST");
+		pk->http_headers_count = 3;
+	}
 	pk->http_headers_received = 0;
 	pk->boundary_part[0] = '\0';
 	pk->boundary_received = 0;
@@ -1060,12 +1194,26 @@ static int http_frame_request(const char *bytes, tessaro_size_t have, tessaro_si
 
 	memcpy(&frame, state->state, sizeof(frame));
 	state->most = limit - 1;
+	//one empty line before a request is passed over (a client may send one behind a body), once it is
+	//known to be one; the rest is counted from behind it
+	if(frame.lead == 0 && frame.at == 0 && frame.lf == 0 && frame.body == 0 && have > 0 && bytes[0] == '\r'){
+		if(have == 1)
+			return TESSARO_FRAME_MORE;
+		frame.lead = bytes[1] == '\n' ? 2 : 0;
+	}
+	bytes += frame.lead;
+	have -= frame.lead;
+	seen = seen > frame.lead ? seen - frame.lead : 0;
 	if(frame.body == 0){
 		frame.at = http_blank_line(bytes, frame.at, seen);
 		if(frame.at + 3 < seen){
 			http_frame_head(bytes, frame.at + 2, limit, &frame);
 			state->want = http_frame_room(bytes, frame.at, limit, &frame);
+		}else if(http_head_early(bytes, frame.lf, seen) != HTTP_REFUSED_NONE){
+			//refused already: the reader answers from what came
+			frame.body = frame.end = seen;
 		}
+		frame.lf = seen;
 	}
 	if(frame.body > 0 && frame.end == 0 && frame.at < seen){
 		frame.at += http_chunks_walk(&frame.chunks, (char *)bytes, frame.at, seen, 0, &refusal);
@@ -1073,7 +1221,7 @@ static int http_frame_request(const char *bytes, tessaro_size_t have, tessaro_si
 			frame.end = frame.at;
 	}
 	memcpy(state->state, &frame, sizeof(frame));
-	state->end = frame.end;
+	state->end = frame.end > 0 ? frame.lead + frame.end : 0;
 	if(frame.body == 0)
 		return have >= limit - 1 ? TESSARO_FRAME_WHOLE : TESSARO_FRAME_MORE;
 	if(frame.end > 0)

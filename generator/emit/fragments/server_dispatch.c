@@ -57,6 +57,20 @@ static kvproj_soap_fault_msg_t *kvproj_server_fault_answer(kvproj_proto_packet_t
 	return &answer->msg.soap_fault;
 }
 
+//a fault's text as XML can carry it: each byte of a character cut short (a value quoted up to a bound)
+//or of one XML has not becomes '?', so that the fault still goes out
+static void kvproj_server_fault_text(char *text)
+{
+	size_t	at, n, length = strlen(text);
+
+	for(at = 0; at < length; at += n){
+		if((n = myxmlchar((const unsigned char *)text + at, length - at)) == 0){
+			text[at] = '?';
+			n = 1;
+		}
+	}
+}
+
 //sets the answer to a fault of code (its version's name for it is chosen on sending) saying why
 static void kvproj_server_fault(kvproj_proto_packet_t *answer, const char *code, const char *why)
 {
@@ -64,6 +78,7 @@ static void kvproj_server_fault(kvproj_proto_packet_t *answer, const char *code,
 
 	snprintf(fault->faultcode, sizeof(fault->faultcode), "%s", code);
 	snprintf(fault->faultstring, sizeof(fault->faultstring), "%s", why);
+	kvproj_server_fault_text(fault->faultstring);
 }
 
 //the fault a function filled goes out in place of its response, whose storage is freed first; a
@@ -76,6 +91,7 @@ static void kvproj_server_take_fault(kvproj_proto_packet_t *answer, kvproj_soap_
 	memset(fault, 0, sizeof(*fault));
 	if(sent->faultcode[0] == '\0')
 		snprintf(sent->faultcode, sizeof(sent->faultcode), "SOAP-ENV:Server");
+	kvproj_server_fault_text(sent->faultstring);
 }
 
 //the answer to a request that was read: its operation's, or a fault that says why there is none
@@ -176,6 +192,35 @@ static void kvproj_server_refusal(kvproj_server_scratch_t *kept, int security)
 	kvproj_add_http_header(answer, "Connection", "close");
 }
 
+//sends the answer the reader made to a GET or HEAD: 1 when the connection stays
+static int kvproj_server_document(kvproj_proto_trans_t *trans, tessaro_server_connection_t *connection)
+{
+	tessaro_size_t	sent;
+	int	keep = trans->keep_open && !connection->stopping;
+
+	if(kvproj_trans_send(trans, trans->document, trans->document_length, &sent, (tessaro_usec_t)kvproj_server_seconds(connection) * TESSARO_USEC_PER_SEC) != 0)
+		keep = 0;
+	free(trans->document);
+	return keep;
+}
+
+//sends the answer; one that cannot be written (a required member NULL, a value outside its type: the
+//sender says why in its decode_error, and sends nothing) goes as a Server fault that says why
+static int kvproj_server_send(kvproj_proto_trans_t *trans, kvproj_proto_packet_t *answer, const tessaro_wsse_t *wsse, int seconds)
+{
+	char	why[KVPROJ_MAX_DECODE_ERROR_LEN+64];
+
+	trans->failure = 0;
+	if(kvproj_proto_sendpacket(trans, answer, seconds) == 0)
+		return 0;
+	if(trans->failure != 0 || answer->decode_error[0] == '\0' || answer->msg_type == KVPROJ_PROTO_HTTP)
+		return -1;
+	snprintf(why, sizeof(why), "the answer could not be written: %s", answer->decode_error);
+	kvproj_server_fault(answer, "SOAP-ENV:Server", why);
+	answer->wsse = wsse;
+	return kvproj_proto_sendpacket(trans, answer, seconds);
+}
+
 //serves one request of a connection: 1 when the connection stays for the next one
 static int kvproj_server_serve(void *context, tessaro_server_connection_t *connection)
 {
@@ -207,11 +252,14 @@ static int kvproj_server_serve(void *context, tessaro_server_connection_t *conne
 	trans.owned = connection->owned;
 	trans.owned_room = connection->owned_room;
 	trans.framed = connection->frame;
+	trans.documents = connection->documents;
 	//a request line must come first: anything else is answered 400
 	taken = http_read_request(&trans, &kept->request, kvproj_server_seconds(connection));
 	connection->carry = trans.carry;
 	connection->carry_length = trans.carry_length;
 	connection->owned = trans.owned;
+	if(trans.document != NULL)
+		return kvproj_server_document(&trans, connection);
 	//a connection that closes before a request, or after its last, wants no answer
 	if(taken != 0 && trans.received == 0)
 		return 0;
@@ -233,7 +281,7 @@ static int kvproj_server_serve(void *context, tessaro_server_connection_t *conne
 		kvproj_add_http_header(&kept->answer, "Connection", "close");
 	//a SOAP answer goes with the service's WS-Security (its Timestamp and signature, when they ask for them)
 	kept->answer.wsse = kept->answer.msg_type != KVPROJ_PROTO_HTTP ? service->wsse : NULL;
-	if(kvproj_proto_sendpacket(&trans, &kept->answer, kvproj_server_seconds(connection)) != 0)
+	if(kvproj_server_send(&trans, &kept->answer, service->wsse, kvproj_server_seconds(connection)) != 0)
 		keep = 0;
 	//what a request that was read and its answer hold goes once the answer is out (a request that
 	//could not be read holds nothing: its reader freed it)

@@ -324,11 +324,27 @@ static int mycheck_listed(const char *text, const char *const *values, int rule)
 	return -1;
 }
 
+//how many of text's first most bytes (all of it when it is shorter) end on a whole UTF-8 character: a value
+//quoted up to a bound in a message stays text a reader can take
+static int mytext_whole(const char *text, size_t most) KVPROJ_MAYBE_UNUSED;
+static int mytext_whole(const char *text, size_t most)
+{
+	size_t	length = 0;
+
+	while(length <= most && text[length] != '\0')
+		length++;
+	if(length <= most)
+		return (int)length;
+	for(length = most; length > 0 && ((unsigned char)text[length] & 0xC0) == 0x80; length--)
+		;
+	return (int)length;
+}
+
 //a value an enumeration does not list is not sent: -1, the cursor spent and the reason said
 static int mycheck_unlisted(mycursor_t *out, const char *name, const char *text)
 {
 	if(out->why != NULL && out->why[0] == '\0')
-		snprintf(out->why, out->why_size, "%s: \"%.40s%s\" is none of the values its enumeration lists", name, text,
+		snprintf(out->why, out->why_size, "%s: \"%.*s%s\" is none of the values its enumeration lists", name, mytext_whole(text, 40), text,
 			strlen(text) > 40 ? "..." : "");
 	return myrefuse(out);
 }

@@ -27,11 +27,17 @@ typedef struct tessaro_server_config {
     int stop_seconds;          /* after a stop, how long requests already come may take; 0: 10 */
     int reuse_port;            /* non-zero: other processes may listen on the same port (where the system can) */
     int backlog;               /* connections waiting to be accepted; 0: 511 */
-    const char *wsdl;          /* the service's WSDL file, or NULL: GET ...?wsdl answers it, and a GET of
-                                  another path the document of its folder (or a folder below) that the
-                                  path ends with, as the WSDL's relative imports name them */
+    const char *wsdl;          /* the service's WSDL file, or NULL: GET ...?wsdl answers it (and nothing else is
+                                  served unless documents is set) */
     const char *tls_certificate; /* PEM files of the certificate (its chain may follow it) and of its private key: */
     const char *tls_key;         /* both set, every connection speaks TLS; one without the other is refused */
+    const char *documents;     /* NULL, or the folder that holds the service's documents as kvgen copied them: its
+                                  file documents.list names them, one a line, the WSDL first (then wsdl is not
+                                  read). GET ...?wsdl answers the WSDL, a GET of another path the listed document
+                                  whose path from the WSDL's folder, any leading ../ left out, the path ends with;
+                                  nothing else is served. The list is read at start */
+    const char *public_address; /* NULL, or the address the served WSDL names for the service (a server behind a
+                                  balancer); NULL: the address each request came to (its Host) */
 } tessaro_server_config_t;
 
 /* One connection with a request ready to be read, as its handler gets it. */
@@ -54,6 +60,8 @@ typedef struct tessaro_server_connection {
                                   NULL) and free it, so that the request is not held twice */
     const struct tessaro_server_frame *frame; /* NULL, or where the framing check got to with the request carry
                                   begins with: what it learned of the request's head is not learned again */
+    const struct tessaro_server_documents *documents; /* the documents GET and HEAD are answered from, or NULL:
+                                  none (see tessaro_server_document_answer) */
 } tessaro_server_connection_t;
 
 /* What serves the requests. serve reads one request from the connection and
@@ -125,6 +133,33 @@ void tessaro_server_free(tessaro_server_t *server);
 /* Sends a bare HTTP answer (status, reason, a text body) and nothing else. */
 int tessaro_server_send_status(tessaro_socket_t sock, int status, const char *reason, const char *text,
                                tessaro_usec_t timeout);
+
+/* The service's documents (config's wsdl and documents), read at start. */
+typedef struct tessaro_server_documents tessaro_server_documents_t;
+/* Reads the list of the folder (NULL: the WSDL file alone) and the WSDL: 0 and *documents (NULL when both
+ * are NULL), or TESSARO_ERROR when the list or the WSDL cannot be read or names a path outside the folder. */
+int tessaro_server_documents_new(tessaro_server_documents_t **documents, const char *folder, const char *wsdl,
+                                 const char *public_address);
+void tessaro_server_documents_free(tessaro_server_documents_t *documents);
+
+/* A GET or HEAD of a document, as the request reader read it. */
+typedef struct tessaro_server_document_request {
+    int head;                  /* HEAD: the answer's head alone */
+    const char *target;        /* the request line's target, target_length bytes */
+    tessaro_size_t target_length;
+    const char *host;          /* the Host value (host_length bytes), or NULL */
+    tessaro_size_t host_length;
+    tessaro_socket_t socket;   /* the connection: without a Host, the address it was reached at */
+    int tls;                   /* it speaks TLS */
+    int keep;                  /* the connection stays after the answer; the answer sets it to 0 when it closes it */
+} tessaro_server_document_request_t;
+
+/* The whole HTTP answer to request in *answer (malloc, *length bytes): the document, or 404 (closing the
+ * connection) when the documents (NULL: none) hold none of its name or it cannot be read. The WSDL names
+ * the public address, else the one the request came to. TESSARO_ERROR when no memory is left. */
+int tessaro_server_document_answer(const tessaro_server_documents_t *documents,
+                                   tessaro_server_document_request_t *request, char **answer,
+                                   tessaro_size_t *length);
 
 #ifdef __cplusplus
 }

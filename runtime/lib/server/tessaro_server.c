@@ -152,6 +152,7 @@ struct tessaro_server {
     int wake_write;
 #endif
     struct tessaro_tls_server *tls; /* the certificate and key connections are served with, or NULL */
+    tessaro_server_documents_t *documents; /* what GET and HEAD are answered from, or NULL */
     volatile int stopping;
     int connections; /* kept by all workers, changed atomically */
     tessaro_size_t held, held_most; /* bytes of requests coming the connections hold, and their most; atomic */
@@ -955,22 +956,7 @@ static void server_linger(tessaro_socket_t sock)
     }
 }
 
-/* The connection's receive (what came with the request first) and send, through its TLS session when
- * it has one. */
-static int server_recv(tessaro_server_connection_t *connection, void *buf, tessaro_size_t *len, tessaro_usec_t timeout)
-{
-    if (connection->carry_length > 0) {
-        *len = *len < connection->carry_length ? *len : connection->carry_length;
-        memcpy(buf, connection->carry, *len);
-        connection->carry += *len;
-        connection->carry_length -= *len;
-        return 0;
-    }
-    if (connection->tls != NULL)
-        return tessaro_tls_recv(connection->tls, buf, len, timeout);
-    return tessaro_socket_recv(connection->socket, buf, len, timeout);
-}
-
+/* The connection's send, through its TLS session when it has one. */
 static int server_send(tessaro_server_connection_t *connection, const void *buf, tessaro_size_t len, tessaro_usec_t timeout)
 {
     tessaro_size_t sent;
@@ -990,137 +976,8 @@ static void server_send_status(tessaro_server_connection_t *connection, int stat
         server_send(connection, answer, (tessaro_size_t)length, TESSARO_USEC_PER_SEC);
 }
 
-/* ---- the service's documents: GET ...?wsdl and the documents it imports ---- */
-
-#define SERVER_MAX_HEAD 8192
-
-/* The bytes of a file (64 MiB at most), in storage of their own (*size of them); NULL when it cannot be read. */
-static char *server_read_file(const char *path, long *size)
-{
-    FILE *file = fopen(path, "rb");
-    char *text = NULL;
-
-    if (file == NULL)
-        return NULL;
-    if (fseek(file, 0, SEEK_END) == 0 && (*size = ftell(file)) >= 0 && *size < 64L * 1024 * 1024 &&
-        fseek(file, 0, SEEK_SET) == 0 && (text = (char *)malloc((size_t)*size + 1)) != NULL &&
-        fread(text, 1, (size_t)*size, file) != (size_t)*size) {
-        free(text);
-        text = NULL;
-    }
-    fclose(file);
-    return text;
-}
-
-/* Whether path (up to its end or a '?') is a relative path that stays below its folder. */
-static int server_safe_path(const char *path, size_t length)
-{
-    size_t i, start = 0;
-
-    if (length == 0 || path[0] == '/' || path[0] == '\\')
-        return 0;
-    for (i = 0; i <= length; i++) {
-        if (i == length || path[i] == '/') {
-            if (i - start == 2 && path[start] == '.' && path[start + 1] == '.')
-                return 0;
-            start = i + 1;
-        } else if (path[i] == '\\' || path[i] == ':' || (unsigned char)path[i] < ' ' || path[i] == '%') {
-            return 0;
-        }
-    }
-    return 1;
-}
-
-/* The document a GET target names: the WSDL for ...?wsdl, else the first file of the WSDL's folder
- * that the target's path ends with, from its longest such end to its last name; NULL for none. */
-static char *server_document(const char *wsdl, const char *target, size_t length, long *size)
-{
-    const char *query = memchr(target, '?', length);
-    size_t path_length = query != NULL ? (size_t)(query - target) : length;
-    size_t folder = strlen(wsdl);
-    const char *end;
-    char path[1024];
-    char *text;
-
-    if (query != NULL && length - path_length == 5 && (memcmp(query, "?wsdl", 5) == 0 || memcmp(query, "?WSDL", 5) == 0))
-        return server_read_file(wsdl, size);
-    while (folder > 0 && wsdl[folder - 1] != '/' && wsdl[folder - 1] != '\\')
-        folder--;
-    for (end = target; end < target + path_length; end++) {
-        if (*end != '/')
-            continue;
-        if (!server_safe_path(end + 1, (size_t)(target + path_length - end - 1)) ||
-            snprintf(path, sizeof(path), "%.*s%.*s", (int)folder, wsdl, (int)(target + path_length - end - 1), end + 1) >= (int)sizeof(path))
-            continue;
-        if ((text = server_read_file(path, size)) != NULL)
-            return text;
-    }
-    return NULL;
-}
-
-/* Answers a GET with the document it names (404 when there is none): 1 when the connection stays. */
-static int server_serve_document(struct tessaro_server *server, tessaro_server_connection_t *connection)
-{
-    char head[SERVER_MAX_HEAD + 1], answer[256];
-    tessaro_size_t have = 0, len;
-    tessaro_usec_t left;
-    const char *target, *target_end, *head_end = NULL;
-    long size = 0;
-    char *text;
-    int keep, length, result = 0;
-
-    /* the head, to its empty line; a GET has no body */
-    while (head_end == NULL && have < SERVER_MAX_HEAD) {
-        len = SERVER_MAX_HEAD - have;
-        left = connection->deadline - tessaro_clock_usec();
-        if (left <= 0 || server_recv(connection, head + have, &len, left) != 0)
-            return 0;
-        have += len;
-        head[have] = '\0';
-        head_end = strstr(head, "\r\n\r\n");
-    }
-    target = strchr(head, ' ');
-    target_end = target != NULL ? strchr(target + 1, ' ') : NULL;
-    if (head_end == NULL || strncmp(head, "GET ", 4) != 0 || target_end == NULL || target_end > head_end) {
-        server_send_status(connection, head_end == NULL ? 431 : 400, head_end == NULL ? "Request Header Fields Too Large" : "Bad Request",
-                           "a GET asks for ...?wsdl or a document it imports\n");
-        return 0;
-    }
-    target++;
-    /* HTTP/1.1 keeps the connection unless asked to close it */
-    keep = strncmp(target_end + 1, "HTTP/1.1", 8) == 0 && strstr(head, "\r\nConnection: close\r\n") == NULL &&
-           !connection->stopping;
-    text = server_document(server->config.wsdl, target, (size_t)(target_end - target), &size);
-    if (text == NULL) {
-        server_send_status(connection, 404, "Not Found", "no such document of the service\n");
-        return 0;
-    }
-    length = snprintf(answer, sizeof(answer), "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: %ld\r\n%s\r\n",
-                      size, keep ? "" : "Connection: close\r\n");
-    if (server_send(connection, answer, (tessaro_size_t)length, TESSARO_USEC_PER_SEC * 30) != 0 ||
-        server_send(connection, text, (tessaro_size_t)size, TESSARO_USEC_PER_SEC * 30) != 0)
-        result = -1;
-    free(text);
-    return keep && result == 0;
-}
-
-/* Whether the request that has come is a GET (its first byte tells: SOAP comes with POST). */
-static int server_is_get(tessaro_server_connection_t *connection)
-{
-    char first = 0;
-    tessaro_size_t len = 1;
-
-    if (connection->carry != NULL)
-        return connection->carry_length > 0 && connection->carry[0] == 'G';
-    if (connection->tls != NULL)
-        return tessaro_tls_peek(connection->tls, &first, &len, 0) == 0 && len == 1 && first == 'G';
-    return tessaro_socket_peek(connection->socket, &first, &len, 0) == 0 && len == 1 && first == 'G';
-}
-
-
-/* Hands the request that has come on the connection of slot to the handler (a GET of a document to
- * the server's own reading), its deadline and what the server read of it in connection already: 1
- * when the connection stays. */
+/* Hands the request that has come on the connection of slot to the handler, its deadline and what the
+ * server read of it in connection already: 1 when the connection stays. */
 static int server_handle(server_worker_t *worker, int slot, tessaro_server_connection_t *connection, int stopping)
 {
     struct tessaro_server *server = worker->server;
@@ -1133,11 +990,9 @@ static int server_handle(server_worker_t *worker, int slot, tessaro_server_conne
     connection->stopping = stopping;
     connection->served = link->served;
     connection->scratch = &worker->scratch;
+    connection->documents = server->documents;
     server_ring_begin(worker, slot);
-    if (server->config.wsdl != NULL && server_is_get(connection))
-        keep = server_serve_document(server, connection);
-    else
-        keep = server->handler.serve(server->handler.context, connection);
+    keep = server->handler.serve(server->handler.context, connection);
     server_ring_end(worker);
     link = &worker->links[slot];
     /* a connection that closes has its answer out first */
@@ -1757,6 +1612,9 @@ int tessaro_server_start_reading(tessaro_server_t **server_out, const tessaro_se
     if (result == 0)
         result = server_tls(server);
     if (result == 0)
+        result = tessaro_server_documents_new(&server->documents, server->config.documents, server->config.wsdl,
+                                              server->config.public_address);
+    if (result == 0)
         result = server_listen(server);
     for (i = 0; server->workers != NULL && i < server->config.workers; i++) {
         server->workers[i].server = server;
@@ -1841,6 +1699,7 @@ void tessaro_server_free(tessaro_server_t *server)
 #endif
     }
     tessaro_tls_server_free(server->tls);
+    tessaro_server_documents_free(server->documents);
     free(server->workers);
 #ifdef _WIN32
     if (server->winsock)

@@ -70,11 +70,12 @@ TEST_F(FragmentsTest, EachFragmentCompilesAsCOnItsOwn)
         {CFragment::NumberWriters, "number writers", {CFragment::TextCursor}},
         {CFragment::ValueChecks, "value checks", {CFragment::TextCursor}},
         {CFragment::PacketReader, "packet reader", {CFragment::TransportIo}},
-        {CFragment::ArrayShapes, "array shapes", {}, true},
+        {CFragment::ArrayShapes, "array shapes", {CFragment::TextCursor, CFragment::ValueChecks}, true},
         {CFragment::EnvelopeReader, "envelope reader", {CFragment::TransportIo, CFragment::PacketReader, CFragment::ThreadKept},
          true},
         {CFragment::ItemStream, "item stream",
-         {CFragment::TransportIo, CFragment::PacketReader, CFragment::ArrayShapes, CFragment::ThreadKept, CFragment::EnvelopeReader},
+         {CFragment::TextCursor, CFragment::TransportIo, CFragment::ValueChecks, CFragment::PacketReader, CFragment::ArrayShapes,
+          CFragment::ThreadKept, CFragment::EnvelopeReader},
          true},
         {CFragment::StructStream, "struct stream",
          {CFragment::TransportIo, CFragment::PacketReader, CFragment::ThreadKept, CFragment::EnvelopeReader}, true},
@@ -109,9 +110,10 @@ TEST_F(FragmentsTest, EachFragmentCompilesAsCOnItsOwn)
          {CFragment::TransportIo, CFragment::PacketReader, CFragment::MtomValues, CFragment::ThreadKept, CFragment::EnvelopeReader},
          true},
         {CFragment::DemoRoad, "demo road", {}},
-        {CFragment::ServerDispatch, "server dispatch", {CFragment::TextCursor, CFragment::WsaSender}, true, ServedAfter.c_str()},
-        {CFragment::WsaServer, "WS-Addressing server", {CFragment::TextCursor, CFragment::WsaSender, CFragment::ServerDispatch}, true,
-         ServedFunctions},
+        {CFragment::ServerDispatch, "server dispatch", {CFragment::TextCursor, CFragment::TransportIo, CFragment::WsaSender}, true,
+         ServedAfter.c_str()},
+        {CFragment::WsaServer, "WS-Addressing server",
+         {CFragment::TextCursor, CFragment::TransportIo, CFragment::WsaSender, CFragment::ServerDispatch}, true, ServedFunctions},
     };
     // The demo's fragment stands in no list of the library's.
     ASSERT_EQ(std::size(cases), std::size(AllFragments) + 1);

@@ -252,7 +252,10 @@ TEST_F(HttpFramingTest, RequestsOfAHostileClient)
     const std::vector<Row> rows = {
         {withLength(Post, body), "0 type=3 c=50"},
         {message(Post, "Transfer-Encoding: chunked\r\n", chunked(body)), "0 type=3 c=50"},
-        {withLength("M-SEARCH * HTTP/1.0", body), "0 type=3 c=50"},
+        {withLength("POST * HTTP/1.0", body), "0 type=3 c=50"},
+        // A server runs operations for POST alone.
+        {withLength("M-SEARCH * HTTP/1.0", body),
+         "-1 type=1 405 Method Not Allowed error=HTTP: POST runs an operation, GET and HEAD fetch a document of the service"},
         // Request lines: a method token, SP, a target of visible ASCII, SP, HTTP/1.x.
         {withLength("POST", body), BadRequest + StartLine},
         {withLength("POST /x HTTP/99999999999999", body), BadRequest + StartLine},
