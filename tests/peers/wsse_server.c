@@ -1,8 +1,9 @@
 /* The example service served with WS-Security, for the peers' WS-Security rows:
  *   wsse_server user   requests must carry a UsernameToken of alice (password "secret"), as text or
  *                      digest, nonces remembered
- *   wsse_server sign   requests must be signed by the certificate peer.pem (or one it issued); the
- *                      answers are signed with peer.key and carry a Timestamp
+ *   wsse_server sign   requests must be signed by the certificate peer.pem (or one it issued), with or
+ *                      without a Timestamp (zeep signs none unless asked); the answers are signed with
+ *                      peer.key and carry a Timestamp
  * It prints the port it listens on, and stops on SIGTERM. */
 #include <stdio.h>
 #include <stdlib.h>
@@ -35,7 +36,7 @@ static int configure(tessaro_wsse_t *settings, const char *mode, char *why, size
 		settings->password_of = password_of;
 		return tessaro_wsse_replay_new(&settings->replay, 0);
 	}
-	settings->use = TESSARO_WSSE_VERIFY | TESSARO_WSSE_SIGN | TESSARO_WSSE_TIMESTAMP;
+	settings->use = TESSARO_WSSE_VERIFY | TESSARO_WSSE_TIMESTAMP_OPTIONAL | TESSARO_WSSE_SIGN | TESSARO_WSSE_TIMESTAMP;
 	if(tessaro_wsse_trust_load(&settings->trust, "peer.pem", why, size) != 0)
 		return -1;
 	return tessaro_wsse_key_load(&settings->key, "peer.key", "peer.pem", NULL, why, size);

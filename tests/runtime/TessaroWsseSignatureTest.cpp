@@ -128,6 +128,14 @@ protected:
                "</wsu:Expires></wsu:Timestamp>";
     }
 
+    // one without Expires
+    static std::string timestamp(long createdAgo)
+    {
+        char created[21];
+        tessaro_wsse_time_text(std::time(nullptr) - createdAgo, created);
+        return std::string("<wsu:Timestamp wsu:Id=\"T\"><wsu:Created>") + created + "</wsu:Created></wsu:Timestamp>";
+    }
+
     static int verify(const tessaro_wsse_t& value, const std::string& message, std::string* why = nullptr, int unsignedFaults = 0)
     {
         char reason[256] = "";
@@ -158,7 +166,7 @@ TEST_F(TessaroWsseSignatureTest, Xmlsec1VerifiesWhatWeSign)
     } cases[] = {
         {TESSARO_WSSE_RSA_SHA256, TESSARO_WSSE_DIGEST_SHA256, TESSARO_WSSE_TIMESTAMP, Soap11, "signer.key", "signer.pem"},
         {TESSARO_WSSE_RSA_SHA1, TESSARO_WSSE_DIGEST_SHA1, TESSARO_WSSE_TIMESTAMP, Soap11, "signer.key", "signer.pem"},
-        {TESSARO_WSSE_RSA_SHA256, TESSARO_WSSE_DIGEST_SHA1, 0, Soap12, "signer.key", "signer.pem"},
+        {TESSARO_WSSE_RSA_SHA256, TESSARO_WSSE_DIGEST_SHA1, TESSARO_WSSE_TIMESTAMP_OPTIONAL, Soap12, "signer.key", "signer.pem"},
         {TESSARO_WSSE_RSA_SHA1, TESSARO_WSSE_DIGEST_SHA256, TESSARO_WSSE_TIMESTAMP | TESSARO_WSSE_USERNAME_TOKEN, Soap12,
          "both.pem", nullptr},
     };
@@ -166,12 +174,14 @@ TEST_F(TessaroWsseSignatureTest, Xmlsec1VerifiesWhatWeSign)
         SCOPED_TRACE(std::string(c.ns) + " method " + std::to_string(c.method) + " digest " + std::to_string(c.digest));
         tessaro_wsse_t value = signing(c.key, c.cert, "signer.pem", c.method, c.digest);
         value.use |= c.extra;
+        // the token that goes with the fourth is checked too: its user and password are empty
+        value.password_of = [](void*, const char*, char* password, size_t) -> int { return password[0] = '\0'; };
         const std::string message = secure(value, envelope(c.ns, Body, "<h:Trace xmlns:h=\"urn:h\">1</h:Trace>"));
         ASSERT_NE(message, "");
         EXPECT_EQ(xmlsec("--verify --pubkey-cert-pem " + path("signer.pem"), message, c.ns), 0) << read("xmlsec.log");
         EXPECT_EQ(verify(value, message), 0);
         const Doc doc(message);
-        EXPECT_EQ(doc.count("//ds:Reference"), (c.extra & TESSARO_WSSE_TIMESTAMP) ? 2 : 1);
+        EXPECT_EQ(doc.count("//ds:Reference"), (c.extra & TESSARO_WSSE_TIMESTAMP_OPTIONAL) ? 1 : 2);
         // a key that is not the certificate's fails the independent check
         EXPECT_NE(xmlsec("--verify --pubkey-cert-pem " + path("other.pem"), message, c.ns), 0);
         release(value);
@@ -198,7 +208,10 @@ TEST_F(TessaroWsseSignatureTest, WeVerifyWhatXmlsec1Signs)
         tessaro_wsse_t value = signing("signer.key", "signer.pem", c.trust);
         std::string why;
         EXPECT_EQ(verify(value, signedByXmlsec(timestamp(5, 300), Body, c.method, c.digest, c.key, c.cert), &why), 0) << why;
-        EXPECT_EQ(verify(value, signedByXmlsec("", Body, c.method, c.digest, c.key, c.cert), &why), 0) << why;
+        const std::string untimed = signedByXmlsec("", Body, c.method, c.digest, c.key, c.cert);
+        EXPECT_EQ(verify(value, untimed, &why), TESSARO_WSSE_INVALID) << why;
+        value.use |= TESSARO_WSSE_TIMESTAMP_OPTIONAL;
+        EXPECT_EQ(verify(value, untimed, &why), 0) << why;
         release(value);
     }
 }
@@ -242,6 +255,13 @@ TEST_F(TessaroWsseSignatureTest, BadMessagesAreRefusedWithTheirFault)
         {"no XML", "<env:Envelope", TESSARO_WSSE_INVALID},
         {"an expired Timestamp", signedByXmlsec(timestamp(900, -600), Body, RsaSha256, Sha256), TESSARO_WSSE_EXPIRED},
         {"a Timestamp from the future", signedByXmlsec(timestamp(-3600, 7200), Body, RsaSha256, Sha256), TESSARO_WSSE_EXPIRED},
+        // without Expires a Timestamp is taken for the freshness (300 seconds and the skew), not for ever
+        {"a Timestamp of 2020 without Expires",
+         signedByXmlsec("<wsu:Timestamp wsu:Id=\"T\"><wsu:Created>2020-01-01T00:00:00Z</wsu:Created></wsu:Timestamp>", Body, RsaSha256,
+                        Sha256),
+         TESSARO_WSSE_EXPIRED},
+        {"a Timestamp without Expires, 15 minutes old", signedByXmlsec(timestamp(900), Body, RsaSha256, Sha256),
+         TESSARO_WSSE_EXPIRED},
         {"a Timestamp not signed", signedByXmlsec(timestamp(5, 300), Body, RsaSha256, Sha256, "signer.key", "signer.pem", false),
          TESSARO_WSSE_FAILED_CHECK},
         {"a signer nobody trusts", signedByXmlsec(timestamp(5, 300), Body, RsaSha256, Sha256, "other.key", "other.pem"),
@@ -263,6 +283,10 @@ TEST_F(TessaroWsseSignatureTest, BadMessagesAreRefusedWithTheirFault)
         const char* ns = nullptr;
         EXPECT_NE(tessaro_wsse_fault_code(c.result, &ns), nullptr);
     }
+    // within the freshness one without Expires is taken, once
+    const std::string fresh = signedByXmlsec(timestamp(5), Body, RsaSha256, Sha256);
+    EXPECT_EQ(verify(value, fresh), 0);
+    EXPECT_EQ(verify(value, fresh), TESSARO_WSSE_FAILED_CHECK);
     // a fault may come unsigned when the caller allows it
     const std::string fault = envelope(Soap11, "<env:Fault><faultcode>env:Server</faultcode><faultstring>no</faultstring></env:Fault>");
     EXPECT_EQ(verify(value, fault, nullptr, 1), 0);

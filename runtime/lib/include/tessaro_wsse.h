@@ -21,10 +21,11 @@ extern "C" {
 #define TESSARO_WSSE_NONCE		0x04	/* its wsse:Nonce (always with a digest) */
 #define TESSARO_WSSE_CREATED		0x08	/* its wsu:Created (always with a digest) */
 #define TESSARO_WSSE_TIMESTAMP		0x10	/* wsu:Timestamp: Created, and Expires timestamp_seconds later */
-#define TESSARO_WSSE_SIGN		0x20	/* Body (and Timestamp) signed with key */
+#define TESSARO_WSSE_SIGN		0x20	/* Body and Timestamp signed with key (a Timestamp goes with it unless TIMESTAMP_OPTIONAL) */
 #define TESSARO_WSSE_VERIFY		0x40	/* a message read must be signed by a certificate trust holds or issued */
 #define TESSARO_WSSE_REQUIRE_USER	0x80	/* a message read must carry a UsernameToken that password_of accepts */
-#define TESSARO_WSSE_REQUIRE_TIMESTAMP	0x100	/* a message read must carry a Timestamp */
+#define TESSARO_WSSE_REQUIRE_TIMESTAMP	0x100	/* a message read must carry a Timestamp (so must one VERIFY reads) */
+#define TESSARO_WSSE_TIMESTAMP_OPTIONAL	0x200	/* VERIFY takes a signed message without a Timestamp too; SIGN adds none */
 
 /* The bits that put a Security header on a message going out. */
 #define TESSARO_WSSE_SENT	(TESSARO_WSSE_USERNAME_TOKEN | TESSARO_WSSE_TIMESTAMP | TESSARO_WSSE_SIGN)
@@ -66,10 +67,12 @@ typedef struct tessaro_wsse {
 	int	digest_method;			/* TESSARO_WSSE_DIGEST_SHA256 or _SHA1 */
 	tessaro_wsse_key_t	*key;		/* signs (TESSARO_WSSE_SIGN); the owner frees it */
 	tessaro_wsse_trust_t	*trust;		/* verifies (TESSARO_WSSE_VERIFY); the owner frees it */
-	/* checking a UsernameToken (TESSARO_WSSE_REQUIRE_USER): its password, as text or digest, against
-	 * what password_of gives; its Nonce refused when replay remembers it (a Nonce comes refused when
-	 * replay is NULL); its Created, and a Timestamp's, no older than freshness_seconds (and clock_skew);
-	 * 0: a UsernameToken's 300, a Timestamp's until it expires */
+	/* checking a UsernameToken (whenever one comes; TESSARO_WSSE_REQUIRE_USER: one must come): its
+	 * password, as text or digest, against what password_of gives (none: refused); its Nonce refused
+	 * when replay remembers it for its user (NULL: tessaro_wsse_replay_default()); its Created, and a
+	 * Timestamp's, no older than freshness_seconds (and clock_skew); 0: 300, and a Timestamp with
+	 * Expires until it expires. A signature a trusted certificate made is remembered in replay too,
+	 * until its Timestamp expires (or is older than the freshness), and refused when it comes again */
 	tessaro_wsse_password_of_t	password_of;
 	void	*password_context;
 	tessaro_wsse_replay_t	*replay;	/* the owner frees it */
@@ -82,13 +85,18 @@ typedef struct tessaro_wsse {
 int tessaro_wsse_secure(const tessaro_wsse_t *settings, const char *xml, size_t length, char **out, size_t *out_length,
 	char *why, size_t why_size);
 
-/* Checks the Security header of the envelope xml[0..length): a Timestamp it
- * holds must not have expired (nor come from the future); with
- * TESSARO_WSSE_VERIFY the message must be signed by a certificate of the
- * settings' trust, the Body it holds (and the Timestamp, when one is sent)
- * being what the signature covers, each reference resolving to that very
- * element. A fault (a Body holding a Fault) may come unsigned when
- * unsigned_faults is set. 0, or a TESSARO_WSSE_ result with why. */
+/* Checks the Security header addressed to this node (no actor or role, the
+ * next one or the ultimate receiver; one for another is left alone) of the
+ * envelope xml[0..length): whatever it carries is checked, whether the
+ * settings ask for it or not: a Timestamp must not have expired (nor come
+ * from the future), a UsernameToken must be accepted, a Signature must match
+ * (and, with a trust set, be made by a certificate of it). The settings say
+ * what must come: with TESSARO_WSSE_VERIFY the message must be signed by a
+ * certificate of the settings' trust, the Body it holds (and the Timestamp,
+ * which must come unless TESSARO_WSSE_TIMESTAMP_OPTIONAL) being what the
+ * signature covers, each reference resolving to that very element. A fault (a
+ * Body holding a Fault) may come unsigned when unsigned_faults is set. 0, or a
+ * TESSARO_WSSE_ result with why. */
 int tessaro_wsse_verify(const tessaro_wsse_t *settings, const char *xml, size_t length, int unsigned_faults,
 	char *why, size_t why_size);
 
@@ -113,17 +121,32 @@ void tessaro_wsse_key_free(tessaro_wsse_key_t *key);
 int tessaro_wsse_trust_load(tessaro_wsse_trust_t **trust, const char *pem_file, char *why, size_t why_size);
 void tessaro_wsse_trust_free(tessaro_wsse_trust_t *trust);
 
-/* Memory of the nonces seen, for at most capacity of them at once (0:
- * 65536), each kept until its time is up: a nonce seen again before is
- * refused as a replay, and when every place a nonce may take is held by one
- * whose time is not up the new one is refused too. Shared by threads. 0, or
- * -1 without memory. */
+/* Memory of the nonces and signatures taken, for capacity of them at once
+ * (0: TESSARO_WSSE_REPLAY_CAPACITY, 1,048,576, in 24.5 MiB: 1,747 new ones a
+ * second for the 600 seconds the default window keeps one), each kept until
+ * its time is up: one seen again before is refused as a replay. Each user
+ * holds at most five eighths of it (tessaro_wsse_replay_share: 1,092 a second
+ * for one user alone), so that one user's flood refuses that user's new
+ * values, never another's; up to TESSARO_WSSE_REPLAY_USERS users hold values
+ * at once. Shared by threads. 0, or -1 without memory. */
+#define TESSARO_WSSE_REPLAY_CAPACITY	(1 << 20)
+#define TESSARO_WSSE_REPLAY_USERS	4096
 int tessaro_wsse_replay_new(tessaro_wsse_replay_t **replay, int capacity);
 void tessaro_wsse_replay_free(tessaro_wsse_replay_t *replay);
-/* Remembers nonce[0..length) until the time until, at the time now: 0 when
+/* The memory it holds, in bytes, and the most values one user holds at once. */
+size_t tessaro_wsse_replay_bytes(const tessaro_wsse_replay_t *replay);
+size_t tessaro_wsse_replay_share(const tessaro_wsse_replay_t *replay);
+/* Remembers value[0..length) of user (NULL: of nobody in particular, with no
+ * share but the whole memory) until the time until, at the time now: 0 when
  * it was not remembered yet, 1 when it was (a replay), -1 when it cannot be
- * remembered (full). */
+ * remembered (the user's share, or the memory, is full). */
+int tessaro_wsse_replay_seen_by(tessaro_wsse_replay_t *replay, const char *user, const unsigned char *value, size_t length,
+	time_t until, time_t now);
+/* The same for nobody in particular. */
 int tessaro_wsse_replay_seen(tessaro_wsse_replay_t *replay, const unsigned char *nonce, size_t length, time_t until, time_t now);
+/* The memory of the process that settings without one use (made at its first
+ * need, of the default capacity); NULL without memory. */
+tessaro_wsse_replay_t *tessaro_wsse_replay_default(void);
 
 #ifdef __cplusplus
 }

@@ -27,6 +27,9 @@ extern "C" {
 #define TESSARO_DS_SHA1		"http://www.w3.org/2000/09/xmldsig#sha1"
 #define TESSARO_DS_SHA256	"http://www.w3.org/2001/04/xmlenc#sha256"
 
+/* the seconds a UsernameToken, or a Timestamp without Expires, is taken for unless the settings say */
+#define TESSARO_WSSE_FRESHNESS	300
+
 /* why (size bytes) as printf would write it, unless it says something already; returns result. */
 int tessaro_wsse_fail(int result, char *why, size_t size, const char *format, ...)
 #ifdef __GNUC__

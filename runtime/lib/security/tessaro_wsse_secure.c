@@ -242,7 +242,10 @@ static int tessaro_wsse_build(tessaro_wsse_build_t *build, xmlNodePtr envelope, 
 			xmlSetNsProp(security, envelope->ns, (const xmlChar *)"mustUnderstand", (const xmlChar *)"1") == NULL)
 		return tessaro_wsse_fail(-1, build->why, build->why_size, "no memory for the Security header");
 	xmlSetNs(security, build->wsse);
-	if((settings->use & TESSARO_WSSE_TIMESTAMP) != 0 && tessaro_wsse_add_timestamp(build, &timestamp) != 0)
+	/* a signature without a Timestamp could be sent again at any time: the receiver refuses it */
+	if(((settings->use & TESSARO_WSSE_TIMESTAMP) != 0 ||
+			(settings->use & (TESSARO_WSSE_SIGN | TESSARO_WSSE_TIMESTAMP_OPTIONAL)) == TESSARO_WSSE_SIGN) &&
+			tessaro_wsse_add_timestamp(build, &timestamp) != 0)
 		return -1;
 	if((settings->use & TESSARO_WSSE_USERNAME_TOKEN) != 0 && tessaro_wsse_add_username_token(build) != 0)
 		return -1;

@@ -124,8 +124,9 @@ static int tessaro_wsse_token_password(const tessaro_wsse_t *settings, const tes
 static int tessaro_wsse_token_fresh(const tessaro_wsse_t *settings, const tessaro_wsse_token_t *token, time_t now, int skew,
 	char *why, size_t why_size)
 {
-	int window = settings->freshness_seconds > 0 ? settings->freshness_seconds : 300;
+	int window = settings->freshness_seconds > 0 ? settings->freshness_seconds : TESSARO_WSSE_FRESHNESS;
 	time_t from = token->created != NULL ? token->created_at : now;
+	tessaro_wsse_replay_t *replay = settings->replay != NULL ? settings->replay : tessaro_wsse_replay_default();
 	int seen;
 
 	if(token->created != NULL && token->created_at < now - window - skew)
@@ -134,13 +135,13 @@ static int tessaro_wsse_token_fresh(const tessaro_wsse_t *settings, const tessar
 		return tessaro_wsse_fail(TESSARO_WSSE_EXPIRED, why, why_size, "the UsernameToken was created in the future");
 	if(token->nonce == NULL)
 		return 0;
-	if(settings->replay == NULL)
-		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "a Nonce came and the server keeps no memory of nonces");
-	seen = tessaro_wsse_replay_seen(settings->replay, token->nonce, token->nonce_length, from + window + skew, now);
+	if(replay == NULL)
+		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "no memory is left for the nonces seen");
+	seen = tessaro_wsse_replay_seen_by(replay, (const char *)token->user, token->nonce, token->nonce_length, from + window + skew, now);
 	if(seen > 0)
 		return tessaro_wsse_fail(TESSARO_WSSE_FAILED_AUTH, why, why_size, "the UsernameToken's Nonce was used before (a replay)");
 	if(seen < 0)
-		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the server holds as many nonces as it can keep; try again later");
+		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the user holds as many nonces as the server keeps for one; try again later");
 	return 0;
 }
 

@@ -19,6 +19,8 @@ typedef struct tessaro_wsse_message {
 	xmlNodePtr body;	/* the one Body of the Envelope: what the message's reader processes */
 	xmlNodePtr security;	/* the Security header, or NULL */
 	xmlNodePtr timestamp;	/* its Timestamp, or NULL */
+	time_t now;
+	time_t until;		/* when the time the message may be taken within is up */
 	char *why;
 	size_t why_size;
 } tessaro_wsse_message_t;
@@ -53,10 +55,24 @@ static int tessaro_wsse_count(xmlNodePtr node, const char *ns, const char *name)
 	return count;
 }
 
-/* the envelope's one Body and its Security header (one, at most) */
+/* whether a header entry is addressed to this node: no actor (SOAP 1.1) or role (SOAP 1.2), or the
+ * next node, or the ultimate receiver */
+static int tessaro_wsse_for_us(xmlNodePtr entry, const char *env)
+{
+	int soap12 = strcmp(env, "http://www.w3.org/2003/05/soap-envelope") == 0;
+	xmlChar *actor = xmlGetNsProp(entry, (const xmlChar *)(soap12 ? "role" : "actor"), (const xmlChar *)env);
+	int ours = actor == NULL || (!soap12 && xmlStrEqual(actor, (const xmlChar *)"http://schemas.xmlsoap.org/soap/actor/next")) ||
+		(soap12 && (xmlStrEqual(actor, (const xmlChar *)"http://www.w3.org/2003/05/soap-envelope/role/next") ||
+		xmlStrEqual(actor, (const xmlChar *)"http://www.w3.org/2003/05/soap-envelope/role/ultimateReceiver")));
+
+	xmlFree(actor);
+	return ours;
+}
+
+/* the envelope's one Body and its Security header for this node (one, at most) */
 static int tessaro_wsse_locate(tessaro_wsse_message_t *message)
 {
-	xmlNodePtr envelope = xmlDocGetRootElement(message->doc), header;
+	xmlNodePtr envelope = xmlDocGetRootElement(message->doc), header, security = NULL;
 	const char *env;
 
 	if(envelope == NULL || envelope->ns == NULL || !xmlStrEqual(envelope->name, (const xmlChar *)"Envelope"))
@@ -66,9 +82,13 @@ static int tessaro_wsse_locate(tessaro_wsse_message_t *message)
 		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, message->why, message->why_size, "the envelope holds no single Body and Header");
 	message->body = tessaro_wsse_child(envelope, NULL, env, "Body");
 	header = tessaro_wsse_child(envelope, NULL, env, "Header");
-	if(header != NULL && tessaro_wsse_count(header, TESSARO_WSSE_NS, "Security") > 1)
-		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, message->why, message->why_size, "the message holds more than one Security header");
-	message->security = header != NULL ? tessaro_wsse_child(header, NULL, TESSARO_WSSE_NS, "Security") : NULL;
+	while(header != NULL && (security = tessaro_wsse_child(header, security, TESSARO_WSSE_NS, "Security")) != NULL){
+		if(!tessaro_wsse_for_us(security, env))
+			continue;
+		if(message->security != NULL)
+			return tessaro_wsse_fail(TESSARO_WSSE_INVALID, message->why, message->why_size, "the message holds more than one Security header for this node");
+		message->security = security;
+	}
 	if(message->security != NULL && tessaro_wsse_count(message->security, TESSARO_WSU_NS, "Timestamp") > 1)
 		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, message->why, message->why_size, "the Security header holds more than one Timestamp");
 	message->timestamp = message->security != NULL ? tessaro_wsse_child(message->security, NULL, TESSARO_WSU_NS, "Timestamp") : NULL;
@@ -92,11 +112,13 @@ static int tessaro_wsse_time_of(xmlNodePtr timestamp, const char *name, time_t *
 }
 
 /* a Timestamp's dates against the clock, the peer's allowed to be off by skew seconds; one created
- * longer than freshness seconds ago (unless 0) is refused as expired */
-static int tessaro_wsse_check_timestamp(tessaro_wsse_message_t *message, time_t now, int skew, int freshness)
+ * longer than freshness seconds ago (0: 300 for one without Expires, else none) is refused as
+ * expired. The time its message may be taken until into *until */
+static int tessaro_wsse_check_timestamp(tessaro_wsse_message_t *message, time_t now, int skew, int freshness, time_t *until)
 {
 	time_t created = 0, expires = 0;
 	int has_created, has_expires;
+	int window;
 
 	if(tessaro_wsse_time_of(message->timestamp, "Created", &created, &has_created) != 0 ||
 			tessaro_wsse_time_of(message->timestamp, "Expires", &expires, &has_expires) != 0 || !has_created)
@@ -107,8 +129,11 @@ static int tessaro_wsse_check_timestamp(tessaro_wsse_message_t *message, time_t 
 		return tessaro_wsse_fail(TESSARO_WSSE_EXPIRED, message->why, message->why_size, "the message has expired (its Timestamp)");
 	if(created > now + skew)
 		return tessaro_wsse_fail(TESSARO_WSSE_EXPIRED, message->why, message->why_size, "the message's Timestamp was created in the future");
-	if(freshness > 0 && created < now - freshness - skew)
+	/* one without Expires would be taken for ever */
+	window = freshness > 0 ? freshness : has_expires ? 0 : TESSARO_WSSE_FRESHNESS;
+	if(window > 0 && created < now - window - skew)
 		return tessaro_wsse_fail(TESSARO_WSSE_EXPIRED, message->why, message->why_size, "the message's Timestamp was created too long ago");
+	*until = (window > 0 && (!has_expires || created + window < expires) ? created + window : expires) + skew;
 	return 0;
 }
 
@@ -255,13 +280,39 @@ static int tessaro_wsse_check_value(tessaro_wsse_message_t *message, xmlNodePtr 
 	return result;
 }
 
+/* a trusted signer's signature taken once: remembered, for its signer, until its message's time is
+ * up; the same again before is a replay. Only a trusted signer's are remembered: anybody can sign
+ * with a key of their own and fill the memory */
+static int tessaro_wsse_signature_once(tessaro_wsse_message_t *message, const tessaro_wsse_t *settings, xmlNodePtr signature,
+	const unsigned char *der, size_t der_length)
+{
+	tessaro_wsse_replay_t *replay = settings->replay != NULL ? settings->replay : tessaro_wsse_replay_default();
+	char signer[TESSARO_HASH_MAX_HEX];
+	xmlChar *text = xmlNodeGetContent(tessaro_wsse_child(signature, NULL, TESSARO_DS_NS, "SignatureValue"));
+	unsigned char *value = NULL;
+	size_t length = 0;
+	int seen = -1;
+
+	if(text != NULL && (value = tessaro_base64_decode((const char *)text, &length)) != NULL && replay != NULL &&
+			tessaro_hash_hex(TESSARO_HASH_SHA256, der, der_length, signer) == 0)
+		seen = tessaro_wsse_replay_seen_by(replay, signer, value, length, message->until, message->now);
+	xmlFree(text);
+	free(value);
+	if(seen > 0)
+		return tessaro_wsse_fail(TESSARO_WSSE_FAILED_CHECK, message->why, message->why_size, "the message's signature was taken before (a replay)");
+	if(seen < 0)
+		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, message->why, message->why_size,
+			"the signer holds as many signatures as the node keeps for one; try again later");
+	return 0;
+}
+
 /* the Signature of the Security header: its algorithms supported, every reference matching, the
  * Body processed (and the Timestamp sent) among what it covers, its value by a trusted signer */
 static int tessaro_wsse_check_signature(tessaro_wsse_message_t *message, const tessaro_wsse_t *settings)
 {
 	xmlNodePtr signature = tessaro_wsse_child(message->security, NULL, TESSARO_DS_NS, "Signature");
 	xmlNodePtr signed_info = signature != NULL ? tessaro_wsse_child(signature, NULL, TESSARO_DS_NS, "SignedInfo") : NULL;
-	xmlNodePtr reference = NULL, target;
+	xmlNodePtr reference = NULL, target = NULL;
 	const char *algorithm;
 	unsigned char *der = NULL;
 	size_t der_length = 0;
@@ -287,8 +338,10 @@ static int tessaro_wsse_check_signature(tessaro_wsse_message_t *message, const t
 	if(message->timestamp != NULL && !timestamp_signed)
 		return tessaro_wsse_fail(TESSARO_WSSE_FAILED_CHECK, message->why, message->why_size, "the signature does not cover the message's Timestamp");
 	if((result = tessaro_wsse_signer(message, signature, &der, &der_length)) == 0 &&
-			(result = tessaro_wsse_check_value(message, signature, signed_info, method, der, der_length)) == 0)
-		result = tessaro_wsse_trusted(settings->trust, der, der_length, message->why, message->why_size);
+			(result = tessaro_wsse_check_value(message, signature, signed_info, method, der, der_length)) == 0 &&
+			(settings->trust != NULL || (settings->use & TESSARO_WSSE_VERIFY) != 0) &&
+			(result = tessaro_wsse_trusted(settings->trust, der, der_length, message->why, message->why_size)) == 0)
+		result = tessaro_wsse_signature_once(message, settings, signature, der, der_length);
 	free(der);
 	return result;
 }
@@ -317,21 +370,28 @@ int tessaro_wsse_verify(const tessaro_wsse_t *settings, const char *xml, size_t 
 	return result;
 }
 
-/* the checks the settings ask of a message whose Security header was found: its Timestamp, its
- * signature, its UsernameToken */
+/* the checks of a message whose Security header was found: of what it carries, and that it carries
+ * what the settings ask for */
 static int tessaro_wsse_check_security(tessaro_wsse_message_t *message, const tessaro_wsse_t *settings)
 {
-	time_t now = time(NULL);
 	int skew = settings->clock_skew > 0 ? settings->clock_skew : 300, result;
+	int verify = (settings->use & TESSARO_WSSE_VERIFY) != 0;
+	int timestamp_required = (settings->use & TESSARO_WSSE_REQUIRE_TIMESTAMP) != 0 ||
+		(verify && (settings->use & TESSARO_WSSE_TIMESTAMP_OPTIONAL) == 0);
+	int freshness = settings->freshness_seconds > 0 ? settings->freshness_seconds : TESSARO_WSSE_FRESHNESS;
 
-	if(message->timestamp == NULL && (settings->use & TESSARO_WSSE_REQUIRE_TIMESTAMP) != 0)
+	message->now = time(NULL);
+	message->until = message->now + freshness + skew;
+	if(message->timestamp == NULL && timestamp_required)
 		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, message->why, message->why_size, "the message carries no Timestamp");
-	if(message->timestamp != NULL && (result = tessaro_wsse_check_timestamp(message, now, skew, settings->freshness_seconds)) != 0)
+	if(message->timestamp != NULL &&
+			(result = tessaro_wsse_check_timestamp(message, message->now, skew, settings->freshness_seconds, &message->until)) != 0)
 		return result;
-	if((settings->use & TESSARO_WSSE_VERIFY) != 0 && (result = tessaro_wsse_check_signature(message, settings)) != 0)
+	if((verify || tessaro_wsse_child(message->security, NULL, TESSARO_DS_NS, "Signature") != NULL) &&
+			(result = tessaro_wsse_check_signature(message, settings)) != 0)
 		return result;
-	if((settings->use & TESSARO_WSSE_REQUIRE_USER) != 0)
-		return tessaro_wsse_check_username(message->security, settings, now, skew, message->why, message->why_size);
+	if((settings->use & TESSARO_WSSE_REQUIRE_USER) != 0 || tessaro_wsse_child(message->security, NULL, TESSARO_WSSE_NS, "UsernameToken") != NULL)
+		return tessaro_wsse_check_username(message->security, settings, message->now, skew, message->why, message->why_size);
 	return 0;
 }
 

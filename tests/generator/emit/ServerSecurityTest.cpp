@@ -140,24 +140,31 @@ static const char *token_header(const char *password, const char *type, const ch
 	return text;
 }
 
-static void user_token(void)
+/* a server that checks passwords (and requires what use says), and bob's digest sent twice to it */
+static void start_checking(int use, tessaro_wsse_t *sender, int sent)
 {
-	tessaro_wsse_t sender;
 	char *replayed;
 	memset(&settings, 0, sizeof(settings));
-	settings.use = TESSARO_WSSE_REQUIRE_USER | TESSARO_WSSE_REQUIRE_TIMESTAMP;
+	settings.use = use;
 	settings.password_of = password_of;
 	tessaro_wsse_replay_new(&settings.replay, 0);
 	service.wsse = &settings;
 	start();
-	memset(&sender, 0, sizeof(sender));
-	sender.use = TESSARO_WSSE_USERNAME_TOKEN | TESSARO_WSSE_PASSWORD_DIGEST | TESSARO_WSSE_TIMESTAMP;
-	strcpy(sender.user, "bob");
-	strcpy(sender.password, "secret");
-	replayed = secured(&sender, 11);
+	memset(sender, 0, sizeof(*sender));
+	sender->use = sent;
+	strcpy(sender->user, "bob");
+	strcpy(sender->password, "secret");
+	replayed = secured(sender, 11);
 	post("digest", 11, replayed);
 	post("replayed", 11, replayed);
 	free(replayed);
+}
+
+static void user_token(void)
+{
+	tessaro_wsse_t sender;
+	start_checking(TESSARO_WSSE_REQUIRE_USER | TESSARO_WSSE_REQUIRE_TIMESTAMP, &sender,
+		TESSARO_WSSE_USERNAME_TOKEN | TESSARO_WSSE_PASSWORD_DIGEST | TESSARO_WSSE_TIMESTAMP);
 	post_secured("digest 1.2", 12, &sender);
 	sender.use = TESSARO_WSSE_USERNAME_TOKEN | TESSARO_WSSE_TIMESTAMP;
 	post_secured("text", 11, &sender);
@@ -182,6 +189,20 @@ static void user_token(void)
 	post("bad created", 11, envelope(11, token_header("secret", TEXT_TYPE, NULL, "yesterday", NULL)));
 	post("bad type", 11, envelope(11, token_header("secret", "urn:other#Password", NULL, NULL, NULL)));
 	post("digest alone", 11, envelope(11, token_header("c2VjcmV0", TOKEN_PROFILE "#PasswordDigest", NULL, NULL, NULL)));
+	tessaro_server_free(server);
+	tessaro_wsse_replay_free(settings.replay);
+}
+
+/* a server that requires nothing still checks what comes: a token with each fault is refused */
+static void unrequired(void)
+{
+	tessaro_wsse_t sender;
+	start_checking(0, &sender, TESSARO_WSSE_USERNAME_TOKEN | TESSARO_WSSE_PASSWORD_DIGEST);
+	strcpy(sender.password, "wrong");
+	post_secured("wrong password", 11, &sender);
+	post("old token", 11, envelope(11, token_header("secret", TEXT_TYPE, NULL, "2020-01-01T00:00:00Z", NULL)));
+	post("old timestamp", 11, envelope(11, token_header("secret", TEXT_TYPE, NULL, NULL, "2020-01-01T00:00:00Z")));
+	post("no security", 11, envelope(11, ""));
 	tessaro_server_free(server);
 	tessaro_wsse_replay_free(settings.replay);
 }
@@ -292,6 +313,8 @@ int main(int argc, char **argv)
 		user_token();
 	else if(strcmp(mode, "sign") == 0)
 		signatures();
+	else if(strcmp(mode, "unrequired") == 0)
+		unrequired();
 	else if(strcmp(mode, "understood") == 0)
 		understood();
 	return 0;
@@ -346,6 +369,14 @@ TEST_F(ServerSecurityTest, BadRequestsGetTheirFaultsAndGoodOnesAreServed)
         bool needsKeys;
     } cases[] = {
         {"user", userRows, false},
+        {"unrequired",
+         std::string("digest: 200 -\n") + "replayed: 500 wsse:FailedAuthentication (" + failed +
+             "the UsernameToken's Nonce was used before (a replay))\n"
+             "wrong password: 500 wsse:FailedAuthentication (" + failed + "the UsernameToken's user or password is not accepted)\n"
+             "old token: 500 wsu:MessageExpired (" + failed + "the UsernameToken was created too long ago)\n"
+             "old timestamp: 500 wsu:MessageExpired (" + failed + "the message has expired (its Timestamp))\n"
+             "no security: 200 -\n",
+         false},
         {"sign",
          std::string("signed: 200 -\nsigned 1.2: 200 -\n") + "tampered: 500 wsse:FailedCheck (" + failed +
              "the digest of the signed Body (#Body) does not match)\n"
