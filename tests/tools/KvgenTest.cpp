@@ -159,6 +159,8 @@ TEST_F(KvgenTest, EachFormOfTheOptionsIsTakenAsGnuGetoptLongTakesIt)
                               "wrote project/lib/include/tessaro_tls.h\nwrote project/lib/include/tessaro_type.h\n"
                               "wrote project/lib/include/tessaro_util.h\nwrote project/lib/include/tessaro_wsse.h\n"
                               "wrote project/lib/include/tessaro_wsse_crypto.h\nwrote project/lib/include/tessaro_wsse_xml.h\n"
+                              "wrote project/lib/include/tessaro_xenc.h\nwrote project/lib/include/tessaro_xenc_crypto.h\n"
+                              "wrote project/lib/include/tessaro_xenc_xml.h\n"
                               "wrote project/lib/src/tessaro_digest_challenge.c\nwrote project/lib/src/tessaro_hash.c\nwrote project/lib/src/tessaro_pem.c\nwrote project/lib/src/tessaro_server.c\n"
                               "wrote project/lib/src/tessaro_server_ring.c\nwrote project/lib/src/tessaro_socket.c\n"
                               "wrote project/lib/src/tessaro_tls_openssl.c\nwrote project/lib/src/tessaro_tls_schannel.c\n"
@@ -166,7 +168,10 @@ TEST_F(KvgenTest, EachFormOfTheOptionsIsTakenAsGnuGetoptLongTakesIt)
                               "wrote project/lib/src/tessaro_wsse_rsa_bcrypt.c\n"
                               "wrote project/lib/src/tessaro_wsse_rsa_openssl.c\nwrote project/lib/src/tessaro_wsse_secure.c\n"
                               "wrote project/lib/src/tessaro_wsse_token.c\n"
-                              "wrote project/lib/src/tessaro_wsse_verify.c\nwrote project/lib/src/tessaro_wsse_xml.c\n";
+                              "wrote project/lib/src/tessaro_wsse_verify.c\nwrote project/lib/src/tessaro_wsse_xml.c\n"
+                              "wrote project/lib/src/tessaro_xenc_bcrypt.c\nwrote project/lib/src/tessaro_xenc_decrypt.c\n"
+                              "wrote project/lib/src/tessaro_xenc_encrypt.c\nwrote project/lib/src/tessaro_xenc_openssl.c\n"
+                              "wrote project/lib/src/tessaro_xenc_xml.c\n";
     const std::string progress = "Start Generating...\nSuccessfully Generated!\nStart Generating Makefile...\n"
                                  "project/Makefile Successfully be Generated.\n";
     struct Case {
@@ -435,10 +440,13 @@ TEST_F(KvgenProjectTest, AProjectFolderHoldsWhatItsMakefileNeeds)
               "lib/bin\nlib/bin/redhat\nlib/include\nlib/include/tessaro_digest_challenge.h\nlib/include/tessaro_hash.h\nlib/include/tessaro_pem.h\nlib/include/tessaro_server.h\nlib/include/tessaro_server_ring.h\nlib/include/tessaro_socket.h\n"
               "lib/include/tessaro_socket_sink.h\n"
               "lib/include/tessaro_tls.h\nlib/include/tessaro_type.h\nlib/include/tessaro_util.h\n"
-              "lib/include/tessaro_wsse.h\nlib/include/tessaro_wsse_crypto.h\nlib/include/tessaro_wsse_xml.h\nlib/src\n"
+              "lib/include/tessaro_wsse.h\nlib/include/tessaro_wsse_crypto.h\nlib/include/tessaro_wsse_xml.h\n"
+              "lib/include/tessaro_xenc.h\nlib/include/tessaro_xenc_crypto.h\nlib/include/tessaro_xenc_xml.h\nlib/src\n"
               "lib/src/tessaro_digest_challenge.c\nlib/src/tessaro_hash.c\nlib/src/tessaro_pem.c\nlib/src/tessaro_server.c\nlib/src/tessaro_server_ring.c\nlib/src/tessaro_socket.c\nlib/src/tessaro_tls_openssl.c\nlib/src/tessaro_tls_schannel.c\n"
               "lib/src/tessaro_util.c\nlib/src/tessaro_wsse_replay.c\nlib/src/tessaro_wsse_rsa_bcrypt.c\nlib/src/tessaro_wsse_rsa_openssl.c\n"
-              "lib/src/tessaro_wsse_secure.c\nlib/src/tessaro_wsse_token.c\nlib/src/tessaro_wsse_verify.c\nlib/src/tessaro_wsse_xml.c\n");
+              "lib/src/tessaro_wsse_secure.c\nlib/src/tessaro_wsse_token.c\nlib/src/tessaro_wsse_verify.c\nlib/src/tessaro_wsse_xml.c\n"
+              "lib/src/tessaro_xenc_bcrypt.c\nlib/src/tessaro_xenc_decrypt.c\nlib/src/tessaro_xenc_encrypt.c\nlib/src/tessaro_xenc_openssl.c\n"
+              "lib/src/tessaro_xenc_xml.c\n");
 }
 
 // --text-length: the room of a text the schema gives no length.
