@@ -3,7 +3,7 @@
 // encrypts, and the library decrypts what they encrypt from templates, for
 // each data method, key transport and way of naming the certificate. Under
 // Wine the peers run as the Linux programs they are (start /unix), in a
-// folder both sides name alike, and are judged by the files they write.
+// folder both sides name alike.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 #ifdef _WIN32
 #include <process.h>
+#include <windows.h>
 #define getpid _getpid
 #else
 #include <unistd.h>
@@ -94,11 +95,26 @@ protected:
     void SetUp() override { ASSERT_TRUE(keys_.ok()) << keys_.why(); }
 
     static std::string path(const std::string& name) { return dir_.generic_string() + "/" + name; }
-    // The peer's command (its exit status; under Wine always 0, the files it writes tell).
+    // A file of the sources as the peers name it (under Wine the sources lie on drive Z:, Linux's root).
+    static std::string source(const std::string& name)
+    {
+        const std::string file = std::string(KELVANE_SOURCE_DIR) + "/" + name;
+        return file.rfind("Z:", 0) == 0 ? file.substr(2) : file;
+    }
+    // The peer's command, its exit status. Wine starts a Linux program without a handle to wait on:
+    // the shell script it runs writes the status into a file once the command is done, which is
+    // waited for (two minutes at most, then -1).
     static int run(const std::string& command)
     {
 #ifdef _WIN32
-        return std::system(("start /wait /unix " + command + " >" + path("peer.log") + " 2>&1").c_str());
+        const std::string status = path("status");
+        fs::remove(status);
+        testsupport::writeBytes(path("run.sh"), command + " >" + path("peer.log") + " 2>&1\necho $? >" + status + ".part && mv " + status +
+                                                    ".part " + status + "\n");
+        std::system(("start /unix /bin/sh " + path("run.sh")).c_str());
+        for (int waits = 0; !fs::exists(status) && waits < 6000; ++waits)
+            Sleep(20);
+        return fs::exists(status) ? std::atoi(testsupport::readBytes(status).c_str()) : -1;
 #else
         return std::system((command + " >" + path("peer.log") + " 2>&1").c_str());
 #endif
@@ -134,9 +150,9 @@ protected:
         testsupport::writeBytes(path("template.xml"), encryptionTemplate(m, t, r));
         testsupport::writeBytes(path("plain.xml"), plainMessage());
         fs::remove(path("encrypted.xml"));
-        const std::string cert = Data + "signer.pem";
+        const std::string cert = source("tests/runtime/data/wsse/signer.pem");
         const std::string command =
-            python ? "/usr/bin/python3 " KELVANE_SOURCE_DIR "/tests/runtime/xenc_peer.py encrypt " + path("template.xml") + " " +
+            python ? "/usr/bin/python3 " + source("tests/runtime/xenc_peer.py") + " encrypt " + path("template.xml") + " " +
                          path("plain.xml") + " " + cert + " " + std::to_string(m.bits) + " " + path("encrypted.xml")
                    : "/usr/bin/xmlsec1 --encrypt --pubkey-cert-pem " + cert + " --session-key aes-" + std::to_string(m.bits) + " --xml-data " +
                          path("plain.xml") + " --node-name http://schemas.xmlsoap.org/soap/envelope/:Body --output " + path("encrypted.xml") + " " +
@@ -150,8 +166,8 @@ protected:
     {
         testsupport::writeBytes(path("message.xml"), message);
         fs::remove(path("decrypted.xml"));
-        const std::string key = Data + "signer.key", cert = Data + "signer.pem";
-        const std::string command = python ? "/usr/bin/python3 " KELVANE_SOURCE_DIR "/tests/runtime/xenc_peer.py decrypt " +
+        const std::string key = source("tests/runtime/data/wsse/signer.key"), cert = source("tests/runtime/data/wsse/signer.pem");
+        const std::string command = python ? "/usr/bin/python3 " + source("tests/runtime/xenc_peer.py") + " decrypt " +
                                                  path("message.xml") + " " + key + " " + cert + " " + path("decrypted.xml")
                                            : "/usr/bin/xmlsec1 --decrypt --privkey-pem " + key + "," + cert +
                                                  " --id-attr:Id EncryptedKey --output " + path("decrypted.xml") + " " + path("message.xml");
@@ -212,7 +228,7 @@ TEST_F(TessaroXencPeerTest, APeersMessageForAnotherKeyIsRefused)
     const Transport& transport = platformTakes(Transports[0].transport) ? Transports[0] : Transports[1];
     testsupport::writeBytes(path("template.xml"), encryptionTemplate(Methods[0], transport, strangers[0]));
     testsupport::writeBytes(path("plain.xml"), plainMessage());
-    ASSERT_EQ(run("/usr/bin/xmlsec1 --encrypt --pubkey-cert-pem " + Data + "stranger.pem --session-key aes-128 --xml-data " + path("plain.xml") +
+    ASSERT_EQ(run("/usr/bin/xmlsec1 --encrypt --pubkey-cert-pem " + source("tests/runtime/data/wsse/stranger.pem") + " --session-key aes-128 --xml-data " + path("plain.xml") +
                   " --node-name http://schemas.xmlsoap.org/soap/envelope/:Body --output " + path("encrypted.xml") + " " + path("template.xml")),
               0)
         << log();

@@ -114,7 +114,8 @@ template <typename Step> Decrypted onDoc(const std::string& xml, Step step)
         done.why = "no XML";
         return done;
     }
-    char why[256] = "";
+    // what a caller's buffer held before is no answer
+    char why[256] = "left from before";
     done.result = step(doc.get(), &done.work, why, sizeof(why));
     done.why = why;
     xmlChar* text = nullptr;

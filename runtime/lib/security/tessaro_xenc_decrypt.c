@@ -400,6 +400,7 @@ int tessaro_xenc_decrypt_doc(const tessaro_xenc_t *settings, xmlDocPtr doc, tess
 	int result, good = 1;
 
 	memset(&uncounted, 0, sizeof(uncounted));
+	tessaro_wsse_fail_clear(why, why_size);
 	if(read == NULL)
 		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "no memory");
 	read->settings = settings;

@@ -379,6 +379,7 @@ int tessaro_xenc_encrypt_doc(const tessaro_xenc_t *settings, xmlDocPtr doc, char
 	xmlNodePtr envelope = xmlDocGetRootElement(doc), body = NULL, header = NULL;
 	int result = -1;
 
+	tessaro_wsse_fail_clear(why, why_size);
 	if(own.headers == NULL)
 		own.headers = no_headers;
 	if(tessaro_xenc_data_uri(own.data_method) == NULL || tessaro_xenc_transport_uri(own.key_transport) == NULL ||
