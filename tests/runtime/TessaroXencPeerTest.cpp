@@ -221,6 +221,62 @@ TEST_F(TessaroXencPeerTest, TheLibraryDecryptsWhatPeersEncrypt)
                 }
 }
 
+// RSA-OAEP with SHA-256 and MGF1-SHA-256, which neither peer takes, against the openssl command: it unwraps
+// the key the library wraps, and wraps one the library unwraps, xmlsec1 doing the AES part with that key.
+// The peer's EncryptedKey stands in the Security header listing the data, as WS-Security places it.
+TEST_F(TessaroXencPeerTest, OaepWithSha256AgainstTheOpensslCommand)
+{
+    if (!platformTakes(TESSARO_XENC_RSA_OAEP_SHA256))
+        GTEST_SKIP() << "the platform's crypto has no RSA-OAEP";
+    const std::string oaep = " -pkeyopt rsa_padding_mode:oaep -pkeyopt rsa_oaep_md:sha256 -pkeyopt rsa_mgf1_md:sha256";
+    const std::string key = source("tests/runtime/data/wsse/signer.key"), cert = source("tests/runtime/data/wsse/signer.pem");
+    const std::string aes = " --aeskey " + path("key.bin") + " --output ";
+
+    // the library's message: openssl unwraps its key, xmlsec1 decrypts its data with it, the data's KeyInfo taken out
+    std::string sent = encrypt(keys_.settings(TESSARO_XENC_AES256_GCM, TESSARO_XENC_RSA_OAEP_SHA256, TESSARO_XENC_REF_THUMBPRINT),
+                               wssetest::envelope(wssetest::Soap11, Body));
+    ASSERT_FALSE(sent.empty());
+    withCipherBytes(sent, 0, [&](std::string& wrapped) { testsupport::writeBytes(path("wrapped.bin"), wrapped); });
+    ASSERT_EQ(run("/usr/bin/openssl pkeyutl -decrypt -inkey " + key + oaep + " -in " + path("wrapped.bin") + " -out " + path("key.bin")), 0)
+        << log();
+    EXPECT_EQ(testsupport::readBytes(path("key.bin")).size(), 32u);
+    const size_t info = sent.find("<ds:KeyInfo", sent.find("<xenc:EncryptedData"));
+    sent.erase(info, sent.find("</ds:KeyInfo>", info) + 13 - info);
+    testsupport::writeBytes(path("message.xml"), sent);
+    ASSERT_EQ(run("/usr/bin/xmlsec1 --decrypt" + aes + path("decrypted.xml") + " " + path("message.xml")), 0) << log();
+    EXPECT_EQ(wssetest::Doc(testsupport::readBytes(path("decrypted.xml"))).text(TextPath), "secret & more");
+
+    // a peer's message: xmlsec1 encrypts under openssl's random key, which openssl wraps for the own certificate
+    testsupport::writeBytes(path("template.xml"), "<xenc:EncryptedData xmlns:xenc=\"http://www.w3.org/2001/04/xmlenc#\" Id=\"ED-peer\" "
+                                                  "Type=\"http://www.w3.org/2001/04/xmlenc#Content\"><xenc:EncryptionMethod "
+                                                  "Algorithm=\"http://www.w3.org/2009/xmlenc11#aes128-gcm\"/><xenc:CipherData>"
+                                                  "<xenc:CipherValue/></xenc:CipherData></xenc:EncryptedData>");
+    testsupport::writeBytes(path("plain.xml"), plainMessage());
+    ASSERT_EQ(run("/usr/bin/openssl rand -out " + path("key.bin") + " 16"), 0) << log();
+    ASSERT_EQ(run("/usr/bin/xmlsec1 --encrypt --xml-data " + path("plain.xml") + " --node-name http://schemas.xmlsoap.org/soap/envelope/:Body" +
+                  aes + path("encrypted.xml") + " " + path("template.xml")),
+              0)
+        << log();
+    ASSERT_EQ(run("/usr/bin/openssl pkeyutl -encrypt -certin -inkey " + cert + oaep + " -in " + path("key.bin") + " -out " + path("wrapped.bin")), 0)
+        << log();
+    const std::string wrapped = testsupport::readBytes(path("wrapped.bin"));
+    char* value = tessaro_base64_encode(reinterpret_cast<const unsigned char*>(wrapped.data()), wrapped.size());
+    const std::string encryptedKey =
+        "<xenc:EncryptedKey xmlns:xenc=\"http://www.w3.org/2001/04/xmlenc#\" xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\">"
+        "<xenc:EncryptionMethod Algorithm=\"http://www.w3.org/2009/xmlenc11#rsa-oaep\"><ds:DigestMethod "
+        "Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/><xenc11:MGF xmlns:xenc11=\"http://www.w3.org/2009/xmlenc11#\" "
+        "Algorithm=\"http://www.w3.org/2009/xmlenc11#mgf1sha256\"/></xenc:EncryptionMethod><ds:KeyInfo>" + References[3].keyInfo +
+        "</ds:KeyInfo><xenc:CipherData><xenc:CipherValue>" + value + "</xenc:CipherValue></xenc:CipherData><xenc:ReferenceList>"
+        "<xenc:DataReference URI=\"#ED-peer\"/></xenc:ReferenceList></xenc:EncryptedKey>";
+    std::free(value);
+    std::string received = testsupport::readBytes(path("encrypted.xml"));
+    ASSERT_NE(received.find("<wsse:BinarySecurityToken"), std::string::npos) << received;
+    received.insert(received.find("<wsse:BinarySecurityToken"), encryptedKey);
+    const Decrypted read = decrypt(keys_.settings(TESSARO_XENC_AES128_GCM, TESSARO_XENC_RSA_OAEP_SHA256, TESSARO_XENC_REF_TOKEN), received);
+    ASSERT_EQ(read.result, 0) << read.why << "\n" << received;
+    EXPECT_EQ(wssetest::Doc(read.xml).text(TextPath), "secret & more");
+}
+
 // A peer's message for another certificate is refused as any other that cannot be decrypted.
 TEST_F(TessaroXencPeerTest, APeersMessageForAnotherKeyIsRefused)
 {
