@@ -313,12 +313,13 @@ TEST_F(KvgenTest, TheTokensASecurityPolicyAsksForAreNamed)
     const KvgenRun list = kvgen("--list" + document);
     EXPECT_EQ(list.status, 0) << list.err;
     EXPECT_NE(list.out.find("address https://winteamservicestest.myteamsoftware.com/Services.svc\n"
-                            "    security policy: TransportBinding HttpsToken\n    operation Login"),
+                            "    security policy: TransportBinding HttpsToken AlgorithmSuite(Basic256)\n    operation Login"),
               std::string::npos)
         << list.out;
     ASSERT_EQ(kvgen("-q --out=project team" + document).status, 0);
     EXPECT_NE(testsupport::readBytes("project/team_api.h")
-                  .find("//the WS-SecurityPolicy of binding BasicHttpBinding_IWinTeamServiceManager asks for: TransportBinding HttpsToken"),
+                  .find("//the WS-SecurityPolicy of binding BasicHttpBinding_IWinTeamServiceManager asks for: TransportBinding HttpsToken "
+                        "AlgorithmSuite(Basic256)"),
               std::string::npos);
     EXPECT_EQ(kvgen("--list " + Calculator).out.find("security policy"), std::string::npos);
 }

@@ -320,8 +320,10 @@ static void tessaro_xenc_part_key(tessaro_xenc_read_t *read, tessaro_xenc_part_t
 
 	memset(unwrapped, 0, sizeof(unwrapped));
 	read->work->random_keys++;
-	if(tessaro_random(stand_in, size) != 0)
-		memset(stand_in, 0, size), *good = 0;
+	if(tessaro_random(stand_in, size) != 0){
+		memset(stand_in, 0, size);
+		*good = 0;
+	}
 	read->work->key_unwraps++;
 	unwrapped_well = wrapped != NULL && tessaro_xenc_unwrap_key(read->settings->key, part->transport, wrapped, wrapped_length, unwrapped, size) == 0;
 	keep = (unsigned char)-(unsigned char)(mine & decoded & unwrapped_well);
