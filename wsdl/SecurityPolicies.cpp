@@ -71,6 +71,9 @@ void SecurityPolicies::readInto(XmlPullParser& reader, Policy& policy)
         if (event == XmlPullParser::START_TAG) {
             if (isPolicyNamespace(reader.getNamespace()) && reader.getName() == "PolicyReference")
                 policy.references.push_back(reader.getAttributeValue("", "URI"));
+            else if (isSecurityPolicyNamespace(reader.getNamespace()) &&
+                     (reader.getName() == "EncryptedParts" || reader.getName() == "AlgorithmSuite"))
+                readWithParts(reader, policy);
             else if (isSecurityPolicyNamespace(reader.getNamespace()) && isReported(reader.getName()))
                 policy.assertions.push_back(reader.getName());
             else if (AddressingMarks::isAssertion(reader))
@@ -80,6 +83,30 @@ void SecurityPolicies::readInto(XmlPullParser& reader, Policy& policy)
         }
         event = reader.next();
     }
+}
+
+void SecurityPolicies::readWithParts(XmlPullParser& reader, Policy& policy)
+{
+    const std::string assertion = reader.getName();
+    const int depth = reader.getDepth();
+    std::string parts;
+    for (int event = reader.next(); event != XmlPullParser::END_DOCUMENT; event = reader.next()) {
+        if (event == XmlPullParser::END_TAG && reader.getDepth() == depth)
+            break;
+        if (event != XmlPullParser::START_TAG || !isSecurityPolicyNamespace(reader.getNamespace()))
+            continue;
+        std::string part = reader.getName();
+        if (assertion == "EncryptedParts" && part == "Header") {
+            const std::string& name = reader.getAttributeValue("", "Name");
+            part = "{" + reader.getAttributeValue("", "Namespace") + "}" + (name.empty() ? "*" : name);
+        }
+        parts.append(parts.empty() ? "" : ",").append(part);
+    }
+    // an algorithm suite that names none says nothing
+    if (!parts.empty())
+        policy.assertions.push_back(assertion + "(" + parts + ")");
+    else if (assertion == "EncryptedParts")
+        policy.assertions.push_back(assertion);
 }
 
 void SecurityPolicies::collect(const Policy& policy, int depth, std::vector<std::string>& names) const

@@ -12,8 +12,10 @@ namespace Wsdl {
 // The WS-SecurityPolicy assertions a document's policies make, kept so that
 // the user can be told which tokens a binding asks for: the security
 // bindings, tokens, timestamps and signed or encrypted parts (by local
-// name, in document order), and whether they ask for WS-Addressing (its
-// Addressing or UsingAddressing assertion); nothing else of the policy.
+// name, in document order; the parts to encrypt and the algorithm suite
+// with what they name, "EncryptedParts(Body,{urn:x}Session)",
+// "AlgorithmSuite(Basic256Sha256)"), and whether they ask for WS-Addressing
+// (its Addressing or UsingAddressing assertion); nothing else of the policy.
 class SecurityPolicies {
 public:
     // Reads the policy element the reader stands on (wsp:Policy or
@@ -37,6 +39,9 @@ private:
     };
 
     void readInto(XmlPullParser& reader, Policy& policy);
+    // An EncryptedParts or AlgorithmSuite assertion the reader stands on, through its end tag, with
+    // the security policy elements within it (a Header as {namespace}name, * for any name).
+    void readWithParts(XmlPullParser& reader, Policy& policy);
     void collect(const Policy& policy, int depth, std::vector<std::string>& names) const;
     bool addresses(const Policy& policy, int depth) const;
 

@@ -186,6 +186,8 @@ TEST_F(KvgenTest, EachFormOfTheOptionsIsTakenAsGnuGetoptLongTakesIt)
                               "wrote project/lib/include/tessaro_tls.h\nwrote project/lib/include/tessaro_type.h\n"
                               "wrote project/lib/include/tessaro_util.h\nwrote project/lib/include/tessaro_wsse.h\n"
                               "wrote project/lib/include/tessaro_wsse_crypto.h\nwrote project/lib/include/tessaro_wsse_xml.h\n"
+                              "wrote project/lib/include/tessaro_xenc.h\nwrote project/lib/include/tessaro_xenc_crypto.h\n"
+                              "wrote project/lib/include/tessaro_xenc_xml.h\n"
                               "wrote project/lib/src/tessaro_digest_challenge.c\nwrote project/lib/src/tessaro_hash.c\nwrote project/lib/src/tessaro_pem.c\nwrote project/lib/src/tessaro_server.c\nwrote project/lib/src/tessaro_server_documents.c\n"
                               "wrote project/lib/src/tessaro_server_ring.c\nwrote project/lib/src/tessaro_socket.c\n"
                               "wrote project/lib/src/tessaro_tls_openssl.c\nwrote project/lib/src/tessaro_tls_schannel.c\n"
@@ -193,7 +195,10 @@ TEST_F(KvgenTest, EachFormOfTheOptionsIsTakenAsGnuGetoptLongTakesIt)
                               "wrote project/lib/src/tessaro_wsse_rsa_bcrypt.c\n"
                               "wrote project/lib/src/tessaro_wsse_rsa_openssl.c\nwrote project/lib/src/tessaro_wsse_secure.c\n"
                               "wrote project/lib/src/tessaro_wsse_token.c\n"
-                              "wrote project/lib/src/tessaro_wsse_verify.c\nwrote project/lib/src/tessaro_wsse_xml.c\n";
+                              "wrote project/lib/src/tessaro_wsse_verify.c\nwrote project/lib/src/tessaro_wsse_xml.c\n"
+                              "wrote project/lib/src/tessaro_xenc_bcrypt.c\nwrote project/lib/src/tessaro_xenc_decrypt.c\n"
+                              "wrote project/lib/src/tessaro_xenc_encrypt.c\nwrote project/lib/src/tessaro_xenc_openssl.c\n"
+                              "wrote project/lib/src/tessaro_xenc_xml.c\n";
     const std::string progress = "Start Generating...\nSuccessfully Generated!\nStart Generating Makefile...\n"
                                  "project/Makefile Successfully be Generated.\n";
     struct Case {
@@ -335,12 +340,13 @@ TEST_F(KvgenTest, TheTokensASecurityPolicyAsksForAreNamed)
     const KvgenRun list = kvgen("--list" + document);
     EXPECT_EQ(list.status, 0) << list.err;
     EXPECT_NE(list.out.find("address https://winteamservicestest.myteamsoftware.com/Services.svc\n"
-                            "    security policy: TransportBinding HttpsToken\n    operation Login"),
+                            "    security policy: TransportBinding HttpsToken AlgorithmSuite(Basic256)\n    operation Login"),
               std::string::npos)
         << list.out;
     ASSERT_EQ(kvgen("-q --out=project team" + document).status, 0);
     EXPECT_NE(testsupport::readBytes("project/team_api.h")
-                  .find("//the WS-SecurityPolicy of binding BasicHttpBinding_IWinTeamServiceManager asks for: TransportBinding HttpsToken"),
+                  .find("//the WS-SecurityPolicy of binding BasicHttpBinding_IWinTeamServiceManager asks for: TransportBinding HttpsToken "
+                        "AlgorithmSuite(Basic256)"),
               std::string::npos);
     EXPECT_EQ(kvgen("--list " + Calculator).out.find("security policy"), std::string::npos);
 }
@@ -469,10 +475,13 @@ TEST_F(KvgenProjectTest, AProjectFolderHoldsWhatItsMakefileNeeds)
               "lib/bin\nlib/bin/redhat\nlib/include\nlib/include/tessaro_digest_challenge.h\nlib/include/tessaro_hash.h\nlib/include/tessaro_pem.h\nlib/include/tessaro_server.h\nlib/include/tessaro_server_ring.h\nlib/include/tessaro_socket.h\n"
               "lib/include/tessaro_socket_sink.h\n"
               "lib/include/tessaro_tls.h\nlib/include/tessaro_type.h\nlib/include/tessaro_util.h\n"
-              "lib/include/tessaro_wsse.h\nlib/include/tessaro_wsse_crypto.h\nlib/include/tessaro_wsse_xml.h\nlib/src\n"
+              "lib/include/tessaro_wsse.h\nlib/include/tessaro_wsse_crypto.h\nlib/include/tessaro_wsse_xml.h\n"
+              "lib/include/tessaro_xenc.h\nlib/include/tessaro_xenc_crypto.h\nlib/include/tessaro_xenc_xml.h\nlib/src\n"
               "lib/src/tessaro_digest_challenge.c\nlib/src/tessaro_hash.c\nlib/src/tessaro_pem.c\nlib/src/tessaro_server.c\nlib/src/tessaro_server_documents.c\nlib/src/tessaro_server_ring.c\nlib/src/tessaro_socket.c\nlib/src/tessaro_tls_openssl.c\nlib/src/tessaro_tls_schannel.c\n"
               "lib/src/tessaro_util.c\nlib/src/tessaro_wsse_replay.c\nlib/src/tessaro_wsse_rsa_bcrypt.c\nlib/src/tessaro_wsse_rsa_openssl.c\n"
-              "lib/src/tessaro_wsse_secure.c\nlib/src/tessaro_wsse_token.c\nlib/src/tessaro_wsse_verify.c\nlib/src/tessaro_wsse_xml.c\n");
+              "lib/src/tessaro_wsse_secure.c\nlib/src/tessaro_wsse_token.c\nlib/src/tessaro_wsse_verify.c\nlib/src/tessaro_wsse_xml.c\n"
+              "lib/src/tessaro_xenc_bcrypt.c\nlib/src/tessaro_xenc_decrypt.c\nlib/src/tessaro_xenc_encrypt.c\nlib/src/tessaro_xenc_openssl.c\n"
+              "lib/src/tessaro_xenc_xml.c\n");
 }
 
 // --help names every file and folder kvgen puts at the top of a project.

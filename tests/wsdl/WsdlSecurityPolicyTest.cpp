@@ -57,6 +57,15 @@ TEST_F(WsdlSecurityPolicyTest, ABindingsPoliciesNameTheTokensItAsksFor)
          "<wsp:Policy wsu:Id=\"A\"><sp:X509Token/><wsp:PolicyReference URI=\"#B\"/></wsp:Policy>"
          "<wsp:Policy wsu:Id=\"B\"><sp:X509Token/><wsp:PolicyReference URI=\"#A\"/></wsp:Policy>",
          "<wsp:PolicyReference URI=\"#A\"/>", "", "", "X509Token"},
+        {"the parts to encrypt and the algorithm suite, with what they name", "", "",
+         "<wsp:Policy><sp:AsymmetricBinding><wsp:Policy><sp:AlgorithmSuite><wsp:Policy><sp:Basic256Sha256/><sp:InclusiveC14N/>"
+         "</wsp:Policy></sp:AlgorithmSuite></wsp:Policy></sp:AsymmetricBinding><sp:EncryptedParts><sp:Body/>"
+         "<sp:Header Name=\"Session\" Namespace=\"urn:h\"/><other:Header Name=\"Not\"/><sp:Header Namespace=\"urn:any\"/>"
+         "</sp:EncryptedParts><sp:SignedParts><sp:Body/></sp:SignedParts></wsp:Policy>", "",
+         "AsymmetricBinding AlgorithmSuite(Basic256Sha256,InclusiveC14N) EncryptedParts(Body,{urn:h}Session,{urn:any}*) SignedParts"},
+        {"parts to encrypt that name none, and the 2005 version", "", "",
+         "<wsp:Policy><sp05:EncryptedParts/><sp05:AlgorithmSuite><wsp:Policy><sp05:TripleDesRsa15/></wsp:Policy></sp05:AlgorithmSuite>"
+         "<sp05:X509Token/></wsp:Policy>", "", "EncryptedParts AlgorithmSuite(TripleDesRsa15) X509Token"},
         {"other policies and names left out", userToken,
          "<wsp:PolicyReference URI=\"#Missing\"/><wsp:Policy><other:UsernameToken/><sp:Layout/></wsp:Policy>", "", "", ""},
     };

@@ -4,6 +4,7 @@
 #ifdef _WIN32
 #include "tessaro_wsse_crypto.h"
 #include "tessaro_wsse_xml.h"
+#include "tessaro_xenc_crypto.h"
 #include "tessaro_hash.h"
 #include "tessaro_pem.h"
 
@@ -390,6 +391,11 @@ int tessaro_wsse_sign_bytes(const tessaro_wsse_key_t *key, int method, const voi
 	free(*signature);
 	*signature = NULL;
 	return tessaro_wsse_fail(-1, why, why_size, "signing failed");
+}
+
+void *tessaro_wsse_key_handle(const tessaro_wsse_key_t *key)
+{
+	return key->key;
 }
 
 int tessaro_wsse_key_certificate(const tessaro_wsse_key_t *key, const unsigned char **der, size_t *length)

@@ -3,6 +3,7 @@
 #ifndef _WIN32
 #include "tessaro_wsse_crypto.h"
 #include "tessaro_wsse_xml.h"
+#include "tessaro_xenc_crypto.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -149,6 +150,11 @@ int tessaro_wsse_sign_bytes(const tessaro_wsse_key_t *key, int method, const voi
 	free(*signature);
 	*signature = NULL;
 	return tessaro_wsse_fail(-1, why, why_size, "signing failed (%s)", tessaro_wsse_ssl_reason("no memory"));
+}
+
+void *tessaro_wsse_key_handle(const tessaro_wsse_key_t *key)
+{
+	return key->pkey;
 }
 
 int tessaro_wsse_key_certificate(const tessaro_wsse_key_t *key, const unsigned char **der, size_t *length)
