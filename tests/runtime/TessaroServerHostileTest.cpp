@@ -22,11 +22,18 @@
 #include <thread>
 #include <vector>
 
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#define poll WSAPoll
+typedef WSAPOLLFD pollfd;
+#else
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -187,7 +194,7 @@ std::vector<tessaro_socket_t> holding(tessaro_port_t port, int count, const std:
     for (int i = 0; i < count; i++) {
         tessaro_socket_t sock;
         EXPECT_EQ(tessaro_create_tcp_socket(&sock), 0);
-        setsockopt(sock, SOL_SOCKET, SO_RCVBUF, &little, sizeof(little));
+        setsockopt(sock, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&little), sizeof(little));
         EXPECT_EQ(tessaro_connect_within(sock, "127.0.0.1", port, Bound), 0);
         held.push_back(sock);
         if (!text.empty())
@@ -209,7 +216,7 @@ bool anyReadable(const std::vector<tessaro_socket_t>& held)
     std::vector<pollfd> fds;
     for (const tessaro_socket_t sock : held)
         fds.push_back({sock, POLLIN, 0});
-    return ::poll(fds.data(), fds.size(), static_cast<int>(Bound / 1000)) > 0;
+    return poll(fds.data(), static_cast<unsigned long>(fds.size()), static_cast<int>(Bound / 1000)) > 0;
 }
 
 struct Started {
@@ -240,7 +247,10 @@ TEST(TessaroServerHostile, AttacksHoldNoWorker)
         {"trickling heads reaching their bound", 2000, "POST / HTTP/1.1\r\n", false, 1, true},
         {"clients that do not read large answers", 16, "POST /big HTTP/1.1\r\n\r\n", false, 30, false},
         {"clients that do not read a large document", 16, "GET /x?wsdl HTTP/1.1\r\n\r\n", false, 30, false},
+#ifndef _WIN32
+        // (the system's TLS under Wine accepts no sessions)
         {"TLS handshakes stalled after 11 bytes", 8, std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11), true, 30, false},
+#endif
     };
     for (const Row& row : rows) {
         tessaro_server_config_t config = baseConfig();
@@ -380,6 +390,7 @@ TEST(TessaroServerHostile, AccessLogAndCounters)
     EXPECT_EQ(log.lines[3].method, "GET");
 }
 
+#ifndef _WIN32
 // The process out of descriptors (a child whose limit is low): connections past them are answered
 // 503 (a spare descriptor takes each), whether the cap is the default one (under the limit) or one
 // set past it.
@@ -423,5 +434,6 @@ TEST(TessaroServerHostile, DescriptorsRunOut)
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
 }
+#endif
 
 } // namespace
