@@ -67,6 +67,13 @@ void tessaro_socket_sink_set(tessaro_socket_sink_t *sink)
     tessaro_sink = sink;
 }
 
+int tessaro_socket_sink_send(tessaro_socket_t sock, const void *buf, tessaro_size_t len)
+{
+    tessaro_socket_sink_t *sink = tessaro_sink;
+
+    return sink != NULL && sink->socket == sock && sink->take(sink, buf, len, -1) == 0;
+}
+
 /* A send the sink took (1), else 0 once what it held went, or the failure of that send. */
 static int tessaro_sink_takes(tessaro_socket_t sock, enum tessaro_call call, const void *buf, tessaro_size_t count,
                               tessaro_size_t *done, tessaro_usec_t timeout)

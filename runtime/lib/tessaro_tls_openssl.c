@@ -1,5 +1,6 @@
 /* tessaro: TLS client and server sessions on OpenSSL (every platform but Windows). */
 #ifndef _WIN32
+#include "tessaro_socket_sink.h"
 #include "tessaro_tls.h"
 #include "tessaro_util.h"
 
@@ -25,9 +26,15 @@ struct tessaro_tls {
  * and a peer that has gone would end the process with SIGPIPE. */
 static int tessaro_tls_bio_write(BIO *bio, const char *data, size_t len, size_t *written)
 {
-    ssize_t done = send((int)BIO_get_fd(bio, NULL), data, len, MSG_NOSIGNAL);
+    ssize_t done;
 
     BIO_clear_retry_flags(bio);
+    /* a server worker holds the socket's sends: they go out as the socket takes them */
+    if (tessaro_socket_sink_send((int)BIO_get_fd(bio, NULL), data, len)) {
+        *written = len;
+        return 1;
+    }
+    done = send((int)BIO_get_fd(bio, NULL), data, len, MSG_NOSIGNAL);
     if (done >= 0) {
         *written = (size_t)done;
         return 1;
@@ -179,6 +186,14 @@ static int tessaro_tls_session(tessaro_tls_t *tls, const char *host, const tessa
     return SSL_set1_host(tls->session, host) == 1 ? 0 : TESSARO_TLS_HANDSHAKE;
 }
 
+/* Frees a session that never was the caller's. */
+static void tessaro_tls_discard(tessaro_tls_t *made)
+{
+    SSL_free(made->session);
+    SSL_CTX_free(made->context);
+    free(made);
+}
+
 /* Drives the handshake of made (result: how its setting up went; accepting: the server's side) to
  * its end: 0 and *tls, or made freed and why it failed. */
 static int tessaro_tls_finish(tessaro_tls_t **tls, tessaro_tls_t *made, int result, int accepting, tessaro_usec_t deadline,
@@ -193,9 +208,7 @@ static int tessaro_tls_finish(tessaro_tls_t **tls, tessaro_tls_t *made, int resu
     }
     ERR_clear_error();
     if (result != 0) {
-        SSL_free(made->session);
-        SSL_CTX_free(made->context);
-        free(made);
+        tessaro_tls_discard(made);
         return result;
     }
     *tls = made;
@@ -297,15 +310,13 @@ void tessaro_tls_server_free(tessaro_tls_server_t *server)
     free(server);
 }
 
-int tessaro_tls_accept(tessaro_tls_t **tls, tessaro_tls_server_t *server, tessaro_socket_t sock, tessaro_usec_t timeout)
+/* A server's session over the accepted socket, not through its handshake yet: 0, or why there is none. */
+static int tessaro_tls_accepting(tessaro_tls_t **made_out, tessaro_tls_server_t *server, tessaro_socket_t sock)
 {
-    tessaro_usec_t deadline = tessaro_deadline(timeout);
-    tessaro_tls_t *made;
+    tessaro_tls_t *made = (tessaro_tls_t *)calloc(1, sizeof(*made));
     BIO *bio;
-    int result = 0;
 
-    *tls = NULL;
-    made = (tessaro_tls_t *)calloc(1, sizeof(*made));
+    *made_out = made;
     if (made == NULL)
         return TESSARO_ERROR;
     made->sock = sock;
@@ -314,10 +325,52 @@ int tessaro_tls_accept(tessaro_tls_t **tls, tessaro_tls_server_t *server, tessar
         made->context = server->context;
     made->session = made->context != NULL ? SSL_new(made->context) : NULL;
     if (made->session == NULL || tessaro_socket_set_block(sock, 0) != 0 || (bio = tessaro_tls_bio(sock)) == NULL)
-        result = TESSARO_TLS_HANDSHAKE;
-    else
-        SSL_set_bio(made->session, bio, bio);
+        return TESSARO_TLS_HANDSHAKE;
+    SSL_set_bio(made->session, bio, bio);
+    return 0;
+}
+
+int tessaro_tls_accept(tessaro_tls_t **tls, tessaro_tls_server_t *server, tessaro_socket_t sock, tessaro_usec_t timeout)
+{
+    tessaro_usec_t deadline = tessaro_deadline(timeout);
+    tessaro_tls_t *made;
+    int result;
+
+    *tls = NULL;
+    result = tessaro_tls_accepting(&made, server, sock);
+    if (made == NULL)
+        return result;
     return tessaro_tls_finish(tls, made, result, 1, deadline, timeout);
+}
+
+int tessaro_tls_accept_begin(tessaro_tls_t **tls, tessaro_tls_server_t *server, tessaro_socket_t sock)
+{
+    tessaro_tls_t *made;
+    int result = tessaro_tls_accepting(&made, server, sock);
+
+    *tls = NULL;
+    if (made == NULL)
+        return result;
+    if (result != 0) {
+        tessaro_tls_discard(made);
+        return result;
+    }
+    *tls = made;
+    return 0;
+}
+
+int tessaro_tls_accept_step(tessaro_tls_t *tls)
+{
+    int done = SSL_accept(tls->session), result;
+
+    if (done == 1)
+        result = 0;
+    else if (SSL_get_error(tls->session, done) == SSL_ERROR_WANT_READ || SSL_get_error(tls->session, done) == SSL_ERROR_WANT_WRITE)
+        result = TESSARO_TIMEOUT;
+    else
+        result = TESSARO_TLS_HANDSHAKE;
+    ERR_clear_error();
+    return result;
 }
 
 int tessaro_tls_send_all(tessaro_tls_t *tls, const void *buf, tessaro_size_t len, tessaro_size_t *sent,

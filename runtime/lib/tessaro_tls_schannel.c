@@ -744,6 +744,32 @@ int tessaro_tls_accept(tessaro_tls_t **tls, tessaro_tls_server_t *server, tessar
     return tessaro_tls_finish(tls, made, result);
 }
 
+int tessaro_tls_accept_begin(tessaro_tls_t **tls, tessaro_tls_server_t *server, tessaro_socket_t sock)
+{
+    tessaro_tls_t *made;
+
+    *tls = NULL;
+    if ((made = tessaro_tls_new(sock)) == NULL)
+        return TESSARO_ERROR;
+    InterlockedIncrement(&server->references);
+    made->server = server;
+    made->credentials = server->credentials;
+    *tls = made;
+    return 0;
+}
+
+int tessaro_tls_accept_step(tessaro_tls_t *tls)
+{
+    /* what came is taken, and the handshake stops where it waits: its state stays in the session */
+    int result = tessaro_tls_handshake(tls, 1, 0, 0);
+
+    if (result == 0)
+        result = tessaro_tls_ready(tls);
+    else if (result != TESSARO_TIMEOUT)
+        result = TESSARO_TLS_HANDSHAKE;
+    return result;
+}
+
 int tessaro_tls_send_all(tessaro_tls_t *tls, const void *buf, tessaro_size_t len, tessaro_size_t *sent,
                          tessaro_usec_t timeout)
 {

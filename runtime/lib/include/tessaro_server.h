@@ -13,6 +13,8 @@
 extern "C" {
 #endif
 
+struct tessaro_server_access;
+
 /* What the server is started with. Zero-filled, it listens on every
  * address (IPv6 and IPv4) of port 0 (a free port, tessaro_server_port
  * tells which) with the defaults below. */
@@ -20,7 +22,8 @@ typedef struct tessaro_server_config {
     const char *address;       /* an address or host name to listen on; NULL or "": every address */
     tessaro_port_t port;
     int workers;               /* worker threads; 0: one per processor */
-    int max_connections;       /* connections kept at once; 0: 1024. One more is answered 503 and closed */
+    int max_connections;       /* connections kept at once; 0: 1024, fewer under a lower limit of the process's
+                                  descriptors. One more is answered 503 and closed */
     int idle_seconds;          /* a connection without a request this long is closed; 0: 30 */
     int request_seconds;       /* reading a request, handling it and answering; 0: 30 */
     tessaro_size_t max_request_bytes; /* a longer request is answered 413; 0: the generated code's bound */
@@ -38,6 +41,14 @@ typedef struct tessaro_server_config {
                                   nothing else is served. The list is read at start */
     const char *public_address; /* NULL, or the address the served WSDL names for the service (a server behind a
                                   balancer); NULL: the address each request came to (its Host) */
+    int send_seconds;          /* an answer's time to go out once made, its worker free meanwhile; 0: 30 */
+    tessaro_size_t max_held_bytes; /* bytes all connections may hold at once of requests coming (a server that reads
+                                      requests itself): a request past them is answered 503; 0: 256 MiB */
+    /* NULL, or called on the worker's thread once a request was answered (or refused), with its line */
+    void (*access_log)(void *context, const struct tessaro_server_access *entry);
+    void *access_log_context;
+    const char *metrics_path;  /* NULL, or the path whose GET answers the counters (tessaro_server_counters) in
+                                  the Prometheus text format */
 } tessaro_server_config_t;
 
 /* One connection with a request ready to be read, as its handler gets it. */
@@ -62,7 +73,41 @@ typedef struct tessaro_server_connection {
                                   begins with: what it learned of the request's head is not learned again */
     const struct tessaro_server_documents *documents; /* the documents GET and HEAD are answered from, or NULL:
                                   none (see tessaro_server_document_answer) */
+    /* what the handler tells of the request it answered, for the access log and the counters (NULL, 0: not told) */
+    const char *method;
+    const char *path;
+    const char *operation;
+    int status;                /* the HTTP status it answered */
 } tessaro_server_connection_t;
+
+/* One request, as the access log is told of it. */
+typedef struct tessaro_server_access {
+    long long time_usec;       /* when its first byte came, in microseconds since 1970 (UTC) */
+    const char *peer;          /* the client's address and port */
+    const char *method;        /* as the handler told them, or "" */
+    const char *path;
+    const char *operation;
+    int status;                /* the HTTP status answered; 0: none was */
+    tessaro_size_t bytes;      /* the bytes of the answer */
+    tessaro_usec_t duration_usec; /* from its first byte until its answer was made */
+    const char *user;          /* the authenticated user, or NULL while none is known */
+} tessaro_server_access_t;
+
+/* What the server has done since it started, and holds now. */
+typedef struct tessaro_server_counters {
+    long requests;             /* requests answered, refusals among them */
+    long faults;               /* answered 500 */
+    long refused_requests;     /* answered 4xx by the handler (unreadable, not framed, a method or version refused ...) */
+    long refused_too_long;     /* answered 413: past max_request_bytes */
+    long refused_late;         /* not whole within request_seconds */
+    long refused_held;         /* answered 503: the bytes held across the connections reached max_held_bytes */
+    long refused_connections;  /* answered 503: max_connections were kept */
+    long refused_descriptors;  /* answered 503: the process had no descriptor left */
+    long failed_handshakes;    /* TLS handshakes that failed or passed their bound */
+    long cut_sends;            /* answers cut at send_seconds: their client did not read them */
+    long connections_open;
+    tessaro_size_t bytes_held; /* bytes held now of requests coming and of answers waiting for room */
+} tessaro_server_counters_t;
 
 /* What serves the requests. serve reads one request from the connection and
  * answers it: 1 to keep the connection for the next request, 0 to close it.
@@ -116,6 +161,11 @@ tessaro_port_t tessaro_server_port(const tessaro_server_t *server);
 /* The most bytes the connections of a server that reads requests itself held at once for requests
  * still coming. */
 tessaro_size_t tessaro_server_held_most(const tessaro_server_t *server);
+/* Its counters now. */
+void tessaro_server_counters(const tessaro_server_t *server, tessaro_server_counters_t *counters);
+/* The counters in the Prometheus text format into text (size bytes): its length, or -1 when it does
+ * not fit. */
+int tessaro_server_metrics_text(const tessaro_server_counters_t *counters, char *text, tessaro_size_t size);
 /* Stops it: no connection is accepted any more, connections waiting for
  * their next request are closed, and requests already come are answered
  * (within stop_seconds). Safe from any thread and from a signal handler. */
@@ -124,8 +174,9 @@ void tessaro_server_stop(tessaro_server_t *server);
  * console's close), until tessaro_server_free. */
 int tessaro_server_stop_on_signals(tessaro_server_t *server);
 /* Waits until it has stopped (after tessaro_server_stop, or a signal):
- * 0 when every worker ended, TESSARO_TIMEOUT when some were still busy
- * past stop_seconds and were left to end alone. */
+ * 0 when every request that had come was answered, TESSARO_TIMEOUT when
+ * some were not by stop_seconds and their connections were closed (no
+ * request begins after that bound). */
 int tessaro_server_wait(tessaro_server_t *server);
 /* Stops it, waits, and frees it; NULL is ignored. */
 void tessaro_server_free(tessaro_server_t *server);

@@ -16,13 +16,18 @@ typedef struct tessaro_server_ring tessaro_server_ring_t;
 /* Told of the connection (by the tag its sends were held with) whose answer could not go whole: its
  * socket is shut already, so that its next reading ends it. */
 typedef void (*tessaro_server_ring_failed_fn)(void *context, int tag);
+/* Given the bytes of the connection tagged tag that the ring does not send (more than it holds, or
+ * what its socket did not take), in order, for the worker to send as the socket takes them: 0, or -1
+ * when they cannot be kept. */
+typedef int (*tessaro_server_ring_spill_fn)(void *context, int tag, const char *bytes, tessaro_size_t len);
 
 /* A ring that waits on the epoll set epoll into events (max_events of them) and on the listener (which
  * is to stay out of the set), or NULL where the system has none with what it needs (the worker then
  * waits on epoll itself). Made, used and closed by one thread, its worker's. */
 tessaro_server_ring_t *tessaro_server_ring_open(int epoll, tessaro_socket_t listener, void *events, int max_events,
-                                                tessaro_server_ring_failed_fn failed, void *context);
-/* Sends what it holds, ends its wait and frees it; NULL is ignored. */
+                                                tessaro_server_ring_failed_fn failed, tessaro_server_ring_spill_fn spill,
+                                                void *context);
+/* Spills what it holds, ends its wait and frees it; NULL is ignored. */
 void tessaro_server_ring_close(tessaro_server_ring_t *ring);
 /* Sends what it holds and waits up to ms for readiness: the reports in events, as epoll_wait counts
  * them (0 when the time passed or a signal came), and in *accepting whether the listener has
@@ -30,14 +35,19 @@ void tessaro_server_ring_close(tessaro_server_ring_t *ring);
 int tessaro_server_ring_wait(tessaro_server_ring_t *ring, int ms, int *accepting);
 /* Once stopping: the listener is not waited on again. */
 void tessaro_server_ring_quiet(tessaro_server_ring_t *ring);
+/* The listener is not waited on (rest 1) until it is again (rest 0): the process has no descriptor
+ * left to take its connections with. */
+void tessaro_server_ring_rest(tessaro_server_ring_t *ring, int rest);
 /* From now on until tessaro_server_ring_end, the calling thread's sends on sock are held for the next
  * wait, tagged tag. */
 void tessaro_server_ring_begin(tessaro_server_ring_t *ring, tessaro_socket_t sock, int tag);
 void tessaro_server_ring_end(tessaro_server_ring_t *ring);
-/* Sends what it holds for sock now: 0, or the send's failure. */
+/* The bytes it took since tessaro_server_ring_begin. */
+tessaro_size_t tessaro_server_ring_taken(const tessaro_server_ring_t *ring);
+/* Spills what it holds for sock to the worker now: 0, or the spill's failure. */
 int tessaro_server_ring_flush(tessaro_server_ring_t *ring, tessaro_socket_t sock);
 /* Sends it made for the ring since the process began, and those of them that went short or were
- * refused and went the blocking way. */
+ * refused and were spilled to the worker. */
 long tessaro_server_ring_sends(void);
 long tessaro_server_ring_short_sends(void);
 

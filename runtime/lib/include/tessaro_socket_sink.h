@@ -21,6 +21,9 @@ typedef struct tessaro_socket_sink {
 
 /* The calling thread's sink from now on (NULL: none). */
 void tessaro_socket_sink_set(tessaro_socket_sink_t *sink);
+/* Gives len bytes to the calling thread's sink when it holds sock's sends: 1 when it took them, else 0
+ * (they are to be sent by the caller). For sessions that write the socket below the library's sends. */
+int tessaro_socket_sink_send(tessaro_socket_t sock, const void *buf, tessaro_size_t len);
 
 #ifdef __cplusplus
 }

@@ -12,6 +12,7 @@
 #define _GNU_SOURCE
 #endif
 #include "tessaro_server.h"
+#include "tessaro_socket_sink.h"
 #include "tessaro_tls.h"
 #include "tessaro_util.h"
 
@@ -38,6 +39,7 @@ typedef HANDLE server_thread_t;
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 typedef struct pollfd server_pollfd_t;
@@ -57,6 +59,16 @@ typedef pthread_t server_thread_t;
 #define SERVER_DEFAULT_REQUEST 30
 #define SERVER_DEFAULT_STOP 10
 #define SERVER_DEFAULT_BACKLOG 511
+#define SERVER_DEFAULT_SEND 30
+#define SERVER_DEFAULT_HELD ((tessaro_size_t)256 * 1024 * 1024)
+/* Descriptors kept out of the default connection cap: the workers' own, and the process's other files. */
+#define SERVER_SPARE_DESCRIPTORS 32
+/* A refused request: what its client still sends is read away before the close, this long and this
+ * much at most, so that its answer is not lost to the reset a close with unread bytes makes. */
+#define SERVER_DRAIN_USEC TESSARO_USEC_PER_SEC
+#define SERVER_DRAIN_BYTES (1024 * 1024)
+/* Out of descriptors and without a spare one: the listener rests this long. */
+#define SERVER_ACCEPT_REST_USEC (100 * 1000)
 /* Connections a worker accepts in one round before it serves those it has: a flood of new
  * connections cannot starve the requests of the kept ones, and the rest wake another worker. */
 #define SERVER_ACCEPTS_PER_ROUND 4
@@ -99,7 +111,33 @@ typedef struct server_link {
     int queued; /* it holds a whole request, or its TLS session bytes, that no readiness will tell of */
     int unread; /* bytes may wait in its socket that no readiness will tell of (edge-triggered waits) */
     int closing; /* a wait told of its peer's close */
+    /* what its answers still have to send, waiting for room in its socket (a worker does not wait):
+     * out[out_at..out_len) */
+    char *out;
+    tessaro_size_t out_at, out_len, out_room;
+    int broken;      /* a send failed: it is closed, not wound down */
+    int ending;      /* it is let go: once its answer went, it closes (or drains, linger) */
+    int linger;      /* its last request was refused unread: what still comes is read away before the close */
+    int draining;    /* its sending side is shut, and what comes is read away */
+    tessaro_size_t drained;
+    int handshaking; /* its TLS session's handshake goes on */
+    int over_held;   /* its request was refused: the connections hold as many bytes as they may */
+    tessaro_usec_t deadline; /* of its handshake, its answer's send or its drain (0: none) */
+    int watched;     /* what its readiness is waited for: SERVER_WATCH_... */
 } server_link_t;
+
+/* What a connection's readiness is waited for. */
+#define SERVER_WATCH_READ 0
+#define SERVER_WATCH_WRITE 1
+#define SERVER_WATCH_DRAIN 2
+
+/* The sends of the handler serving a connection, which go to that connection's out (see
+ * server_link_t) rather than wait for room in a worker. */
+typedef struct server_sink {
+    tessaro_socket_sink_t sink; /* first: the callbacks find the rest from it */
+    struct server_worker *worker;
+    int slot;
+} server_sink_t;
 
 typedef struct server_worker {
     struct tessaro_server *server;
@@ -135,6 +173,18 @@ typedef struct server_worker {
 #endif
     void *scratch;
     int cut; /* connections closed at the stop's bound with a request unanswered */
+    server_sink_t sink;
+    int closing_all; /* the worker ends: connections close at once */
+    tessaro_size_t given; /* bytes the handler being served sent */
+    /* a descriptor kept free to answer 503 with when the process has none left, and the time the
+     * listener rests until when it has none either */
+#ifdef _WIN32
+    SOCKET spare;
+#else
+    int spare;
+#endif
+    tessaro_usec_t rest_until;
+    int resting;
 } server_worker_t;
 
 struct tessaro_server {
@@ -160,6 +210,10 @@ struct tessaro_server {
     int worker_count;
     int waited;
     int winsock; /* WSAStartup was called */
+    /* what it did (tessaro_server_counters_t), and the bytes of answers waiting for room; atomic */
+    long requests, faults, refused_requests, refused_too_long, refused_late, refused_held;
+    long refused_connections, refused_descriptors, failed_handshakes, cut_sends;
+    tessaro_size_t out_held;
 };
 
 /* ---- the platform: processors, threads, the wake-up channel, signals ---- */
@@ -447,6 +501,139 @@ static int server_grow(server_worker_t *worker)
 }
 
 static void server_queue(server_worker_t *worker, server_link_t *link);
+static void server_ready_mode(server_worker_t *worker, int slot);
+
+/* ---- the workers: answers that wait for room in their socket ---- */
+
+/* Sends bytes on the socket as far as it takes them now, the thread's sink aside: how many went, or -1
+ * when the connection broke. */
+static long server_send_now(tessaro_socket_t sock, const char *bytes, tessaro_size_t len)
+{
+    tessaro_size_t sent = 0;
+
+    while (sent < len) {
+#ifdef _WIN32
+        int piece = len - sent > 0x40000000u ? 0x40000000 : (int)(len - sent);
+        int done = send(sock, bytes + sent, piece, 0);
+
+        if (done < 0)
+            return WSAGetLastError() == WSAEWOULDBLOCK ? (long)sent : -1;
+#else
+        ssize_t done = send(sock, bytes + sent, len - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done < 0)
+            return errno == EAGAIN || errno == EWOULDBLOCK ? (long)sent : -1;
+#endif
+        sent += (tessaro_size_t)done;
+    }
+    return (long)sent;
+}
+
+/* The connection's handshake, answer's send or drain ends by deadline: the sweep comes by then. */
+static void server_bound(server_worker_t *worker, server_link_t *link, tessaro_usec_t deadline)
+{
+    link->deadline = deadline;
+    if (deadline < worker->next_sweep)
+        worker->next_sweep = deadline;
+}
+
+/* Whether the connection has bytes of an answer its socket did not take yet. */
+static int server_sending(const server_link_t *link)
+{
+    return link->out_at < link->out_len;
+}
+
+/* Room for len more bytes behind what the connection's out holds: 0, or -1 without memory. */
+static int server_out_room(struct tessaro_server *server, server_link_t *link, tessaro_size_t len)
+{
+    tessaro_size_t room = link->out_room > 0 ? link->out_room : 4096;
+    char *out;
+
+    if (link->out_at > 0) {
+        memmove(link->out, link->out + link->out_at, link->out_len - link->out_at);
+        link->out_len -= link->out_at;
+        link->out_at = 0;
+    }
+    if (link->out_len + len <= link->out_room)
+        return 0;
+    while (room < link->out_len + len)
+        room *= 2;
+    if ((out = (char *)realloc(link->out, room)) == NULL)
+        return -1;
+    __atomic_add_fetch(&server->out_held, room - link->out_room, __ATOMIC_RELAXED);
+    link->out = out;
+    link->out_room = room;
+    return 0;
+}
+
+/* Sends what the connection's out holds as far as its socket takes it: 0, or -1 once it broke. */
+static int server_out_send(server_link_t *link)
+{
+    long done;
+
+    if (link->broken)
+        return -1;
+    if (!server_sending(link))
+        return 0;
+    if ((done = server_send_now(link->socket, link->out + link->out_at, link->out_len - link->out_at)) < 0) {
+        link->broken = 1;
+        return -1;
+    }
+    link->out_at += (tessaro_size_t)done;
+    if (!server_sending(link))
+        link->out_at = link->out_len = 0;
+    return 0;
+}
+
+/* Gives the connection of slot len bytes to send: they go as far as its socket takes them now, and
+ * the rest waits in its out (behind what that holds) for room, its worker free meanwhile, until the
+ * send's bound. 0, or -1 when the connection broke or no memory is left. */
+static int server_out_give(server_worker_t *worker, int slot, const char *bytes, tessaro_size_t len)
+{
+    server_link_t *link = &worker->links[slot];
+    int was_sending = server_sending(link);
+    long done = 0;
+
+    if (link->broken)
+        return -1;
+    if (!was_sending && (done = server_send_now(link->socket, bytes, len)) < 0) {
+        link->broken = 1;
+        return -1;
+    }
+    if ((tessaro_size_t)done == len)
+        return 0;
+    if (server_out_room(worker->server, link, len - (tessaro_size_t)done) != 0) {
+        link->broken = 1;
+        return -1;
+    }
+    memcpy(link->out + link->out_len, bytes + done, len - (tessaro_size_t)done);
+    link->out_len += len - (tessaro_size_t)done;
+    if (!was_sending) {
+        if (!link->handshaking)
+            server_bound(worker, link, tessaro_clock_usec() + (tessaro_usec_t)worker->server->config.send_seconds * TESSARO_USEC_PER_SEC);
+        server_ready_mode(worker, slot);
+    }
+    return 0;
+}
+
+static int server_sink_take(tessaro_socket_sink_t *sink, const void *buf, tessaro_size_t len, tessaro_usec_t timeout)
+{
+    server_sink_t *own = (server_sink_t *)sink;
+
+    (void)timeout;
+    own->worker->given += len;
+    return server_out_give(own->worker, own->slot, (const char *)buf, len);
+}
+
+/* Before the handler reads: what waits goes as far as the socket takes it, without waiting. */
+static int server_sink_flush(tessaro_socket_sink_t *sink)
+{
+    server_sink_t *own = (server_sink_t *)sink;
+
+    return server_out_send(&own->worker->links[own->slot]) == 0 ? 0 : TESSARO_ERROR;
+}
 
 /* ---- the workers: the ring's answers ---- */
 
@@ -461,29 +648,46 @@ static void server_ring_failed(void *context, int slot)
     link->unread = link->closing = 1;
     server_queue(worker, link);
 }
+
+static int server_ring_spill(void *context, int slot, const char *bytes, tessaro_size_t len)
+{
+    return server_out_give((server_worker_t *)context, slot, bytes, len);
+}
 #endif
 
-/* The sends of the handler serving slot's connection are held for the next wait from now on, until
- * server_ring_end. */
-static void server_ring_begin(server_worker_t *worker, int slot)
+/* The sends made on slot's connection from this thread go, from now on until server_sends_end, to
+ * the ring for the next wait (a plain connection, where there is one) or to the connection's out:
+ * none waits for room. */
+static void server_sends_begin(server_worker_t *worker, int slot)
 {
+    worker->given = 0;
 #ifdef SERVER_EPOLL
-    if (worker->ring != NULL)
+    if (worker->ring != NULL && worker->links[slot].tls == NULL) {
         tessaro_server_ring_begin(worker->ring, worker->links[slot].socket, slot);
-#else
-    (void)worker;
-    (void)slot;
+        return;
+    }
 #endif
+    worker->given = 0;
+    worker->sink.sink.socket = worker->links[slot].socket;
+    worker->sink.slot = slot;
+    tessaro_socket_sink_set(&worker->sink.sink);
 }
 
-static void server_ring_end(server_worker_t *worker)
+/* The end of server_sends_begin: the bytes sent since. */
+static tessaro_size_t server_sends_end(server_worker_t *worker)
 {
+    tessaro_size_t given = worker->given;
+
 #ifdef SERVER_EPOLL
-    if (worker->ring != NULL)
+    if (worker->ring != NULL) {
+        given += tessaro_server_ring_taken(worker->ring);
         tessaro_server_ring_end(worker->ring);
-#else
-    (void)worker;
+    }
 #endif
+    tessaro_socket_sink_set(NULL);
+    worker->sink.sink.socket = INVALID_SOCKET;
+    worker->given = 0;
+    return given;
 }
 
 /* Sends what the ring holds for the connection now, before anything else is done on it: 0, or the
@@ -557,7 +761,8 @@ static void server_ready_ring(server_worker_t *worker)
 
     if (!server_edge(server))
         return;
-    worker->ring = tessaro_server_ring_open(worker->epoll, server->listener, worker->events, SERVER_EVENTS, server_ring_failed, worker);
+    worker->ring = tessaro_server_ring_open(worker->epoll, server->listener, worker->events, SERVER_EVENTS, server_ring_failed,
+                                            server_ring_spill, worker);
     memset(&event, 0, sizeof(event));
     if (worker->ring != NULL && epoll_ctl(worker->epoll, EPOLL_CTL_DEL, server->listener, &event) != 0) {
         tessaro_server_ring_close(worker->ring);
@@ -586,21 +791,71 @@ static void server_ready_close(server_worker_t *worker)
 #endif
 }
 
+/* What the connection's readiness is to be waited for: room while an answer waits, what comes while
+ * it drains, else its requests. */
+static int server_watch_of(const server_link_t *link)
+{
+    return server_sending(link) ? SERVER_WATCH_WRITE : link->draining ? SERVER_WATCH_DRAIN : SERVER_WATCH_READ;
+}
+
+#ifdef SERVER_EPOLL
+static int server_epoll_watch(server_worker_t *worker, int slot, int operation, int watch)
+{
+    struct epoll_event event;
+
+    memset(&event, 0, sizeof(event));
+    /* no peer's half-close while sending: it would be told again and again */
+    event.events = watch == SERVER_WATCH_WRITE ? EPOLLOUT
+                   : watch == SERVER_WATCH_DRAIN ? EPOLLIN | EPOLLRDHUP
+                                                 : EPOLLIN | EPOLLRDHUP | (server_edge(worker->server) ? EPOLLET : 0);
+    event.data.u64 = (uint64_t)slot;
+    return epoll_ctl(worker->epoll, operation, worker->links[slot].socket, &event) == 0 ? 0 : TESSARO_ERROR;
+}
+#endif
+
 /* Waits for the connection of slot from now on (a closed socket leaves the set by itself). */
 static int server_ready_watch(server_worker_t *worker, int slot)
+{
+    worker->links[slot].watched = SERVER_WATCH_READ;
+#ifdef SERVER_EPOLL
+    return server_epoll_watch(worker, slot, EPOLL_CTL_ADD, SERVER_WATCH_READ);
+#else
+    return 0;
+#endif
+}
+
+/* Waits for what the connection's state asks from now on (see server_watch_of). */
+static void server_ready_mode(server_worker_t *worker, int slot)
+{
+    server_link_t *link = &worker->links[slot];
+    int watch = server_watch_of(link);
+
+    if (watch == link->watched)
+        return;
+    link->watched = watch;
+#ifdef SERVER_EPOLL
+    /* back to its requests: a wait tells of what came meanwhile, as the set looks at it again */
+    if (server_epoll_watch(worker, slot, EPOLL_CTL_MOD, watch) != 0)
+        link->broken = 1;
+#endif
+}
+
+/* Out of descriptors: the listener rests (1) or is waited on again (0). */
+static void server_ready_rest(server_worker_t *worker, int rest)
 {
 #ifdef SERVER_EPOLL
     struct epoll_event event;
 
-    memset(&event, 0, sizeof(event));
-    event.events = EPOLLIN | EPOLLRDHUP | (server_edge(worker->server) ? EPOLLET : 0);
-    event.data.u64 = (uint64_t)slot;
-    return epoll_ctl(worker->epoll, EPOLL_CTL_ADD, worker->links[slot].socket, &event) == 0 ? 0 : TESSARO_ERROR;
-#else
-    (void)worker;
-    (void)slot;
-    return 0;
+    if (worker->ring != NULL) {
+        tessaro_server_ring_rest(worker->ring, rest);
+    } else {
+        memset(&event, 0, sizeof(event));
+        event.events = EPOLLIN | EPOLLEXCLUSIVE;
+        event.data.u64 = (uint64_t)(int64_t)SERVER_TOKEN_LISTENER;
+        epoll_ctl(worker->epoll, rest ? EPOLL_CTL_DEL : EPOLL_CTL_ADD, worker->server->listener, &event);
+    }
 #endif
+    worker->resting = rest;
 }
 
 /* Once stopping: neither the listener nor the channel, which stays readable, is waited on again. */
@@ -660,15 +915,17 @@ static int server_ready_wait(server_worker_t *worker, int ms, int stopping)
     for (slot = 0; slot < worker->room; slot++) {
         if (worker->links[slot].next_free != SERVER_SLOT_USED)
             continue;
+        worker->fds[n].events = worker->links[slot].watched == SERVER_WATCH_WRITE ? POLLOUT : POLLIN;
         worker->fds[n].fd = worker->links[slot].socket;
         worker->slots[n++] = slot;
     }
-    if (!stopping) {
+    if (!stopping && !worker->resting) {
         worker->fds[n].fd = server->listener;
         worker->slots[n++] = SERVER_TOKEN_LISTENER;
     }
     for (i = 0; i < n; i++) {
-        worker->fds[i].events = POLLIN;
+        if (worker->slots[i] < 0)
+            worker->fds[i].events = POLLIN;
         worker->fds[i].revents = 0;
     }
     got = server_poll(worker->fds, (unsigned long)n, ms);
@@ -690,6 +947,9 @@ static int server_ready_wait(server_worker_t *worker, int ms, int stopping)
 static int server_serve_link(server_worker_t *worker, int slot, int stopping);
 static int server_has_request(server_worker_t *worker, int slot);
 static int server_read_link(server_worker_t *worker, int slot, int stopping);
+static int server_held_framing(struct tessaro_server *server, server_link_t *link);
+static int server_out_of_descriptors(void);
+static int server_shed(server_worker_t *worker, tessaro_usec_t now);
 
 /* The bytes the connections hold changed by room (from, to). */
 static void server_held(struct tessaro_server *server, tessaro_size_t from, tessaro_size_t to)
@@ -699,6 +959,20 @@ static void server_held(struct tessaro_server *server, tessaro_size_t from, tess
 
     while (held > most && !__atomic_compare_exchange_n(&server->held_most, &most, held, 1, __ATOMIC_RELAXED, __ATOMIC_RELAXED))
         ;
+}
+
+/* Takes more bytes into those the connections hold: 0, or -1 (none taken) when they would pass the
+ * configured bound. */
+static int server_hold(struct tessaro_server *server, tessaro_size_t more)
+{
+    tessaro_size_t held = __atomic_add_fetch(&server->held, more, __ATOMIC_RELAXED);
+
+    if (held > server->config.max_held_bytes) {
+        __atomic_sub_fetch(&server->held, more, __ATOMIC_RELAXED);
+        return -1;
+    }
+    server_held(server, 0, 0);
+    return 0;
 }
 
 tessaro_size_t tessaro_server_held_most(const tessaro_server_t *server)
@@ -730,23 +1004,117 @@ static void server_release(server_worker_t *worker, int slot)
     worker->count--;
 }
 
-static void server_drop(server_worker_t *worker, int slot)
+/* Closes the connection of slot now, whatever it still had to send. */
+static void server_close(server_worker_t *worker, int slot)
 {
     server_link_t *link = &worker->links[slot];
 
     server_ring_flush(worker, link);
     tessaro_tls_close(link->tls);
     tessaro_socket_close(link->socket);
+    free(link->out);
+    __atomic_sub_fetch(&worker->server->out_held, link->out_room, __ATOMIC_RELAXED);
+    link->out = NULL;
+    link->out_at = link->out_len = link->out_room = 0;
     __atomic_sub_fetch(&worker->server->connections, 1, __ATOMIC_RELAXED);
     server_release(worker, slot);
 }
 
-/* Refuses a connection past the bound with 503 (a TLS connection, which could not read it, only closed). */
+/* Its answer gone, a connection whose request was refused unread shuts its sending side and reads
+ * away what its client still sends, by readiness, until the client closes or the drain's bounds. */
+static void server_drain_begin(server_worker_t *worker, int slot)
+{
+    server_link_t *link = &worker->links[slot];
+
+#ifdef _WIN32
+    shutdown(link->socket, SD_SEND);
+#else
+    shutdown(link->socket, SHUT_WR);
+#endif
+    link->draining = 1;
+    link->drained = 0;
+    server_bound(worker, link, tessaro_clock_usec() + SERVER_DRAIN_USEC);
+    server_ready_mode(worker, slot);
+}
+
+/* Reads away what came on a draining connection: 1 while it stays. */
+static int server_drain(server_link_t *link)
+{
+    char away[4096];
+    tessaro_size_t len;
+
+    for (;;) {
+        len = sizeof(away);
+        if (tessaro_socket_recv_now(link->socket, away, &len) != 0)
+            return 0;
+        if (len == 0)
+            return 1;
+        link->drained += len;
+        if (link->drained >= SERVER_DRAIN_BYTES)
+            return 0;
+    }
+}
+
+/* Lets the connection of slot go: closed at once, or once its answer went by readiness (and, after a
+ * refused request, once what its client still sends was read away), its worker free meanwhile. */
+static void server_drop(server_worker_t *worker, int slot)
+{
+    server_link_t *link = &worker->links[slot];
+
+    server_ring_flush(worker, link);
+    if (!worker->closing_all && !link->broken && (server_sending(link) || (link->linger && !link->draining))) {
+        link->ending = 1;
+        worker->queued -= link->queued;
+        link->queued = 0;
+        server_link_free(worker->server, link);
+        if (server_sending(link))
+            server_ready_mode(worker, slot);
+        else
+            server_drain_begin(worker, slot);
+        return;
+    }
+    server_close(worker, slot);
+}
+
+/* Whether the connection of slot is let go already, its answer waiting for room or its client's
+ * bytes read away: it serves no request any more. */
+static int server_wound_down(const server_link_t *link)
+{
+    return link->ending || link->draining;
+}
+
+/* A wait told of a connection that sends an answer or drains: 1 while it stays. Once its answer went,
+ * a connection kept goes back to its requests (one may have come whole behind the answer). */
+static int server_busy_turn(server_worker_t *worker, int slot)
+{
+    server_link_t *link = &worker->links[slot];
+
+    if (server_sending(link)) {
+        if (server_out_send(link) != 0)
+            return 0;
+        if (server_sending(link))
+            return 1;
+        if (!link->handshaking)
+            link->deadline = 0;
+        if (link->ending)
+            return 0;
+        server_ready_mode(worker, slot);
+        if (link->broken)
+            return 0;
+        if ((worker->server->frame != NULL && server_held_framing(worker->server, link) != TESSARO_FRAME_MORE) || link->unread ||
+            tessaro_tls_pending(link->tls) > 0)
+            server_queue(worker, link);
+        return 1;
+    }
+    return link->draining ? server_drain(link) : 1;
+}
+
+/* Refuses a connection past the bound with 503 (a TLS connection, which could not read it, only
+ * closed), sent only as far as its socket takes it at once. */
 static void server_refuse(struct tessaro_server *server, tessaro_socket_t sock)
 {
     if (server->tls == NULL)
-        tessaro_server_send_status(sock, 503, "Service Unavailable", "the server keeps as many connections as it may\n",
-                                   TESSARO_USEC_PER_SEC);
+        tessaro_server_send_status(sock, 503, "Service Unavailable", "the server keeps as many connections as it may\n", 0);
     tessaro_socket_close(sock);
 }
 
@@ -775,6 +1143,11 @@ static int server_take(server_worker_t *worker, tessaro_socket_t sock, int serve
     link->have = link->room = 0;
     link->queued = link->unread = link->closing = 0;
     memset(&link->frame, 0, sizeof(link->frame));
+    link->out = NULL;
+    link->out_at = link->out_len = link->out_room = 0;
+    link->broken = link->ending = link->linger = link->draining = link->handshaking = link->over_held = 0;
+    link->drained = 0;
+    link->deadline = 0;
     worker->count++;
     if (server_ready_watch(worker, slot) != 0) {
         server_drop(worker, slot);
@@ -858,8 +1231,10 @@ static void server_spread(server_worker_t *worker, int slot)
     server_worker_t *target = server_least(worker);
     struct epoll_event event;
 
-    /* once stopping, each worker closes what it holds; an answer held goes before its connection */
-    if (target == worker || worker->server->stopping || server_ring_flush(worker, link) != 0)
+    /* once stopping, each worker closes what it holds; an answer held goes before its connection, and
+     * one that waits for room keeps it here */
+    if (target == worker || worker->server->stopping || server_ring_flush(worker, link) != 0 || server_sending(link) ||
+        server_wound_down(link) || link->handshaking)
         return;
     __atomic_add_fetch(&target->load, 1, __ATOMIC_RELAXED);
     memset(&event, 0, sizeof(event));
@@ -879,6 +1254,64 @@ static void server_spread(server_worker_t *worker, int slot)
 }
 #endif
 
+/* Whether the last accept failed for want of a descriptor (the process's or the system's). */
+static int server_out_of_descriptors(void)
+{
+#ifdef _WIN32
+    int error = WSAGetLastError();
+
+    return error == WSAEMFILE || error == WSAENOBUFS;
+#else
+    return errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM;
+#endif
+}
+
+static void server_spare_open(server_worker_t *worker)
+{
+#ifdef _WIN32
+    worker->spare = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+#else
+    worker->spare = open("/dev/null", O_RDONLY | O_CLOEXEC);
+#endif
+}
+
+static void server_spare_close(server_worker_t *worker)
+{
+#ifdef _WIN32
+    if (worker->spare != INVALID_SOCKET)
+        closesocket(worker->spare);
+    worker->spare = INVALID_SOCKET;
+#else
+    if (worker->spare >= 0)
+        close(worker->spare);
+    worker->spare = -1;
+#endif
+}
+
+/* No descriptor is left for a connection that waits: the worker's spare one takes it, and it is
+ * answered 503 and closed, so that its client is told and the listener's readiness goes, rather than
+ * wake the workers again and again; without a spare (another thread took it), the listener rests a
+ * while. 0 while more may wait. */
+static int server_shed(server_worker_t *worker, tessaro_usec_t now)
+{
+    struct tessaro_server *server = worker->server;
+    tessaro_socket_t sock = INVALID_SOCKET;
+
+    if (worker->spare != INVALID_SOCKET) {
+        server_spare_close(worker);
+        if ((sock = accept(server->listener, NULL, NULL)) != INVALID_SOCKET) {
+            __atomic_add_fetch(&server->refused_descriptors, 1, __ATOMIC_RELAXED);
+            server_refuse(server, sock);
+        }
+        server_spare_open(worker);
+    }
+    if (sock != INVALID_SOCKET && worker->spare != INVALID_SOCKET)
+        return 0;
+    worker->rest_until = now + SERVER_ACCEPT_REST_USEC;
+    server_ready_rest(worker, 1);
+    return 1;
+}
+
 /* Takes a connection the listener has, or refuses it past the bound: 0 while there may be more.
  * A new connection's first request has mostly come with it (its client sends it at once): taking,
  * it is served at once by the worker that accepted it, where waiting for its readiness, or for
@@ -893,17 +1326,19 @@ static int server_accept(server_worker_t *worker, tessaro_usec_t now, int taking
 
     /* nothing waits, or the system refuses: the next round tries again */
     if (sock == INVALID_SOCKET)
-        return 1;
+        return server_out_of_descriptors() ? server_shed(worker, now) : 1;
     if (__atomic_add_fetch(&server->connections, 1, __ATOMIC_RELAXED) > server->config.max_connections) {
         __atomic_sub_fetch(&server->connections, 1, __ATOMIC_RELAXED);
+        __atomic_add_fetch(&server->refused_connections, 1, __ATOMIC_RELAXED);
         server_refuse(server, sock);
         return 0;
     }
     /* answers go out whole at once; a request's head and body are not held back for each other */
     setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, (const char *)&on, sizeof(on));
 #ifdef _WIN32
-    /* accepted sockets take the listener's non-blocking mode on Windows */
-    tessaro_socket_set_block(sock, 1);
+    /* accepted sockets take the listener's non-blocking mode on Windows, which the library is told of:
+     * its calls wait within their time-outs, and the worker's own sends never wait */
+    tessaro_socket_set_block(sock, 0);
 #endif
     __atomic_add_fetch(&worker->load, 1, __ATOMIC_RELAXED);
     if ((slot = server_take(worker, sock, 0, now)) < 0 || !taking)
@@ -933,29 +1368,6 @@ static void server_accept_round(server_worker_t *worker, tessaro_usec_t now)
             break;
 }
 
-/* Ends the sending side and reads what the client still sends, for a second and a megabyte at
- * most, until it closes too: a close with unread bytes would reset the connection, and the
- * client could lose the answer it has not read yet. */
-static void server_linger(tessaro_socket_t sock)
-{
-    char away[4096];
-    tessaro_size_t len, total = 0;
-    tessaro_usec_t deadline = tessaro_clock_usec() + TESSARO_USEC_PER_SEC;
-    tessaro_usec_t left;
-
-#ifdef _WIN32
-    shutdown(sock, SD_SEND);
-#else
-    shutdown(sock, SHUT_WR);
-#endif
-    while (total < 1024 * 1024 && (left = deadline - tessaro_clock_usec()) > 0) {
-        len = sizeof(away);
-        if (tessaro_socket_recv(sock, away, &len, left) != 0 || len == 0)
-            break;
-        total += len;
-    }
-}
-
 /* The connection's send, through its TLS session when it has one. */
 static int server_send(tessaro_server_connection_t *connection, const void *buf, tessaro_size_t len, tessaro_usec_t timeout)
 {
@@ -976,12 +1388,156 @@ static void server_send_status(tessaro_server_connection_t *connection, int stat
         server_send(connection, answer, (tessaro_size_t)length, TESSARO_USEC_PER_SEC);
 }
 
+/* ---- what the operator sees: the access log, the counters ---- */
+
+/* The clock of the access log: microseconds since 1970 (UTC). */
+static long long server_wall_usec(void)
+{
+#ifdef _WIN32
+    FILETIME now;
+    ULARGE_INTEGER ticks;
+
+    GetSystemTimeAsFileTime(&now);
+    ticks.LowPart = now.dwLowDateTime;
+    ticks.HighPart = now.dwHighDateTime;
+    return (long long)((ticks.QuadPart - 116444736000000000ULL) / 10);
+#else
+    struct timespec now;
+
+    clock_gettime(CLOCK_REALTIME, &now);
+    return (long long)now.tv_sec * 1000000 + now.tv_nsec / 1000;
+#endif
+}
+
+/* The connection's peer as address:port (an IPv6 address in brackets), or "" when it is not known. */
+static void server_peer_text(tessaro_socket_t sock, char *text, size_t size)
+{
+    struct sockaddr_storage address;
+    socklen_t length = sizeof(address);
+    char host[64], port[16];
+
+    text[0] = '\0';
+    if (getpeername(sock, (struct sockaddr *)&address, &length) != 0 ||
+        getnameinfo((struct sockaddr *)&address, length, host, sizeof(host), port, sizeof(port), NI_NUMERICHOST | NI_NUMERICSERV) != 0)
+        return;
+    snprintf(text, size, address.ss_family == AF_INET6 ? "[%s]:%s" : "%s:%s", host, port);
+}
+
+/* Counts a request answered on slot's connection (refused, when the server refused it itself), from its
+ * first byte at started, bytes of answer sent, and tells the access log of it. */
+static void server_account(server_worker_t *worker, int slot, const tessaro_server_connection_t *connection,
+                           tessaro_usec_t started, tessaro_size_t bytes)
+{
+    struct tessaro_server *server = worker->server;
+    tessaro_server_access_t entry;
+    tessaro_usec_t now = tessaro_clock_usec();
+    char peer[96];
+
+    __atomic_add_fetch(&server->requests, 1, __ATOMIC_RELAXED);
+    if (connection->status == 500)
+        __atomic_add_fetch(&server->faults, 1, __ATOMIC_RELAXED);
+    /* a request past its bound is counted late already */
+    else if (connection->status >= 400 && connection->status < 500 && connection->status != 413 && connection->deadline > now)
+        __atomic_add_fetch(&server->refused_requests, 1, __ATOMIC_RELAXED);
+    if (server->config.access_log == NULL)
+        return;
+    server_peer_text(worker->links[slot].socket, peer, sizeof(peer));
+    memset(&entry, 0, sizeof(entry));
+    entry.time_usec = server_wall_usec() - (now - started);
+    entry.peer = peer;
+    entry.method = connection->method != NULL ? connection->method : "";
+    entry.path = connection->path != NULL ? connection->path : "";
+    entry.operation = connection->operation != NULL ? connection->operation : "";
+    entry.status = connection->status;
+    entry.bytes = bytes;
+    entry.duration_usec = now - started;
+    server->config.access_log(server->config.access_log_context, &entry);
+}
+
+void tessaro_server_counters(const tessaro_server_t *server, tessaro_server_counters_t *counters)
+{
+    memset(counters, 0, sizeof(*counters));
+    counters->requests = __atomic_load_n(&server->requests, __ATOMIC_RELAXED);
+    counters->faults = __atomic_load_n(&server->faults, __ATOMIC_RELAXED);
+    counters->refused_requests = __atomic_load_n(&server->refused_requests, __ATOMIC_RELAXED);
+    counters->refused_too_long = __atomic_load_n(&server->refused_too_long, __ATOMIC_RELAXED);
+    counters->refused_late = __atomic_load_n(&server->refused_late, __ATOMIC_RELAXED);
+    counters->refused_held = __atomic_load_n(&server->refused_held, __ATOMIC_RELAXED);
+    counters->refused_connections = __atomic_load_n(&server->refused_connections, __ATOMIC_RELAXED);
+    counters->refused_descriptors = __atomic_load_n(&server->refused_descriptors, __ATOMIC_RELAXED);
+    counters->failed_handshakes = __atomic_load_n(&server->failed_handshakes, __ATOMIC_RELAXED);
+    counters->cut_sends = __atomic_load_n(&server->cut_sends, __ATOMIC_RELAXED);
+    counters->connections_open = __atomic_load_n(&server->connections, __ATOMIC_RELAXED);
+    counters->bytes_held = __atomic_load_n(&server->held, __ATOMIC_RELAXED) + __atomic_load_n(&server->out_held, __ATOMIC_RELAXED);
+}
+
+int tessaro_server_metrics_text(const tessaro_server_counters_t *counters, char *text, tessaro_size_t size)
+{
+    const struct {
+        const char *cause;
+        long count;
+    } refusals[] = {{"request", counters->refused_requests},         {"too_long", counters->refused_too_long},
+                    {"late", counters->refused_late},                {"held_bytes", counters->refused_held},
+                    {"connections", counters->refused_connections}, {"descriptors", counters->refused_descriptors},
+                    {"handshake", counters->failed_handshakes},      {"send_cut", counters->cut_sends}};
+    size_t at, i;
+    int length = snprintf(text, size,
+                          "# HELP tessaro_requests_total Requests answered, refusals among them.\n"
+                          "# TYPE tessaro_requests_total counter\ntessaro_requests_total %ld\n"
+                          "# HELP tessaro_faults_total Requests answered with a fault (HTTP 500).\n"
+                          "# TYPE tessaro_faults_total counter\ntessaro_faults_total %ld\n"
+                          "# HELP tessaro_connections_open Connections kept now.\n"
+                          "# TYPE tessaro_connections_open gauge\ntessaro_connections_open %ld\n"
+                          "# HELP tessaro_bytes_held Bytes held now of requests coming and answers waiting.\n"
+                          "# TYPE tessaro_bytes_held gauge\ntessaro_bytes_held %lu\n"
+                          "# HELP tessaro_refusals_total Requests and connections refused, by cause.\n"
+                          "# TYPE tessaro_refusals_total counter\n",
+                          counters->requests, counters->faults, counters->connections_open, (unsigned long)counters->bytes_held);
+
+    for (i = 0; length >= 0 && (size_t)length < size && i < sizeof(refusals) / sizeof(refusals[0]); i++) {
+        at = (size_t)length;
+        length += snprintf(text + at, size - at, "tessaro_refusals_total{cause=\"%s\"} %ld\n", refusals[i].cause, refusals[i].count);
+    }
+    return length < 0 || (size_t)length >= size ? -1 : length;
+}
+
+/* Whether the whole request on the connection is a GET of path (its query aside). */
+static int server_asks_metrics(const char *path, const tessaro_server_connection_t *connection)
+{
+    size_t length = strlen(path);
+
+    return connection->frame != NULL && connection->frame->end > 4 + length && connection->carry_length >= connection->frame->end &&
+           memcmp(connection->carry, "GET ", 4) == 0 && memcmp(connection->carry + 4, path, length) == 0 &&
+           (connection->carry[4 + length] == ' ' || connection->carry[4 + length] == '?');
+}
+
+/* Answers the counters: 1 when the connection stays. */
+static int server_serve_metrics(struct tessaro_server *server, tessaro_server_connection_t *connection)
+{
+    tessaro_server_counters_t counters;
+    char text[2048], head[160];
+    int length, head_length;
+
+    tessaro_server_counters(server, &counters);
+    length = tessaro_server_metrics_text(&counters, text, sizeof(text));
+    head_length = snprintf(head, sizeof(head), "HTTP/1.1 200 OK\r\nContent-Type: text/plain; version=0.0.4\r\nContent-Length: %d\r\n\r\n",
+                           length);
+    connection->carry += connection->frame->end;
+    connection->carry_length -= connection->frame->end;
+    connection->method = "GET";
+    connection->path = server->config.metrics_path;
+    connection->status = 200;
+    return length > 0 && server_send(connection, head, (tessaro_size_t)head_length, TESSARO_USEC_PER_SEC) == 0 &&
+           server_send(connection, text, (tessaro_size_t)length, TESSARO_USEC_PER_SEC) == 0;
+}
+
 /* Hands the request that has come on the connection of slot to the handler, its deadline and what the
  * server read of it in connection already: 1 when the connection stays. */
 static int server_handle(server_worker_t *worker, int slot, tessaro_server_connection_t *connection, int stopping)
 {
     struct tessaro_server *server = worker->server;
     server_link_t *link = &worker->links[slot];
+    tessaro_usec_t started = link->have > 0 ? link->first_byte : tessaro_clock_usec();
     int keep;
 
     connection->socket = link->socket;
@@ -991,15 +1547,19 @@ static int server_handle(server_worker_t *worker, int slot, tessaro_server_conne
     connection->served = link->served;
     connection->scratch = &worker->scratch;
     connection->documents = server->documents;
-    server_ring_begin(worker, slot);
-    keep = server->handler.serve(server->handler.context, connection);
-    server_ring_end(worker);
+    server_sends_begin(worker, slot);
+    if (server->config.metrics_path != NULL && server_asks_metrics(server->config.metrics_path, connection))
+        keep = server_serve_metrics(server, connection);
+    else
+        keep = server->handler.serve(server->handler.context, connection);
+    server_account(worker, slot, connection, started, server_sends_end(worker));
     link = &worker->links[slot];
-    /* a connection that closes has its answer out first */
+    /* a connection that closes has its answer out first (by readiness, when its socket takes it not) */
     if ((!keep || stopping) && server_ring_flush(worker, link) != 0)
         keep = 0;
-    if (!keep && connection->linger)
-        server_linger(connection->socket);
+    if (link->broken)
+        keep = 0;
+    link->linger = !keep && connection->linger;
     /* a handler handed a request not whole read the rest from the socket, and what followed it there
      * is told by no readiness */
     if (server_edge(server) && connection->frame == NULL)
@@ -1015,14 +1575,37 @@ static tessaro_usec_t server_request_deadline(const struct tessaro_server *serve
     return first + (tessaro_usec_t)server->config.request_seconds * TESSARO_USEC_PER_SEC;
 }
 
-/* A TLS connection's first readiness is its handshake: its first request comes after it. 1 when the
- * session is made. */
-static int server_handshake(server_worker_t *worker, server_link_t *link)
+/* Whether the connection of slot is a TLS one whose handshake is not done. */
+static int server_in_handshake(const server_worker_t *worker, int slot)
+{
+    return worker->server->tls != NULL && (worker->links[slot].tls == NULL || worker->links[slot].handshaking);
+}
+
+/* A TLS connection's first readiness begins its handshake, and each takes it on with what came, by
+ * readiness, within a request's bound: its first request comes after it. 1 while it goes on or once
+ * the session is made, 0 when it failed. */
+static int server_handshake(server_worker_t *worker, int slot)
 {
     struct tessaro_server *server = worker->server;
-    tessaro_usec_t deadline = server_request_deadline(server, tessaro_clock_usec());
+    server_link_t *link = &worker->links[slot];
+    int result;
 
-    return tessaro_tls_accept(&link->tls, server->tls, link->socket, deadline - tessaro_clock_usec()) == 0;
+    if (link->tls == NULL) {
+        if (tessaro_tls_accept_begin(&link->tls, server->tls, link->socket) != 0)
+            return 0;
+        link->handshaking = 1;
+        server_bound(worker, link, server_request_deadline(server, tessaro_clock_usec()));
+    }
+    server_sends_begin(worker, slot);
+    result = tessaro_tls_accept_step(link->tls);
+    server_sends_end(worker);
+    if (result == 0) {
+        link->handshaking = 0;
+        link->deadline = server_sending(link) ? link->deadline : 0;
+    }
+    if (result != 0 && result != TESSARO_TIMEOUT)
+        __atomic_add_fetch(&server->failed_handshakes, 1, __ATOMIC_RELAXED);
+    return (result == 0 || result == TESSARO_TIMEOUT) && !link->broken;
 }
 
 /* Serves the request that has come on the connection of slot, read by the handler: 1 when the
@@ -1032,8 +1615,8 @@ static int server_serve(server_worker_t *worker, int slot, int stopping)
     struct tessaro_server *server = worker->server;
     tessaro_server_connection_t connection;
 
-    if (server->tls != NULL && worker->links[slot].tls == NULL)
-        return server_handshake(worker, &worker->links[slot]) && !stopping;
+    if (server_in_handshake(worker, slot))
+        return server_handshake(worker, slot) && !stopping;
     memset(&connection, 0, sizeof(connection));
     connection.deadline = server_request_deadline(server, tessaro_clock_usec());
     return server_handle(worker, slot, &connection, stopping);
@@ -1057,9 +1640,14 @@ static int server_link_room(struct tessaro_server *server, server_link_t *link, 
         room = link->frame.want;
     if (link->frame.most > 0 && room > link->frame.most)
         room = link->frame.most > need ? link->frame.most : need;
-    if ((bytes = (char *)realloc(link->bytes, room)) == NULL)
+    if (server_hold(server, room - link->room) != 0) {
+        link->over_held = 1;
         return TESSARO_ERROR;
-    server_held(server, link->room, room);
+    }
+    if ((bytes = (char *)realloc(link->bytes, room)) == NULL) {
+        server_held(server, room, link->room);
+        return TESSARO_ERROR;
+    }
     link->bytes = bytes;
     link->room = room;
     return 0;
@@ -1097,7 +1685,8 @@ static int server_keep_rest(struct tessaro_server *server, server_link_t *link, 
         server_link_free(server, link);
         return 1;
     }
-    if (rest >= link->bytes && rest < link->bytes + link->room) {
+    /* (no arithmetic on a connection that holds no block) */
+    if (link->bytes != NULL && rest >= link->bytes && rest < link->bytes + link->room) {
         memmove(link->bytes, rest, left);
     } else {
         if (server_link_room(server, link, left) != 0)
@@ -1109,9 +1698,11 @@ static int server_keep_rest(struct tessaro_server *server, server_link_t *link, 
 }
 
 /* Queues the connection of slot to be served without readiness: it holds a whole request, or bytes
- * its TLS session decrypted. */
+ * its TLS session decrypted (not while its answer waits for room: it is queued again once that went). */
 static void server_queue(server_worker_t *worker, server_link_t *link)
 {
+    if (server_sending(link) || server_wound_down(link))
+        return;
     if (!link->queued)
         worker->queued++;
     link->queued = 1;
@@ -1220,17 +1811,21 @@ static int server_serve_bytes(server_worker_t *worker, int slot, const char *dat
     return 1;
 }
 
-/* Answers a request past the bound 413 and reads away what still comes of it before the close. */
-static void server_refuse_long(server_worker_t *worker, server_link_t *link)
+/* Answers the request coming on slot's connection with a bare status, unread: what still comes of it
+ * is read away before the close. */
+static void server_refuse_unread(server_worker_t *worker, int slot, int status, const char *reason, const char *text)
 {
+    server_link_t *link = &worker->links[slot];
     tessaro_server_connection_t connection;
 
     memset(&connection, 0, sizeof(connection));
     connection.socket = link->socket;
     connection.tls = link->tls;
-    server_ring_flush(worker, link);
-    server_send_status(&connection, 413, "Content Too Large", "the request is longer than a request may be\n");
-    server_linger(link->socket);
+    server_sends_begin(worker, slot);
+    server_send_status(&connection, status, reason, text);
+    connection.status = status;
+    server_account(worker, slot, &connection, link->have > 0 ? link->first_byte : tessaro_clock_usec(), server_sends_end(worker));
+    link->linger = 1;
 }
 
 /* The bytes of slot's request so far, data[0..have), which its framing check found framed: served
@@ -1244,7 +1839,8 @@ static int server_take_framed(server_worker_t *worker, int slot, const char *dat
     if (framed == TESSARO_FRAME_MORE && !ended)
         return server_keep_bytes(worker, link, data, have);
     if (framed == TESSARO_FRAME_TOO_LONG) {
-        server_refuse_long(worker, link);
+        __atomic_add_fetch(&worker->server->refused_too_long, 1, __ATOMIC_RELAXED);
+        server_refuse_unread(worker, slot, 413, "Content Too Large", "the request is longer than a request may be\n");
         return 0;
     }
     return server_serve_bytes(worker, slot, data, have, framed == TESSARO_FRAME_WHOLE, stopping);
@@ -1305,18 +1901,18 @@ static int server_receive(server_worker_t *worker, server_link_t *link, char **d
 
 /* Takes what has come on the connection of slot in one receive and serves the request once it is
  * whole: 1 when the connection stays. */
-static int server_read_link(server_worker_t *worker, int slot, int stopping)
+static int server_read_link_now(server_worker_t *worker, int slot, int stopping)
 {
     server_link_t *link = &worker->links[slot];
     char *data;
     tessaro_size_t have;
     int result, keep;
 
-    if (worker->server->tls != NULL && link->tls == NULL) {
-        if (!server_handshake(worker, link) || stopping)
+    if (server_in_handshake(worker, slot)) {
+        if (!server_handshake(worker, slot) || stopping)
             return 0;
         /* the request may have come with the handshake's last bytes */
-        if (tessaro_tls_pending(link->tls) > 0)
+        if (!link->handshaking && tessaro_tls_pending(link->tls) > 0)
             server_queue(worker, link);
         return 1;
     }
@@ -1331,15 +1927,32 @@ static int server_read_link(server_worker_t *worker, int slot, int stopping)
     return keep;
 }
 
+/* The same; a request the bytes held by all connections left no room for is answered 503. */
+static int server_read_link(server_worker_t *worker, int slot, int stopping)
+{
+    int keep = server_read_link_now(worker, slot, stopping);
+
+    if (!keep && worker->links[slot].over_held && !worker->links[slot].broken) {
+        __atomic_add_fetch(&worker->server->refused_held, 1, __ATOMIC_RELAXED);
+        server_refuse_unread(worker, slot, 503, "Service Unavailable", "the server holds as many requests as it may\n");
+    }
+    return keep;
+}
+
 /* Serves the connection of slot queued: its whole request held (or its TLS session's bytes first
  * taken), else what waits unread in its socket: 1 when the connection stays. */
 static int server_serve_queued(server_worker_t *worker, int slot, int stopping)
 {
     server_link_t *link = &worker->links[slot];
-    int framed = server_held_framing(worker->server, link), whole = framed != TESSARO_FRAME_MORE, keep;
+    int framed, whole, keep;
 
     link->queued = 0;
     worker->queued--;
+    /* its answer waits for room: it is queued again once that went */
+    if (server_sending(link) || server_wound_down(link))
+        return 1;
+    framed = server_held_framing(worker->server, link);
+    whole = framed != TESSARO_FRAME_MORE;
     if (tessaro_tls_pending(link->tls) > 0 || (!whole && link->unread))
         return server_read_link(worker, slot, stopping);
     /* queued for a request a readiness of the round served meanwhile */
@@ -1354,20 +1967,32 @@ static int server_serve_queued(server_worker_t *worker, int slot, int stopping)
     return keep;
 }
 
-/* Serves what readiness or the queue found on the connections, each once: the round's ready slots and
- * then those queued before it. */
-static void server_serve_round(server_worker_t *worker, int stopping)
+/* Whether a stop's bound has passed: no request begins after it. */
+static int server_past(tessaro_usec_t stop_by)
 {
-    int i, slot, queued = worker->queued;
+    return stop_by > 0 && tessaro_clock_usec() >= stop_by;
+}
+
+/* Serves what readiness or the queue found on the connections, each once: the round's ready slots and
+ * then those queued before it; once stopping, until the stop's bound. */
+static void server_serve_round(server_worker_t *worker, tessaro_usec_t stop_by)
+{
+    int i, slot, queued = worker->queued, keep, stopping = stop_by > 0;
 
     for (i = 0; i < worker->ready_count; i++) {
         slot = worker->ready[i];
         if (worker->links[slot].next_free != SERVER_SLOT_USED)
             continue;
-        if (!(worker->server->frame != NULL ? server_read_link(worker, slot, stopping) : server_serve_link(worker, slot, stopping)))
+        if (server_sending(&worker->links[slot]) || server_wound_down(&worker->links[slot]))
+            keep = server_busy_turn(worker, slot);
+        else if (server_past(stop_by))
+            continue;
+        else
+            keep = worker->server->frame != NULL ? server_read_link(worker, slot, stopping) : server_serve_link(worker, slot, stopping);
+        if (!keep)
             server_drop(worker, slot);
     }
-    for (slot = 0; queued > 0 && slot < worker->room; slot++) {
+    for (slot = 0; queued > 0 && slot < worker->room && !server_past(stop_by); slot++) {
         if (worker->links[slot].next_free != SERVER_SLOT_USED || !worker->links[slot].queued)
             continue;
         queued--;
@@ -1419,6 +2044,7 @@ static void server_sweep_late(server_worker_t *worker, int slot)
 {
     server_link_t *link = &worker->links[slot];
 
+    __atomic_add_fetch(&worker->server->refused_late, 1, __ATOMIC_RELAXED);
     server_serve_bytes(worker, slot, link->bytes, link->have, 0, 1);
     server_drop(worker, slot);
 }
@@ -1438,6 +2064,18 @@ static void server_sweep(server_worker_t *worker, tessaro_usec_t now, int stoppi
 
         if (link->next_free != SERVER_SLOT_USED)
             continue;
+        /* a handshake, an answer's send or a drain past its bound */
+        if (link->deadline > 0) {
+            if (now >= link->deadline && server_sending(link))
+                __atomic_add_fetch(&worker->server->cut_sends, 1, __ATOMIC_RELAXED);
+            else if (now >= link->deadline && link->handshaking)
+                __atomic_add_fetch(&worker->server->failed_handshakes, 1, __ATOMIC_RELAXED);
+            if (now >= link->deadline)
+                server_close(worker, slot);
+            else if (link->deadline < worker->next_sweep)
+                worker->next_sweep = link->deadline;
+            continue;
+        }
         late = server_request_deadline(worker->server, link->first_byte);
         if (link->have > 0 && now >= late) {
             server_sweep_late(worker, slot);
@@ -1464,10 +2102,13 @@ static int server_wait_ms(server_worker_t *worker, tessaro_usec_t now, tessaro_u
     if (worker->queued > 0)
         return 0;
     for (slot = 0; stop_by > 0 && slot < worker->room; slot++)
-        if (worker->links[slot].next_free == SERVER_SLOT_USED && worker->links[slot].served > 0 && worker->links[slot].have == 0)
+        if (worker->links[slot].next_free == SERVER_SLOT_USED && worker->links[slot].served > 0 && worker->links[slot].have == 0 &&
+            worker->links[slot].deadline == 0)
             return 0;
     if (stop_by > 0 && worker->next_sweep < first)
         first = worker->next_sweep;
+    if (worker->resting && worker->rest_until < first)
+        first = worker->rest_until;
     return first <= now ? 0 : (int)((first - now + 999) / 1000);
 }
 
@@ -1479,11 +2120,15 @@ static void server_round(server_worker_t *worker, tessaro_usec_t stop_by)
     int accepting;
 
     accepting = server_ready_wait(worker, server_wait_ms(worker, now, stop_by), stopping);
-    server_serve_round(worker, stopping);
+    server_serve_round(worker, stop_by);
     now = tessaro_clock_usec();
     if (stopping || now >= worker->next_sweep)
         server_sweep(worker, now, stopping);
-    if (accepting && !stopping)
+    if (worker->resting && !stopping && now >= worker->rest_until) {
+        server_ready_rest(worker, 0);
+        accepting = 1;
+    }
+    if (accepting && !stopping && !worker->resting)
         server_accept_round(worker, now);
 }
 
@@ -1519,10 +2164,15 @@ static void *server_worker_main(void *param)
     /* cut: those with a request unanswered, or whose first request never came; one handed over
      * late that waits for its next request is closed as the stop closes such */
     worker->cut = 0;
+    worker->closing_all = 1;
     for (slot = 0; slot < worker->room; slot++) {
-        if (worker->links[slot].next_free != SERVER_SLOT_USED)
+        server_link_t *link = &worker->links[slot];
+
+        if (link->next_free != SERVER_SLOT_USED)
             continue;
-        if (worker->links[slot].served == 0 || server_has_request(worker, slot))
+        /* an answer that went whole and a drain are no request cut */
+        if ((server_sending(link) && !link->ending) ||
+            (!server_sending(link) && !server_wound_down(link) && (link->served == 0 || server_has_request(worker, slot))))
             worker->cut++;
         server_drop(worker, slot);
     }
@@ -1539,12 +2189,31 @@ static void *server_worker_main(void *param)
 
 /* ---- the server ---- */
 
+/* The default connection cap: under the process's descriptors, some kept for the workers' own and
+ * the process's other files, so that the cap answers 503 before the system refuses descriptors. */
+static int server_default_connections(int workers)
+{
+#ifndef _WIN32
+    struct rlimit limit;
+    long room;
+
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        room = (long)limit.rlim_cur - SERVER_SPARE_DESCRIPTORS - 4L * workers;
+        if (room < SERVER_DEFAULT_CONNECTIONS)
+            return room > 1 ? (int)room : 1;
+    }
+#else
+    (void)workers;
+#endif
+    return SERVER_DEFAULT_CONNECTIONS;
+}
+
 static void server_defaults(tessaro_server_config_t *config)
 {
     if (config->workers <= 0)
         config->workers = server_processors();
     if (config->max_connections <= 0)
-        config->max_connections = SERVER_DEFAULT_CONNECTIONS;
+        config->max_connections = server_default_connections(config->workers);
     if (config->idle_seconds <= 0)
         config->idle_seconds = SERVER_DEFAULT_IDLE;
     if (config->request_seconds <= 0)
@@ -1553,6 +2222,10 @@ static void server_defaults(tessaro_server_config_t *config)
         config->stop_seconds = SERVER_DEFAULT_STOP;
     if (config->backlog <= 0)
         config->backlog = SERVER_DEFAULT_BACKLOG;
+    if (config->send_seconds <= 0)
+        config->send_seconds = SERVER_DEFAULT_SEND;
+    if (config->max_held_bytes == 0)
+        config->max_held_bytes = SERVER_DEFAULT_HELD;
 }
 
 /* The certificate and key connections are served with, when the configuration names them. */
@@ -1619,6 +2292,11 @@ int tessaro_server_start_reading(tessaro_server_t **server_out, const tessaro_se
     for (i = 0; server->workers != NULL && i < server->config.workers; i++) {
         server->workers[i].server = server;
         server->workers[i].free_slot = -1;
+        server->workers[i].sink.sink.socket = INVALID_SOCKET;
+        server->workers[i].sink.sink.take = server_sink_take;
+        server->workers[i].sink.sink.flush = server_sink_flush;
+        server->workers[i].sink.worker = &server->workers[i];
+        server_spare_open(&server->workers[i]);
 #ifdef SERVER_EPOLL
         server->workers[i].epoll = server->workers[i].inbox_wake = -1;
 #endif
@@ -1690,6 +2368,7 @@ void tessaro_server_free(tessaro_server_t *server)
     server_wake_close(server);
     for (i = 0; server->workers != NULL && i < server->config.workers; i++) {
         server_ready_close(&server->workers[i]);
+        server_spare_close(&server->workers[i]);
         free(server->workers[i].links);
         free(server->workers[i].ready);
         free(server->workers[i].input);

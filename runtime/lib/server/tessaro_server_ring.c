@@ -2,7 +2,8 @@
  * the answers its handlers sent during a round are held and go out in the same system call as that
  * wait, each send told not to wait for room, so that each one's end is known once the call returns:
  * a kept connection's request then costs the wait and its receive, where it cost a send besides.
- * What did not go whole goes the blocking way before anything else happens on its connection.
+ * What did not go whole, or is more than the ring holds, is spilled to the worker, which sends it as
+ * its connection takes it.
  * Where the system has no ring, or not the operations it needs, there is none and the worker waits
  * on epoll itself. */
 #if !defined(_GNU_SOURCE)
@@ -88,7 +89,10 @@ struct tessaro_server_ring {
     int count, send_room;
     int in_ring; /* sends submitted whose end has not come */
     int tag;     /* the tag of the connection whose sends the sink takes */
+    int spilled; /* its sends went to the worker already: the rest follow them there */
+    size_t taken; /* the bytes the sink took since the connection's sends began */
     tessaro_server_ring_failed_fn failed;
+    tessaro_server_ring_spill_fn spill;
     void *context;
 };
 
@@ -185,7 +189,8 @@ static int ring_under_valgrind(void)
 }
 
 tessaro_server_ring_t *tessaro_server_ring_open(int epoll, tessaro_socket_t listener, void *events, int max_events,
-                                                tessaro_server_ring_failed_fn failed, void *context)
+                                                tessaro_server_ring_failed_fn failed, tessaro_server_ring_spill_fn spill,
+                                                void *context)
 {
     tessaro_server_ring_t *ring;
     struct io_uring_params params;
@@ -215,6 +220,7 @@ tessaro_server_ring_t *tessaro_server_ring_open(int epoll, tessaro_socket_t list
     ring->max_events = max_events;
     ring->ready = -1;
     ring->failed = failed;
+    ring->spill = spill;
     ring->context = context;
     return ring;
 }
@@ -271,22 +277,7 @@ static int ring_make_room(tessaro_server_ring_t *ring)
     return result < 0 && result != -EINTR && result != -EAGAIN && result != -EBUSY ? -1 : 0;
 }
 
-/* Sends len bytes of buf on sock the blocking way, the sink aside: 0 or the failure. */
-static int ring_send_now(tessaro_server_ring_t *ring, tessaro_socket_t sock, const char *buf, size_t len,
-                         tessaro_usec_t deadline)
-{
-    tessaro_socket_t held = ring->sink.socket;
-    tessaro_size_t sent;
-    int result;
-
-    ring->sink.socket = INVALID_SOCKET;
-    /* a deadline below zero: none, as a time-out below zero is */
-    result = tessaro_socket_send_all(sock, buf, len, &sent, tessaro_left(deadline, deadline));
-    ring->sink.socket = held;
-    return result;
-}
-
-/* Sends what is held for sock now, in order: 0 or the failure. */
+/* Spills what is held for sock to the worker, in order: 0 or the failure. */
 static int ring_flush_socket(tessaro_server_ring_t *ring, tessaro_socket_t sock)
 {
     int i, result = 0;
@@ -297,8 +288,11 @@ static int ring_flush_socket(tessaro_server_ring_t *ring, tessaro_socket_t sock)
         if (send->socket != sock || send->len == 0)
             continue;
         if (result == 0)
-            result = ring_send_now(ring, sock, ring->bytes + send->at, send->len, send->deadline);
+            result = ring->spill(ring->context, send->tag, ring->bytes + send->at, send->len);
         send->len = 0;
+        /* what the handler sends next follows it */
+        if (sock == ring->sink.socket)
+            ring->spilled = 1;
     }
     return result;
 }
@@ -332,24 +326,31 @@ static int ring_hold_room(tessaro_server_ring_t *ring, size_t len)
 }
 
 /* The sink's take: the bytes join the connection's last held send when that is the last one held,
- * else they begin a send of their own once what it holds went (no two of its sends go in one wait,
- * where the first's short end would put the second before its rest). 1: they go at once instead. */
+ * else they begin a send of their own when it holds none (no two of its sends go in one wait, where
+ * the first's short end would put the second before its rest); otherwise, or past the hold, what it
+ * holds and they go to the worker. */
 static int ring_take(tessaro_socket_sink_t *sink, const void *buf, tessaro_size_t len, tessaro_usec_t timeout)
 {
     tessaro_server_ring_t *ring = (tessaro_server_ring_t *)sink;
     tessaro_usec_t deadline = tessaro_deadline(timeout);
-    ring_send_t *last;
+    ring_send_t *last = ring->count > 0 ? &ring->sends[ring->count - 1] : NULL;
+    int joins = last != NULL && last->socket == sink->socket && last->len > 0 && last->at + last->len == ring->used;
 
-    if (ring_hold_room(ring, len) != 0)
-        return ring_flush_socket(ring, sink->socket) == 0 ? 1 : -1;
-    last = ring->count > 0 ? &ring->sends[ring->count - 1] : NULL;
-    if (last != NULL && last->socket == sink->socket && last->len > 0 && last->at + last->len == ring->used) {
+    ring->taken += len;
+
+    if (!joins && ring_flush_socket(ring, sink->socket) != 0)
+        return -1;
+    if (ring->spilled || ring_hold_room(ring, len) != 0) {
+        if (ring_flush_socket(ring, sink->socket) != 0)
+            return -1;
+        ring->spilled = 1;
+        return ring->spill(ring->context, ring->tag, (const char *)buf, len);
+    }
+    if (joins) {
         last->len += len;
         if (deadline < 0 || (last->deadline >= 0 && deadline > last->deadline))
             last->deadline = deadline;
     } else {
-        if (ring_flush_socket(ring, sink->socket) != 0)
-            return -1;
         last = &ring->sends[ring->count++];
         last->socket = sink->socket;
         last->tag = ring->tag;
@@ -460,7 +461,7 @@ static void ring_submit_and_wait(tessaro_server_ring_t *ring, int ms)
     }
 }
 
-/* What the ring did not send whole goes the blocking way; a connection whose answer could not go is
+/* What the ring did not send whole goes to the worker; a connection whose answer could not go is
  * shut, and its worker told. */
 static void ring_finish(tessaro_server_ring_t *ring)
 {
@@ -474,7 +475,7 @@ static void ring_finish(tessaro_server_ring_t *ring)
             continue;
         __atomic_add_fetch(&ring_sends_short, 1, __ATOMIC_RELAXED);
         if ((send->done >= 0 || send->done == -EAGAIN) &&
-            ring_send_now(ring, send->socket, ring->bytes + send->at + done, send->len - done, send->deadline) == 0)
+            ring->spill(ring->context, send->tag, ring->bytes + send->at + done, send->len - done) == 0)
             continue;
         shutdown(send->socket, SHUT_RDWR);
         ring->failed(ring->context, send->tag);
@@ -488,7 +489,7 @@ int tessaro_server_ring_wait(tessaro_server_ring_t *ring, int ms, int *accepting
     int ready;
 
     if (ring_queue(ring) != 0) {
-        /* the ring refuses: what it holds goes the blocking way */
+        /* the ring refuses: what it holds goes to the worker */
         ring_submit_and_wait(ring, 0);
         ring_finish(ring);
         return 0;
@@ -521,11 +522,26 @@ void tessaro_server_ring_quiet(tessaro_server_ring_t *ring)
         ring_cancel(ring, RING_LISTEN_TOKEN);
 }
 
+void tessaro_server_ring_rest(tessaro_server_ring_t *ring, int rest)
+{
+    if (rest)
+        tessaro_server_ring_quiet(ring);
+    else
+        ring->quiet = 0;
+}
+
 void tessaro_server_ring_begin(tessaro_server_ring_t *ring, tessaro_socket_t sock, int tag)
 {
     ring->sink.socket = sock;
     ring->tag = tag;
+    ring->spilled = 0;
+    ring->taken = 0;
     tessaro_socket_sink_set(&ring->sink);
+}
+
+tessaro_size_t tessaro_server_ring_taken(const tessaro_server_ring_t *ring)
+{
+    return ring->taken;
 }
 
 void tessaro_server_ring_end(tessaro_server_ring_t *ring)
@@ -562,8 +578,10 @@ void tessaro_server_ring_close(tessaro_server_ring_t *ring)
 #else
 
 tessaro_server_ring_t *tessaro_server_ring_open(int epoll, tessaro_socket_t listener, void *events, int max_events,
-                                                tessaro_server_ring_failed_fn failed, void *context)
+                                                tessaro_server_ring_failed_fn failed, tessaro_server_ring_spill_fn spill,
+                                                void *context)
 {
+    (void)spill;
     (void)epoll;
     (void)listener;
     (void)events;
@@ -591,11 +609,23 @@ void tessaro_server_ring_quiet(tessaro_server_ring_t *ring)
     (void)ring;
 }
 
+void tessaro_server_ring_rest(tessaro_server_ring_t *ring, int rest)
+{
+    (void)ring;
+    (void)rest;
+}
+
 void tessaro_server_ring_begin(tessaro_server_ring_t *ring, tessaro_socket_t sock, int tag)
 {
     (void)ring;
     (void)sock;
     (void)tag;
+}
+
+tessaro_size_t tessaro_server_ring_taken(const tessaro_server_ring_t *ring)
+{
+    (void)ring;
+    return 0;
 }
 
 void tessaro_server_ring_end(tessaro_server_ring_t *ring)

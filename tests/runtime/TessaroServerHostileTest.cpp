@@ -1,0 +1,439 @@
+// The server against peers that hold what they can: each row runs an attack and makes a normal
+// client's call meanwhile, which must be answered (within a generous outer bound: a worker held by
+// the attack holds it for tens of seconds). The server reads its requests itself, as the generated
+// code's does, with a small framing of its own here.
+
+#include <gtest/gtest.h>
+
+#include "LoopbackSockets.h"
+#include "tessaro_server.h"
+#include "tessaro_tls.h"
+#include "tessaro_util.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#define poll WSAPoll
+typedef WSAPOLLFD pollfd;
+#else
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+const tessaro_usec_t Bound = 15 * TESSARO_USEC_PER_SEC;
+const std::string TlsData = KELVANE_SOURCE_DIR "/tests/runtime/data/tls/";
+const size_t LargeAnswer = 8 * 1024 * 1024;
+
+// The length of the request bytes[0..have) begins with, 0 when its head is not whole; -1 when it is
+// no request of this server's (refused as it is).
+long requestLength(const char* bytes, size_t have)
+{
+    const std::string text(bytes, have < 8192 ? have : 8192);
+    const size_t head = text.find("\r\n\r\n");
+    if (text.compare(0, 4, "GET ") != 0 && text.compare(0, 5, "POST ") != 0 && (have >= 5 || text.find(' ') != std::string::npos))
+        return -1;
+    if (head == std::string::npos)
+        return have >= 8192 ? -1 : 0;
+    const size_t length = text.find("Content-Length: ");
+    const long body = length != std::string::npos && length < head ? std::atol(text.c_str() + length + 16) : 0;
+    return static_cast<long>(head + 4) + body;
+}
+
+int frame(const char* bytes, tessaro_size_t have, tessaro_size_t max, tessaro_server_frame_t* state)
+{
+    const long length = requestLength(bytes, have);
+    max = max > 0 ? max : 1024 * 1024;
+    state->most = max + 8192;
+    if (length < 0)
+        return TESSARO_FRAME_WHOLE;
+    if (length == 0)
+        return TESSARO_FRAME_MORE;
+    if (static_cast<tessaro_size_t>(length) > max)
+        return TESSARO_FRAME_TOO_LONG;
+    state->end = static_cast<tessaro_size_t>(length);
+    state->want = state->end + 1;
+    return have >= state->end ? TESSARO_FRAME_WHOLE : TESSARO_FRAME_MORE;
+}
+
+int sendOn(tessaro_server_connection_t* connection, const std::string& text)
+{
+    tessaro_size_t sent;
+    const tessaro_usec_t left = connection->deadline - tessaro_clock_usec();
+    if (connection->tls != nullptr)
+        return tessaro_tls_send_all(connection->tls, text.data(), text.size(), &sent, left);
+    return tessaro_socket_send_all(connection->socket, text.data(), text.size(), &sent, left);
+}
+
+std::string answer(const std::string& body)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// POST / is answered "ok", POST /big 4 MiB, POST /slow "ok" after a fifth of a second; anything else
+// (or a request not whole by its bound) 400, unread.
+int serve(void*, tessaro_server_connection_t* connection)
+{
+    const long length = requestLength(connection->carry, connection->carry_length);
+    if (length <= 0 || static_cast<tessaro_size_t>(length) > connection->carry_length) {
+        const std::string refusal = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        sendOn(connection, refusal);
+        connection->linger = 1;
+        connection->status = 400;
+        return 0;
+    }
+    const std::string target(connection->carry + 5, 5);
+    connection->carry += length;
+    connection->carry_length -= static_cast<tessaro_size_t>(length);
+    connection->method = "POST";
+    connection->path = "/";
+    connection->status = 200;
+    // made once: the handlers' time goes to sending it
+    static const std::string large = answer(std::string(LargeAnswer, 'b'));
+    if (target.compare(0, 4, "/big") == 0)
+        return sendOn(connection, large) == 0;
+    if (target == "/slow")
+        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the operation's own time
+    return sendOn(connection, answer("ok")) == 0;
+}
+
+const tessaro_server_handler_t Handler = {serve, nullptr, nullptr};
+
+tessaro_server_config_t baseConfig()
+{
+    tessaro_server_config_t config = {};
+    config.address = "127.0.0.1";
+    config.workers = 2;
+    return config;
+}
+
+// A client of the server: plain, or TLS when tls is set.
+struct Client {
+    tessaro_socket_t sock = INVALID_SOCKET;
+    tessaro_tls_t* tls = nullptr;
+
+    Client(tessaro_port_t port, bool secure)
+    {
+        sock = loopback::connectTo(port);
+        if (secure) {
+            const tessaro_tls_config_t any = {nullptr, 1};
+            EXPECT_EQ(tessaro_tls_connect(&tls, sock, "127.0.0.1", &any, Bound), 0);
+        }
+    }
+    ~Client()
+    {
+        tessaro_tls_close(tls);
+        tessaro_socket_close(sock);
+    }
+    std::string behind; // bytes of the next answer that came with the last
+
+    int send(const std::string& text)
+    {
+        tessaro_size_t sent;
+        return tls != nullptr ? tessaro_tls_send_all(tls, text.data(), text.size(), &sent, Bound)
+                              : tessaro_socket_send_all(sock, text.data(), text.size(), &sent, Bound);
+    }
+    // One whole answer (its head and Content-Length bytes), or what came until the end or the bound.
+    std::string answer(tessaro_usec_t bound = Bound)
+    {
+        const tessaro_usec_t deadline = tessaro_clock_usec() + bound;
+        std::string text;
+        text.swap(behind);
+        char piece[65536];
+        for (;;) {
+            const size_t head = text.find("\r\n\r\n");
+            if (head != std::string::npos) {
+                const size_t length = text.find("Content-Length: ");
+                const size_t body = length != std::string::npos && length < head ? std::atol(text.c_str() + length + 16) : 0;
+                if (text.size() >= head + 4 + body) {
+                    behind = text.substr(head + 4 + body);
+                    return text.substr(0, head + 4 + body);
+                }
+            }
+            tessaro_size_t len = sizeof(piece);
+            const tessaro_usec_t left = deadline - tessaro_clock_usec();
+            if (left <= 0 || (tls != nullptr ? tessaro_tls_recv(tls, piece, &len, left) : tessaro_socket_recv(sock, piece, &len, left)) != 0)
+                return text;
+            text.append(piece, len);
+        }
+    }
+};
+
+// The normal call the attack must not hold: answered whole.
+bool answered(tessaro_port_t port, bool secure = false)
+{
+    Client client(port, secure);
+    if (client.send("POST / HTTP/1.1\r\nContent-Length: 2\r\n\r\nhi") != 0)
+        return false;
+    const std::string said = client.answer();
+    return said.size() >= 2 && said.compare(said.size() - 2, 2, "ok") == 0;
+}
+
+// Connections the attack holds, each sent text once and left open; each takes little of an answer
+// (a small receive buffer), so that what it does not read stays with the server.
+std::vector<tessaro_socket_t> holding(tessaro_port_t port, int count, const std::string& text)
+{
+    std::vector<tessaro_socket_t> held;
+    const int little = 4096;
+    for (int i = 0; i < count; i++) {
+        tessaro_socket_t sock;
+        EXPECT_EQ(tessaro_create_tcp_socket(&sock), 0);
+        setsockopt(sock, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&little), sizeof(little));
+        EXPECT_EQ(tessaro_connect_within(sock, "127.0.0.1", port, Bound), 0);
+        held.push_back(sock);
+        if (!text.empty())
+            loopback::sendText(held.back(), text.c_str());
+    }
+    return held;
+}
+
+void release(std::vector<tessaro_socket_t>& held)
+{
+    for (const tessaro_socket_t sock : held)
+        tessaro_socket_close(sock);
+    held.clear();
+}
+
+// Waits (within the bound) until some held connection has something to read: the server has come to it.
+bool anyReadable(const std::vector<tessaro_socket_t>& held)
+{
+    std::vector<pollfd> fds;
+    for (const tessaro_socket_t sock : held)
+        fds.push_back({sock, POLLIN, 0});
+    return poll(fds.data(), static_cast<unsigned long>(fds.size()), static_cast<int>(Bound / 1000)) > 0;
+}
+
+struct Started {
+    tessaro_server_t* server = nullptr;
+    explicit Started(const tessaro_server_config_t& config)
+    {
+        EXPECT_EQ(tessaro_server_start_reading(&server, &config, &Handler, frame), 0);
+    }
+    ~Started() { tessaro_server_free(server); }
+    tessaro_port_t port() const { return tessaro_server_port(server); }
+};
+
+TEST(TessaroServerHostile, AttacksHoldNoWorker)
+{
+    const std::filesystem::path document = std::filesystem::temp_directory_path() / ("hostile-" + std::to_string(getpid()) + ".wsdl");
+    std::ofstream(document) << std::string(LargeAnswer, 'd');
+    const std::string wsdl = document.string();
+    struct Row {
+        const char* attack;
+        int connections;
+        std::string sent;
+        bool secure;
+        int requestSeconds;
+        bool waitForServer; // the normal call comes once the server has come to the attack
+    };
+    const Row rows[] = {
+        {"refused requests, their connections held open", 64, "X / Y\r\n\r\n", false, 30, true},
+        {"trickling heads reaching their bound", 2000, "POST / HTTP/1.1\r\n", false, 1, true},
+        {"clients that do not read large answers", 16, "POST /big HTTP/1.1\r\n\r\n", false, 30, false},
+        {"clients that do not read a large document", 16, "GET /x?wsdl HTTP/1.1\r\n\r\n", false, 30, false},
+#ifndef _WIN32
+        // (the system's TLS under Wine accepts no sessions)
+        {"TLS handshakes stalled after 11 bytes", 8, std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11), true, 30, false},
+#endif
+    };
+    for (const Row& row : rows) {
+        tessaro_server_config_t config = baseConfig();
+        config.max_connections = 4096;
+        config.request_seconds = row.requestSeconds;
+        config.wsdl = wsdl.c_str();
+        const std::string certificate = TlsData + "server.pem", key = TlsData + "server.key";
+        if (row.secure) {
+            config.tls_certificate = certificate.c_str();
+            config.tls_key = key.c_str();
+        }
+        Started started(config);
+        std::vector<tessaro_socket_t> held = holding(started.port(), row.connections, row.sent);
+        if (row.waitForServer) {
+            EXPECT_TRUE(anyReadable(held)) << row.attack;
+        }
+        EXPECT_TRUE(answered(started.port(), row.secure)) << row.attack;
+        release(held);
+    }
+    std::filesystem::remove(document);
+}
+
+// Requests pipelined in one packet are answered in order.
+TEST(TessaroServerHostile, PipelinedRequestsAnswered)
+{
+    Started started(baseConfig());
+    Client client(started.port(), false);
+    ASSERT_EQ(client.send("POST / HTTP/1.1\r\nContent-Length: 1\r\n\r\naPOST / HTTP/1.1\r\nContent-Length: 1\r\n\r\nb"), 0);
+    EXPECT_EQ(client.answer(), answer("ok"));
+    EXPECT_EQ(client.answer(), answer("ok"));
+}
+
+// 64 connections sending 16 MiB each: the bytes held across them stay within the configured bound,
+// and a normal call is answered meanwhile.
+TEST(TessaroServerHostile, BytesHeldAcrossConnectionsBounded)
+{
+    const size_t each = 16 * 1024 * 1024;
+    tessaro_server_config_t config = baseConfig();
+    config.max_request_bytes = 2 * each;
+    config.max_held_bytes = 64 * 1024 * 1024;
+    Started started(config);
+    const std::string head = "POST / HTTP/1.1\r\nContent-Length: " + std::to_string(each) + "\r\n\r\n";
+    const std::string chunk(256 * 1024, 'x');
+    std::vector<std::thread> senders;
+    for (int i = 0; i < 64; i++)
+        senders.emplace_back([&] {
+            Client client(started.port(), false);
+            bool sending = client.send(head) == 0;
+            for (size_t sent = 0; sending && sent < each; sent += chunk.size())
+                sending = client.send(chunk) == 0;
+            client.answer();
+        });
+    EXPECT_TRUE(answered(started.port()));
+    for (std::thread& sender : senders)
+        sender.join();
+    EXPECT_LE(tessaro_server_held_most(started.server), config.max_held_bytes);
+}
+
+// A stop with requests in flight: it ends within its bound and a second, no request begins after the
+// bound, every answer goes whole or its connection closes before any byte of it, and the wait tells
+// whether some were cut.
+TEST(TessaroServerHostile, StopHoldsItsBound)
+{
+    for (const int slow : {4, 64}) {
+        tessaro_server_config_t config = baseConfig();
+        config.stop_seconds = 2;
+        tessaro_server_t* server = nullptr;
+        ASSERT_EQ(tessaro_server_start_reading(&server, &config, &Handler, frame), 0);
+        std::vector<std::unique_ptr<Client>> clients;
+        for (int i = 0; i < slow; i++) {
+            clients.push_back(std::make_unique<Client>(tessaro_server_port(server), false));
+            clients.back()->send("POST /slow HTTP/1.1\r\n\r\n");
+        }
+        // the first request is being served: the rest are in flight
+        ASSERT_TRUE(anyReadable({clients.front()->sock}));
+        const tessaro_usec_t stopped = tessaro_clock_usec();
+        tessaro_server_stop(server);
+        const int waited = tessaro_server_wait(server);
+        const tessaro_usec_t took = tessaro_clock_usec() - stopped;
+        EXPECT_LT(took, (config.stop_seconds + 1) * TESSARO_USEC_PER_SEC) << slow << " slow requests";
+        EXPECT_EQ(waited, slow == 4 ? 0 : TESSARO_TIMEOUT) << slow << " slow requests";
+        for (const auto& client : clients) {
+            const std::string said = client->answer();
+            EXPECT_TRUE(said.empty() || said == answer("ok")) << said.substr(0, 80);
+        }
+        tessaro_server_free(server);
+    }
+}
+
+// The operator's view: a line for each request answered or refused, and counters, which a GET of the
+// configured path answers in the Prometheus text format.
+TEST(TessaroServerHostile, AccessLogAndCounters)
+{
+    struct Line {
+        std::string peer, method;
+        int status;
+        tessaro_size_t bytes;
+    };
+    struct Log {
+        std::mutex lock;
+        std::vector<Line> lines;
+    } log;
+    tessaro_server_config_t config = baseConfig();
+    config.max_request_bytes = 1024;
+    config.metrics_path = "/metrics";
+    config.access_log_context = &log;
+    config.access_log = [](void* context, const tessaro_server_access_t* entry) {
+        Log* kept = static_cast<Log*>(context);
+        std::lock_guard<std::mutex> hold(kept->lock);
+        kept->lines.push_back({entry->peer, entry->method, entry->status, entry->bytes});
+    };
+    Started started(config);
+    EXPECT_TRUE(answered(started.port()));
+    for (const char* refused : {"X / Y\r\n\r\n", "POST / HTTP/1.1\r\nContent-Length: 5000\r\n\r\n"}) {
+        Client client(started.port(), false);
+        client.send(refused);
+        EXPECT_FALSE(client.answer().empty()) << refused;
+    }
+    Client client(started.port(), false);
+    client.send("GET /metrics HTTP/1.1\r\n\r\n");
+    const std::string metrics = client.answer();
+    for (const char* line : {"tessaro_requests_total 3\n", "tessaro_refusals_total{cause=\"request\"} 1\n",
+                             "tessaro_refusals_total{cause=\"too_long\"} 1\n", "\ntessaro_connections_open "})
+        EXPECT_NE(metrics.find(line), std::string::npos) << line << " in " << metrics;
+    tessaro_server_counters_t counters;
+    tessaro_server_counters(started.server, &counters);
+    EXPECT_EQ(counters.requests, 4);
+    std::lock_guard<std::mutex> hold(log.lock);
+    ASSERT_EQ(log.lines.size(), 4u);
+    const int statuses[] = {200, 400, 413, 200};
+    for (size_t i = 0; i < log.lines.size(); i++) {
+        EXPECT_EQ(log.lines[i].status, statuses[i]) << i;
+        EXPECT_EQ(log.lines[i].peer.compare(0, 10, "127.0.0.1:"), 0) << log.lines[i].peer;
+        EXPECT_GT(log.lines[i].bytes, 0u) << i;
+    }
+    EXPECT_EQ(log.lines[0].method, "POST");
+    EXPECT_EQ(log.lines[3].method, "GET");
+}
+
+#ifndef _WIN32
+// The process out of descriptors (a child whose limit is low): connections past them are answered
+// 503 (a spare descriptor takes each), whether the cap is the default one (under the limit) or one
+// set past it.
+TEST(TessaroServerHostile, DescriptorsRunOut)
+{
+    for (const int cap : {0, 4096}) {
+        int told[2], done[2]; // the child tells its port; the parent closes done once it is through
+        ASSERT_EQ(pipe(told), 0);
+        ASSERT_EQ(pipe(done), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(told[0]);
+            close(done[1]);
+            const rlimit low = {64, 64};
+            setrlimit(RLIMIT_NOFILE, &low);
+            tessaro_server_config_t config = baseConfig();
+            config.max_connections = cap;
+            tessaro_server_t* server = nullptr;
+            int port = tessaro_server_start_reading(&server, &config, &Handler, frame) == 0 ? tessaro_server_port(server) : 0;
+            char end;
+            const bool ok = write(told[1], &port, sizeof(port)) == static_cast<ssize_t>(sizeof(port)) && read(done[0], &end, 1) >= 0;
+            tessaro_server_free(server);
+            _exit(ok ? 0 : 1);
+        }
+        close(told[1]);
+        close(done[0]);
+        int port = 0;
+        ASSERT_EQ(read(told[0], &port, sizeof(port)), static_cast<ssize_t>(sizeof(port)));
+        close(told[0]);
+        ASSERT_NE(port, 0);
+        std::vector<tessaro_socket_t> held = holding(static_cast<tessaro_port_t>(port), 100, "");
+        // (the client sends nothing: a close with its request unread would reset the connection)
+        Client client(static_cast<tessaro_port_t>(port), false);
+        const std::string said = client.answer();
+        EXPECT_EQ(said.compare(0, 12, "HTTP/1.1 503"), 0) << "cap " << cap << ": " << said;
+        release(held);
+        close(done[1]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+}
+#endif
+
+} // namespace
