@@ -86,7 +86,7 @@ std::string answer(const std::string& body)
     return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
-// POST / is answered "ok", POST /big 4 MiB, POST /slow "ok" after a fifth of a second; anything else
+// POST / is answered "ok", POST /big 8 MiB, POST /slow "ok" after a tenth of a second; anything else
 // (or a request not whole by its bound) 400, unread.
 int serve(void*, tessaro_server_connection_t* connection)
 {
@@ -109,7 +109,7 @@ int serve(void*, tessaro_server_connection_t* connection)
     if (target.compare(0, 4, "/big") == 0)
         return sendOn(connection, large) == 0;
     if (target == "/slow")
-        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the operation's own time
+        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the operation's own time
     return sendOn(connection, answer("ok")) == 0;
 }
 
@@ -182,7 +182,9 @@ bool answered(tessaro_port_t port, bool secure = false)
     if (client.send("POST / HTTP/1.1\r\nContent-Length: 2\r\n\r\nhi") != 0)
         return false;
     const std::string said = client.answer();
-    return said.size() >= 2 && said.compare(said.size() - 2, 2, "ok") == 0;
+    const bool ok = said.size() >= 2 && said.compare(said.size() - 2, 2, "ok") == 0;
+    EXPECT_TRUE(ok) << "the normal call was answered: " << said.substr(0, 40);
+    return ok;
 }
 
 // Connections the attack holds, each sent text once and left open; each takes little of an answer
@@ -306,7 +308,8 @@ TEST(TessaroServerHostile, BytesHeldAcrossConnectionsBounded)
     EXPECT_TRUE(answered(started.port()));
     for (std::thread& sender : senders)
         sender.join();
-    EXPECT_LE(tessaro_server_held_most(started.server), config.max_held_bytes);
+    // (each connection's first 4 KiB is never refused)
+    EXPECT_LE(tessaro_server_held_most(started.server), config.max_held_bytes + 65 * 4096);
 }
 
 // A stop with requests in flight: it ends within its bound and a second, no request begins after the
@@ -314,7 +317,7 @@ TEST(TessaroServerHostile, BytesHeldAcrossConnectionsBounded)
 // whether some were cut.
 TEST(TessaroServerHostile, StopHoldsItsBound)
 {
-    for (const int slow : {4, 64}) {
+    for (const int slow : {4, 128}) {
         tessaro_server_config_t config = baseConfig();
         config.stop_seconds = 2;
         tessaro_server_t* server = nullptr;

@@ -43,7 +43,8 @@ typedef struct tessaro_server_config {
                                   balancer); NULL: the address each request came to (its Host) */
     int send_seconds;          /* an answer's time to go out once made, its worker free meanwhile; 0: 30 */
     tessaro_size_t max_held_bytes; /* bytes all connections may hold at once of requests coming (a server that reads
-                                      requests itself): a request past them is answered 503; 0: 256 MiB */
+                                      requests itself) beyond each one's first 4 KiB: a request past them is answered
+                                      503; 0: 256 MiB */
     /* NULL, or called on the worker's thread once a request was answered (or refused), with its line */
     void (*access_log)(void *context, const struct tessaro_server_access *entry);
     void *access_log_context;

@@ -1640,7 +1640,11 @@ static int server_link_room(struct tessaro_server *server, server_link_t *link, 
         room = link->frame.want;
     if (link->frame.most > 0 && room > link->frame.most)
         room = link->frame.most > need ? link->frame.most : need;
-    if (server_hold(server, room - link->room) != 0) {
+    /* a connection's first room is never refused: a small request is not turned away for the bytes
+     * large ones hold */
+    if (room <= SERVER_FIRST_ROOM)
+        server_held(server, link->room, room);
+    else if (server_hold(server, room - link->room) != 0) {
         link->over_held = 1;
         return TESSARO_ERROR;
     }
