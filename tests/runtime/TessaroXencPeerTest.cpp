@@ -18,6 +18,7 @@
 #include <unistd.h>
 #endif
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -77,6 +78,17 @@ const Reference References[] = {
     {"certificate the peer wrote", "<ds:X509Data><ds:X509Certificate/></ds:X509Data>"},
     {"subject key identifier the peer wrote", "<ds:X509Data><ds:X509SKI/></ds:X509Data>"},
 };
+
+// Which cases a peer runs: each start of a peer costs (more so under Wine), so rather than every combination
+// every method with every transport once, the references in turn; and where the library reads what xmlsec1
+// wrote, every reference with every transport, the methods in turn.
+bool runs(bool python, bool libraryReads, std::ptrdiff_t method, std::ptrdiff_t transport, std::ptrdiff_t reference,
+          std::ptrdiff_t references)
+{
+    if (libraryReads && !python)
+        return (method + transport + reference) % static_cast<std::ptrdiff_t>(sizeof(Methods) / sizeof(Methods[0])) == 0;
+    return reference == (method + transport) % references;
+}
 
 class TessaroXencPeerTest : public ::testing::Test {
 protected:
@@ -186,11 +198,10 @@ TEST_F(TessaroXencPeerTest, PeersDecryptWhatTheLibraryEncrypts)
     for (bool python : {false, true})
         for (const Method& m : Methods)
             for (const Transport& t : Transports)
-                for (int reference : references) {
+                for (const int& reference : references) {
                     if (!platformTakes(t.transport))
                         continue;
-                    // python3-xmlsec is slower to start: each of its runs takes the next reference
-                    if (python && reference != references[(&m - Methods + (&t - Transports)) % 4])
+                    if (!runs(python, false, &m - Methods, &t - Transports, &reference - references, 4))
                         continue;
                     SCOPED_TRACE(std::string(python ? "python3-xmlsec " : "xmlsec1 ") + m.uri + " " + t.method + " reference " +
                                  std::to_string(reference));
@@ -210,7 +221,7 @@ TEST_F(TessaroXencPeerTest, TheLibraryDecryptsWhatPeersEncrypt)
                 for (const Reference& r : References) {
                     if (!platformTakes(t.transport))
                         continue;
-                    if (python && &r != &References[(&m - Methods + (&t - Transports)) % (sizeof(References) / sizeof(References[0]))])
+                    if (!runs(python, true, &m - Methods, &t - Transports, &r - References, sizeof(References) / sizeof(References[0])))
                         continue;
                     SCOPED_TRACE(std::string(python ? "python3-xmlsec " : "xmlsec1 ") + m.uri + " " + t.method + " " + r.name);
                     const std::string sent = encryptedBy(python, m, t, r);

@@ -105,6 +105,17 @@ TEST_F(TessaroXencTest, ChosenHeaderBlocksAreEncryptedAndComeBackInPlace)
     EXPECT_EQ(doc.text("/env:Envelope/env:Header/*[local-name()='Account']"), "acct-7");
     EXPECT_EQ(doc.count("//*[local-name()='EncryptedData']"), 0);
     EXPECT_EQ(read.work.data_decrypts, 3);
+
+    // as WS-Security 1.1 sends a header block: its EncryptedData in an EncryptedHeader, which it takes the place of
+    std::string wrapped = sent;
+    const size_t data = wrapped.find("<xenc:EncryptedData", wrapped.find("<env:Header>"));
+    wrapped.insert(wrapped.find("</xenc:EncryptedData>", data) + 21, "</wsse11:EncryptedHeader>");
+    wrapped.insert(data, "<wsse11:EncryptedHeader xmlns:wsse11=\"http://docs.oasis-open.org/wss/oasis-wss-wssecurity-secext-1.1.xsd\">");
+    const Decrypted unwrapped = decrypt(settings, wrapped);
+    ASSERT_EQ(unwrapped.result, 0) << unwrapped.why;
+    const wssetest::Doc inPlace(unwrapped.xml);
+    EXPECT_EQ(inPlace.count("/env:Envelope/env:Header/*[local-name()='EncryptedHeader']"), 0);
+    EXPECT_EQ(inPlace.count("/env:Envelope/env:Header/*[local-name()='Session' or local-name()='Account']"), 3);
 }
 
 // Each refusal on a GCM and a CBC message: the same result, the same why, and every step a message that

@@ -13,6 +13,7 @@ extern "C" {
 
 #define TESSARO_XENC_NS		"http://www.w3.org/2001/04/xmlenc#"
 #define TESSARO_XENC11_NS	"http://www.w3.org/2009/xmlenc11#"
+#define TESSARO_WSSE11_NS	"http://docs.oasis-open.org/wss/oasis-wss-wssecurity-secext-1.1.xsd"
 #define TESSARO_XENC_CONTENT	TESSARO_XENC_NS "Content"
 #define TESSARO_XENC_ELEMENT	TESSARO_XENC_NS "Element"
 #define TESSARO_XENC_KEY_TYPE	TESSARO_XENC_NS "EncryptedKey"

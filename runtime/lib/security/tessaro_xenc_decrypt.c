@@ -25,6 +25,7 @@
 /* one EncryptedData and what decrypts it */
 typedef struct tessaro_xenc_part {
 	xmlNodePtr data;
+	xmlNodePtr place;	/* what the plaintext replaces: the EncryptedData, or the EncryptedHeader holding it */
 	xmlNodePtr key;		/* its EncryptedKey */
 	int method;		/* TESSARO_XENC_AES... */
 	int transport;		/* TESSARO_XENC_RSA_... */
@@ -152,7 +153,10 @@ static int tessaro_xenc_add_part(tessaro_xenc_read_t *read, xmlNodePtr data)
 		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, read->why, read->why_size, "the data encryption %s is not supported", uri[0] != '\0' ? uri : "(none)");
 	if(strcmp(type, TESSARO_XENC_CONTENT) != 0 && strcmp(type, TESSARO_XENC_ELEMENT) != 0)
 		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, read->why, read->why_size, "an EncryptedData of the type \"%s\" is not taken", type);
-	if(data->parent == NULL || data->parent->type != XML_ELEMENT_NODE)
+	/* a header block encrypted as WS-Security 1.1 writes it comes back in the place of its EncryptedHeader */
+	part->place = data->parent != NULL && data->parent->ns != NULL && xmlStrEqual(data->parent->ns->href, (const xmlChar *)TESSARO_WSSE11_NS) &&
+		xmlStrEqual(data->parent->name, (const xmlChar *)"EncryptedHeader") ? data->parent : data;
+	if(part->place->parent == NULL || part->place->parent->type != XML_ELEMENT_NODE)
 		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, read->why, read->why_size, "an EncryptedData is the document");
 	if((part->key = tessaro_xenc_key_of(read, data)) == NULL)
 		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, read->why, read->why_size, "an EncryptedData has no EncryptedKey");
@@ -366,7 +370,7 @@ static int tessaro_xenc_decrypt_part(tessaro_xenc_read_t *read, tessaro_xenc_par
 	plain_length = tessaro_xenc_open(part->method, key, sealed, length, plain);
 	good &= plain_length >= 0;
 	read->work->plaintext_parses++;
-	if(xmlParseInNodeContext(part->data->parent, (const char *)plain, plain_length >= 0 ? (int)plain_length : 0,
+	if(xmlParseInNodeContext(part->place->parent, (const char *)plain, plain_length >= 0 ? (int)plain_length : 0,
 			XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING, &part->plain) != XML_ERR_OK)
 		good = 0;
 	tessaro_xenc_wipe(plain, length);
@@ -386,11 +390,11 @@ static void tessaro_xenc_put_in_place(tessaro_xenc_read_t *read)
 		for(node = part->plain; node != NULL; node = next){
 			next = node->next;
 			xmlUnlinkNode(node);
-			xmlAddPrevSibling(part->data, node);
+			xmlAddPrevSibling(part->place, node);
 		}
 		part->plain = NULL;
-		xmlUnlinkNode(part->data);
-		xmlFreeNode(part->data);
+		xmlUnlinkNode(part->place);
+		xmlFreeNode(part->place);
 	}
 }
 
