@@ -191,6 +191,20 @@ TEST_F(ServerDocumentsTest, TheWsdlNamesTheAddressTheRequestCameTo)
     }
 }
 
+TEST_F(ServerDocumentsTest, AWsdlGivenAloneIsAllThatIsServed)
+{
+    ASSERT_EQ(tessaro_server_documents_new(&documents_, nullptr, (root_ / "wsdl/svc.wsdl").c_str(), nullptr), 0);
+    EXPECT_EQ(ask("/svc?wsdl").status, 200);
+    EXPECT_EQ(ask("/svc.wsdl").status, 200);
+    for (const char* other : {"/sub/y.xsd", "/server.key", "/common/x.xsd"})
+        EXPECT_EQ(ask(other).status, 404) << other;
+    // one that cannot be read is answered 404, and the server starts all the same
+    tessaro_server_documents_free(documents_);
+    documents_ = nullptr;
+    ASSERT_EQ(tessaro_server_documents_new(&documents_, nullptr, (root_ / "none.wsdl").c_str(), nullptr), 0);
+    EXPECT_EQ(ask("/svc?wsdl").status, 404);
+}
+
 TEST_F(ServerDocumentsTest, AListThatLeavesItsFolderIsRefusedAtStart)
 {
     for (const char* list : {"../secret.txt\n", "/etc/passwd\n", "wsdl/../../x\n", "", "missing.wsdl\n"}) {

@@ -189,7 +189,8 @@ int tessaro_server_send_status(tessaro_socket_t sock, int status, const char *re
 /* The service's documents (config's wsdl and documents), read at start. */
 typedef struct tessaro_server_documents tessaro_server_documents_t;
 /* Reads the list of the folder (NULL: the WSDL file alone) and the WSDL: 0 and *documents (NULL when both
- * are NULL), or TESSARO_ERROR when the list or the WSDL cannot be read or names a path outside the folder. */
+ * are NULL), or TESSARO_ERROR when the folder's list or WSDL cannot be read or the list names a path outside
+ * the folder (a WSDL given alone that cannot be read is answered 404). */
 int tessaro_server_documents_new(tessaro_server_documents_t **documents, const char *folder, const char *wsdl,
                                  const char *public_address);
 void tessaro_server_documents_free(tessaro_server_documents_t *documents);

@@ -337,8 +337,9 @@ int tessaro_server_documents_new(tessaro_server_documents_t **out, const char *f
     }
     if (result == 0 && public_address != NULL && (documents->public_address = documents_copy(public_address, strlen(public_address))) == NULL)
         result = TESSARO_ERROR;
-    if (result == 0)
-        result = documents_read_wsdl(documents);
+    /* a WSDL given alone that cannot be read is answered 404: the server starts all the same */
+    if (result == 0 && documents_read_wsdl(documents) != 0 && folder != NULL)
+        result = TESSARO_ERROR;
     if (result != 0) {
         tessaro_server_documents_free(documents);
         return result;
@@ -481,8 +482,10 @@ static char *documents_wsdl(const struct tessaro_server_documents *documents, co
     char *address = documents->spot_count > 0 ? documents_address(documents, request) : NULL, *text, *to;
     size_t address_length = address != NULL ? strlen(address) : 0, i, from = 0, length = documents->wsdl_length;
 
-    if (documents->spot_count > 0 && address == NULL)
+    if (documents->wsdl == NULL || (documents->spot_count > 0 && address == NULL)) {
+        free(address);
         return NULL;
+    }
     for (i = 0; i < documents->spot_count; i++)
         length = length - documents->spots[i * 2 + 1] + address_length;
     if ((text = (char *)malloc(length + 1)) == NULL) {
