@@ -15,11 +15,11 @@ std::string signature(const std::string& p, CExportedFunction function)
     case CExportedFunction::SendPacket:
         return "int WINAPI " + p + "_proto_sendpacket(" + trans + ", " + packet + ", int timeout)";
     case CExportedFunction::ConnectServer:
-        return "int WINAPI " + p + "_connect_server(" + trans + ", char *ip, char *url, tessaro_port_t port)";
+        return "int WINAPI " + p + "_connect_server(" + trans + ", const char *ip, const char *url, tessaro_port_t port)";
     case CExportedFunction::SetAttachment:
-        return "int WINAPI " + p + "_set_attachment(" + packet + ", char *attachment, unsigned int attachment_length)";
+        return "int WINAPI " + p + "_set_attachment(" + packet + ", const char *attachment, unsigned int attachment_length)";
     case CExportedFunction::AddHttpHeader:
-        return "int WINAPI " + p + "_add_http_header(" + packet + ", char *name, char *value)";
+        return "int WINAPI " + p + "_add_http_header(" + packet + ", const char *name, const char *value)";
     case CExportedFunction::PrintPacket:
         return "void WINAPI " + p + "_print_proto_packet_t(" + p + "_proto_packet_t* pk)";
     case CExportedFunction::FreePacket:

@@ -58,11 +58,7 @@ const char* const ProxyAuth =
 const char* const ClientCalls =
 #include "fragments/client_calls.inc"
     ;
-const char* const AuthBasic =
-#include "fragments/auth_basic.inc"
     ;
-const char* const AuthDigest =
-#include "fragments/auth_digest.inc"
     ;
 const char* const ClientAuth =
 #include "fragments/client_auth.inc"
@@ -132,8 +128,6 @@ const char* fragmentText(CFragment fragment)
     case CFragment::HttpChallenge: return HttpChallenge;
     case CFragment::ProxyAuth: return ProxyAuth;
     case CFragment::ClientCalls: return ClientCalls;
-    case CFragment::AuthBasic: return AuthBasic;
-    case CFragment::AuthDigest: return AuthDigest;
     case CFragment::ClientAuth: return ClientAuth;
     case CFragment::WsseSender: return WsseSender;
     case CFragment::WsseReader: return WsseReader;

@@ -26,8 +26,6 @@ enum class CFragment {
     HttpChallenge,    // the challenges of HTTP authentication and the Basic and Digest values that answer them
     ProxyAuth,        // the answers to a proxy's challenges with its address's credentials
     ClientCalls,      // what every operation's call uses
-    AuthBasic,        // the Authorization value of Basic authentication
-    AuthDigest,       // the challenge and the Authorization value of Digest authentication
     ClientAuth,       // <proj>_client_set_credentials and the call that answers challenges
     WsseSender,       // the Security header of a message sent
     WsseReader,       // the security check of a message read
@@ -57,8 +55,7 @@ constexpr CFragment AllFragments[] = {CFragment::TextCursor,     CFragment::Tran
                                       CFragment::ItemStream,     CFragment::StructStream,  CFragment::WsseReader,
                                       CFragment::WsaReader,      CFragment::ClientExports, CFragment::WsseClient,
                                       CFragment::HttpChallenge,  CFragment::ProxyAuth,     CFragment::ClientCalls,
-                                      CFragment::WsaClient,      CFragment::AuthBasic,     CFragment::AuthDigest,
-                                      CFragment::ClientAuth,     CFragment::ServerDispatch, CFragment::WsaServer};
+                                      CFragment::WsaClient,      CFragment::ClientAuth,     CFragment::ServerDispatch, CFragment::WsaServer};
 
 // The fragment as its file holds it.
 const char* fragmentText(CFragment fragment);

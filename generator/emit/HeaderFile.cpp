@@ -34,9 +34,6 @@ void writeHeaderPreamble(const CEmitContext& context, CTextBuffer& header)
     header.line("#include <winsock2.h>");
     header.line("#endif");
     header.emptyLine();
-    header.line("#include <assert.h>");
-    header.line("#include <errno.h>");
-    header.emptyLine();
     header.line("#include \"tessaro_type.h\"");
     header.line("#include \"tessaro_wsse.h\"");
     header.line("#include \"tessaro_server.h\"");
@@ -50,7 +47,7 @@ void writeHeaderPreamble(const CEmitContext& context, CTextBuffer& header)
 
 void writeHeaderPrototypes(const CEmitContext& context, CTextBuffer& header)
 {
-    header.line("//timeout:waitting seconds when sending or reading message");
+    header.line("//timeout:waiting seconds when sending or reading message");
     for (CExportedFunction function : ExportedFunctions)
         header.line(exportedPrototype(context.proj(), function), ";");
     header.emptyLine();

@@ -33,7 +33,7 @@ bool isTakenName(const std::string& name)
         "reason_length", "client_error_detail", "call_port", "call_authorized", "client_init", "client_set_credentials",
         "authorization", "challenged", "forget_challenge", "credentials_fit", "digest_response", "http_field_ok", "strerror", "connect_server", "set_attachment", "add_http_header",
         "client_close", "client_set_tls", "client_set_proxy", "client_open", "exchange", "no_proxy", "environment",
-        "proxy_of", "tls_result", "parse_address", "trans_timeout", "trans_recv", "trans_send", "call_once", "tunnel", "unmade_connection", "request_begin", "wsa_set",
+        "proxy_of", "tls_result", "support_result", "parse_address", "trans_timeout", "trans_recv", "trans_send", "call_once", "tunnel", "unmade_connection", "request_begin", "wsa_set",
         "hex_digit", "percent_decode", "proxy_credentials", "forget_proxy", "proxy_refused", "proxy_authorization",
         "proxy_again", "head_end", "head_challenge", "list_challenge", "digest_value", "basic_value",
         "proto_readpacket", "proto_sendpacket", "proto_decoder", "proto_headers", "proto_unpack", "proto_packet",
@@ -275,8 +275,9 @@ void writeCall(const CEmitContext& context, const OperationCall& call, const CPo
     out.line("\tif(result == 0)");
     out.line("\t\tresult = ", p, "_call_port(client, ", endpoints.of(*call.portType), ");");
     out.line("\tif(result == 0)");
-    out.line("\t\tresult = ", p, context.project().authenticates() ? "_call_authorized(client, request, pk);"
-                                                                     : "_call_request(client, request, pk, NULL);");
+    // Basic credentials go with the first request where the project says so; else only after a challenge.
+    out.line("\t\tresult = ", p, "_call_authorized(client, request, pk, ",
+             context.project().authenticates() && !context.project().usesDigest() ? "1" : "0", ");");
     out.line("\telse");
     out.line("\t\tmemset(pk, 0, sizeof(*pk));");
     writeWsAddressingCallAnswer(context, *call.operation, answered, out);
@@ -318,6 +319,9 @@ void writeOperationCallDeclarations(const CEmitContext& context, CTextBuffer& he
     header.line("//", P, "_FAULT when the service answered with a SOAP fault (copied to *fault unless NULL),");
     header.line("//or a negative ", P, "_ERR_ code; ", p, "_strerror says what each result means, and");
     header.line("//", p, "_client_error_detail(client) why the client's last call failed (host, port and cause).");
+    header.line("//Every function of this header that returns an int returns 0 or one of these codes (", p,
+                "_server_start too: ", P, "_ERR_SERVER,");
+    header.line("//_HOST, _TLS or _CERTIFICATE); a negative result is never a count or a system's code.");
     header.line("//The arrays and binaries the decoder allocated in *out are the caller's:");
     header.line("//", p, "_free_<operation>(out) frees them and leaves them empty.");
     header.line("//A call empties *out and *fault first: freeing after any result, or twice, is harmless.");
@@ -326,7 +330,7 @@ void writeOperationCallDeclarations(const CEmitContext& context, CTextBuffer& he
     CPortEndpoints(context).writeConstants(header);
     header.line("#define ", P, "_FAULT\t1");
     const char* const errors[] = {"ADDRESS", "CONNECT", "SEND", "RECEIVE", "HTTP", "UNEXPECTED", "ARGUMENT", "MEMORY",
-                                  "HOST", "AUTH"};
+                                  "HOST", "AUTH", "SERVER"};
     int code = 0;
     for (const char* error : errors)
         header.line("#define ", P, "_ERR_", error, "\t(", std::to_string(--code), ")");
@@ -353,20 +357,18 @@ void writeOperationCallDeclarations(const CEmitContext& context, CTextBuffer& he
     writeWsSecurityClientMember(context, header);
     writeMtomClientMember(context, header);
     writeWsAddressingClientMember(context, header);
-    if (context.project().authenticates()) {
-        header.line("\t//set by ", p, "_client_set_credentials; ", context.project().usesDigest() ? "Digest" : "Basic",
-                    " authentication, as the project says");
-        header.line("\tchar user[", P, "_MAX_USER_LEN+1];");
-        header.line("\tchar password[", P, "_MAX_USER_PWD_LEN+1];");
-        if (context.project().usesDigest())
-            header.line("\t", p, "_digest_t digest;//the service's last challenge");
-    }
+    header.line("\t//set by ", p, "_client_set_credentials: they go as the service's challenge asks, Basic or Digest",
+                context.project().authenticates() && !context.project().usesDigest() ? " (Basic with the first request)" : "");
+    header.line("\tchar user[", P, "_MAX_USER_LEN+1];");
+    header.line("\tchar password[", P, "_MAX_USER_PWD_LEN+1];");
+    header.line("\t", p, "_digest_t digest;//the service's last Digest challenge");
+    header.line("\tint auth_scheme;//how its last challenge asked for them: 0 not yet, 1 Basic, 2 Digest");
     header.line("}", p, "_client_t;");
     header.emptyLine();
     header.line("_declspec(dllexport) int WINAPI ", p, "_client_init(", p, "_client_t *client, const char *endpoint);");
     const OperationCalls calls = operationCalls(context);
     // What the calls share stands only where there is a call.
-    if (context.project().authenticates() && !calls.calls.empty())
+    if (!calls.calls.empty())
         header.line("_declspec(dllexport) int WINAPI ", p, "_client_set_credentials(", p,
                     "_client_t *client, const char *user, const char *password);");
     if (!calls.calls.empty())
@@ -395,10 +397,7 @@ void writeOperationCalls(const CEmitContext& context, CTextBuffer& source)
         writeFragment(context, CFragment::ProxyAuth, source);
         writeFragment(context, CFragment::ClientCalls, source);
         writeFragment(context, CFragment::WsaClient, source);
-        if (context.project().authenticates()) {
-            writeFragment(context, context.project().usesDigest() ? CFragment::AuthDigest : CFragment::AuthBasic, source);
-            writeFragment(context, CFragment::ClientAuth, source);
-        }
+        writeFragment(context, CFragment::ClientAuth, source);
     }
     const CPortEndpoints endpoints(context);
     CHeldStorage known;

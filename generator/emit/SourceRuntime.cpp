@@ -66,13 +66,14 @@ void writeOtherDeclarations(const CEmitContext& context, CTextBuffer& out)
 // Host line in brackets.
 void writeConnectServer(const CEmitContext& context, CTextBuffer& out)
 {
+    const std::string& P = context.projUpper();
     out.line(exportedDefinitionHead(context.proj(), CExportedFunction::ConnectServer));
     lines(out, {"{", "\tint result = 0;", "\tint bracketed = strchr(ip, ':') != NULL;", "",
-                "\tif(strlen(ip) + (bracketed ? 2 : 0) >= sizeof(trans->dest_ip) || strlen(url) >= sizeof(trans->url))",
-                "\t\treturn -1;", "", "\tresult = tessaro_connect_host(&(trans->socket), ip, port, -1);", "\tif(result != 0)",
-                "\t\t//-2 tells a host name that was not found from a connection that failed",
-                "\t\treturn result == TESSARO_HOST_NOT_FOUND ? -2 : -1;", "",
-                "\tsnprintf(trans->dest_ip, sizeof(trans->dest_ip), bracketed ? \"[%s]\" : \"%s\", ip);",
+                "\tif(strlen(ip) + (bracketed ? 2 : 0) >= sizeof(trans->dest_ip) || strlen(url) >= sizeof(trans->url))"});
+    out.line("\t\treturn ", P, "_ERR_ARGUMENT;");
+    lines(out, {"", "\tresult = tessaro_connect_host(&(trans->socket), ip, port, -1);", "\tif(result != 0)"});
+    out.line("\t\treturn result == TESSARO_HOST_NOT_FOUND ? ", P, "_ERR_HOST : ", P, "_ERR_CONNECT;");
+    lines(out, {"", "\tsnprintf(trans->dest_ip, sizeof(trans->dest_ip), bracketed ? \"[%s]\" : \"%s\", ip);",
                 "\tstrcpy(trans->url, url);", "\ttrans->dest_port = port;", "", "\treturn result;", "}", ""});
 }
 
@@ -80,7 +81,7 @@ void writeConnectServer(const CEmitContext& context, CTextBuffer& out)
 
 void writeSourceIncludes(const CEmitContext& context, CTextBuffer& source)
 {
-    lines(source, {"#include <locale.h>", "#include <stdarg.h>", "#include <stdio.h>", "#include <stdlib.h>", "", "#include \"tessaro_socket.h\"",
+    lines(source, {"#include <errno.h>", "#include <locale.h>", "#include <stdarg.h>", "#include <stdio.h>", "#include <stdlib.h>", "", "#include \"tessaro_socket.h\"",
                    "#include \"tessaro_tls.h\"", "#include \"tessaro_util.h\"", "", "#include \"libxml/xmlmemory.h\"", "#include \"libxml/parser.h\"",
                    "#include \"libxml/tree.h\"", "#include \"libxml/parserInternals.h\"", "#include \"libxml/SAX2.h\"", "#include \"libxml/xmlreader.h\"", ""});
     source.line("#include \"", context.proj(), "_api.h\"");

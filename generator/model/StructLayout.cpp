@@ -239,6 +239,23 @@ std::size_t memberCountBound(const CViewType& type)
     return std::max<std::size_t>(count, 1);
 }
 
+// The member of an xsd:any is named after its namespace list without the '#'s and blanks that would
+// make it a name C reserves ("##local" would be "__local"): "local", "other", "local_targetNamespace";
+// "any" where nothing is left.
+std::string anyElementMemberName(std::string_view list)
+{
+    std::string name;
+    for (const char c : list) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+            name += c;
+        else if (!name.empty() && name.back() != '_')
+            name += '_';
+    }
+    while (!name.empty() && name.back() == '_')
+        name.pop_back();
+    return name.empty() ? std::string("any") : name;
+}
+
 } // namespace
 
 void CStructLayout::fillTypeMembers(CStructDef& def, const CViewType& type, CNameScope& scope)
@@ -249,12 +266,14 @@ void CStructLayout::fillTypeMembers(CStructDef& def, const CViewType& type, CNam
     def.members.reserve(memberCountBound(type));
     if (!type.soapArray) {
         for (const CViewAttribute& attribute : type.attributes) {
+            // An anyAttribute names no attribute a member could hold: it is not written.
+            if (attribute.isWildcard())
+                continue;
             CStructMember member;
             member.kind = CStructMember::Text;
             member.origin = CStructMember::Attribute;
             member.ns = pooled(attribute.ns);
             member.valueBuiltin = attribute.type.builtin;
-            member.wildcard = attribute.isWildcard();
             member.cName = cNames_.keepTerminated(scope.claimView(attribute.name));
             member.xmlName = xmlText(attribute.name, member.cName);
             member.lengthConstant = textLengthConstant([&] { return upperName(sanitiseIdentifier(attribute.name)) + "_ATTRIBUTE"; },
@@ -291,7 +310,11 @@ void CStructLayout::fillParticles(CStructDef& def, const CViewType& type, CNameS
         } else if (particle.type.isText()) {
             member.kind = many ? CStructMember::TextArray : CStructMember::Text;
             member.lengthConstant = textLengthConstant(
-                [&] { return upperName(particle.isWildcard() ? type.cName : sanitiseIdentifier(particle.name)); },
+                [&] {
+                    return upperName(particle.isWildcard()      ? std::string(type.cName)
+                                     : particle.isAnyElement() ? anyElementMemberName(particle.name)
+                                                               : sanitiseIdentifier(particle.name));
+                },
                 textLength_);
             member.anyContent = isAnyContentTypeId(particle.type.builtin);
         } else {
@@ -307,7 +330,9 @@ void CStructLayout::fillParticles(CStructDef& def, const CViewType& type, CNameS
         member.nillable = particle.nillable || (items && type.soapArray);
         // The items of a SOAP array or a wildcard are named after the array
         // type, as their users expect; a repeated element after itself.
-        member.cName = cNames_.keepTerminated(scope.claimView(items ? type.cName : particle.name));
+        member.cName = cNames_.keepTerminated(scope.claimView(items ? type.cName
+                                                               : member.wildcard ? std::string_view(anyElementMemberName(particle.name))
+                                                                                 : particle.name));
         member.xmlName = xmlText(particle.name, member.cName);
         if (member.isArray())
             member.countName = pooled(claimSuffixed(&scope, member.cName, "_count"));

@@ -39,8 +39,8 @@ struct CStructMember {
     // every emitter pass reads stays small.
     Kind kind = Dummy;
     Origin origin = None;
-    // An xsd:any (its text is the markup of the elements it stands for) or
-    // an anyAttribute (nothing a message can name).
+    // An xsd:any (its text is the markup of the elements it stands for; an
+    // anyAttribute, which names nothing a member could hold, has no member).
     bool wildcard = false;
     // An element of xsd:anyType (or of no type): its text is the markup of
     // the element's content, written and read as it is.

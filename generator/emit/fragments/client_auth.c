@@ -1,8 +1,20 @@
-//the calls' credentials, and the request sent again to answer the service's challenge
+//the calls' credentials, and the request sent again to answer the service's challenge: Basic or
+//Digest, as the challenge asks
+
+#define KVPROJ_AUTH_BASIC	1
+#define KVPROJ_AUTH_DIGEST	2
+
+//forgets the service's challenge: credentials go again only once it asked for them anew
+static void kvproj_forget_challenge(kvproj_client_t *client)
+{
+	memset(&client->digest, 0, sizeof(client->digest));
+	client->auth_scheme = 0;
+}
 
 //the user and password every call of the client authenticates with (never printed or logged);
-//KVPROJ_ERR_ARGUMENT for a NULL or over-long one, a control character, or a user name the
-//scheme cannot carry. Set after kvproj_client_init, which clears them.
+//KVPROJ_ERR_ARGUMENT for a NULL or over-long one, a control character, or a colon in the user name
+//(Basic's would end there, and the scheme is the service's to choose). Set after kvproj_client_init,
+//which clears them; both are copied
 _declspec(dllexport) int WINAPI kvproj_client_set_credentials(kvproj_client_t *client, const char *user, const char *password)
 {
 	if(client == NULL || user == NULL || password == NULL)
@@ -10,7 +22,7 @@ _declspec(dllexport) int WINAPI kvproj_client_set_credentials(kvproj_client_t *c
 	if(strlen(user) > KVPROJ_MAX_USER_LEN || strlen(password) > KVPROJ_MAX_USER_PWD_LEN)
 		return KVPROJ_ERR_ARGUMENT;
 	if(!kvproj_http_field_ok(user, KVPROJ_MAX_USER_LEN, 0) || !kvproj_http_field_ok(password, KVPROJ_MAX_USER_PWD_LEN, 0) ||
-			!kvproj_credentials_fit(user))
+			strchr(user, ':') != NULL)
 		return KVPROJ_ERR_ARGUMENT;
 	kvproj_forget_challenge(client);
 	strcpy(client->user, user);
@@ -18,26 +30,65 @@ _declspec(dllexport) int WINAPI kvproj_client_set_credentials(kvproj_client_t *c
 	return 0;
 }
 
-//sends the request with the client's credentials as the service asks for them: the answer to its
-//challenge goes out once, and once more when the challenge only says the nonce was stale; a 401
-//that stands after that is KVPROJ_ERR_AUTH
-static int kvproj_call_authorized(kvproj_client_t *client, kvproj_proto_packet_t *request, kvproj_proto_packet_t *pk)
+//the Authorization value of the next request into value (size bytes), as the service's last
+//challenge asked (a Digest one counts one more use of its nonce); NULL without credentials, before
+//any challenge, or when the value does not fit (a Basic user name that holds a colon)
+static const char *kvproj_authorization(kvproj_client_t *client, char *value, size_t size)
+{
+	//a Digest challenge of another port's service is none of this one's
+	if(client->auth_scheme == KVPROJ_AUTH_DIGEST && client->digest.endpoint != client->port_endpoint)
+		kvproj_forget_challenge(client);
+	if(client->user[0] == '\0')
+		return NULL;
+	if(client->auth_scheme == KVPROJ_AUTH_BASIC)
+		return kvproj_basic_value(client->user, client->password, value, size);
+	if(client->auth_scheme == KVPROJ_AUTH_DIGEST)
+		return kvproj_digest_value(&client->digest, client->user, client->password, "POST", client->path, value, size);
+	return NULL;
+}
+
+//takes the challenge of a 401 answer (its head the start of the answer's text): Digest where it
+//offers Digest the client can answer, else Basic; -1 where it asks in no way the client takes
+static int kvproj_challenged(kvproj_client_t *client, const kvproj_proto_packet_t *answer, int *stale)
+{
+	kvproj_digest_t	challenge;
+	int	scheme = kvproj_head_challenge(answer->msg.http_msg.buffer, kvproj_head_end(answer), "WWW-Authenticate:", &challenge, stale);
+
+	kvproj_forget_challenge(client);
+	if(scheme == KVPROJ_AUTH_DIGEST){
+		client->digest = challenge;
+		client->digest.endpoint = client->port_endpoint;
+	}else{
+		*stale = 0;
+	}
+	client->auth_scheme = scheme;
+	return scheme != 0 ? 0 : -1;
+}
+
+//sends the request with the client's credentials as the service asks for them (Basic ones with the
+//first request where basic_first says so): the answer to its challenge goes out once, and once more
+//when the challenge only says the nonce was stale or asks in another way; a 401 that stands after
+//that is KVPROJ_ERR_AUTH
+static int kvproj_call_authorized(kvproj_client_t *client, kvproj_proto_packet_t *request, kvproj_proto_packet_t *pk, int basic_first)
 {
 	char value[4 * KVPROJ_MAX_AUTHINFO_LEN];
 	const char *authorization;
-	int attempt, result, stale, stale_answered = 0;
+	int attempt, result, stale, sent_scheme, stale_answered = 0;
 
+	if(basic_first && client->auth_scheme == 0)
+		client->auth_scheme = KVPROJ_AUTH_BASIC;
 	for(attempt = 0; ; attempt++){
 		authorization = kvproj_authorization(client, value, sizeof(value));
+		sent_scheme = client->auth_scheme;
 		result = kvproj_call_request(client, request, pk, authorization);
 		memset(value, 0, sizeof(value));
 		if(result != 0 || pk->msg_type != KVPROJ_PROTO_HTTP || pk->msg.http_msg.err_code != 401)
 			return result;
 		if(client->user[0] == '\0' || attempt >= 2 || kvproj_challenged(client, pk, &stale) != 0 ||
-				(authorization != NULL && (!stale || stale_answered++ > 0))){
+				(authorization != NULL && sent_scheme == client->auth_scheme && (!stale || stale_answered++ > 0))){
 			client->http_status = 401;
 			return kvproj_call_failed(client, KVPROJ_ERR_AUTH, "HTTP 401 %.*s: %s", kvproj_reason_length(pk), pk->msg.http_msg.err_code_string,
-				client->user[0] == '\0' ? "the service asks for credentials, and none are set" :
+				client->user[0] == '\0' ? "the service asks for credentials, and none are set (kvproj_client_set_credentials sets them)" :
 				authorization == NULL ? "the service's challenge names no way of authenticating this client takes" :
 				"the service refused the credentials");
 		}

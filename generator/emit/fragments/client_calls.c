@@ -122,24 +122,6 @@ static int kvproj_proxy_refused(kvproj_client_t *client, int answered, const cha
 		answered ? "it refused the credentials of its address" : "it asks for credentials in no way the client takes");
 }
 
-//a TLS result of the support library as the client's result
-static int kvproj_tls_result(int result)
-{
-	switch(result){
-	case TESSARO_TLS_UNTRUSTED:
-		return KVPROJ_ERR_CERT_UNTRUSTED;
-	case TESSARO_TLS_WRONG_HOST:
-		return KVPROJ_ERR_CERT_HOST;
-	case TESSARO_TLS_EXPIRED:
-		return KVPROJ_ERR_CERT_EXPIRED;
-	case TESSARO_TLS_CERTIFICATE:
-		return KVPROJ_ERR_CERTIFICATE;
-	case TESSARO_TLS_CA_FILE:
-		return KVPROJ_ERR_CA_FILE;
-	}
-	return KVPROJ_ERR_TLS;
-}
-
 //why connecting to host:port (the proxy's when proxy is set) failed, as the client's result
 static int kvproj_connect_failure(kvproj_client_t *client, int result, const char *host, tessaro_port_t port, int proxy)
 {
@@ -198,7 +180,7 @@ static int kvproj_client_open(kvproj_client_t *client)
 {
 	kvproj_proto_trans_t *trans = &client->connection;
 	tessaro_tls_config_t config;
-	char proxy[256];
+	char proxy[256], line[600];
 	tessaro_port_t proxy_port = 0;
 	tessaro_usec_t left;
 	int proxied, result, length, bracketed;
@@ -208,11 +190,14 @@ static int kvproj_client_open(kvproj_client_t *client)
 		return kvproj_call_failed(client, KVPROJ_ERR_PROXY, "the proxy the environment names is no http://host[:port] address");
 	//an IPv6 address stands in brackets in the Host line and the request line, as in the endpoint
 	bracketed = strchr(client->host, ':') != NULL;
+	//written whole first (host and path hold 255 bytes each), so that a line too long is refused, not cut
 	if(proxied && !client->tls)
-		length = snprintf(trans->url, sizeof(trans->url), "http://%s%s%s:%u%s", bracketed ? "[" : "", client->host, bracketed ? "]" : "",
+		length = snprintf(line, sizeof(line), "http://%s%s%s:%u%s", bracketed ? "[" : "", client->host, bracketed ? "]" : "",
 			(unsigned)client->port, client->path);
 	else
-		length = snprintf(trans->url, sizeof(trans->url), "%s", client->path);
+		length = snprintf(line, sizeof(line), "%s", client->path);
+	if(length >= 0 && (size_t)length < sizeof(trans->url))
+		memcpy(trans->url, line, (size_t)length + 1);
 	if(length < 0 || (size_t)length >= sizeof(trans->url) ||
 			snprintf(trans->dest_ip, sizeof(trans->dest_ip), bracketed ? "[%s]" : "%s", client->host) >= (int)sizeof(trans->dest_ip))
 		return kvproj_call_failed(client, KVPROJ_ERR_ADDRESS, "the request line's address on %.255s:%u is too long", client->host, (unsigned)client->port);
@@ -238,7 +223,7 @@ static int kvproj_client_open(kvproj_client_t *client)
 		return kvproj_call_failed(client, KVPROJ_ERR_CONNECT, "TLS with %.255s:%u: the handshake did not end within the time-out (%d s)",
 			client->host, (unsigned)client->port, client->timeout);
 	if(result != 0)
-		return kvproj_call_failed(client, kvproj_tls_result(result), "TLS with %.255s:%u: %s", client->host, (unsigned)client->port, tessaro_result_text(result));
+		return kvproj_call_failed(client, kvproj_support_result(result, KVPROJ_ERR_TLS), "TLS with %.255s:%u: %s", client->host, (unsigned)client->port, tessaro_result_text(result));
 	return 0;
 }
 

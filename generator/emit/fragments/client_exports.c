@@ -111,7 +111,13 @@ static int kvproj_proxy_credentials(const char *address, char *bare, size_t size
 		memset(password, 0, KVPROJ_MAX_PROXY_CREDENTIAL);
 		return -1;
 	}
-	return snprintf(bare, size, "%.*s%s", (int)(authority - address), address, at + 1) < (int)size ? 0 : -1;
+	//the scheme and what follows the credentials, told apart by their lengths: a cut is refused
+	length = (size_t)(authority - address);
+	if(length + strlen(at + 1) >= size)
+		return -1;
+	memcpy(bare, address, length);
+	strcpy(bare + length, at + 1);
+	return 0;
 }
 
 //the proxy's address, credentials and challenge, forgotten
@@ -210,6 +216,39 @@ _declspec(dllexport) const char * WINAPI kvproj_client_error_detail(const kvproj
 	return client != NULL ? client->error_detail : "";
 }
 
+//a result of the support library (tessaro_socket.h, tessaro_server.h) as the project's: its codes
+//become the project's here alone. otherwise stands for TESSARO_ERROR, whose meaning is the caller's
+static int kvproj_support_result(int result, int otherwise) KVPROJ_MAYBE_UNUSED;
+
+static int kvproj_support_result(int result, int otherwise)
+{
+	switch(result){
+	case 0:
+		return 0;
+	case TESSARO_END_OF_STREAM:
+	case TESSARO_TIMEOUT:
+		return KVPROJ_ERR_RECEIVE;
+	case TESSARO_HOST_NOT_FOUND:
+		return KVPROJ_ERR_HOST;
+	case TESSARO_TLS_HANDSHAKE:
+		return KVPROJ_ERR_TLS;
+	case TESSARO_TLS_UNTRUSTED:
+		return KVPROJ_ERR_CERT_UNTRUSTED;
+	case TESSARO_TLS_WRONG_HOST:
+		return KVPROJ_ERR_CERT_HOST;
+	case TESSARO_TLS_EXPIRED:
+		return KVPROJ_ERR_CERT_EXPIRED;
+	case TESSARO_TLS_CERTIFICATE:
+		return KVPROJ_ERR_CERTIFICATE;
+	case TESSARO_TLS_CA_FILE:
+		return KVPROJ_ERR_CA_FILE;
+	case TESSARO_PROXY_REFUSED:
+		return KVPROJ_ERR_PROXY;
+	}
+	return otherwise;
+}
+
+//the one table of results: every code the header declares, each with a meaning of its own
 _declspec(dllexport) const char * WINAPI kvproj_strerror(int result)
 {
 	switch(result){
@@ -222,7 +261,7 @@ _declspec(dllexport) const char * WINAPI kvproj_strerror(int result)
 	case KVPROJ_ERR_CONNECT:
 		return "no connection to the endpoint (connection refused, or the host cannot be reached)";
 	case KVPROJ_ERR_HOST:
-		return "the endpoint's host name was not found";
+		return "the host name was not found (the endpoint's, the proxy's, or the address the server was to listen on)";
 	case KVPROJ_ERR_SEND:
 		return "the request could not be encoded or sent";
 	case KVPROJ_ERR_RECEIVE:
@@ -238,7 +277,7 @@ _declspec(dllexport) const char * WINAPI kvproj_strerror(int result)
 	case KVPROJ_ERR_MEMORY:
 		return "out of memory";
 	case KVPROJ_ERR_TLS:
-		return "the TLS handshake with the endpoint failed (no common protocol of TLS 1.2 or later, or no TLS server there)";
+		return "the TLS handshake with the endpoint failed (no common protocol of TLS 1.2 or later, or no TLS server there), or the system's TLS takes no server sessions";
 	case KVPROJ_ERR_CERT_UNTRUSTED:
 		return "the endpoint's certificate was refused: no trusted authority issued it (see kvproj_client_set_tls)";
 	case KVPROJ_ERR_CERT_HOST:
@@ -246,7 +285,7 @@ _declspec(dllexport) const char * WINAPI kvproj_strerror(int result)
 	case KVPROJ_ERR_CERT_EXPIRED:
 		return "the endpoint's certificate was refused: it has expired";
 	case KVPROJ_ERR_CERTIFICATE:
-		return "the endpoint's certificate was refused (not yet valid, revoked or badly signed)";
+		return "the endpoint's certificate was refused (not yet valid, revoked or badly signed), or the server's certificate or key could not be read or do not belong together";
 	case KVPROJ_ERR_CA_FILE:
 		return "the CA file could not be read (no PEM certificate in it, or its name is too long)";
 	case KVPROJ_ERR_PROXY:
@@ -255,6 +294,10 @@ _declspec(dllexport) const char * WINAPI kvproj_strerror(int result)
 		return "the service refused the call's credentials (HTTP 401): none were set, or they are wrong";
 	case KVPROJ_ERR_SECURITY:
 		return "WS-Security failed: the request could not be secured, the answer failed its check, or a key or trust could not be read (kvproj_client_error_detail says which)";
+	case KVPROJ_ERR_ADDRESSING:
+		return "WS-Addressing failed: the answer carries another Action than the response's, none, or relates to another message than the request; or no MessageID could be made";
+	case KVPROJ_ERR_SERVER:
+		return "the server could not start: its address and port could not be taken (in use, or no address of this host), or its workers could not start";
 	}
 	return "unknown result";
 }

@@ -790,6 +790,12 @@ static void mydecode_start_element(void *ctx, const xmlChar *localname, const xm
 	mydecode_parse_t	*state = (mydecode_parse_t *)ctxt->_private;
 	int	i;
 
+	//a prefix declared nowhere, on the element or on an attribute: libxml2 said so (the prefix, the
+	//line and the column its last error) and would read on, the name whole and in no namespace
+	if(!ctxt->nsWellFormed){
+		xmlStopParser(ctxt);
+		return;
+	}
 	xmlSAX2StartElementNs(ctx, localname, prefix, URI, nb_namespaces, namespaces, nb_attributes, nb_defaulted, attributes);
 	//each attribute is five pointers: its local name, prefix, namespace, value and value's end
 	for(i = 0; i < nb_attributes && !state->references; i++)
@@ -978,7 +984,7 @@ static xmlDocPtr mydecode_parse(const char *xml, size_t length, mydecode_time_t 
 		xmlParseDocument(ctxt);
 		doc = ctxt->myDoc;
 		ctxt->myDoc = NULL;
-		if(!ctxt->wellFormed || state.refused){
+		if(!ctxt->wellFormed || !ctxt->nsWellFormed || state.refused){
 			xmlFreeDoc(doc);
 			doc = NULL;
 		}
@@ -1005,8 +1011,9 @@ static void mydecode_parse_failure(char *error, size_t size, size_t length)
 	}else if(last != NULL && last->message != NULL){
 		//libxml2 ends its message with a line feed
 		message_length = (int)strcspn(last->message, "\r\n");
-		snprintf(error, size, "the SOAP message is no well-formed XML: line %d, column %d: %.*s", last->line, last->int2,
-			message_length > 120 ? 120 : message_length, last->message);
+		snprintf(error, size, "the SOAP message is no %swell-formed XML: line %d, column %d: %.*s",
+			last->domain == XML_FROM_NAMESPACE ? "namespace-" : "", last->line, last->int2, message_length > 120 ? 120 : message_length,
+			last->message);
 	}else{
 		snprintf(error, size, "the SOAP message is no XML document, or holds a document type declaration");
 	}
@@ -1211,7 +1218,8 @@ static int mydecode_read_events(const char *xml, size_t length, const char *gap,
 	sax->processingInstruction = events->processingInstruction;
 	sax->reference = events->reference;
 	xmlParseDocument(*ctxt);
-	well_formed = (*ctxt)->wellFormed;
+	//a prefix declared nowhere is the tree's to refuse (a SAX1 reading resolves names itself)
+	well_formed = (*ctxt)->wellFormed && (*ctxt)->nsWellFormed;
 	//a SAX1 reading grows the room for a tag's attributes alone, where a SAX2 one grows it with a
 	//companion of its own size: the context goes back with neither, which the next reading makes
 	if(events->startElement != NULL){

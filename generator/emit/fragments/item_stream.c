@@ -345,7 +345,8 @@ static void mystream_start(void *ctx, const xmlChar *localname, const xmlChar *p
 	xmlParserCtxtPtr	ctxt = (xmlParserCtxtPtr)ctx;
 	mystream_t	*reader = (mystream_t *)ctxt->_private;
 
-	if(reader->failed || reader->in_text || (reader->encoded && mydecode_refers(count, attributes))){
+	//a prefix declared nowhere (!nsWellFormed) is the tree's to refuse
+	if(reader->failed || reader->in_text || !ctxt->nsWellFormed || (reader->encoded && mydecode_refers(count, attributes))){
 		mystream_fail(reader);
 		return;
 	}

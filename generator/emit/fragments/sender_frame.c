@@ -135,7 +135,7 @@ static int kvproj_send_end(kvproj_proto_trans_t *trans, kvproj_proto_packet_t *p
 			mystrcat(&out, soap_action);
 			mystrcat(&out, "\"");
 		}
-		mystrcat(&out, KVPROJ_HTTPENDFLAG);
+		mystrcat(&out, "\r\n\r\n");
 	}
 	if(body->tail != NULL && out.tail != NULL){
 		head_length = (size_t)(out.tail - head);

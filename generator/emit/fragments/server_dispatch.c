@@ -303,5 +303,5 @@ _declspec(dllexport) int WINAPI kvproj_server_start(tessaro_server_t **server, c
 	handler.serve = kvproj_server_serve;
 	handler.free_scratch = kvproj_server_free_scratch;
 	handler.context = (void *)service;
-	return tessaro_server_start_reading(server, config, &handler, http_frame_request);
+	return kvproj_support_result(tessaro_server_start_reading(server, config, &handler, http_frame_request), KVPROJ_ERR_SERVER);
 }

@@ -339,6 +339,24 @@ static void mysax_resolve(mysax_t *reader, const xmlChar *qname, const xmlChar *
 	*uri = n == 3 && memcmp(qname, "xml", 3) == 0 ? (const xmlChar *)"http://www.w3.org/XML/1998/namespace" : NULL;
 }
 
+//0 when the prefix of every attribute among atts (no namespace declaration) is declared, else -1
+static int mysax_attributes_bound(mysax_t *reader, const xmlChar **atts)
+{
+	const xmlChar	*name, *colon, *uri;
+
+	for(; *atts != NULL; atts += 2){
+		name = atts[0];
+		if(strncmp((const char *)name, "xmlns", 5) == 0 && (name[5] == '\0' || name[5] == ':'))
+			continue;
+		if((colon = (const xmlChar *)strchr((const char *)name, ':')) == NULL)
+			continue;
+		mysax_resolve(reader, name, colon, &uri);
+		if(uri == NULL)
+			return -1;
+	}
+	return 0;
+}
+
 //the local part of the name of an element in *local, its namespace in *uri (NULL: none), each name
 //resolved once while the declarations stay as they were; -1 where the tree would not read the name
 //so (a prefix declared nowhere, which stays in the tree's name, an empty part, a second colon)
@@ -411,12 +429,15 @@ static void mysax_start(void *ctx, const xmlChar *name, const xmlChar **atts)
 		mysax_fail(reader);
 		return;
 	}
-	if(reader->done || reader->skip > 0){
-		reader->skip += !reader->done;
+	//every name is resolved, those of elements no member takes too: one whose prefix is declared
+	//nowhere is the tree's to refuse
+	if(mysax_declare(reader, depth, atts) != 0 || mysax_name(reader, name, &localname, &uri) != 0 ||
+		(count > 0 && mysax_attributes_bound(reader, atts) != 0)){
+		mysax_fail(reader);
 		return;
 	}
-	if(mysax_declare(reader, depth, atts) != 0 || mysax_name(reader, name, &localname, &uri) != 0){
-		mysax_fail(reader);
+	if(reader->done || reader->skip > 0){
+		reader->skip += !reader->done;
 		return;
 	}
 	//above the message only the first element of each stands: the Body ending or the message's element

@@ -1,15 +1,17 @@
-_declspec(dllexport) int WINAPI kvproj_set_attachment(kvproj_proto_packet_t *pk, char *attachment, unsigned int attachment_length){
+//copies the attachment's bytes into the packet (the caller's stay the caller's); KVPROJ_ERR_ARGUMENT
+//without a packet or for more than 2 GB, KVPROJ_ERR_MEMORY without memory
+_declspec(dllexport) int WINAPI kvproj_set_attachment(kvproj_proto_packet_t *pk, const char *attachment, unsigned int attachment_length){
 
 	char *copy = NULL;
 
 	if(pk == NULL)
-		return -1;
+		return KVPROJ_ERR_ARGUMENT;
 	if(attachment != NULL && attachment_length > 0){
 		if(attachment_length > 0x7fffffffu)
-			return -1;
+			return KVPROJ_ERR_ARGUMENT;
 		copy = (char *)malloc(attachment_length);
 		if(copy == NULL)
-			return -1;
+			return KVPROJ_ERR_MEMORY;
 		memcpy(copy, attachment, attachment_length);
 		free(pk->attachment);
 		pk->attachment = copy;
@@ -34,20 +36,20 @@ static int kvproj_http_field_ok(const char *text, size_t size, int name)
 	return !name || i > 0;
 }
 
-//-1 and nothing stored for a missing, empty or over-long name, an over-long value, or a control
-//character in either
-_declspec(dllexport) int WINAPI kvproj_add_http_header(kvproj_proto_packet_t *pk, char *name, char *value)
+//copies name and value into the packet's next header; KVPROJ_ERR_ARGUMENT and nothing stored for a
+//missing, empty or over-long name, an over-long value, a control character in either, or no room left
+_declspec(dllexport) int WINAPI kvproj_add_http_header(kvproj_proto_packet_t *pk, const char *name, const char *value)
 {
 	kvproj_http_header_t *header;
 
 	if(pk == NULL || name == NULL || value == NULL)
-		return -1;
+		return KVPROJ_ERR_ARGUMENT;
 	if(pk->http_headers_count < 0 || pk->http_headers_count >= KVPROJ_MAX_HTTP_HEADER_NUM)
-		return -1;
+		return KVPROJ_ERR_ARGUMENT;
 	if(strlen(name) > KVPROJ_MAX_HTTP_HEADER_NAME_LEN || strlen(value) > KVPROJ_MAX_HTTP_HEADER_VALUE_LEN)
-		return -1;
+		return KVPROJ_ERR_ARGUMENT;
 	if(!kvproj_http_field_ok(name, KVPROJ_MAX_HTTP_HEADER_NAME_LEN, 1) || !kvproj_http_field_ok(value, KVPROJ_MAX_HTTP_HEADER_VALUE_LEN, 0))
-		return -1;
+		return KVPROJ_ERR_ARGUMENT;
 	header = &pk->http_headers[pk->http_headers_count];
 	strcpy(header->name, name);
 	strcpy(header->value, value);

@@ -285,7 +285,7 @@ const char* const BasicRun =
     "second: 0 sum=5 http=0\nBasic TXVmYXNhOkNpcmNsZSBvZiBMaWZl -> 200\n"
     "third: 0 sum=5 http=0\nBasic TXVmYXNhOkNpcmNsZSBvZiBMaWZl -> 200\n"
     "wrong: -10 sum=0 http=401 why=HTTP 401 Unauthorized: the service refused the credentials\nBasic TXVmYXNhOkNpcmNsZSBvZiBsaWVz -> 401\n"
-    "none: -10 sum=0 http=401 why=HTTP 401 Unauthorized: the service asks for credentials, and none are set\n(none) -> 401\n";
+    "none: -10 sum=0 http=401 why=HTTP 401 Unauthorized: the service asks for credentials, and none are set (calc_client_set_credentials sets them)\n(none) -> 401\n";
 
 // What the driver prints against the Digest server of the algorithm (MD5, SHA-256).
 std::string digestRun(const std::string& algorithm)
@@ -301,7 +301,7 @@ std::string digestRun(const std::string& algorithm)
            // a wrong password: the challenge answered, and the 401 stands
            "wrong: -10 sum=0 http=401 why=HTTP 401 Unauthorized: the service refused the credentials\n(none) -> 401\n" + a +
            " nonce=nonce-3 nc=00000001 -> 401\n" +
-           "none: -10 sum=0 http=401 why=HTTP 401 Unauthorized: the service asks for credentials, and none are set\n(none) -> 401\n";
+           "none: -10 sum=0 http=401 why=HTTP 401 Unauthorized: the service asks for credentials, and none are set (calc_client_set_credentials sets them)\n(none) -> 401\n";
 }
 
 TEST_F(AuthenticationTest, BasicCredentialsGoWithEveryRequest)
@@ -328,6 +328,40 @@ TEST_F(AuthenticationTest, DigestAnswersTheChallengeAndCountsTheNonce)
         const RunResult run = buildAndRunC(AuthDriver, files, true, algorithm == "MD5" ? "M" : "S");
         ASSERT_EQ(run.status, 0) << run.messages;
         EXPECT_EQ(withoutCarriageReturns(run.output), digestRun(algorithm)) << run.output;
+    }
+}
+
+// What the driver prints against the Basic server from a project made without authentication:
+// credentials go once the service asked for them, and then with each request.
+std::string basicAfterChallengeRun()
+{
+    const std::string basic = "Basic TXVmYXNhOkNpcmNsZSBvZiBMaWZl -> 200\n";
+    return "first: 0 sum=5 http=0\n(none) -> 401\n" + basic + "second: 0 sum=5 http=0\n" + basic + "third: 0 sum=5 http=0\n" + basic +
+           "wrong: -10 sum=0 http=401 why=HTTP 401 Unauthorized: the service refused the credentials\n(none) -> 401\n"
+           "Basic TXVmYXNhOkNpcmNsZSBvZiBsaWVz -> 401\n"
+           "none: -10 sum=0 http=401 why=HTTP 401 Unauthorized: the service asks for credentials, and none are set "
+           "(calc_client_set_credentials sets them)\n(none) -> 401\n";
+}
+
+// A project made without authentication takes credentials at run time: Basic or Digest, as the
+// service's challenge asks.
+TEST_F(AuthenticationTest, CredentialsSetAtRunTimeAnswerTheChallengeTheServiceMakes)
+{
+    if (!canBuildPrograms())
+        GTEST_SKIP() << "no C compiler";
+    const auto files = calculator(CProjectRecord::AuthNone);
+    EXPECT_NE(files[0].second.find("_declspec(dllexport) int WINAPI calc_client_set_credentials(calc_client_t *client, "
+                                   "const char *user, const char *password);"),
+              std::string::npos);
+    const struct {
+        const char* serverMode;
+        std::string expected;
+    } cases[] = {{"B", basicAfterChallengeRun()}, {"M", digestRun("MD5")}, {"S", digestRun("SHA-256")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.serverMode);
+        const RunResult run = buildAndRunC(AuthDriver, files, true, c.serverMode);
+        ASSERT_EQ(run.status, 0) << run.messages;
+        EXPECT_EQ(withoutCarriageReturns(run.output), c.expected) << run.output;
     }
 }
 
@@ -372,7 +406,7 @@ TEST_F(AuthenticationTest, DigestAnswersAServerWithoutQop)
                                                   "second: 0 sum=5 http=0\n MD5 nonce=nonce-1 nc=- -> 200\n"
                                                   "third: 0 sum=5 http=0\n MD5 nonce=nonce-1 nc=- -> 200\n"
                                                   "wrong: -10 sum=0 http=401 why=HTTP 401 Unauthorized: the service refused the credentials\n(none) -> 401\n MD5 nonce=nonce-2 nc=- -> 401\n"
-                                                  "none: -10 sum=0 http=401 why=HTTP 401 Unauthorized: the service asks for credentials, and none are set\n(none) -> 401\n")
+                                                  "none: -10 sum=0 http=401 why=HTTP 401 Unauthorized: the service asks for credentials, and none are set (calc_client_set_credentials sets them)\n(none) -> 401\n")
         << run.output;
 }
 
@@ -470,11 +504,12 @@ TEST_F(AuthenticationTest, DigestPartsAgainstThePublishedExamples)
               "-1\n"
               // a token68 before it, the header's name and the algorithm in other letter cases, a token nonce
               "0 realm=[] nonce=[n1] alg=0 sess=1 qop=1 opaque=0[] stale=0\n"
-              // Basic alone; a session algorithm without qop, whose answer could not be checked
-              "-1\n-1\n"
-              // no client, NULL user or password, control characters, 33 characters; a colon is
-              // Digest's to quote
-              "-7 -7 -7 -7 -7 -7 0 0 | Mufasa\n")
+              // Basic alone, taken as the scheme asked for; a session algorithm without qop, whose
+              // answer could not be checked
+              "0 realm=[] nonce=[] alg=0 sess=0 qop=0 opaque=0[] stale=0\n-1\n"
+              // no client, NULL user or password, control characters, 33 characters; a colon, which
+              // Basic could not carry, whatever scheme the service asks for
+              "-7 -7 -7 -7 -7 -7 -7 0 | Mufasa\n")
         << run.output;
 }
 
@@ -487,6 +522,7 @@ int main(void)
 	const char *given;
 	size_t i;
 	calc_client_init(&client, NULL);
+	client.auth_scheme = 1;
 	for(i = 0; i < sizeof(users) / sizeof(users[0]); i++){
 		strcpy(client.user, users[i][0]);
 		strcpy(client.password, users[i][1]);

@@ -121,7 +121,7 @@ const FailureRow FailureRows[] = {
      ""},
     {"a text beyond its fixed buffer", -30, {"does not decode: ", ".greeting: \"a greeting of forty bytes, far too long\" (39 bytes) does not fit"}, "", ""},
     {"a server that speaks no TLS", -20, {"TLS with 127.0.0.1:", "handshake failed"}, "", ""},
-    {"HTTP 401", -5, {"HTTP 401 Unauthorized"}, "", ""},
+    {"HTTP 401", -10, {"HTTP 401 Unauthorized: the service asks for credentials, and none are set (calc_client_set_credentials sets them)"}, "", ""},
     {"closed without an answer", -4, {"reading the answer from 127.0.0.1:", "the server closed the connection, 0 bytes"}, "", ""},
     {"no envelope", -30, {"does not decode: the root element is no SOAP 1.1 Envelope: {}html"}, "", ""},
     {"no XML", -30, {"does not decode: the SOAP message is no well-formed XML: line 1, column 1: "}, "", ""},

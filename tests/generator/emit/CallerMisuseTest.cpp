@@ -288,9 +288,10 @@ TEST_F(CallerMisuseTest, HeaderTextThatWouldStartAnotherLineIsRefused)
         GTEST_SKIP() << "no C compiler";
     const RunResult run = buildAndRunC(InjectionDriver, files_, true);
     ASSERT_EQ(run.status, 0) << run.messages;
-    EXPECT_EQ(run.output, "0 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1 0 0 -1 -1 0 "
+    // each refusal is CALC_ERR_ARGUMENT
+    EXPECT_EQ(run.output, "0 -7 -7 -7 -7 -7 -7 -7 -7 -7 -7 -7 0 0 -7 -7 0 "
                           "| 4: X-Ok=4 X-Tab=16 X-Name-Of-24-Characters!=1 X-Value-128=128\n"
-                          "full -1, no packet -1\n"
+                          "full -7, no packet -7\n"
                           "call -3, bytes received 0\n")
         << run.messages;
 }

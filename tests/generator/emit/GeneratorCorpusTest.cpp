@@ -6,6 +6,9 @@
 
 #include "GeneratorTestSupport.h"
 #include "generator/emit/DemoFile.h"
+#include "generator/emit/ServerSkeleton.h"
+#include "support/ScopedWorkingFolder.h"
+#include "support/TestFiles.h"
 #include "schema/SchemaConstants.h"
 #include "schema/SchemaParser.h"
 #include "schema/SchemaParserException.h"
@@ -123,5 +126,29 @@ TEST_F(CorpusEntryTest, MoreThanTwentyEntryPointsAreAccepted)
         accepted += parses(CorpusFolder + entry) ? 1 : 0;
     EXPECT_GT(accepted, 20);
 }
+
+#if defined(KELVANE_C_COMPILER) && !defined(_WIN32)
+// The fixed code every project holds, its library, demo and server as a plain make builds them
+// optimised: no warning of -Wall and -Wextra, nor of -Wformat-truncation=2, whose checks only an
+// optimised build makes (too slow for every entry point of the corpus: the fixed code is the same in each).
+TEST_F(CorpusEntryTest, ExampleProjectBuildsOptimisedWithoutAWarning)
+{
+    viewLocation(KELVANE_SOURCE_DIR "/runtime/example/calculator.wsdl");
+    std::vector<std::pair<std::string, std::string>> files = emitLibrary("calc");
+    CTextBuffer demo, server;
+    writeDemoFile(*context_, demo);
+    writeServerSkeleton(*context_, server);
+    files.insert(files.end(), {{"calc_demo.c", demo.text()}, {"calc_server.c", server.text()}});
+    testsupport::ScopedWorkingFolder folder;
+    for (const auto& [name, text] : files)
+        testsupport::writeBytes(name, text);
+    for (const char* unit : {"calc_api.c", "calc_demo.c", "calc_server.c"}) {
+        const std::string command = std::string(KELVANE_C_COMPILER) +
+            " -std=gnu99 -O2 -Wall -Wextra -Wformat-truncation=2 -Werror -c -o unit.o -I. -I" KELVANE_SOURCE_DIR
+            "/runtime/lib/include -I/usr/include/libxml2 " + unit + " > messages.txt 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << unit << "\n" << testsupport::readBytes("messages.txt").substr(0, 4000);
+    }
+}
+#endif
 
 } // namespace

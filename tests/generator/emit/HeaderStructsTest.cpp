@@ -51,6 +51,33 @@ TEST_F(HeaderStructsTest, TypesThatHoldEachOtherCompile)
     }
 }
 
+// Wildcards give no member a name C reserves: an xsd:any's member is named after its namespace
+// list without its '#'s, an anyAttribute (no attribute a member could hold) has none.
+TEST_F(HeaderStructsTest, WildcardMembersTakeNoReservedName)
+{
+    const std::string text = structs(schemaDocument(
+        "<xsd:complexType name=\"Open\"><xsd:sequence><xsd:element name=\"known\" type=\"xsd:string\"/>"
+        "<xsd:any namespace=\"##local\"/><xsd:any namespace=\"##targetNamespace\"/><xsd:any namespace=\"##other\"/>"
+        "<xsd:any namespace=\"##local ##targetNamespace\"/><xsd:any/></xsd:sequence>"
+        "<xsd:anyAttribute namespace=\"##other\"/></xsd:complexType>"
+        "<xsd:complexType name=\"Bare\"><xsd:anyAttribute/></xsd:complexType>"));
+    const std::size_t open = text.find("typedef struct shop_Open_t{");
+    ASSERT_NE(open, std::string::npos) << text;
+    const std::string members = text.substr(open, text.find('}', open) - open);
+    for (const char* name : {"*local;", "*targetNamespace;", "*other;", "*local_targetNamespace;", "*any;"})
+        EXPECT_NE(members.find(name), std::string::npos) << name << "\n" << members;
+    for (const char* reserved : {"__", "\t_;", "*_;", "\t_"})
+        EXPECT_EQ(members.find(reserved), std::string::npos) << reserved << "\n" << members;
+    // A type of nothing but an anyAttribute holds the dummy of an empty struct.
+    const std::size_t bare = text.find("typedef struct shop_Bare_t{");
+    ASSERT_NE(bare, std::string::npos) << text;
+    EXPECT_NE(text.substr(bare, text.find('}', bare) - bare).find("\tint\tdummy;"), std::string::npos) << text;
+    if (canCompileC()) {
+        const CompileResult compiled = compileHeader();
+        EXPECT_EQ(compiled.status, 0) << compiled.output;
+    }
+}
+
 TEST_F(HeaderStructsTest, TypeSeenByTwoSchemasIsDefinedOnce)
 {
     const std::string text = structs(wsdltest::definitions(

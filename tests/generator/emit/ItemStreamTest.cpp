@@ -393,12 +393,13 @@ TEST_F(ItemStreamTest, SimpleItemsReadFromTheirTextAsTheTreeReadsThem)
         {words("<t:n u:type=\"x\" xmlns:u=\"urn:u\">15</t:n><t:n type=\"y\">16</t:n><t:n xsi:type=\"xsd:int\">17</t:n>"),
          "0 type=3 n=3 15 16 17 w=0"},
         // Names: unqualified, in a default namespace, undeclared again, of
-        // a foreign namespace declared above, of an undeclared prefix.
+        // a foreign namespace declared above; an undeclared prefix is refused.
         {words("<n>8</n><w>u</w>"), "0 type=3 n=1 8 w=1 [u]"},
         {request(envelope("<e:Body><Words xmlns=\"urn:t\"><n>9</n><w>v</w></Words></e:Body>")), "0 type=3 n=1 9 w=1 [v]"},
         {request(envelope("<e:Body><t:Words xmlns:t=\"urn:t\" xmlns=\"\"><n>10</n></t:Words></e:Body>")), "0 type=3 n=1 10 w=0"},
         {words("<x:n>11</x:n><t:n>12</t:n>", " xmlns:x=\"urn:other\""), "0 type=3 n=1 12 w=0"},
-        {words("<q:n>13</q:n><t:n>14</t:n>"), "0 type=3 n=1 14 w=0"},
+        {words("<q:n>13</q:n><t:n>14</t:n>"),
+         "-1 type=0 error=the SOAP message is no namespace-well-formed XML: line 2, column 201: Namespace prefix q on n is not defined"},
         // A failing number, and what follows the envelope.
         {words("<t:n>1</t:n><t:n xsi:type=\"xsd:int\">x</t:n>"),
          "-1 type=3 error=demo_type0_t.n: \"x\" (1 bytes) is no xsd:int"},

@@ -869,8 +869,8 @@ TEST_F(MessageSendersTest, TextXmlCannotCarryIsRefusedAndLineEndsSurvive)
     EXPECT_TRUE(has(kept.xml, quote + "@currency=a\\tb\\nc\\rd")) << kept.body;
 }
 
-// Wildcards: an anyAttribute names nothing and is not written; an xsd:any
-// member's text is the markup of the elements it stands for.
+// Wildcards: an anyAttribute names nothing and has no member; an xsd:any
+// member (named "any", no name C reserves) holds the markup of the elements it stands for.
 TEST_F(MessageSendersTest, WildcardsWriteNoNamelessElementOrAttribute)
 {
     const std::string schema = qualifiedSchema(
@@ -880,8 +880,8 @@ TEST_F(MessageSendersTest, WildcardsWriteNoNamelessElementOrAttribute)
     const std::vector<Sent> sends =
         run(serviceSending(schema, "Bag"),
             "\tfresh(&pk, DEMO_PROTO_BAG);\n\tstrcpy(pk.msg.In.Bag.known, \"k\");\n"
-            "\tstrcpy(pk.msg.In.Bag._, \"a=\\\"1\\\"\");\n\tpk.msg.In.Bag.__2 = (char *)\"<x a=\\\"1\\\">one</x>\";\n"
-            "\treport(&trans, &pk);\n\tpk.msg.In.Bag.__2 = (char *)\"<x>\\001</x>\";\n\treport(&trans, &pk);\n",
+            "\tpk.msg.In.Bag.any = (char *)\"<x a=\\\"1\\\">one</x>\";\n"
+            "\treport(&trans, &pk);\n\tpk.msg.In.Bag.any = (char *)\"<x>\\001</x>\";\n\treport(&trans, &pk);\n",
             {{"schema.xsd", schema}});
     ASSERT_EQ(2u, sends.size());
     expectFramed(sends[0]);

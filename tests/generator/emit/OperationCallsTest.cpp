@@ -164,7 +164,7 @@ int main(void)
 	printf("%d %d", calc_Add(&client, &in, &out, NULL), calc_Add(NULL, &in, &out, NULL));
 	calc_client_init(&client, "http://no-such-host.invalid/");
 	printf(" %d\n", calc_Add(&client, &in, &out, NULL));
-	for(result = 1; result >= -11; result--)
+	for(result = 1; result >= -12; result--)
 		printf("%s\n", calc_strerror(result));
 	return 0;
 }
@@ -191,9 +191,9 @@ TEST_F(OperationCallsTest, TheClientTakesAnHttpEndpointOrSaysItCannot)
     EXPECT_EQ(line, "-2 -7 -9");
     // Each result has a text of its own; what no call returns has none.
     std::set<std::string> texts;
-    for (int result = 1; result >= -10 && std::getline(rest, line); --result)
+    for (int result = 1; result >= -11 && std::getline(rest, line); --result)
         EXPECT_TRUE(texts.insert(line).second) << line;
-    EXPECT_EQ(texts.size(), 12u);
+    EXPECT_EQ(texts.size(), 13u);
     std::getline(rest, line);
     EXPECT_EQ(line, "unknown result");
 }

@@ -189,7 +189,7 @@ TEST_F(PacketDecoderTest, DecodesResponsesAndRefusesHostileMessages)
         // another version (SOAP 1.2's, to a service of SOAP 1.1 alone) is a
         // version mismatch.
         {message(ok, "<?xml version=\"1.0\"?><env:Envelope><env:Body><t:Count xmlns:t=\"urn:t\">1</t:Count></env:Body></env:Envelope>"),
-         "-1 type=0 headers=1 [Content-Length|3] error=the root element is no SOAP 1.1 Envelope: {}env:Envelope fault_code=SOAP-ENV:Client"},
+         "-1 type=0 headers=1 [Content-Length|3] error=the SOAP message is no namespace-well-formed XML: line 1, column 35: Namespace prefix env on Envelope is not defined fault_code=SOAP-ENV:Client"},
         {message(ok, "<e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Body><t:Count xmlns:t=\"urn:t\">1</t:Count></e:Body></e:Envelope>"),
          "-1 type=0 headers=1 [Content-Length|3] error=the root element is no SOAP 1.1 Envelope: {http://www.w3.org/2003/05/soap-envelope}Envelope fault_code=SOAP-ENV:VersionMismatch"},
         {message(ok, envelope("<Body><t:Count xmlns:t=\"urn:t\">1</t:Count></Body>", "env")), "-1 type=0 headers=1 [Content-Length|3] error=the Envelope holds no Body fault_code=SOAP-ENV:Client"},
@@ -304,6 +304,38 @@ TEST_F(PacketDecoderTest, DecodesResponsesAndRefusesHostileMessages)
         // Framing failures: truncated body, no line ends.
         {"HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\n" + envelope(fault, "env"), "-1 type=0 headers=0"},
         {"HTTP/1.1 200 OK", "-1 type=0 headers=0"},
+    };
+    const auto [table, expected] = messageTable(cases);
+    const RunResult run = runReaderDriver(serviceDocument(), Driver, table);
+    ASSERT_EQ(run.status, 0) << run.messages << run.output;
+    EXPECT_EQ(run.output, expected);
+}
+
+// A document that is not namespace-well-formed is refused on both sides (a request and an answer),
+// naming the prefix and where it stands: on an element or an attribute, of a member, of an element
+// no member takes, above the message. An unknown element whose prefix is declared is passed over.
+TEST_F(PacketDecoderTest, PrefixesDeclaredNowhereAreRefused)
+{
+    if (!canBuildPrograms())
+        GTEST_SKIP() << "no C compiler";
+    const std::string ok = "HTTP/1.1 200 OK";
+    const std::string post = "POST /x HTTP/1.1";
+    const std::string refused = "-1 type=0 headers=1 [Content-Length|3] error=the SOAP message is no namespace-well-formed XML: ";
+    const std::vector<MessageCase> cases = {
+        {message(post, envelope("<SOAP-ENV:Body><t:Add xmlns:t=\"urn:t\"><zz:a>3</zz:a><where><x>3</x><label>up</label></where>"
+                                "</t:Add></SOAP-ENV:Body>")),
+         refused + "line 2, column 122: Namespace prefix zz on a is not defined fault_code=SOAP-ENV:Client"},
+        {message(ok, envelope("<env:Body><t:Count xmlns:t=\"urn:t\" zz:unit=\"m\">3</t:Count></env:Body>", "env")),
+         refused + "line 2, column 115: Namespace prefix zz for unit on Count is not defined fault_code=SOAP-ENV:Client"},
+        {message(post, envelope("<env:Body><t:Query xmlns:t=\"urn:t\"><x>1</x><label>q</label><note><ns1:x>1</ns1:x></note>"
+                                "</t:Query></env:Body>", "env")),
+         refused + "line 2, column 140: Namespace prefix ns1 on x is not defined fault_code=SOAP-ENV:Client"},
+        {message(ok, "<env:Envelope xmlns:env=\"" + EnvelopeNs + "\" q:lang=\"en\"><env:Body><t:Count xmlns:t=\"urn:t\">3</t:Count>"
+                     "</env:Body></env:Envelope>"),
+         refused + "line 1, column 80: Namespace prefix q for lang on Envelope is not defined fault_code=SOAP-ENV:Client"},
+        {message(post, envelope("<env:Body><t:Query xmlns:t=\"urn:t\"><x>1</x><label>q</label><o:note xmlns:o=\"urn:o\"><o:x/></o:note>"
+                                "</t:Query></env:Body>", "env")),
+         "0 type=5 headers=1 [Content-Length|3] q=1/q"},
     };
     const auto [table, expected] = messageTable(cases);
     const RunResult run = runReaderDriver(serviceDocument(), Driver, table);

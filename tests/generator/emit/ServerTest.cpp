@@ -419,8 +419,8 @@ TEST_F(ServerTest, RequestsReachTheirFunctionsOrAreAnsweredWhyNot)
     testsupport::ScopedWorkingFolder folder;
     ASSERT_TRUE(buildServedDriver(Driver));
     // a key of another certificate, no key, no certificate and a key where the certificate must
-    // be fail the start; a PKCS#1 key serves as a PKCS#8 one
-    const std::string refusals = "mismatched 8\nno key 8\nno certificate 8\nkey for certificate 8\n";
+    // be fail the start (SERVED_ERR_CERTIFICATE); a PKCS#1 key serves as a PKCS#8 one
+    const std::string refusals = "mismatched -24\nno key -24\nno certificate -24\nkey for certificate -24\n";
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"raw",
          // Add in both versions, kept open unless asked to close; a broken message is the

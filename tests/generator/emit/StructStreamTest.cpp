@@ -339,7 +339,12 @@ TEST_F(StructStreamTest, StreamedMessagesReadAsTheTreeReadsThem)
         {shape("<t:tag><![CDATA[<x>]]></t:tag>"), 0, false},
         {shape("<t:tag>a<b/>c</t:tag>"), 0, false},
         {shape("<f:depth xmlns:f=\"urn:foreign\">5</f:depth>"), 0, false},
-        {shape("<q:tag>x</q:tag>"), 0, false},
+        // A prefix declared nowhere is refused wherever it stands: on a member, an element no member
+        // takes or one inside it, an element behind the message.
+        {shape("<q:tag>x</q:tag>"), -1, false},
+        {shape("<t:other><q:x>9</q:x></t:other>"), -1, false},
+        {shape("<q:other>9</q:other>"), -1, false},
+        {shape("", "", "", "<t:Shape xmlns:t=\"urn:t\"/><q:after/>"), -1, false},
         // The service's namespace under another prefix is the service's; a foreign one after the
         // service's own elements of the same name is foreign.
         {shape("<u:point xmlns:u=\"urn:t\"><u:x>1</u:x><t:y>2</t:y></u:point>"), 0, true},
@@ -431,6 +436,13 @@ TEST_F(StructStreamTest, ElementsAboveTheMessageKnownByTheirNamespaces)
         {message("<e:Envelope xmlns:e=\"" + soap11 + "\"><e:Body id=\"b\"><t:Shape xmlns:t=\"urn:t\">",
                  "</t:Shape></e:Body></e:Envelope>"),
          0, false},
+        // An attribute's prefix declared nowhere is refused.
+        {message("<e:Envelope xmlns:e=\"" + soap11 + "\" q:encodingStyle=\"urn:x\"><e:Body><t:Shape xmlns:t=\"urn:t\">",
+                 "</t:Shape></e:Body></e:Envelope>"),
+         -1, false},
+        {message("<e:Envelope xmlns:e=\"" + soap11 + "\"><e:Body q:a=\"1\"><t:Shape xmlns:t=\"urn:t\">",
+                 "</t:Shape></e:Body></e:Envelope>"),
+         -1, false},
     };
     expectSameBothWays(cases);
 }
