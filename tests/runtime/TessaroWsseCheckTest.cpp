@@ -182,6 +182,32 @@ TEST(TessaroWsseCheckTest, ASignedMessageIsTakenOnceAndNeedsATimestamp)
         std::string reason;
         EXPECT_EQ(verify(checker, c.message, &reason), c.result) << reason;
     }
+    // the same request signed twice at once is two requests, each taken
+    signer.use = TESSARO_WSSE_SIGN;
+    const std::string first = secure(signer, envelope(Soap11, Body)), second = secure(signer, envelope(Soap11, Body));
+    EXPECT_NE(Doc(first).text("//ds:SignatureValue"), Doc(second).text("//ds:SignatureValue"));
+    checker.use = TESSARO_WSSE_VERIFY;
+    EXPECT_EQ(verify(checker, first), 0);
+    EXPECT_EQ(verify(checker, second), 0);
+    // who a message is from: the trusted signer, and the user whose password was accepted
+    signer.use = TESSARO_WSSE_SIGN | TESSARO_WSSE_USERNAME_TOKEN;
+    std::strcpy(signer.user, "bob");
+    std::strcpy(signer.password, "secret");
+    const std::string both = secure(signer, envelope(Soap11, Body));
+    checker.use = TESSARO_WSSE_VERIFY | TESSARO_WSSE_REQUIRE_USER;
+    tessaro_wsse_identity_t identity;
+    std::memset(&identity, 'x', sizeof(identity));
+    xmlDocPtr doc = xmlReadMemory(both.data(), static_cast<int>(both.size()), nullptr, nullptr, XML_PARSE_NONET);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(tessaro_wsse_verify_identity(&checker, doc, 0, &identity, why, sizeof(why)), 0) << why;
+    EXPECT_STREQ(identity.user, "bob");
+    EXPECT_STREQ(identity.subject, "CN=signer");
+    EXPECT_STREQ(identity.issuer, "CN=signer");
+    // the same again is a replay, and comes from nobody
+    EXPECT_EQ(tessaro_wsse_verify_identity(&checker, doc, 0, &identity, why, sizeof(why)), TESSARO_WSSE_FAILED_CHECK);
+    EXPECT_STREQ(identity.user, "");
+    EXPECT_STREQ(identity.subject, "");
+    xmlFreeDoc(doc);
     // with no trust set a signature that arrives is still checked for what it covers
     tessaro_wsse_t untrusting = checking(0, checker.replay);
     EXPECT_EQ(verify(untrusting, tampered), TESSARO_WSSE_FAILED_CHECK);

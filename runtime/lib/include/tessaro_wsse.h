@@ -104,6 +104,18 @@ int tessaro_wsse_verify(const tessaro_wsse_t *settings, const char *xml, size_t 
 struct _xmlDoc;
 int tessaro_wsse_verify_doc(const tessaro_wsse_t *settings, struct _xmlDoc *doc, int unsigned_faults, char *why, size_t why_size);
 
+/* Who a message that passed its check comes from. */
+#define TESSARO_WSSE_NAME_LEN		255
+typedef struct tessaro_wsse_identity {
+	char	user[TESSARO_WSSE_USER_LEN + 1];	/* the UsernameToken's user, its password accepted; "" none */
+	char	subject[TESSARO_WSSE_NAME_LEN + 1];	/* the trusted signer's certificate: its subject and issuer */
+	char	issuer[TESSARO_WSSE_NAME_LEN + 1];	/* ("CN=...", as the platform writes them); "" none */
+} tessaro_wsse_identity_t;
+
+/* tessaro_wsse_verify_doc that also tells who the message is from, into *identity (emptied first). */
+int tessaro_wsse_verify_identity(const tessaro_wsse_t *settings, struct _xmlDoc *doc, int unsigned_faults,
+	tessaro_wsse_identity_t *identity, char *why, size_t why_size);
+
 /* The qualified fault code of a check's result ("wsse:FailedCheck"...), with
  * the namespace its prefix stands for in *ns; NULL for 0. */
 const char *tessaro_wsse_fault_code(int result, const char **ns);

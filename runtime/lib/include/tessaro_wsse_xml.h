@@ -75,9 +75,11 @@ xmlNodePtr tessaro_wsse_by_id(xmlDocPtr doc, const char *id, int *count);
 char *tessaro_wsse_password_digest(const unsigned char *nonce, size_t nonce_size, const char *created, const char *password);
 /* The one UsernameToken of the Security header checked against the settings
  * (its password, Created and Nonce) at the time now, the sender's clock
- * allowed to be off by skew seconds: 0, or a TESSARO_WSSE_ result with why. */
+ * allowed to be off by skew seconds: 0 and its user into user (user_size
+ * bytes, unless NULL), or a TESSARO_WSSE_ result with why. */
 struct tessaro_wsse;
-int tessaro_wsse_check_username(xmlNodePtr security, const struct tessaro_wsse *settings, time_t now, int skew, char *why, size_t why_size);
+int tessaro_wsse_check_username(xmlNodePtr security, const struct tessaro_wsse *settings, time_t now, int skew, char *user,
+	size_t user_size, char *why, size_t why_size);
 
 #ifdef __cplusplus
 }

@@ -479,4 +479,18 @@ int tessaro_wsse_trusted(const tessaro_wsse_trust_t *trust, const unsigned char 
 		CertFreeCertificateContext(certificate);
 	return result;
 }
+
+int tessaro_wsse_certificate_names(const unsigned char *der, size_t der_length, char *subject, char *issuer, size_t size)
+{
+	PCCERT_CONTEXT certificate = tessaro_wsse_read_der(der, der_length);
+	const DWORD form = CERT_X500_NAME_STR | CERT_NAME_STR_REVERSE_FLAG;
+
+	subject[0] = issuer[0] = '\0';
+	if(certificate == NULL)
+		return -1;
+	CertNameToStrA(X509_ASN_ENCODING, &certificate->pCertInfo->Subject, form, subject, (DWORD)size);
+	CertNameToStrA(X509_ASN_ENCODING, &certificate->pCertInfo->Issuer, form, issuer, (DWORD)size);
+	CertFreeCertificateContext(certificate);
+	return 0;
+}
 #endif

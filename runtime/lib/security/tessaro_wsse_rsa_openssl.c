@@ -223,4 +223,29 @@ int tessaro_wsse_trusted(const tessaro_wsse_trust_t *trust, const unsigned char 
 	ERR_clear_error();
 	return result;
 }
+
+/* the name as RFC 2253 text into text (size bytes) */
+static void tessaro_wsse_name_text(const X509_NAME *name, char *text, size_t size)
+{
+	BIO *bio = BIO_new(BIO_s_mem());
+	int length = 0;
+
+	if(bio != NULL && X509_NAME_print_ex(bio, name, 0, XN_FLAG_RFC2253) >= 0)
+		length = BIO_read(bio, text, (int)size - 1);
+	text[length > 0 ? length : 0] = '\0';
+	BIO_free(bio);
+}
+
+int tessaro_wsse_certificate_names(const unsigned char *der, size_t der_length, char *subject, char *issuer, size_t size)
+{
+	X509 *certificate = tessaro_wsse_read_der(der, der_length);
+
+	subject[0] = issuer[0] = '\0';
+	if(certificate == NULL)
+		return -1;
+	tessaro_wsse_name_text(X509_get_subject_name(certificate), subject, size);
+	tessaro_wsse_name_text(X509_get_issuer_name(certificate), issuer, size);
+	X509_free(certificate);
+	return 0;
+}
 #endif

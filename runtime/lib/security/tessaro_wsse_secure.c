@@ -65,13 +65,22 @@ static xmlNodePtr tessaro_wsse_text_child(xmlNodePtr parent, xmlNsPtr ns, const 
 
 static int tessaro_wsse_add_timestamp(tessaro_wsse_build_t *build, xmlNodePtr *timestamp)
 {
-	char created[21], expires[21], id[64];
+	char created[21], expires[21], id[64], stem[40] = "TS";
+	unsigned char random[8];
 	int seconds = build->settings->timestamp_seconds > 0 ? build->settings->timestamp_seconds : 300;
 
 	tessaro_wsse_time_text(build->now, created);
 	tessaro_wsse_time_text(build->now + seconds, expires);
+	/* a signed Timestamp's Id of its own: the same message signed twice in a second would otherwise be
+	 * signed alike, and the second refused as a replay */
+	if((build->settings->use & TESSARO_WSSE_SIGN) != 0){
+		if(tessaro_random(random, sizeof(random)) != 0)
+			return tessaro_wsse_fail(-1, build->why, build->why_size, "the platform gave no random bytes for the Timestamp");
+		snprintf(stem, sizeof(stem), "TS-%02x%02x%02x%02x%02x%02x%02x%02x", random[0], random[1], random[2], random[3], random[4],
+			random[5], random[6], random[7]);
+	}
 	if((*timestamp = xmlNewChild(build->security, build->wsu, (const xmlChar *)"Timestamp", NULL)) == NULL ||
-			tessaro_wsse_identify(build->doc, *timestamp, "TS", id, sizeof(id)) != 0 ||
+			tessaro_wsse_identify(build->doc, *timestamp, stem, id, sizeof(id)) != 0 ||
 			tessaro_wsse_text_child(*timestamp, build->wsu, "Created", created) == NULL ||
 			tessaro_wsse_text_child(*timestamp, build->wsu, "Expires", expires) == NULL)
 		return tessaro_wsse_fail(-1, build->why, build->why_size, "no memory for the Timestamp");

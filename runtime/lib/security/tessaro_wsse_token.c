@@ -5,6 +5,7 @@
 #include "tessaro_wsse_xml.h"
 #include "tessaro_hash.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -145,7 +146,8 @@ static int tessaro_wsse_token_fresh(const tessaro_wsse_t *settings, const tessar
 	return 0;
 }
 
-int tessaro_wsse_check_username(xmlNodePtr security, const tessaro_wsse_t *settings, time_t now, int skew, char *why, size_t why_size)
+int tessaro_wsse_check_username(xmlNodePtr security, const tessaro_wsse_t *settings, time_t now, int skew, char *user,
+	size_t user_size, char *why, size_t why_size)
 {
 	xmlNodePtr element = security != NULL ? tessaro_wsse_child(security, NULL, TESSARO_WSSE_NS, "UsernameToken") : NULL;
 	tessaro_wsse_token_t token;
@@ -160,6 +162,8 @@ int tessaro_wsse_check_username(xmlNodePtr security, const tessaro_wsse_t *setti
 	if((result = tessaro_wsse_token_read(element, &token, why, why_size)) == 0 &&
 			(result = tessaro_wsse_token_password(settings, &token, why, why_size)) == 0)
 		result = tessaro_wsse_token_fresh(settings, &token, now, skew, why, why_size);
+	if(result == 0 && user != NULL)
+		snprintf(user, user_size, "%s", (const char *)token.user);
 	tessaro_wsse_token_free(&token);
 	return result;
 }

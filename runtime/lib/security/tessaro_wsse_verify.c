@@ -21,6 +21,7 @@ typedef struct tessaro_wsse_message {
 	xmlNodePtr timestamp;	/* its Timestamp, or NULL */
 	time_t now;
 	time_t until;		/* when the time the message may be taken within is up */
+	tessaro_wsse_identity_t *identity;	/* NULL, or who the message is from */
 	char *why;
 	size_t why_size;
 } tessaro_wsse_message_t;
@@ -340,8 +341,9 @@ static int tessaro_wsse_check_signature(tessaro_wsse_message_t *message, const t
 	if((result = tessaro_wsse_signer(message, signature, &der, &der_length)) == 0 &&
 			(result = tessaro_wsse_check_value(message, signature, signed_info, method, der, der_length)) == 0 &&
 			(settings->trust != NULL || (settings->use & TESSARO_WSSE_VERIFY) != 0) &&
-			(result = tessaro_wsse_trusted(settings->trust, der, der_length, message->why, message->why_size)) == 0)
-		result = tessaro_wsse_signature_once(message, settings, signature, der, der_length);
+			(result = tessaro_wsse_trusted(settings->trust, der, der_length, message->why, message->why_size)) == 0 &&
+			(result = tessaro_wsse_signature_once(message, settings, signature, der, der_length)) == 0 && message->identity != NULL)
+		tessaro_wsse_certificate_names(der, der_length, message->identity->subject, message->identity->issuer, sizeof(message->identity->subject));
 	free(der);
 	return result;
 }
@@ -391,11 +393,18 @@ static int tessaro_wsse_check_security(tessaro_wsse_message_t *message, const te
 			(result = tessaro_wsse_check_signature(message, settings)) != 0)
 		return result;
 	if((settings->use & TESSARO_WSSE_REQUIRE_USER) != 0 || tessaro_wsse_child(message->security, NULL, TESSARO_WSSE_NS, "UsernameToken") != NULL)
-		return tessaro_wsse_check_username(message->security, settings, message->now, skew, message->why, message->why_size);
+		return tessaro_wsse_check_username(message->security, settings, message->now, skew,
+			message->identity != NULL ? message->identity->user : NULL, sizeof(message->identity->user), message->why, message->why_size);
 	return 0;
 }
 
 int tessaro_wsse_verify_doc(const tessaro_wsse_t *settings, struct _xmlDoc *doc, int unsigned_faults, char *why, size_t why_size)
+{
+	return tessaro_wsse_verify_identity(settings, doc, unsigned_faults, NULL, why, why_size);
+}
+
+int tessaro_wsse_verify_identity(const tessaro_wsse_t *settings, struct _xmlDoc *doc, int unsigned_faults,
+	tessaro_wsse_identity_t *identity, char *why, size_t why_size)
 {
 	const int required = TESSARO_WSSE_VERIFY | TESSARO_WSSE_REQUIRE_USER | TESSARO_WSSE_REQUIRE_TIMESTAMP;
 	tessaro_wsse_message_t message;
@@ -406,6 +415,9 @@ int tessaro_wsse_verify_doc(const tessaro_wsse_t *settings, struct _xmlDoc *doc,
 	message.doc = doc;
 	message.why = why;
 	message.why_size = why_size;
+	message.identity = identity;
+	if(identity != NULL)
+		memset(identity, 0, sizeof(*identity));
 	if(message.doc->intSubset != NULL)
 		result = tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the message carries a DTD");
 	else if((result = tessaro_wsse_locate(&message)) != 0)
@@ -416,5 +428,8 @@ int tessaro_wsse_verify_doc(const tessaro_wsse_t *settings, struct _xmlDoc *doc,
 		result = tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the message carries no Security header");
 	else
 		result = tessaro_wsse_check_security(&message, settings);
+	/* a message that fails comes from nobody */
+	if(result != 0 && identity != NULL)
+		memset(identity, 0, sizeof(*identity));
 	return result;
 }
