@@ -257,12 +257,15 @@ TEST_F(PacketDecoderTest, DecodesResponsesAndRefusesHostileMessages)
         {message("HTTP/1.1 500 Internal", envelope("<env:Body><env:Fault><faultcode>env:Server</faultcode><faultstring>" +
                                                    std::string(1025, 'f') + "</faultstring></env:Fault></env:Body>", "env")),
          "0 type=1 headers=1 [Content-Length|4] code=500 reason=Internal\\r error=demo_soap_fault_msg_t.faultstring: \"ffffffffffffffffffffffffffffffffffffffff...\" (1025 bytes) does not fit"},
-        // A header line without a colon ends the header lines; long names and
-        // values are cut to their arrays. Values come without the blanks
-        // around them and without the line's end.
+        // A header line without a colon ends the header lines; a name or value
+        // longer than its array is left out of the arrays, never cut (those
+        // that fit still come). Values come without the blanks around them
+        // and without the line's end.
         {message(ok, envelope(fault, "env"), "NoColon\r\n"), "0 type=2 headers=0 fault=env:Client|no"},
         {message(ok, envelope(fault, "env"), std::string(40, 'N') + ":" + std::string(400, 'v') + "\r\n"),
-         "0 type=2 headers=2 [NNNNNNNNNNNNNNNNNNNNNNNN|128] [Content-Length|3] fault=env:Client|no"},
+         "0 type=2 headers=1 [Content-Length|3] fault=env:Client|no"},
+        {message(ok, envelope(fault, "env"), "N:" + std::string(400, 'v') + "\r\n"),
+         "0 type=2 headers=1 [Content-Length|3] fault=env:Client|no"},
         {message("HTTP/1.1 404 " + std::string(100, 'r'), "x"),
          "0 type=1 headers=1 [Content-Length|1] code=404 reason=" + std::string(32, 'r') + " error=the SOAP message is no well-formed XML: line 1, column 1: Start tag expected, '<' not found"},
         // Elements are known by namespace and local name: a Body element or
