@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The Windows targets written on the class library (the class library itself, the toolkit, the
 # program, the tests of the first two) spend most of each source's compile parsing <windows.h>, the
 # standard library and the class library's headers: they are parsed once, into a header precompiled
