@@ -448,9 +448,9 @@ TEST_F(ServerTest, RequestsReachTheirFunctionsOrAreAnsweredWhyNot)
         {"many", "answered 1280 of 1280\n"},
 #ifdef _WIN32
         // Windows lets no two processes share a port; Wine's Schannel gives a server its
-        // credentials but accepts no session, so the start says the handshake cannot be made
+        // credentials but accepts no session, so the start says the handshake cannot be made (SERVED_ERR_TLS)
         {"share", "shared 0\nalone 0\n"},
-        {"tls", refusals + "pkcs1 4\nno tls 4\n"},
+        {"tls", refusals + "pkcs1 -20\nno tls -20\n"},
 #else
         {"share", "shared 1\nalone 0\n"},
         {"tls", refusals + "pkcs1 0\ntrusts server.pem: answered 5\ntrusts stranger.pem: untrusted 0\ntrusts server.pem: answered 5\n"},
