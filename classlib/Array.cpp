@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "classlib/Array.h"
 
 IMPLEMENT_DYNAMIC(CByteArray, CObject)

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // CArray and its typed forms: growable arrays indexed from 0.
 #pragma once
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The whole class library: include this one header.
 #pragma once
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "classlib/DataExchange.h"
 
 #include "classlib/Exceptions.h"

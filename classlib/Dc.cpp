@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "classlib/Dc.h"
 
 #include "classlib/Exceptions.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // CFile: a Win32 file handle with the library's open flags; failures throw CFileException
 // (except Open, which reports them through its result and an optional exception object).
 #pragma once

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "classlib/GdiObject.h"
 
 #include "classlib/Dc.h"

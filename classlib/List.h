@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // CList and its typed forms: doubly linked lists walked with POSITION values.
 #pragma once
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "classlib/Map.h"
 
 IMPLEMENT_DYNAMIC(CMapWordToPtr, CObject)

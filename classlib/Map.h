@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // CMap and its typed forms: hash tables with chained buckets.
 #pragma once
 

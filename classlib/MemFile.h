@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // CMemFile: a file held in memory, growing in steps of nGrowBytes.
 #pragma once
 

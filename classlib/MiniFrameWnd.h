@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // CMiniFrameWnd: a frame with a small caption, for floating tool windows.
 #pragma once
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "classlib/PrintDialog.h"
 
 #include "classlib/WinApp.h"

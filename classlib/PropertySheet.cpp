@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "classlib/PropertySheet.h"
 
 #include "classlib/ThreadState.h"

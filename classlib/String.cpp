@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "classlib/String.h"
 
 #include "classlib/Exceptions.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // CString: the library's narrow, growable character string.
 #pragma once
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "classlib/Sync.h"
 
 IMPLEMENT_DYNAMIC(CSyncObject, CObject)

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Synchronization objects: CCriticalSection, CMutex, CEvent, and CSingleLock to hold one.
 #pragma once
 

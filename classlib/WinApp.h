@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // CWinApp: the application, one per program, and the module's handles: the instance, the
 // resource module strings, menus and bitmaps are loaded from, and the message box of the
 // application.

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // CWinApp: the document templates and the shell commands that open documents through them.
 #include "classlib/WinApp.h"
 

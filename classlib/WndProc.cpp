@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // CWnd: the window procedure, message dispatch, command routing, reflection and pre-translation.
 #include "classlib/Wnd.h"
 

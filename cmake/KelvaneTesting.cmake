@@ -1,4 +1,3 @@
-# SPDX-License-Identifier: Apache-2.0
 # One CTest test per binary (or per share of a long native one): under Wine every process start
 # costs time.
 find_package(GTest REQUIRED)

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Writes the header and source of the example calculator as project "fd" with Digest
 // authentication (kvgen has no option for it: a project's solution file sets it) into the folder
 // named, for the fuzz target of the challenge reader.

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #ifndef KELVANE_FUZZ_FUZZFILE_H
 #define KELVANE_FUZZ_FUZZFILE_H
 

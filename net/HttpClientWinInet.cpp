@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The HTTP client's transport on Windows: the platform's internet interface.
 #include "net/HttpClient.h"
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #ifndef KELVANE_NET_XMLCATALOG_H
 #define KELVANE_NET_XMLCATALOG_H
 

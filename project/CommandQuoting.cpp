@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "project/CommandQuoting.h"
 
 std::string windowsArgument(const std::string& argument)

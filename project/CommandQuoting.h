@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #ifndef KELVANE_PROJECT_COMMANDQUOTING_H
 #define KELVANE_PROJECT_COMMANDQUOTING_H
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "project/ProjectFiles.h"
 
 #include "generator/model/Identifier.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #ifndef KELVANE_SCHEMA_COMPLEXTYPE_H
 #define KELVANE_SCHEMA_COMPLEXTYPE_H
 

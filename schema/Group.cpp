@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "schema/Group.h"
 
 #include "schema/ContentModel.h"

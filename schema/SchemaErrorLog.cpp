@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "schema/SchemaErrorLog.h"
 
 #include "schema/SchemaParserException.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The content side of the validator: the child elements of an element walked
 // against its type's content model.
 //

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "schema/SimpleType.h"
 
 #include "schema/SchemaConstants.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "wsdl/Part.h"
 
 #include "schema/Element.h"

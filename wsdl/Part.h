@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #ifndef KELVANE_WSDL_PART_H
 #define KELVANE_WSDL_PART_H
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "wsdl/PortType.h"
 
 #include "wsdl/Binding.h"

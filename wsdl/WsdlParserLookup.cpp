@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Names of the document resolved to model objects.
 
 #include "schema/QualifiedName.h"

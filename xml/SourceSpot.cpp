@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "xml/SourceSpot.h"
 
 std::string locatedMessage(const SourceSpot& spot, const std::string& message)

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #ifndef KELVANE_XML_XMLNAMETABLE_H
 #define KELVANE_XML_XMLNAMETABLE_H
 

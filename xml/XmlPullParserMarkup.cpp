@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "xml/XmlPullParser.h"
 #include "xml/XmlPullParserInput.h"
 

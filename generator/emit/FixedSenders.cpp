@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "generator/emit/FixedSenders.h"
 
 #include "generator/model/EmitContext.h"

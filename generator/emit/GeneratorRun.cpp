@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "generator/emit/GeneratorRun.h"
 
 #include "generator/emit/DemoFile.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "generator/emit/HeaderConstants.h"
 
 #include "generator/model/EmitContext.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "generator/emit/WsAddressing.h"
 
 #include "generator/emit/Fragments.h"

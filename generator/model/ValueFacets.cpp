@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "generator/model/ValueFacets.h"
 
 #include "generator/model/ServiceView.h"

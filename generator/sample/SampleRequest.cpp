@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "generator/sample/SampleRequest.h"
 
 #include "generator/model/NameForms.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "generator/sample/SampleValues.h"
 
 #include "generator/sample/BoundedSamples.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "project/call/FieldText.h"
 
 #include "net/HexDigits.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 /* tessaro: digests and random bytes from the platform's crypto. */
 #include "tessaro_hash.h"
 

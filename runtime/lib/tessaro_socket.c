@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 /* tessaro: sockets over POSIX or Winsock. */
 #include "tessaro_socket.h"
 #include "tessaro_socket_sink.h"

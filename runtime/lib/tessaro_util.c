@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 /* tessaro: helpers. */
 #include "tessaro_util.h"
 

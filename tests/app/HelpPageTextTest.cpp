@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Reading a guide page's HTML into the paragraphs the help window shows.
 #include "app/HelpPageText.h"
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // CArray: growth steps, insertion and removal, and elements that own memory.
 #include "classlib/ClassLib.h"
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The exceptions: thrown as pointers, caught by base, freed by Delete, described in text.
 #include "classlib/ClassLib.h"
 

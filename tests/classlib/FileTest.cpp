@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // CFile on disk and CMemFile in memory: reading, writing, seeking, attach and detach.
 #include "classlib/ClassLib.h"
 

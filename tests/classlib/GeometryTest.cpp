@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // CPoint, CSize and CRect: the arithmetic that layout code leans on.
 #include "classlib/ClassLib.h"
 

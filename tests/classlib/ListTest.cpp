@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // CList: order of insertion and walking, search, removal while walking.
 #include "classlib/ClassLib.h"
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // CMap: the iteration order that saved data depends on, look-up, removal and re-hashing.
 #include "classlib/ClassLib.h"
 

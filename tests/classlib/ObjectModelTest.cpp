@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Run-time class records: creation by name, the module's class list, kinds and downcasts.
 #include "classlib/ClassLib.h"
 

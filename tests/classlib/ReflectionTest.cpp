@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Notifications a parent receives about a child control are offered back to the child first:
 // WM_COMMAND and WM_NOTIFY codes, control colours and owner drawing.
 #include "WindowTestSupport.h"

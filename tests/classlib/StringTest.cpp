@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // CString: extraction, search, editing, formatting and buffer access at their edges.
 #include "classlib/ClassLib.h"
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Synchronization objects: ownership, re-entry and the scope of a CSingleLock.
 #include "classlib/ClassLib.h"
 

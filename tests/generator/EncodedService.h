@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // A WSDL document of one-way rpc/encoded operations over SOAP-encoded

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // C text for driver programs: a peer thread on a loopback listener that

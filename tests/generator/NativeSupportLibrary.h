@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // The support library as the native tests' programs link it: compiled with the programs' own flags

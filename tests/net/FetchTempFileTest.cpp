@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Temporary files of downloads: new names only, exact bytes, removal unless kept.
 #include "support/ScopedWorkingFolder.h"
 #include "support/TestFiles.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Taking addresses apart: scheme, user information, host, port and path.
 #include "net/HttpClient.h"
 #include "net/UrlParts.h"

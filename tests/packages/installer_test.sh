@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# SPDX-License-Identifier: Apache-2.0
 # The Windows installer as a user meets it, under Wine in a prefix of its own (a fresh machine):
 # installed silently, it puts the program and its run-time folders under Program Files, a Start
 # menu entry and an uninstaller registered with Windows; the installed program starts and shows its

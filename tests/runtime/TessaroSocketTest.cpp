@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The support library over loopback: time-outs, end of stream, partial
 // arrivals and sends larger than the socket buffers, the bounded line reader.
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Counts of work for the scaling guards: the instructions callgrind counts

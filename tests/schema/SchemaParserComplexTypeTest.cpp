@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Complex types: simple and complex content, attribute groups, mixed
 // content and SOAP-encoded arrays.
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Element and attribute declarations, references and their settling.
 
 #include "SchemaParserTestSupport.h"

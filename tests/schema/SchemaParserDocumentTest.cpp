@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Whole schema documents: the schema element, includes, redefines, imports
 // and the type look-ups across schemas.
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "schema/SchemaConstants.h"
 #include "schema/SchemaParserException.h"
 #include "schema/SimpleType.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "schema/StableStore.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Test data kept beside the tests: whole fixture documents, and tables of

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The parameters of an HTTP Digest Authorization value, read back for a test's checks.
 #pragma once
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Sends the downloads of this process (libcurl, and WinInet where it reads the

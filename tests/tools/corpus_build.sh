@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# SPDX-License-Identifier: Apache-2.0
 # Every entry point of the corpus that the reader accepts goes through kvgen for a Unix target; its
 # library and demo (and the service's skeleton) are then built with gcc -std=gnu99 -Wall -Wextra against the support library and
 # libxml2, with no error and no warning; with a mingw-w64 compiler given, the Windows-target text is

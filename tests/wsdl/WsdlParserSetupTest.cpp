@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The WSDL parser object: construction, the built-in schemas and their
 // folder, the base location, the error report, the extension handlers and
 // the clean-up of downloads.

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/commandbars/DialogBarControls.h"
 
 #include "classlib/Dc.h"

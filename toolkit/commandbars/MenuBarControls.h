@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The controls the menu bar shows for a maximised MDI child: its system menu at the left end and
 // the minimise, restore and close buttons at the right end.
 #pragma once

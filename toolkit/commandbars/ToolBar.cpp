@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/commandbars/ToolBar.h"
 
 #include "classlib/FrameWnd.h"

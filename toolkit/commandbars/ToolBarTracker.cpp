@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/commandbars/ToolBarTracker.h"
 
 #include "toolkit/commandbars/interfaces/CommandBarsLink.h"

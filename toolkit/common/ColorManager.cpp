@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/common/ColorManager.h"
 
 #include "toolkit/common/DesktopSource.h"

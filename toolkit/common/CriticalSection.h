@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The toolkit's lock for data shared with worker threads, and its scoped holder.
 #pragma once
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/common/KeyboardHook.h"
 
 #include "toolkit/common/MouseHook.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The masked edit's typing, keys, clipboard, undo and commands.
 #include "toolkit/common/MaskEdit.h"
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/common/NotificationSinkMTWnd.h"
 
 BEGIN_MESSAGE_MAP(CKLVNotificationSinkMTWnd, CWnd)

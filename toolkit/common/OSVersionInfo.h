@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The operating-system version record and the version tests the toolkit branches on.
 #pragma once
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // PNG images decoded into 32-bit bitmaps (blue, green, red, alpha) through libpng.
 #pragma once
 

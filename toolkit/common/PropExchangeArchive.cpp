@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/common/PropExchangeArchive.h"
 
 #include "classlib/OleVariant.h"

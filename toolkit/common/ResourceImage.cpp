@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // One skin image: loading, parts of a strip, and the nine-part draw with its keyed forms.
 #include "toolkit/common/ResourceImages.h"
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The desktop window manager's frame functions, bound at run time: systems without it get
 // failure values and nothing is called.
 #pragma once

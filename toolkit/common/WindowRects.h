@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Rectangles initialised from a window: empty when there is no window.
 #pragma once
 

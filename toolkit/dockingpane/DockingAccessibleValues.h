@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The values the accessible parts of the docking panes hand out.
 #pragma once
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/dockingpane/DockingClientNode.h"
 
 #include "toolkit/dockingpane/DockingPaneManager.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The node that stands for the frame's client area inside a docking layout.
 #pragma once
 

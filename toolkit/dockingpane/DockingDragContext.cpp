@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The drag's set-up, its modal loop and the drop.
 #include "toolkit/dockingpane/DockingDragContext.h"
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // One step of a drag: where the content would float, which container or side it would dock at,
 // and the docking stickers that offer the sides.
 #include "toolkit/dockingpane/DockingDragContext.h"

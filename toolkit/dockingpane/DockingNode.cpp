@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/dockingpane/DockingNode.h"
 
 #include "toolkit/common/PropExchange.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The accessible part of a docking pane: a page tab in its container's tab list.
 #include "toolkit/dockingpane/DockingPane.h"
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/dockingpane/DockingPaneAutoHideWnd.h"
 
 #include "toolkit/common/AuxData.h"

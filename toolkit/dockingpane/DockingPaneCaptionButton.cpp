@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/dockingpane/DockingPaneCaptionButton.h"
 
 #include "toolkit/common/DrawHelpers.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The floating frame's mouse on its caption: caption buttons, the caption menu, the buttons' tool
 // tips, dragging and sizing.
 #include "toolkit/common/DrawHelpers.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The tabbed container's window: painting, the mouse on caption, buttons and tabs, help.
 #include "toolkit/common/HeldReference.h"
 #include "toolkit/common/MemDC.h"

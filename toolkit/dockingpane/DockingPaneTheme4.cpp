@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/dockingpane/DockingPaneTheme4.h"
 
 #include "toolkit/dockingpane/DockingPaneMiniWnd.h"

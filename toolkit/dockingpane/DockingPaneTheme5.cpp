@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/dockingpane/DockingPaneTabbedContainer.h"
 #include "toolkit/dockingpane/DockingPaneThemes.h"
 #include "toolkit/tabs/TabColors.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/dockingpane/DockingPaneWindowSelect.h"
 
 #include "classlib/Document.h"

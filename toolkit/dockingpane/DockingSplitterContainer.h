@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The node that lays its children side by side, left to right (horizontal) or top to bottom.
 #pragma once
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/dockingpane/PaneThemeTabColors.h"
 
 #include "toolkit/common/ColorManager.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/propertygrid/PropertyGridInplaceEdit.h"
 
 #include "toolkit/propertygrid/PropertyGrid.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/propertygrid/PropertyGridInplaceList.h"
 
 #include "toolkit/common/DCScopes.h"

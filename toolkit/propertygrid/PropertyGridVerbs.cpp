@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/propertygrid/PropertyGridVerbs.h"
 
 CKLVPropertyGridVerb* CKLVPropertyGridVerbs::Add(LPCTSTR lpszCaption, UINT nID) {

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The tab row for accessibility clients: a page tab list whose children are its tabs.
 #include "toolkit/ribbon/RibbonControlTab.h"
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/ribbon/RibbonKeyTips.h"
 
 #include "toolkit/commandbars/keytips/CommandBarKeyboardTip.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/ribbon/RibbonQuickAccessPopups.h"
 
 #include "toolkit/commandbars/paint/PaintManager.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/ribbon/RibbonSystemPopupBar.h"
 
 #include "toolkit/commandbars/controlbase/ControlPopup.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/ribbon/RibbonSystemPopupControls.h"
 
 #include "classlib/RecentFileList.h"

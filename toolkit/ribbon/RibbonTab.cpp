@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/ribbon/RibbonTab.h"
 
 #include "toolkit/ribbon/RibbonBar.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // One pane of the status bar: what it shows, its width, and the child control it may carry.
 #include "toolkit/statusbar/StatusBar.h"
 

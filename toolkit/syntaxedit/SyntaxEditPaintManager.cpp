@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The paint manager's resources and settings: fonts, cursors, the mark icons, the pen and the
 // eight colours with their profile keys.
 #include "toolkit/syntaxedit/SyntaxEditPaintManager.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/tabs/TabClientDropTarget.h"
 
 #include "toolkit/tabs/TabClientWnd.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/tabs/TabColorsVisualStyle.h"
 
 #include "toolkit/tabs/TabImageTransforms.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Colour set 8: the tabs, pane and buttons of the visual style ("TAB" and "TOOLBAR" classes),
 // falling back to the standard set wherever the style is not in use.
 #pragma once

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/tabs/TabImageTransforms.h"
 
 #include "toolkit/common/ImageManager.h"

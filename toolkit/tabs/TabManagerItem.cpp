@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/tabs/TabManagerItem.h"
 
 #include "toolkit/tabs/TabManager.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The small buttons at the end of a tab row (scroll back, scroll forward, close) and the close
 // button a tab may carry itself.
 #pragma once

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The paint manager's drawing: item content (icon, caption, own buttons), captions shortened in
 // the middle, the whole row and the navigation buttons.
 #include "toolkit/tabs/TabPainter.h"

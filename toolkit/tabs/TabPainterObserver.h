@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The interface every user of a tab paint manager implements, and the list the paint manager
 // keeps of them (it never owns them).
 #pragma once

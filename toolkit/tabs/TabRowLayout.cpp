@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Laying a row out: measuring, size to fit, several rows, scrolling into view.
 #include "toolkit/tabs/TabManager.h"
 #include "toolkit/tabs/TabPainter.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Appearances 0 and 1: three-dimensional tabs lit from the top left.
 #include "toolkit/tabs/TabColors.h"
 #include "toolkit/tabs/TabManager.h"

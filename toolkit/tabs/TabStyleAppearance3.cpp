@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Appearances 3 and 9: slanted tabs that reach over their neighbours.
 #include "toolkit/tabs/TabColors.h"
 #include "toolkit/tabs/TabManager.h"

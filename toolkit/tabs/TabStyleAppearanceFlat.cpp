@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Appearances 4, 5, 6 and 7: buttons, flat items with separators, flat framed boxes and
 // trapezoids.
 #include "toolkit/tabs/TabColors.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/tabs/TabWorkspace.h"
 
 #include "toolkit/commandbars/tooltips/TooltipHost.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/themes/RibbonFaces.h"
 
 #include "toolkit/commandbars/controlbase/Control.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/themes/TabStyleRibbon.h"
 
 #include "toolkit/themes/PaintManagerTheme6.h"

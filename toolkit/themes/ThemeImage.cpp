@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/themes/ThemeImage.h"
 
 #include "toolkit/commandbars/paint/PaintManager.h"

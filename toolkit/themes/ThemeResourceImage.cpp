@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/themes/ThemeResourceImage.h"
 
 #include "toolkit/common/ResourceImages.h"

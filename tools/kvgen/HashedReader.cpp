@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "tools/kvgen/HashedReader.h"
 
 #include <algorithm>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 /* tessaro: the support library of Kelvane's generated code. Types. */
 #ifndef TESSARO_TYPE_H
 #define TESSARO_TYPE_H

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Dialog templates built in memory for the dialog tests.
 #pragma once
 

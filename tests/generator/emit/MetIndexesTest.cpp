@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The emitters' record of the numbered objects met so far.
 
 #include "generator/emit/MetIndexes.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "generator/model/ShortText.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Requests checked against the WSDL's schemas before they are sent: the
 // sample of every operation passes, and each fault is found at its line.
 #include "project/call/RequestCheck.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The splitter drag loop on queued input, and the outside-click hook on real mouse input.
 #include "ToolkitTestSupport.h"
 #include "classlib/WindowTestSupport.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // System services: version tests on chosen records, module holding and release, the DLL
 // version read, the lock, monitor fall-backs and the accessibility base.
 #include "ToolkitTestSupport.h"

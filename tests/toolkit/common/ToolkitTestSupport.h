@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Helpers for the toolkit tests: a desktop with a chosen depth and visual style, a fixed set of
 // system colours, and the shared paint canvas.
 #pragma once

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Window subclassing chains, the keyboard hook's clients and the mouse hook's popup rules.
 #include "ToolkitTestSupport.h"
 #include "classlib/WindowTestSupport.h"

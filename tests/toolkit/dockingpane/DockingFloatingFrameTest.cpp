@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Floating frames on the manager of a hidden frame whose owner answers like the application:
 // floating and docking back, placement on the work area, closing and translucency.
 #include "DockingInstalledHost.h"

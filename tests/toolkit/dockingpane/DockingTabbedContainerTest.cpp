@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // A tabbed container driven by the messages its window receives: closing, tabs, captions,
 // help, and the caption buttons' press loop.
 #include "DockingInstalledHost.h"

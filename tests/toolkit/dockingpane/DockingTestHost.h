@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Builders for panes and containers of a layout, and a detached layout on an uninstalled manager.
 #pragma once
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Rows, verb links and the theme switch of a real (hidden) grid, drawn into a memory DC.
 #include "PropertyGridTestHost.h"
 #include "support/PaintCanvas.h"

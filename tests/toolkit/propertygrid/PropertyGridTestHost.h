@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // A hidden parent window that records the grid's notifications, with a grid in it.
 #pragma once
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The edit control's back images: kept with what they hold while their sizes and the screen's
 // colour depth stay, made afresh when either changes.
 #include "support/PaintCanvas.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/commandbars/controlbase/ControlAction.h"
 
 #include "toolkit/commandbars/controlbase/Control.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The plain command button of tool bars and the plain item of menus.
 #pragma once
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/commandbars/controls/ComboBoxGalleryPopupBar.h"
 
 #include "toolkit/commandbars/controls/ControlComboBox.h"

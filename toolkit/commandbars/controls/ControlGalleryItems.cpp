@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/commandbars/controls/ControlGalleryItems.h"
 
 #include "classlib/Dc.h"

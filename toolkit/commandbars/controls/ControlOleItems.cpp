@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The verbs of the selected OLE item as a submenu of a menu.
 #include "classlib/FrameWnd.h"
 #include "classlib/Menu.h"

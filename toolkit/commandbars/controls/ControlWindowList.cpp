@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The Window menu's list of MDI children, rebuilt at every layout.
 #include "classlib/MDIFrameWnd.h"
 #include "toolkit/commandbars/barbase/CommandBar.h"

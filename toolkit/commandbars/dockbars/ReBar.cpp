@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/commandbars/dockbars/ReBar.h"
 
 #include "toolkit/commandbars/controlbase/Controls.h"

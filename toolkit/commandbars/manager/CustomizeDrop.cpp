@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/commandbars/manager/CustomizeDrop.h"
 
 #include "toolkit/commandbars/barbase/CommandBar.h"

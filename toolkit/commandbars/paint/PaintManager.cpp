@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/commandbars/paint/PaintManager.h"
 
 #include "toolkit/commandbars/paint/ControlGalleryPaintManager.h"

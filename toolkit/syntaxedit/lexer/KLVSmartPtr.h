@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // A counted reference to a command-target object: the holder owns one reference and gives it
 // back when it is replaced or destroyed.
 #pragma once

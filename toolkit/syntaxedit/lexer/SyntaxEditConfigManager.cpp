@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/syntaxedit/lexer/SyntaxEditConfigManager.h"
 
 #include "toolkit/syntaxedit/lexer/SyntaxEditIniFile.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Reading the lexer's INI files (the main configuration and the themes) section by section.
 #pragma once
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // A list of values of one tag attribute of a lex class ("start:tag", "end:separators" ...).
 // Each list knows its key and accepts values only when handed that key.
 #pragma once

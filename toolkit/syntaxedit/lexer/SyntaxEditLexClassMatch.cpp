@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Matching a class at a text position: previous text, start, tokens, skipped text and end.
 #include "toolkit/syntaxedit/lexer/SyntaxEditLexClass.h"
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // A character class of the lexer ("@alpha", "@digit", "@hexdigit", "@specs", "@eol"), optionally
 // inverted with a second part "not" ("@alpha:not").
 #pragma once

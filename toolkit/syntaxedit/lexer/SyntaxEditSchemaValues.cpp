@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Values as a schema file writes them: backslash escapes, the enclosing quotes kept.
 #include "toolkit/syntaxedit/lexer/SyntaxEditSchemaFileStore.h"
 

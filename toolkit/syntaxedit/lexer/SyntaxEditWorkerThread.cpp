@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/syntaxedit/lexer/SyntaxEditWorkerThread.h"
 
 BOOL CKLVSyntaxEditWorkerThread::Start(std::function<DWORD()> fn, int nPriority) {

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The buffer's files: loading with the encoding and line-end style found, saving them back.
 #include "toolkit/syntaxedit/text/SyntaxEditBufferManager.h"
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The buffer's lifetime, settings and its link to the lexer.
 #include "toolkit/syntaxedit/text/SyntaxEditBufferManager.h"
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/syntaxedit/text/SyntaxEditCommands.h"
 
 #include "toolkit/syntaxedit/text/SyntaxEditBufferManager.h"

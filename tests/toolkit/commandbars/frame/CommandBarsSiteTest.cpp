@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // The command bars a window carries, as the widgets above the bars find them.
 #include "classlib/ClassLib.h"
 #include "classlib/FrameWnd.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Matching lex classes at text positions: starts, tokens, skips and ends.
 #include "LexTestSupport.h"
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Values of lex class attributes: numbers, colours, quoted text, tag lists and their order.
 #include "LexTestSupport.h"
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 // Buffers for the editor tests: made from file bytes, shown as rows, stored back to bytes.
 #pragma once
 
