@@ -2,6 +2,10 @@
 
 #include "toolkit/syntaxedit/SyntaxEditCtrl.h"
 
+#include <shlobj.h>
+
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -10,7 +14,12 @@ const char* const s_lpszSection = "Global";
 
 }  // namespace
 
+// Per user, where a standard user may write and which uninstalling the program leaves alone;
+// beside the program only when the system names no application data folder.
 CString GetConfigFilePath() {
+    char szFolder[MAX_PATH] = "";
+    if (SUCCEEDED(::SHGetFolderPathA(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, szFolder)))
+        return CString(szFolder) + "\\Kelvane\\config.ini";
     return GetModuleDirectory() + ".\\config\\config.ini";
 }
 
@@ -28,5 +37,9 @@ CString ReadConfigValue(LPCSTR lpszKey, LPCSTR lpszDefault) {
 }
 
 BOOL WriteConfigValue(LPCSTR lpszKey, LPCSTR lpszValue) {
-    return ::WritePrivateProfileStringA(s_lpszSection, lpszKey, lpszValue, GetConfigFilePath());
+    const CString strPath = GetConfigFilePath();
+    // The program's own folder under the user's is made by the first value written.
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(static_cast<LPCSTR>(strPath)).parent_path(), error);
+    return ::WritePrivateProfileStringA(s_lpszSection, lpszKey, lpszValue, strPath);
 }

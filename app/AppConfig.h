@@ -1,4 +1,4 @@
-// "config\config.ini" beside the program: section "Global" with "auto_flag" and
+// "Kelvane\config.ini" in the user's application data: section "Global" with "auto_flag" and
 // "compiler_path". Values are read and written whole, however long.
 #pragma once
 

@@ -1,5 +1,6 @@
 #include "app/HelpWindow.h"
 
+#include "app/FramePlacement.h"
 #include "app/HelpPicture.h"
 #include "app/SystemErrorText.h"
 #include "app/WideText.h"
@@ -89,6 +90,7 @@ BOOL CHelpWindow::Create(HWND hWndOwner, std::string& strFailure) {
                                    WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 0, 0,
                                    0, 0, m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(s_nTextID)),
                                    ::GetModuleHandleA(nullptr), nullptr);
+    if (hWndOwner) PlaceOverFrameWorkArea(m_hWnd, hWndOwner);
     if (!m_hWndTopics || !m_hWndText) {
         strFailure = "the help window's views cannot be made: " + SystemErrorText(::GetLastError());
         ::DestroyWindow(m_hWnd);

@@ -310,9 +310,10 @@ CWnd* CMainFrame::GetPaneWindow(UINT nPaneID) {
     case IDP_OUTPUT:
         if (!m_wndOutput.GetSafeHwnd()) {
             // Without ES_AUTOVSCROLL the edit refuses text past its visible lines: a compiler's
-            // output would be cut off.
-            m_wndOutput.Create(WS_CHILD | WS_VISIBLE | WS_HSCROLL | ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL, rcEmpty,
-                               this, 0);
+            // output would be cut off. The edit keeps the scroll bars it was made with: one added
+            // later would show a thumb that never moves.
+            m_wndOutput.Create(WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL,
+                               rcEmpty, this, 0);
             m_wndOutput.m_onLineActivated = [this](int nLine) { GoToOutputLine(nLine); };
         }
         return &m_wndOutput;

@@ -52,7 +52,7 @@ public:
     const CProjectRecord* GetProject() const { return m_commands.project(); }
     CProjectCommands& GetProjectCommands() { return m_commands; }
 
-    // "config\config.ini" into the Auto flag, the compiler path and the XML catalog, which
+    // the user's "Kelvane\config.ini" into the Auto flag, the compiler path and the XML catalog, which
     // fetching then uses.
     void LoadConfig();
     // Makes fetching consult the catalog file strCatalog (none when empty), then those of

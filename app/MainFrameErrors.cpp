@@ -50,7 +50,14 @@ BOOL CMainFrame::GoToSourceLocation(const CSourceLocation& location) {
         return FALSE;
     }
     MDIActivate(pView->GetParentFrame());
-    pView->GetEditCtrl()->SetCurPos(location.nLine, std::max(location.nColumn, 1));
+    // The message counts columns as its compiler does; the editor's tabs may be of another width.
+    CKLVSyntaxEditCtrl* pEdit = pView->GetEditCtrl();
+    int nColumn = 1;
+    if (location.nColumn > 0 && location.nLine <= pEdit->GetRowCount()) {
+        const CString& strRow = pEdit->GetRowText(location.nLine);
+        nColumn = pEdit->CharPosToColumn(strRow, SourceCharPosition(static_cast<LPCSTR>(strRow), location));
+    }
+    pEdit->SetCurPos(location.nLine, nColumn);
     pView->SetFocus();
     return TRUE;
 }

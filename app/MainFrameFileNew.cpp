@@ -2,9 +2,11 @@
 // beside them, and its sources and WSDL document in editor tabs.
 #include "app/MainFrame.h"
 
+#include "app/ErrorBox.h"
 #include "app/LibraryCopy.h"
 #include "app/NewProject.h"
 #include "app/QuorlinApp.h"
+#include "app/UserExample.h"
 #include "project/ProjectFiles.h"
 #include "project/WritableFile.h"
 
@@ -25,6 +27,12 @@ std::array<std::string, 4> EmptyProjectFiles(const CProjectRecord& project) {
 void CMainFrame::OnFileNew() {
     CNewProject dlg(this);
     if (dlg.DoModal() != IDOK) return;
+    std::string strFailure;
+    const std::string strWsdlPath = UserCopyOfExample(applicationFolder(), static_cast<LPCSTR>(dlg.m_strWsdlPath), strFailure);
+    if (strWsdlPath.empty()) {
+        ShowErrorBox(this, strFailure.c_str());
+        return;
+    }
     if (GetProject()) {
         bool bClosed = true;
         ChangeProject([this, &bClosed] {
@@ -34,7 +42,7 @@ void CMainFrame::OnFileNew() {
         if (!bClosed) return;
     }
     auto pProject = std::make_unique<CProjectRecord>();
-    pProject->wsdlPath = static_cast<LPCSTR>(dlg.m_strWsdlPath);
+    pProject->wsdlPath = strWsdlPath;
     pProject->name = static_cast<LPCSTR>(dlg.m_strName);
     pProject->targetPlatform = dlg.m_nTargetPlatform;
     pProject->authType = dlg.m_nAuthType;

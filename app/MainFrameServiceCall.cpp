@@ -1,6 +1,7 @@
 // The "Call the Service" command: the window for the open project, made on first use, and the
 // project's service as the window reads it, kept with the project.
 #include "app/MainFrame.h"
+#include "app/res/Resource.h"
 
 #include "app/ServiceCallText.h"
 #include "app/ServiceCallWindow.h"
@@ -30,6 +31,8 @@ CallService* CMainFrame::ReadCallService() {
     // What the Output pane held stays: the reading's lines come after it, under their heading.
     std::ostringstream messages;
     const bool bRead = m_pCallService->read(messages);
+    // A message of its own, after whatever the last command left on its last line.
+    if (GetPaneWindow(IDP_OUTPUT)) m_wndOutput.AppendMessage("");
     appendOutput("Call the Service reads " + pProject->wsdlPath + "\r\n" + WindowsLines(messages.str()) +
                  (bRead ? "" : "The service cannot be called: the document was rejected.\r\n"));
     return bRead ? m_pCallService.get() : nullptr;

@@ -15,11 +15,12 @@ int MockServingPort(const std::string& strOutput) {
 
 BOOL CMockService::Start(const std::string& strDemo, int nPort, const std::string& strLog, std::string& strFailure) {
     Stop();
+    const std::string::size_type nSlash = strDemo.find_last_of("\\/");
     if (!IsExistingFile(strDemo)) {
-        strFailure = "The demo " + strDemo + " is not built yet: run Build > Compile Demo first.";
+        // Said in the window's small state line: the program's name, not its whole path.
+        strFailure = "The demo " + strDemo.substr(nSlash + 1) + " is not built yet: run Build > Compile Demo first.";
         return FALSE;
     }
-    const std::string::size_type nSlash = strDemo.find_last_of("\\/");
     const std::string strFolder = nSlash == std::string::npos ? std::string() : strDemo.substr(0, nSlash);
     return m_process.Start(windowsCommandLine({strDemo, "--serve", std::to_string(nPort)}), strFolder, strLog, strFailure);
 }

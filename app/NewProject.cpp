@@ -4,7 +4,8 @@
 #include "app/FolderPicker.h"
 #include "app/res/Resource.h"
 
-
+#include <filesystem>
+#include <system_error>
 
 IMPLEMENT_DYNAMIC(CNewProject, CProjectSettingsDialog)
 
@@ -92,8 +93,17 @@ void CNewProject::OnOK() {
     }
     m_strName.TrimRight('_');
     m_wndLocation.GetWindowText(m_strLocation);
+    m_strLocation.Trim();
     if (m_strLocation.IsEmpty()) {
         ShowErrorBox(this, "please select a location that the protocol project will be saved!");
+        return;
+    }
+    // A folder typed that is not there yet is made, as the folder picker's New Folder would.
+    if (m_strLocation[m_strLocation.GetLength() - 1] != '\\') m_strLocation += '\\';
+    std::error_code error;
+    std::filesystem::create_directories(static_cast<LPCSTR>(m_strLocation), error);
+    if (error) {
+        ShowErrorBox(this, ("The folder " + std::string(static_cast<LPCSTR>(m_strLocation)) + " cannot be made: " + error.message()).c_str());
         return;
     }
     CProjectSettingsDialog::OnOK();

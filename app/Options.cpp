@@ -23,6 +23,8 @@ void COptions::CreatePages() {
     m_wndTab.SendInitialUpdate(TRUE);
     m_wndTab.SendMessage(TCM_SETPADDING, 0, MAKELPARAM(6, 3));
     m_wndTab.SetAutoCondense(TRUE);
+    // Its one tab always fits: scroll arrows would have nothing to scroll.
+    m_wndTab.m_bNoButtons = TRUE;
     m_wndTab.ModifyStyle(0, WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     if (!m_wndTab.AddView("Global Options", RUNTIME_CLASS(CGlobalOptions))) return;
     KLThemeManager()->SetTheme(2);

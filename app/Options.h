@@ -1,5 +1,5 @@
 // The Options dialog: one tab, "Global Options", whose page shows the compiler path; OK keeps
-// the values in the main frame and in "config\config.ini".
+// the values in the main frame and in the user's "Kelvane\config.ini".
 #pragma once
 
 #include "classlib/ClassLib.h"

@@ -14,11 +14,14 @@ int COutputEdit::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     ModifyStyleEx(0, WS_EX_STATICEDGE);
     if (!CKLVPaintManager::GetGlobalPaintManager()) CKLVPaintManager::SetTheme(0);
     CKLVPaintManager* pPaintManager = CKLVPaintManager::GetGlobalPaintManager();
-    if (pPaintManager && pPaintManager->m_fontRegular.GetSafeHandle())
-        SetFont(&pPaintManager->m_fontRegular, TRUE);
+    // A copy of the bars' font: a theme or settings change deletes theirs, and the edit would go on
+    // measuring its lines in the old font while drawing them in the system's.
+    LOGFONTA lf{};
+    if (pPaintManager && pPaintManager->m_fontRegular.GetSafeHandle() && pPaintManager->m_fontRegular.GetLogFont(&lf) &&
+        m_font.CreateFontIndirect(&lf))
+        SetFont(&m_font, TRUE);
     else
         SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
-    ModifyStyle(0, WS_VSCROLL | WS_HSCROLL);
     SendMessage(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(10, 5));
     SendMessage(EM_SETREADONLY, TRUE);
     // A compiler's output may run past the default 32 K characters.
@@ -31,6 +34,12 @@ void COutputEdit::AppendText(LPCTSTR lpszText) {
     SendMessage(EM_SETSEL, static_cast<WPARAM>(nLength), -1);
     SendMessage(EM_SCROLLCARET);
     SendMessage(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(lpszText));
+}
+
+void COutputEdit::AppendMessage(LPCTSTR lpszText) {
+    const int nLastLine = GetLineTotal() - 1;
+    if (nLastLine >= 0 && LineLength(LineIndex(nLastLine)) > 0) AppendText("\r\n");
+    AppendText(lpszText);
 }
 
 int COutputEdit::GetLineTotal() const {

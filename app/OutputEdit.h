@@ -11,6 +11,8 @@ class COutputEdit : public CKLVFlatBorder<CEdit> {
 public:
     // The window's text is replaced; appending selects the end and replaces the selection.
     void AppendText(LPCTSTR lpszText);
+    // A message of its own: on a new line when the text so far ends within one.
+    void AppendMessage(LPCTSTR lpszText);
 
     // Lines counted from 0, as the edit wraps none.
     int GetLineTotal() const;
@@ -25,4 +27,7 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     DECLARE_MESSAGE_MAP()
+
+private:
+    CFont m_font;
 };

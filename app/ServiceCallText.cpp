@@ -46,7 +46,12 @@ std::string CallOutcomeText(const SoapCallResult& result) {
     }
     std::string text = "HTTP " + std::to_string(result.status) + " " + result.reason + " in " + Seconds(result.seconds);
     const SoapFaultWords fault = readFault(result.body);
-    if (fault.isFault) text += "\r\nThe service answered with a fault:\r\n" + WindowsLines(fault.plain());
+    if (fault.isFault) {
+        // The fault's words open with a sentence of their own; the status says it once, in its own.
+        std::string strWords = WindowsLines(fault.plain());
+        strWords.erase(0, strWords.find("\r\n") + 2);
+        text += "\r\nThe service answered with a fault:\r\n" + strWords;
+    }
     for (const auto& header : result.headers) text += "\r\n" + header.first + ": " + header.second;
     return text;
 }

@@ -2,6 +2,7 @@
 
 #include "app/DpapiProtect.h"
 #include "app/ErrorBox.h"
+#include "app/FramePlacement.h"
 #include "app/MainFrame.h"
 #include "app/QuorlinDoc.h"
 #include "app/ServiceCallLayout.h"
@@ -80,6 +81,7 @@ BOOL CServiceCallWindow::Open(CMainFrame& frame) {
     }
     m_ports = std::move(ports);
     if (!Create(IDD_SERVICE_CALL, &frame)) return FALSE;
+    PlaceOverFrameWorkArea(m_hWnd, frame.GetSafeHwnd());
     ShowWindow(SW_SHOWNORMAL);
     return TRUE;
 }
@@ -101,6 +103,9 @@ BOOL CServiceCallWindow::CreateEditor(CCallEditCtrl& ctrl, UINT nPlaceholder, BO
     ctrl.SetLineNumbers(TRUE, FALSE);
     ctrl.SetDlgCtrlID(nPlaceholder);
     pPlace->SetDlgCtrlID(0);
+    // Tab reaches the editor where its placeholder stands in the template's order.
+    ctrl.ModifyStyle(0, WS_TABSTOP);
+    ctrl.SetWindowPos(pPlace, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ctrl.MoveWindow(&rc);
     ctrl.ModifyStyleEx(0, WS_EX_CLIENTEDGE, SWP_FRAMECHANGED);
     ctrl.SetReadOnly(bReadOnly);
@@ -127,7 +132,9 @@ BOOL CServiceCallWindow::OnInitDialog() {
     CRect rcWindow;
     GetWindowRect(&rcWindow);
     m_szLeast = rcWindow.Size();
-    return TRUE;
+    // The window is there to edit the request: typing goes there first.
+    GotoDlgCtrl(&m_request);
+    return FALSE;
 }
 
 void CServiceCallWindow::OnSize(UINT nType, int cx, int cy) {
@@ -143,6 +150,9 @@ void CServiceCallWindow::OnSize(UINT nType, int cx, int cy) {
         if (HWND hControl = ::GetDlgItem(m_hWnd, static_cast<int>(place.nID)))
             ::MoveWindow(hControl, rc.left, rc.top, rc.Width(), rc.Height(), TRUE);
     }
+    // Maximised or restored, the window's background is painted after the controls moved: each
+    // is drawn again over it, not only those whose old place it uncovered.
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void CServiceCallWindow::OnGetMinMaxInfo(MINMAXINFO* pInfo) {
@@ -278,8 +288,9 @@ void CServiceCallWindow::Send() {
     m_sending.operation = pOperation->strName;
     m_sending.endpoint = request.endpoint;
     m_sending.envelope = request.envelope;
-    // An endpoint other than the port's address is kept for the project's next calls.
-    if (request.endpoint != m_settings.endpointFor(pPort->strName, pPort->strAddress)) {
+    // An endpoint other than the port's address is kept for the project's next calls; the mock's
+    // lasts only as long as the mock.
+    if (request.endpoint != m_strMockEndpoint && request.endpoint != m_settings.endpointFor(pPort->strName, pPort->strAddress)) {
         if (request.endpoint == pPort->strAddress)
             m_settings.endpoints.erase(pPort->strName);
         else
@@ -398,6 +409,8 @@ void CServiceCallWindow::MarkProblems() {
     }
     SetDlgItemText(IDC_CALL_STATUS, m_problems.empty() ? "The request is valid against the service's schemas."
                                                        : (std::to_string(m_problems.size()) + " problem(s) in the request.").c_str());
+    // The status that told of the last answer is gone: the answer goes with it.
+    m_answer.SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
     m_request.Invalidate(FALSE);
 }
 
@@ -430,6 +443,7 @@ void CServiceCallWindow::StartOrStopMock() {
     if (m_mock.IsStarted()) {
         m_mock.Stop();
         KillTimer(timerMock);
+        LeaveMockEndpoint();
         ShowMockState();
         return;
     }
@@ -458,15 +472,36 @@ void CServiceCallWindow::ShowMockState() {
         strState = "The mock service ended with code " + std::to_string(nExitCode) + " (see " + m_mock.LogPath() + ").";
         m_mock.Stop();
         KillTimer(timerMock);
+        LeaveMockEndpoint();
     } else if (const int nPort = m_mock.ServingPort()) {
         // Still watched while it serves: a mock that dies is told, not left looking alive.
         strState = "The mock service answers on http://127.0.0.1:" + std::to_string(nPort) + "/";
+        UseMockEndpoint(nPort);
     } else {
         strState = "The mock service is starting...";
     }
     // The timer repeats the same words while it serves; setting them again would only flicker.
     if (ControlText(IDC_CALL_MOCK_STATE) != strState) SetDlgItemText(IDC_CALL_MOCK_STATE, strState.c_str());
     SetDlgItemText(IDC_CALL_MOCK, m_mock.IsStarted() ? "Stop &Mock Service" : "Start &Mock Service");
+}
+
+// The mock answers at the port's own path on its port: the request goes there until it stops.
+void CServiceCallWindow::UseMockEndpoint(int nPort) {
+    const CCallPort* pPort = CurrentPort();
+    if (!pPort || !m_strMockEndpoint.empty()) return;
+    const std::string& strAddress = pPort->strAddress;
+    const size_t nHost = strAddress.find("://");
+    const size_t nPath = nHost == std::string::npos ? std::string::npos : strAddress.find('/', nHost + 3);
+    m_strMockEndpoint = "http://127.0.0.1:" + std::to_string(nPort) + (nPath == std::string::npos ? "/" : strAddress.substr(nPath));
+    m_strEndpointBeforeMock = ControlText(IDC_CALL_ENDPOINT);
+    SetDlgItemText(IDC_CALL_ENDPOINT, m_strMockEndpoint.c_str());
+}
+
+// The endpoint the mock replaced comes back, unless the user has typed another meanwhile.
+void CServiceCallWindow::LeaveMockEndpoint() {
+    if (m_strMockEndpoint.empty()) return;
+    if (ControlText(IDC_CALL_ENDPOINT) == m_strMockEndpoint) SetDlgItemText(IDC_CALL_ENDPOINT, m_strEndpointBeforeMock.c_str());
+    m_strMockEndpoint.clear();
 }
 
 void CServiceCallWindow::OnTimer(UINT_PTR nIDEvent) {

@@ -95,6 +95,8 @@ private:
     void ClearProblemMarks();
     void SetSending(BOOL bSending);
     void ShowMockState();
+    void UseMockEndpoint(int nPort);
+    void LeaveMockEndpoint();
     const CCallPort* CurrentPort() const;
     const CCallOperation* CurrentOperation() const;
     std::string ControlText(UINT nID) const;
@@ -114,6 +116,8 @@ private:
     CallSettings m_settings;
     SecretProtection m_protection;
     CMockService m_mock;
+    std::string m_strMockEndpoint;         // the mock's, while the endpoint field shows it
+    std::string m_strEndpointBeforeMock;
     CSize m_szLeast{0, 0};   // the window's size as its template made it: it grows, never shrinks below
 
     DECLARE_MESSAGE_MAP()

@@ -1,5 +1,6 @@
 #include "app/SourceLocation.h"
 
+#include <algorithm>
 #include <regex>
 
 namespace {
@@ -20,13 +21,27 @@ bool ParseSourceLocation(const std::string& strLine, CSourceLocation& location) 
     // Visual C++: file(line) or file(line,col), then a colon.
     static const std::regex s_cl(R"(^\s*((?:[A-Za-z]:)?[^:(\s][^:(]*?)\((\d+)(?:,(\d+))?\)\s*:)");
     std::smatch match;
-    if (!std::regex_search(strLine, match, s_cl) && !std::regex_search(strLine, match, s_gcc)) return false;
     CSourceLocation found;
+    if (!std::regex_search(strLine, match, s_cl)) {
+        if (!std::regex_search(strLine, match, s_gcc)) return false;
+        found.nTabWidth = 8;
+    }
     found.strFile = match[1].str();
     if (!ToNumber(match[2].str(), found.nLine)) return false;
     if (match[3].matched && !ToNumber(match[3].str(), found.nColumn)) return false;
     location = found;
     return true;
+}
+
+int SourceCharPosition(const std::string& strLineText, const CSourceLocation& location) {
+    const int nTabWidth = std::max(location.nTabWidth, 1);
+    int nColumn = 1;   // where the next character starts
+    for (size_t i = 0; i < strLineText.size(); ++i) {
+        const int nNext = strLineText[i] == '\t' ? nColumn + nTabWidth - (nColumn - 1) % nTabWidth : nColumn + 1;
+        if (location.nColumn < nNext) return static_cast<int>(i) + 1;
+        nColumn = nNext;
+    }
+    return static_cast<int>(strLineText.size()) + 1;
 }
 
 std::string ResolveSourcePath(const std::string& strFile, const std::string& strFolder) {

@@ -76,12 +76,13 @@ BOOL CRecentFileList::GetDisplayName(CString& strName, int nIndex, LPCTSTR, int,
 }
 
 void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI) {
-    CMenu* pMenu = pCmdUI->m_pMenu;
-    if (!pMenu) return;
+    // With no file yet the entry is greyed, in a menu of the system's or in a command bar.
     if (GetSize() == 0 || m_arrNames[0].IsEmpty()) {
         pCmdUI->Enable(FALSE);
         return;
     }
+    CMenu* pMenu = pCmdUI->m_pMenu;
+    if (!pMenu) return;
     // Our items from the first id on go; then one per file in their place.
     for (UINT nID = m_nStart; nID < m_nStart + static_cast<UINT>(GetSize()); ++nID) pMenu->DeleteMenu(nID, MF_BYCOMMAND);
     int nShown = 0;

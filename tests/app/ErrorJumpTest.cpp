@@ -58,6 +58,33 @@ TEST(SourceLocation, ReadsTheFormsOfGccAndVisualCpp) {
     }
 }
 
+// gcc counts a tab to the next multiple of 8 columns, Visual C++ as one column; the editor's tabs
+// are of its own width, so the column is taken back to the character it names.
+TEST(SourceLocation, AColumnNamesTheCharacterItsCompilerCounted) {
+    struct Case {
+        const char* lpszMessage;
+        const char* lpszText;
+        int nCharPosition;
+    };
+    const Case cases[] = {
+        {"a.c:1:9: error", "\tint x", 2},
+        {"a.c:1:17: error", "\t\tx = 1;", 3},
+        {"a.c:1:9: error", "a\tb", 3},
+        {"a.c:1:10: error", "abc\tde", 6},
+        {"a.c:1:5: error", "\tx", 1},       // inside the tab: the tab itself
+        {"a.c:1:1: error", "\tx", 1},
+        {"a.c:1:3: error", "xyz", 3},
+        {"a.c:1:40: error", "ab", 3},       // past the end: the line's end
+        {"a.c(1,2): error C1", "\tx", 2},
+        {"a.c(1,3): error C1", "a\t\tb", 3},
+    };
+    for (const Case& c : cases) {
+        CSourceLocation location;
+        ASSERT_TRUE(ParseSourceLocation(c.lpszMessage, location)) << c.lpszMessage;
+        EXPECT_EQ(SourceCharPosition(c.lpszText, location), c.nCharPosition) << c.lpszMessage;
+    }
+}
+
 TEST(SourceLocation, AFileIsFoundFromTheProjectFolder) {
     struct Case {
         const char* lpszFile;

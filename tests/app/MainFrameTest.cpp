@@ -50,6 +50,13 @@ TEST_F(MainFrameTest, EnableRulesFollowTheProjectAndItsPlatform) {
         EXPECT_EQ(Enabled(nID), 0) << nID;
 }
 
+// The command bars' File menu greys its recent-file entry while there is none to open.
+TEST_F(MainFrameTest, TheRecentFileEntryIsGreyedUntilThereIsOne) {
+    EXPECT_EQ(Enabled(ID_FILE_MRU_FILE1), 0);
+    m_app.AddToRecentFileList((Folder() + "calc.zbq").c_str());
+    EXPECT_NE(Enabled(ID_FILE_MRU_FILE1), 0);
+}
+
 TEST_F(MainFrameTest, StartsWithNoProjectAndNoTabAndTheOutputPaneDocked) {
     EXPECT_EQ(Frame().GetProject(), nullptr);
     EXPECT_EQ(Frame().tabCount(), 0);

@@ -12,6 +12,7 @@
 #include "net/XmlCatalog.h"
 #include "support/TestFiles.h"
 #include "toolkit/common/HyperLink.h"
+#include "toolkit/tabs/TabCtrlButtons.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -176,6 +177,8 @@ TEST_F(OptionsTest, OkWritesTheWholePathAndAutoOneAndTheFrameReadsThemBack) {
         Click(dlg, IDOK);
         // The exchange on OK builds no second tab.
         EXPECT_EQ(pOptions->m_wndTab.GetItemCount(), 1);
+        // One tab has nothing to scroll: no scroll arrows beside it.
+        EXPECT_FALSE(pOptions->m_wndTab.GetButtons() && pOptions->m_wndTab.GetButtons()->IsShown());
     });
     Command(ID_OPTION);
     EXPECT_EQ(Frame().m_strCompilerPath, longPath.c_str());

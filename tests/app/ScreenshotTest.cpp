@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ScreenCapture.h"
+
 #include <fstream>
 #include <set>
 #include <string>
@@ -55,51 +57,17 @@ HWND FindDescendant(HWND hParent, const std::string& text, const std::string& cl
     return search.hFound;
 }
 
-// The screen's pixels of a rectangle, top row first.
-struct Capture {
-    RECT rc{};
-    std::vector<COLORREF> pixels;
-    COLORREF At(int x, int y) const { return pixels[static_cast<size_t>((y - rc.top) * (rc.right - rc.left) + (x - rc.left))]; }
-};
+using Capture = testsupport::ScreenCapture;
 
+// Captured, and kept for the eye beside the test log.
 Capture CaptureScreen(const RECT& rc) {
-    Capture capture;
-    capture.rc = rc;
-    const int cx = rc.right - rc.left;
-    const int cy = rc.bottom - rc.top;
-    HDC hScreen = ::GetDC(nullptr);
-    HDC hMemory = ::CreateCompatibleDC(hScreen);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), cx, -cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* pBits = nullptr;
-    HBITMAP hBitmap = ::CreateDIBSection(hScreen, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    HGDIOBJ hOld = ::SelectObject(hMemory, hBitmap);
-    ::BitBlt(hMemory, 0, 0, cx, cy, hScreen, rc.left, rc.top, SRCCOPY);
-    ::GdiFlush();
-    const auto* pPixels = static_cast<const DWORD*>(pBits);
-    for (int i = 0; i < cx * cy; ++i) {
-        const DWORD bgra = pPixels[i];
-        capture.pixels.push_back(RGB((bgra >> 16) & 0xFF, (bgra >> 8) & 0xFF, bgra & 0xFF));
-    }
-    // Kept for the eye: a top-down 32-bit bitmap file.
-    BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + cx * cy * 4), 0, 0,
-                          sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
-    std::ofstream out("kelvane-screenshot.bmp", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&file), sizeof(file));
-    out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof(info.bmiHeader));
-    out.write(static_cast<const char*>(pBits), static_cast<std::streamsize>(cx) * cy * 4);
-    ::SelectObject(hMemory, hOld);
-    ::DeleteObject(hBitmap);
-    ::DeleteDC(hMemory);
-    ::ReleaseDC(nullptr, hScreen);
+    Capture capture = testsupport::captureScreen(rc);
+    capture.save("kelvane-screenshot.bmp");
     return capture;
 }
 
 size_t ColoursIn(const Capture& capture, const RECT& rc) {
-    std::set<COLORREF> colours;
-    for (int y = rc.top; y < rc.bottom; ++y)
-        for (int x = rc.left; x < rc.right; ++x) colours.insert(capture.At(x, y));
-    return colours.size();
+    return capture.coloursIn(rc);
 }
 
 // The program's process, ended however the test ends: closed through its window when it has

@@ -67,7 +67,12 @@ BOOL CKLVKeyboardHook::OnHookKey(WPARAM nVirtKey, LPARAM lKeyData) {
 
 LRESULT CALLBACK CKLVKeyboardHook::KeyboardProc(int nCode, WPARAM wParam, LPARAM lParam) {
     CKLVKeyboardHook* pHook = KLVKeyboardHook();
-    if (nCode == HC_ACTION && pHook->OnHookKey(wParam, lParam)) return 1;
+    if (nCode == HC_ACTION) {
+        ++pHook->m_nDeciding;
+        const BOOL bEaten = pHook->OnHookKey(wParam, lParam);
+        --pHook->m_nDeciding;
+        if (bEaten) return 1;
+    }
     return ::CallNextHookEx(pHook->m_hHookKeyboard, nCode, wParam, lParam);
 }
 

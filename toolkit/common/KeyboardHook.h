@@ -21,6 +21,9 @@ public:
     BOOL OnHookKey(WPARAM nVirtKey, LPARAM lKeyData);
 
     BOOL IsInstalled() const { return m_hHookKeyboard != nullptr; }
+    // Whether the hook is deciding on a key now. The key stays in the thread's queue until the
+    // hook returns: a modal loop started meanwhile (a command's dialog) would take it again.
+    BOOL IsDecidingKey() const { return m_nDeciding > 0; }
 
 private:
     static LRESULT CALLBACK KeyboardProc(int nCode, WPARAM wParam, LPARAM lParam);
@@ -29,6 +32,7 @@ private:
     HHOOK m_hHookKeyboard = nullptr;
     HHOOK m_hHookCallWndProc = nullptr;
     std::vector<CKLVHookSink*> m_lstClients;   // oldest first
+    int m_nDeciding = 0;
 };
 
 // The calling thread's keyboard hook object, made on the thread's first use.

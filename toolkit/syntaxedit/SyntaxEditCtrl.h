@@ -400,6 +400,8 @@ protected:
     void EndRowsChange(int nFirst, int nLast);
 
     // Mouse (SyntaxEditCtrlMouse.cpp, SyntaxEditCtrlDrag.cpp).
+    // A press takes the keyboard focus, as an edit control's does: in a dialog nothing else gives it.
+    void TakeFocus();
     void SetOwnCapture();
     // Releases the capture without ending the mouse operation that the caller still finishes.
     void ReleaseOwnCapture();

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 void CKLVSyntaxEditCtrl::OnRButtonDown(UINT nFlags, CPoint pt) {
+    TakeFocus();
     HitTestSelection(pt);
     const BOOL bInSelection = m_bSelection && m_bPressedInSelection;
     m_bDragging = m_bSelecting = m_bArmed = FALSE;

@@ -22,6 +22,10 @@ const UINT kAutoScrollInterval = 100;
 
 }  // namespace
 
+void CKLVSyntaxEditCtrl::TakeFocus() {
+    if (m_hWnd && ::GetFocus() != m_hWnd) SetFocus();
+}
+
 void CKLVSyntaxEditCtrl::SetOwnCapture() {
     if (m_hWnd && ::GetCapture() != m_hWnd) SetCapture();
 }
@@ -56,6 +60,7 @@ void CKLVSyntaxEditCtrl::OnCancelMode() {
 }
 
 void CKLVSyntaxEditCtrl::OnLButtonDown(UINT, CPoint pt) {
+    TakeFocus();
     m_ptLastMouse = pt;
     HideAutoComplete();
     HitTestSelection(pt);
@@ -253,6 +258,7 @@ void CKLVSyntaxEditCtrl::OnLButtonUp(UINT nFlags, CPoint pt) {
 }
 
 void CKLVSyntaxEditCtrl::OnLButtonDblClk(UINT, CPoint pt) {
+    TakeFocus();
     KillTimer(kTimerAutoScroll);
     if (CKLVSyntaxEditCollapsedData* pData = HitTestCollapsedBlock(pt)) {
         ToggleCollapse(FindCollapsedRow(pData));

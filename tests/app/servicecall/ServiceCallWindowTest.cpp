@@ -6,6 +6,7 @@
 #include "support/LoopbackHttpServer.h"
 
 #include "AppTestHost.h"
+#include "servicecall/ServiceCallFixtures.h"
 
 #include <wincrypt.h>
 
@@ -28,16 +29,6 @@
 using namespace apptest;
 
 namespace {
-
-// The text with its line ends as "\n": the editor keeps rows, which it gives back joined by "\r\n".
-std::string Lines(std::string strText) {
-    strText.erase(std::remove(strText.begin(), strText.end(), '\r'), strText.end());
-    return strText;
-}
-
-bool Contains(const std::string& strText, const std::string& strPart) {
-    return strText.find(strPart) != std::string::npos;
-}
 
 std::string BytesOfHex(const std::string& strHex) {
     std::string strBytes;
@@ -82,65 +73,6 @@ CProtectionStrength ProbeProtection() {
     return strength;
 }
 
-// A program of the test started with its output in a file; ended when it goes.
-class CStartedProgram : public CLoggedProcess {
-public:
-    CStartedProgram(const std::string& strCommandLine, const std::string& strFolder, const std::string& strOutput) {
-        std::string strFailure;
-        EXPECT_TRUE(Start(strCommandLine, strFolder, strOutput, strFailure)) << strFailure;
-    }
-    int Wait() const { return CLoggedProcess::Wait(120000); }
-};
-
-class ServiceCallTest : public AppTest {
-protected:
-    // A project on the example's document, made current without File New.
-    void UseCalculator() {
-        std::filesystem::copy_file(Frame().applicationFolder() + "example\\calculator.wsdl", Folder() + "calculator.wsdl");
-        UseProject(CProjectRecord::Windows, "calculator");
-    }
-    CServiceCallWindow& Window() {
-        Command(ID_CALL_SERVICE);
-        CServiceCallWindow* pWindow = Frame().GetServiceCallWindow();
-        if (!pWindow || !pWindow->GetSafeHwnd()) throw std::runtime_error("the call window did not open: " + OutputText());
-        return *pWindow;
-    }
-    static void SetRequest(CServiceCallWindow& window, const std::string& strEnvelope) {
-        window.RequestEditor().SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(strEnvelope.c_str()));
-    }
-    static void SetEndpoint(CServiceCallWindow& window, const std::string& strEndpoint) {
-        window.SetDlgItemText(IDC_CALL_ENDPOINT, strEndpoint.c_str());
-    }
-    // Sends as the Send button does, then pumps until the answer is shown.
-    static bool SendAndWait(CServiceCallWindow& window) {
-        window.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CALL_SEND, BN_CLICKED),
-                           reinterpret_cast<LPARAM>(window.GetDlgItem(IDC_CALL_SEND)->GetSafeHwnd()));
-        return PumpUntilDoneOrHung([&] { return !window.IsSending(); });
-    }
-    // A TLS server whose certificate, signed by itself, no system trusts: the machine's openssl,
-    // which Wine runs as a Unix program beside this one until the frame stops it. Its address.
-    // As a web server it reads no input: reading its empty input, it would close each connection
-    // before the handshake, which the client can only call refused.
-    std::string StartUntrustedTlsServer(bool& bEnded) {
-        CBuildJob job;
-        job.folder = Folder();
-        job.steps.push_back(CBuildStep{{KELVANE_CALL_TEST_OPENSSL, "s_server", "-www", "-accept", "127.0.0.1:0", "-cert",
-                                        KELVANE_CALL_TEST_CERTIFICATE, "-key", KELVANE_CALL_TEST_KEY}});
-        job.finished = [&bEnded](const CBuildOutcome&) { bEnded = true; };
-        if (!Frame().runBuild(job)) return std::string();
-        static const char kAccept[] = "ACCEPT 127.0.0.1:";
-        if (!PumpUntilDoneOrHung([&] { return Contains(OutputText(), kAccept) || bEnded; }) || bEnded) return std::string();
-        const std::string strOutput = OutputText();
-        return "https://127.0.0.1:" + std::to_string(std::atoi(strOutput.c_str() + strOutput.find(kAccept) + sizeof(kAccept) - 1)) +
-               "/calculator";
-    }
-    static std::string AddRequest(const char* lpszA, const char* lpszB) {
-        return std::string("<?xml version=\"1.0\"?>\r\n<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-                           "xmlns:c=\"urn:kelvane:calculator\">\r\n  <soap:Body>\r\n    <c:Add>\r\n      <c:a>") +
-               lpszA + "</c:a>\r\n      <c:b>" + lpszB + "</c:b>\r\n    </c:Add>\r\n  </soap:Body>\r\n</soap:Envelope>";
-    }
-};
-
 TEST_F(ServiceCallTest, TheCommandOffersEachOperationWithTheSampleRequestAndEndsWithTheProject) {
     EXPECT_EQ(Enabled(ID_CALL_SERVICE), 0) << "no project is open";
     UseCalculator();
@@ -163,6 +95,39 @@ TEST_F(ServiceCallTest, TheCommandOffersEachOperationWithTheSampleRequestAndEnds
     Command(ID_FILE_CLOSE_PROJECT);
     EXPECT_FALSE(::IsWindow(window.GetSafeHwnd())) << "the window goes with its project";
     EXPECT_EQ(Enabled(ID_CALL_SERVICE), 0);
+}
+
+// The window opens over the frame's tabs, leaving its menu bar and toolbars in reach.
+TEST_F(ServiceCallTest, TheWindowOpensBelowTheFramesBars) {
+    UseCalculator();
+    CServiceCallWindow& window = Window();
+    HWND hArea = ::FindWindowExA(Frame().GetSafeHwnd(), nullptr, "MDICLIENT", nullptr);
+    ASSERT_NE(hArea, nullptr);
+    CRect rcArea, rcWindow;
+    ::GetWindowRect(hArea, &rcArea);
+    window.GetWindowRect(&rcWindow);
+    EXPECT_GE(rcWindow.top, rcArea.top);
+    EXPECT_GE(rcWindow.left, rcArea.left);
+}
+
+// The mock's state line is small: what it says of a demo not built yet shows whole, broken at
+// its words, however deep the project's folder.
+TEST_F(ServiceCallTest, TheMocksStateIsReadWholeInItsLine) {
+    UseCalculator();
+    CServiceCallWindow& window = Window();
+    window.StartOrStopMock();
+    const std::string strState = window.MockStateText();
+    ASSERT_TRUE(Contains(strState, "is not built yet")) << strState;
+    CWnd* pState = window.GetDlgItem(IDC_CALL_MOCK_STATE);
+    CRect rcLine;
+    pState->GetClientRect(&rcLine);
+    CClientDC dc(pState);
+    HGDIOBJ hOld = ::SelectObject(dc.GetSafeHdc(), pState->GetFont()->GetSafeHandle());
+    CRect rcText(0, 0, rcLine.Width(), 0);
+    ::DrawTextA(dc.GetSafeHdc(), strState.c_str(), -1, &rcText, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    ::SelectObject(dc.GetSafeHdc(), hOld);
+    EXPECT_LE(rcText.Width(), rcLine.Width()) << strState;
+    EXPECT_LE(rcText.Height(), rcLine.Height()) << strState;
 }
 
 // A port type bound in SOAP 1.1 and 1.2 offers each port the envelope of its own binding; a port
@@ -476,58 +441,6 @@ TEST_F(ServiceCallTest, ALargeServiceOpensAndShowsItsFirstAnswer) {
               << (nOpened - nStart) << " ms, first answer shown " << (::GetTickCount64() - nStart) << " ms after the command"
               << std::endl;
 }
-
-// The example's real server, built with the machine's mingw-w64 compiler beside the demo and the
-// example's client, which calls Add on the address it is given.
-class CalculatorRoadTest : public ServiceCallTest {
-protected:
-    void SetUp() override {
-        m_strGcc = FindDefaultGcc();
-        ASSERT_FALSE(m_strGcc.empty()) << "no mingw-w64 gcc on this machine";
-        m_strLocation = Folder() + "calculator\\";
-        std::filesystem::create_directory(m_strLocation);
-        const std::string strWsdl = Frame().applicationFolder() + "example\\calculator.wsdl";
-        InNextDialog("New Project", [&](CWnd& dlg) {
-            SetControlText(dlg, IDC_WSDL_FILE, strWsdl.c_str());
-            SetControlText(dlg, IDC_NAME, "calculator");
-            SelectEntry(dlg, IDC_TARGET_PLATFORM, "Windows");
-            SetControlText(dlg, IDC_LOCATION, m_strLocation.c_str());
-            Click(dlg, IDOK);
-        });
-        Command(ID_FILE_NEW_PROJECT);
-        ASSERT_NE(Frame().GetProject(), nullptr);
-        Command(ID_GENERATE_CODE);
-        // The generated sources go to disk as Compile Demo would save them.
-        Command(ID_FILE_SAVE_PROJECT);
-        for (const char* lpszFile : {"calculator_server.c", "add.c"})
-            std::filesystem::copy_file(Frame().applicationFolder() + "example\\" + lpszFile, m_strLocation + lpszFile);
-        ASSERT_TRUE(BuildPrograms()) << OutputText();
-    }
-    // The demo, and the server and the client the way the demo is built.
-    bool BuildPrograms() {
-        CBuildJob job;
-        job.folder = m_strLocation;
-        const CBuildStep demo = gccDemoSteps(*Frame().GetProject(), m_strGcc).front();
-        job.steps.push_back(demo);
-        for (const std::string strProgram : {"calculator_server", "add"}) {
-            CBuildStep step = demo;
-            for (std::string& strArgument : step.arguments) {
-                if (strArgument == "calculator_demo.exe") strArgument = strProgram + ".exe";
-                if (strArgument == "calculator_api_demo.c") strArgument = strProgram + ".c";
-            }
-            job.steps.push_back(step);
-        }
-        bool bEnded = false, bBuilt = false;
-        job.finished = [&](const CBuildOutcome& outcome) {
-            bEnded = true;
-            bBuilt = outcome.started && outcome.failure.empty() && outcome.exitCode == 0;
-        };
-        if (!Frame().runBuild(job)) return false;
-        return PumpUntilDoneOrHung([&] { return bEnded; }, 600000) && bBuilt;
-    }
-    std::string m_strGcc;
-    std::string m_strLocation;
-};
 
 TEST_F(CalculatorRoadTest, TheRealServerAnswersTheHistoryReopensAndTheMockAnswersTheGeneratedClient) {
     CStartedProgram server("\"" + m_strLocation + "calculator_server.exe\" 0", m_strLocation, Folder() + "server.txt");

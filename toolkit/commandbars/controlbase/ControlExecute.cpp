@@ -6,6 +6,7 @@
 #include "toolkit/commandbars/controlbase/ControlPopup.h"
 #include "toolkit/commandbars/sounds/MenuSoundPlayer.h"
 #include "toolkit/common/HeldReference.h"
+#include "toolkit/common/KeyboardHook.h"
 
 namespace {
 
@@ -71,7 +72,13 @@ void CKLVControl::RecordUsed() {
 
 void CKLVControl::SendCommand() {
     if (NotifySite(notifyExecute)) return;
-    if (CWnd* pSite = m_pParent ? ParentHost()->GetSite() : nullptr)
+    CWnd* pSite = m_pParent ? ParentHost()->GetSite() : nullptr;
+    if (!pSite) return;
+    // Chosen with a key the keyboard hook still holds: the command runs once the key has left the
+    // queue, or the dialog it opens would take the key too (Enter pressing its default button).
+    if (KLVKeyboardHook()->IsDecidingKey())
+        pSite->PostMessage(WM_COMMAND, static_cast<WPARAM>(m_nId));
+    else
         pSite->SendMessage(WM_COMMAND, static_cast<WPARAM>(m_nId));
 }
 
