@@ -76,11 +76,12 @@ void writeWsAddressingServer(const CEmitContext& context, CTextBuffer& source)
     const std::string& p = context.proj();
     const std::string& P = context.projUpper();
     writeFragment(context, CFragment::WsaServer, source);
-    source.line("static int ", p, "_wsa_actions(unsigned int msg_type, const char **input, const char **soap_action, const char **output)");
+    source.line("static int ", p, "_wsa_actions(unsigned int msg_type, const char **input, const char **soap_action, const char **output, ",
+                "const char **default_input)");
     source.open("{");
     const std::vector<CServedOperation> served = servedOperations(context);
     if (served.empty())
-        source.line("(void)input, (void)soap_action, (void)output;");
+        source.line("(void)input, (void)soap_action, (void)output, (void)default_input;");
     source.line("switch(msg_type){");
     for (const CServedOperation& one : served) {
         const CViewOperation& operation = *one.operation;
@@ -89,6 +90,7 @@ void writeWsAddressingServer(const CEmitContext& context, CTextBuffer& source)
         source.line("*input = ", cStringLiteral(operation.inputAction), ";");
         source.line("*soap_action = ", cStringLiteral(operation.soapAction), ";");
         source.line("*output = ", one.response != nullptr ? cStringLiteral(operation.outputAction) : std::string("NULL"), ";");
+        source.line("*default_input = ", cStringLiteral(operation.defaultInputAction), ";");
         source.line("return ", operation.addressing ? "1" : "0", ";");
         source.outdent();
     }

@@ -193,6 +193,9 @@ struct CViewOperation {
     bool addressing = false;
     std::string_view inputAction;
     std::string_view outputAction;
+    // the default pattern's request Action where inputAction is another (its soapAction), else empty:
+    // a request may go with either
+    std::string_view defaultInputAction;
 
     const CViewDirection& direction(int d) const { return d == 0 ? in : out; }
 };

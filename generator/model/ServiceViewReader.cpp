@@ -649,6 +649,9 @@ private:
         view.inputAction = !input.empty()               ? keepName(input, twinInput)
                            : !view.soapAction.empty() ? view.soapAction
                                                       : keepName(defaults.input(operation), twinInput);
+        if (input.empty() && !view.soapAction.empty())
+            view.defaultInputAction = keepName(defaults.input(operation),
+                                               twin != nullptr ? twin->defaultInputAction : std::string_view());
         const std::string& output = operation.getAddressing(Wsdl::Operation::Output).action;
         view.outputAction = keepName(!output.empty() ? std::string_view(output) : defaults.output(operation),
                                      twin != nullptr ? twin->outputAction : std::string_view());

@@ -295,7 +295,7 @@ _declspec(dllexport) const char * WINAPI kvproj_strerror(int result)
 	case KVPROJ_ERR_SECURITY:
 		return "WS-Security failed: the request could not be secured, the answer failed its check, or a key or trust could not be read (kvproj_client_error_detail says which)";
 	case KVPROJ_ERR_ADDRESSING:
-		return "WS-Addressing failed: the answer carries another Action than the response's, none, or relates to another message than the request; or no MessageID could be made";
+		return "WS-Addressing failed: the answer carries another Action than the response's, none, or relates to another message than the request; or no MessageID could be made (kvproj_client_error_detail says which)";
 	case KVPROJ_ERR_SERVER:
 		return "the server could not start: its address and port could not be taken (in use, or no address of this host), or its workers could not start";
 	}

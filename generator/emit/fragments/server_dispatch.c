@@ -12,6 +12,8 @@ static int kvproj_server_call(const kvproj_service_t *service, kvproj_served_t *
 //request's addressing, else 0; and the answer's addressing headers
 static int kvproj_wsa_refusal(const kvproj_service_t *service, const kvproj_proto_packet_t *request, kvproj_proto_packet_t *answer);
 static void kvproj_wsa_reply(const kvproj_service_t *service, const kvproj_proto_packet_t *request, kvproj_proto_packet_t *answer);
+//the answer becomes the addressing fault named, in the addressing version given
+static void kvproj_wsa_fault(kvproj_proto_packet_t *answer, int version, const char *name, const char *why);
 
 //the packet reader's reading of a request (generated with it): a first line that is no request line is refused;
 //and its framing check, which tells the server when a request has come whole
@@ -186,6 +188,11 @@ static void kvproj_server_refusal(kvproj_server_scratch_t *kept, int security)
 		snprintf(answer->msg.soap_fault.faultstring, sizeof(answer->msg.soap_fault.faultstring), "header %.*s must be understood, and is not",
 			(int)sizeof(answer->msg.soap_fault.faultstring) - 40, request->not_understood);
 		memcpy(answer->not_understood, request->not_understood, sizeof(answer->not_understood));
+	}else if(request->decode_fault != NULL && strncmp(request->decode_fault, "wsa:", 4) == 0){
+		//an addressing fault goes with the addressing headers that declare its prefix
+		kvproj_wsa_fault(answer, request->wsa.version != 0 ? request->wsa.version : KVPROJ_WSA_1_0, request->decode_fault + 4, why);
+		answer->wsa.version = request->wsa.version != 0 ? request->wsa.version : KVPROJ_WSA_1_0;
+		snprintf(answer->wsa.action, sizeof(answer->wsa.action), "%s/fault", kvproj_wsa_namespace(answer->wsa.version));
 	}else{
 		kvproj_server_fault(answer, request->decode_fault != NULL ? request->decode_fault : "SOAP-ENV:Client", why);
 	}

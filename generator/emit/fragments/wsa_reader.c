@@ -44,7 +44,8 @@ static int kvproj_wsa_text(xmlNodePtr entry, int reference, char *value, size_t 
 
 //1 when the header entry is an addressing header (kept in pk->wsa when it is one the packet holds), with
 //*result -1 and why in the packet when it cannot be taken: in another namespace than the message's others,
-//twice, too long, an endpoint reference without its Address; 0 for any other entry
+//twice (the fault wsa:InvalidAddressingHeader), too long, an endpoint reference without its Address; 0
+//for any other entry
 static int kvproj_wsa_read(kvproj_proto_packet_t *pk, xmlNodePtr entry, int *result)
 {
 	static const char	*names[] = {"Action", "MessageID", "To", "ReplyTo", "FaultTo", "RelatesTo"};
@@ -80,6 +81,7 @@ static int kvproj_wsa_read(kvproj_proto_packet_t *pk, xmlNodePtr entry, int *res
 		return 1;
 	}
 	if(values[i][0] != '\0'){
+		pk->decode_fault = "wsa:InvalidAddressingHeader";
 		snprintf(pk->decode_error, sizeof(pk->decode_error), "the WS-Addressing header %s comes twice", names[i]);
 		return 1;
 	}

@@ -152,6 +152,12 @@ static void raw(void)
 	ask(11, "<a:Action " WSA ">urn:other</a:Action>" ID, "");
 	ask(12, "<a:Action " WSA ">urn:other</a:Action>" ID, "");
 	ask(11, ACTION ACTION ID, "");
+	ask(12, ACTION ID ID, "");
+	/* a response is due: its MessageID is required */
+	ask(11, ACTION, "");
+	/* the HTTP request's action and the Action must agree */
+	ask(11, ACTION ID, "urn:other");
+	ask(11, ACTION ID, "http://example.org/addressed/Add");
 	ask(11, ACTION "<a:MessageID xmlns:a=\"http://schemas.xmlsoap.org/ws/2004/08/addressing\">urn:m3</a:MessageID>", "");
 	ask(11, ACTION ID "<a:ReplyTo " WSA "><a:Address>http://elsewhere/</a:Address></a:ReplyTo>", "");
 	ask(11, ACTION ID "<a:ReplyTo " WSA "><a:Address>http://www.w3.org/2005/08/addressing/anonymous</a:Address></a:ReplyTo>", "");
@@ -287,6 +293,8 @@ TEST_F(WsAddressingTest, TheWsdlsMarksGiveEachOperationItsActionsAndAddressing)
     EXPECT_FALSE(plain.addressing);
     EXPECT_EQ(plain.inputAction, "urn:kelvane:calculator#Add");
     EXPECT_EQ(plain.outputAction, "urn:kelvane:calculator:Calculator:AddResponse");
+    // the default pattern's request Action is taken beside the soapAction
+    EXPECT_EQ(plain.defaultInputAction, "urn:kelvane:calculator:Calculator:AddRequest");
 }
 
 TEST_F(WsAddressingTest, CallsAndTheServerExchangeTheHeadersAndRefuseWhatIsWrong)
@@ -339,7 +347,14 @@ TEST_F(WsAddressingTest, CallsAndTheServerExchangeTheHeadersAndRefuseWhatIsWrong
              "500 wsa:ActionNotSupported - http://www.w3.org/2005/08/addressing/fault urn:m1 The action urn:other cannot be processed at the receiver: the message&apos;s operation takes http://example.org/addressed/Add\n"
              "  seen 1 urn:other urn:m1 - \n"
              "400 - wsa:ActionNotSupported http://www.w3.org/2005/08/addressing/fault urn:m1 -\n"
-             "500 SOAP-ENV:Client - - - the request could not be read: the WS-Addressing header Action comes twice\n"
+             "500 wsa:InvalidAddressingHeader - http://www.w3.org/2005/08/addressing/fault - the request could not be read: the WS-Addressing header Action comes twice\n"
+             "400 - wsa:InvalidAddressingHeader http://www.w3.org/2005/08/addressing/fault - -\n"
+             "  seen 1 http://example.org/addressed/Add  - \n"
+             "500 wsa:MessageAddressingHeaderRequired - http://www.w3.org/2005/08/addressing/fault - A required header representing a Message Addressing Property is not present: MessageID\n"
+             "  seen 1 http://example.org/addressed/Add urn:m1 - \n"
+             "500 wsa:ActionMismatch - http://www.w3.org/2005/08/addressing/fault urn:m1 The action urn:other of the HTTP request is not the WS-Addressing Action http://example.org/addressed/Add\n"
+             "  seen 1 http://example.org/addressed/Add urn:m1 - \n"
+             "200 - - http://example.org/addressed/AddAnswer urn:m1 -\n"
              "500 SOAP-ENV:Client - - - the request could not be read: WS-Addressing headers of two namespaces (the MessageID header&apos;s is another)\n"
              "  seen 1 http://example.org/addressed/Add urn:m1 - http://elsewhere/\n"
              "500 wsa:OnlyAnonymousAddressSupported - http://www.w3.org/2005/08/addressing/fault urn:m1 This endpoint answers only on the connection the request came on (an anonymous ReplyTo and FaultTo)\n"
