@@ -448,6 +448,9 @@ TEST(TessaroServerHostile, AccessLogAndCounters)
         std::vector<Line> lines;
     } log;
     tessaro_server_config_t config = baseConfig();
+    // one worker: a request is counted before the next connection is taken (where an answer goes at
+    // once, without the ring, its client reads it before the worker counts it)
+    config.workers = 1;
     config.max_request_bytes = 1024;
     config.metrics_path = "/metrics";
     config.access_log_context = &log;
@@ -469,6 +472,9 @@ TEST(TessaroServerHostile, AccessLogAndCounters)
     for (const char* line : {"tessaro_requests_total 3\n", "tessaro_refusals_total{cause=\"request\"} 1\n",
                              "tessaro_refusals_total{cause=\"too_long\"} 1\n", "\ntessaro_connections_open "})
         EXPECT_NE(metrics.find(line), std::string::npos) << line << " in " << metrics;
+    // the metrics' own request is counted once its worker is through
+    tessaro_server_stop(started.server);
+    tessaro_server_wait(started.server);
     tessaro_server_counters_t counters;
     tessaro_server_counters(started.server, &counters);
     EXPECT_EQ(counters.requests, 4);
