@@ -11,6 +11,7 @@
 #include "tessaro_util.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -285,6 +286,96 @@ TEST(TessaroServerHostile, PipelinedRequestsAnswered)
     EXPECT_EQ(client.answer(), answer("ok"));
 }
 
+// The targets a server served, in order; POST /hold holds its worker until the test lets it go.
+struct ServedInOrder {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::string> targets;
+    bool holding = false, released = false;
+};
+
+int serveInOrder(void* context, tessaro_server_connection_t* connection)
+{
+    ServedInOrder* served = static_cast<ServedInOrder*>(context);
+    const long length = requestLength(connection->carry, connection->carry_length);
+    if (length <= 0 || static_cast<tessaro_size_t>(length) > connection->carry_length)
+        return 0;
+    const std::string request(connection->carry, static_cast<size_t>(length));
+    const std::string target = request.substr(5, request.find(' ', 5) - 5);
+    connection->carry += length;
+    connection->carry_length -= static_cast<tessaro_size_t>(length);
+    connection->status = 200;
+    {
+        std::unique_lock<std::mutex> hold(served->lock);
+        served->targets.push_back(target);
+        if (target == "/hold") {
+            served->holding = true;
+            served->changed.notify_all();
+            served->changed.wait(hold, [served] { return served->released; });
+        }
+    }
+    return sendOn(connection, answer("ok")) == 0;
+}
+
+std::string post(const std::string& target)
+{
+    return "POST " + target + " HTTP/1.1\r\nContent-Length: 0\r\n\r\n";
+}
+
+// Connections that came to the listener while its one worker was held (a round made long by what its
+// connections send) are all taken at the next round, not a few a round: each would wait that long
+// again for each few before it. A kept connection's pipelined requests, served one a round, count the
+// rounds that pass before the last of them is served.
+TEST(TessaroServerHostile, BacklogTakenInOneRound)
+{
+    const int waiting = 32, pipelined = 12;
+    ServedInOrder served;
+    const tessaro_server_handler_t handler = {serveInOrder, nullptr, &served};
+    tessaro_server_config_t config = baseConfig();
+    config.workers = 1;
+    tessaro_server_t* server = nullptr;
+    ASSERT_EQ(tessaro_server_start_reading(&server, &config, &handler, frame), 0);
+    const tessaro_port_t port = tessaro_server_port(server);
+    {
+        Client kept(port, false), holder(port, false);
+        ASSERT_EQ(kept.send(post("/kept")), 0);
+        ASSERT_EQ(kept.answer(), answer("ok"));
+        ASSERT_EQ(holder.send(post("/hold")), 0);
+        {
+            std::unique_lock<std::mutex> hold(served.lock);
+            served.changed.wait(hold, [&served] { return served.holding; });
+        }
+        std::string rounds;
+        for (int i = 0; i < pipelined; i++)
+            rounds += post("/round");
+        ASSERT_EQ(kept.send(rounds), 0);
+        std::vector<std::unique_ptr<Client>> clients;
+        for (int i = 0; i < waiting; i++) {
+            clients.push_back(std::make_unique<Client>(port, false));
+            ASSERT_EQ(clients.back()->send(post("/new")), 0);
+        }
+        {
+            std::lock_guard<std::mutex> hold(served.lock);
+            served.released = true;
+            served.changed.notify_all();
+        }
+        EXPECT_EQ(holder.answer(), answer("ok"));
+        for (const auto& client : clients)
+            EXPECT_EQ(client->answer(), answer("ok"));
+        for (int i = 0; i < pipelined; i++)
+            EXPECT_EQ(kept.answer(), answer("ok")) << i;
+    }
+    tessaro_server_free(server);
+    int roundsBefore = 0, newServed = 0;
+    for (const std::string& target : served.targets) {
+        newServed += target == "/new";
+        roundsBefore += target == "/round" && newServed < waiting;
+    }
+    EXPECT_EQ(newServed, waiting);
+    // the round that takes them serves a few at once, the next the rest
+    EXPECT_LE(roundsBefore, 2);
+}
+
 // 64 connections sending 16 MiB each: the bytes held across them stay within the configured bound,
 // and a normal call is answered meanwhile.
 TEST(TessaroServerHostile, BytesHeldAcrossConnectionsBounded)
@@ -357,6 +448,9 @@ TEST(TessaroServerHostile, AccessLogAndCounters)
         std::vector<Line> lines;
     } log;
     tessaro_server_config_t config = baseConfig();
+    // one worker: a request is counted before the next connection is taken (where an answer goes at
+    // once, without the ring, its client reads it before the worker counts it)
+    config.workers = 1;
     config.max_request_bytes = 1024;
     config.metrics_path = "/metrics";
     config.access_log_context = &log;
@@ -378,6 +472,9 @@ TEST(TessaroServerHostile, AccessLogAndCounters)
     for (const char* line : {"tessaro_requests_total 3\n", "tessaro_refusals_total{cause=\"request\"} 1\n",
                              "tessaro_refusals_total{cause=\"too_long\"} 1\n", "\ntessaro_connections_open "})
         EXPECT_NE(metrics.find(line), std::string::npos) << line << " in " << metrics;
+    // the metrics' own request is counted once its worker is through
+    tessaro_server_stop(started.server);
+    tessaro_server_wait(started.server);
     tessaro_server_counters_t counters;
     tessaro_server_counters(started.server, &counters);
     EXPECT_EQ(counters.requests, 4);

@@ -69,8 +69,9 @@ typedef pthread_t server_thread_t;
 #define SERVER_DRAIN_BYTES (1024 * 1024)
 /* Out of descriptors and without a spare one: the listener rests this long. */
 #define SERVER_ACCEPT_REST_USEC (100 * 1000)
-/* Connections a worker accepts in one round before it serves those it has: a flood of new
- * connections cannot starve the requests of the kept ones, and the rest wake another worker. */
+/* Connections of those a worker accepts in one round that it serves at once: a flood of new
+ * connections cannot starve the requests of the kept ones; the rest are served at their readiness,
+ * in turn with the kept ones. */
 #define SERVER_ACCEPTS_PER_ROUND 4
 /* Requests a TLS connection serves in a row while its session holds the next one already. */
 #define SERVER_PENDING_IN_A_ROW 16
@@ -185,6 +186,7 @@ typedef struct server_worker {
 #endif
     tessaro_usec_t rest_until;
     int resting;
+    tessaro_usec_t stop_by; /* once the server stops, no request begins after this (0: not stopping) */
 } server_worker_t;
 
 struct tessaro_server {
@@ -1324,9 +1326,11 @@ static int server_accept(server_worker_t *worker, tessaro_usec_t now, int taking
     tessaro_socket_t sock = accept(server->listener, NULL, NULL);
     int on = 1, slot;
 
-    /* nothing waits, or the system refuses: the next round tries again */
+    /* nothing waits, or the system refuses: the next round tries again; out of descriptors, a few
+     * are refused a round (those served at once), as each refusal's spare is a descriptor the
+     * other workers' accepts may take meanwhile */
     if (sock == INVALID_SOCKET)
-        return server_out_of_descriptors() ? server_shed(worker, now) : 1;
+        return server_out_of_descriptors() ? server_shed(worker, now) || !taking : 1;
     if (__atomic_add_fetch(&server->connections, 1, __ATOMIC_RELAXED) > server->config.max_connections) {
         __atomic_sub_fetch(&server->connections, 1, __ATOMIC_RELAXED);
         __atomic_add_fetch(&server->refused_connections, 1, __ATOMIC_RELAXED);
@@ -1341,13 +1345,14 @@ static int server_accept(server_worker_t *worker, tessaro_usec_t now, int taking
     tessaro_socket_set_block(sock, 0);
 #endif
     __atomic_add_fetch(&worker->load, 1, __ATOMIC_RELAXED);
-    if ((slot = server_take(worker, sock, 0, now)) < 0 || !taking)
+    if ((slot = server_take(worker, sock, 0, now)) < 0)
         return 0;
-    if (server->tls == NULL && server->frame != NULL && !server_read_link(worker, slot, 0)) {
+    if (taking && server->tls == NULL && server->frame != NULL && !server_read_link(worker, slot, 0)) {
         server_drop(worker, slot);
         return 0;
     }
-    if (server->tls == NULL && server->frame == NULL && server_has_request(worker, slot) && !server_serve_link(worker, slot, 0)) {
+    if (taking && server->tls == NULL && server->frame == NULL && server_has_request(worker, slot) &&
+        !server_serve_link(worker, slot, 0)) {
         server_drop(worker, slot);
         return 0;
     }
@@ -1359,12 +1364,15 @@ static int server_accept(server_worker_t *worker, tessaro_usec_t now, int taking
     return 0;
 }
 
+/* Takes what the listener has, as many as its backlog holds at most (a flood cannot hold the worker
+ * here), serving the first few at once: a round lasts as long as reading its connections' bytes takes,
+ * and a connection left in the backlog would wait that long again for each few before it. */
 static void server_accept_round(server_worker_t *worker, tessaro_usec_t now)
 {
     int i;
 
-    for (i = 0; i < SERVER_ACCEPTS_PER_ROUND; i++)
-        if (server_accept(worker, now, 1) != 0)
+    for (i = 0; i < worker->server->config.backlog; i++)
+        if (server_accept(worker, now, i < SERVER_ACCEPTS_PER_ROUND) != 0)
             break;
 }
 
@@ -1977,14 +1985,26 @@ static int server_past(tessaro_usec_t stop_by)
     return stop_by > 0 && tessaro_clock_usec() >= stop_by;
 }
 
-/* Serves what readiness or the queue found on the connections, each once: the round's ready slots and
- * then those queued before it; once stopping, until the stop's bound. */
-static void server_serve_round(server_worker_t *worker, tessaro_usec_t stop_by)
+/* The stop's bound, from when the worker first sees the server stop (0 while it does not). */
+static tessaro_usec_t server_stop_by(server_worker_t *worker)
 {
-    int i, slot, queued = worker->queued, keep, stopping = stop_by > 0;
+    if (worker->stop_by == 0 && worker->server->stopping)
+        worker->stop_by = tessaro_clock_usec() + (tessaro_usec_t)worker->server->config.stop_seconds * TESSARO_USEC_PER_SEC;
+    return worker->stop_by;
+}
+
+/* Serves what readiness or the queue found on the connections, each once: the round's ready slots and
+ * then those queued before it; once stopping, until the stop's bound, which is looked at again before
+ * each: a long round does not serve on past a stop that came meanwhile. */
+static void server_serve_round(server_worker_t *worker)
+{
+    int i, slot, queued = worker->queued, keep, stopping;
+    tessaro_usec_t stop_by;
 
     for (i = 0; i < worker->ready_count; i++) {
         slot = worker->ready[i];
+        stop_by = server_stop_by(worker);
+        stopping = stop_by > 0;
         if (worker->links[slot].next_free != SERVER_SLOT_USED)
             continue;
         if (server_sending(&worker->links[slot]) || server_wound_down(&worker->links[slot]))
@@ -1996,9 +2016,10 @@ static void server_serve_round(server_worker_t *worker, tessaro_usec_t stop_by)
         if (!keep)
             server_drop(worker, slot);
     }
-    for (slot = 0; queued > 0 && slot < worker->room && !server_past(stop_by); slot++) {
+    for (slot = 0; queued > 0 && slot < worker->room && !server_past(stop_by = server_stop_by(worker)); slot++) {
         if (worker->links[slot].next_free != SERVER_SLOT_USED || !worker->links[slot].queued)
             continue;
+        stopping = stop_by > 0;
         queued--;
         if (!server_serve_queued(worker, slot, stopping))
             server_drop(worker, slot);
@@ -2124,7 +2145,7 @@ static void server_round(server_worker_t *worker, tessaro_usec_t stop_by)
     int accepting;
 
     accepting = server_ready_wait(worker, server_wait_ms(worker, now, stop_by), stopping);
-    server_serve_round(worker, stop_by);
+    server_serve_round(worker);
     now = tessaro_clock_usec();
     if (stopping || now >= worker->next_sweep)
         server_sweep(worker, now, stopping);
@@ -2132,7 +2153,8 @@ static void server_round(server_worker_t *worker, tessaro_usec_t stop_by)
         server_ready_rest(worker, 0);
         accepting = 1;
     }
-    if (accepting && !stopping && !worker->resting)
+    /* (a stop that came during the round takes what waits as the stop does) */
+    if (accepting && !stopping && !worker->resting && !worker->server->stopping)
         server_accept_round(worker, now);
 }
 
@@ -2150,8 +2172,8 @@ static void *server_worker_main(void *param)
     worker->next_sweep = tessaro_clock_usec() + (tessaro_usec_t)server->config.idle_seconds * TESSARO_USEC_PER_SEC;
     server_ready_ring(worker);
     for (;;) {
-        if (stop_by == 0 && server->stopping) {
-            stop_by = tessaro_clock_usec() + (tessaro_usec_t)server->config.stop_seconds * TESSARO_USEC_PER_SEC;
+        if (stop_by == 0 && server_stop_by(worker) != 0) {
+            stop_by = worker->stop_by;
             server_ready_quiet(worker);
             /* the connections the system accepted before the stop are served too */
             while (server_accept(worker, tessaro_clock_usec(), 0) == 0)
