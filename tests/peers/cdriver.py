@@ -13,6 +13,15 @@ PACKET_FIXED = {"http_headers", "http_headers_count", "boundary_part", "msg_type
                 "attachment_length", "attachment", "msg_direction", "decode_fault", "soap_version",
                 "decode_error", "http_headers_received", "boundary_received", "authorization"}
 
+# An xsd:any member is named after its namespace list ("##other" -> "other", "##local
+# ##targetNamespace" -> "local_targetNamespace", nothing left -> "any"); projects written before
+# kept the list's "__" prefix.
+WILDCARD_WORDS = {"any", "other", "local", "targetNamespace"}
+
+
+def is_wildcard_member(name):
+    return name.startswith("__") or set(name.split("_")) <= WILDCARD_WORDS
+
 
 class Member:
     def __init__(self, ctype, name, dims):
@@ -317,7 +326,7 @@ class Writer:
             if m.name == "dummy" and len(members) == 1:
                 continue  # the stand-in member of a structure the generator left empty
             found = matched[m.name]
-            if not found and m.name.startswith("__") and any(c.get("any") for c in children):
+            if not found and is_wildcard_member(m.name) and any(c.get("any") for c in children):
                 found = [{"n": m.name, "c": children}]  # an xsd:any holds the wildcard content
             if not found and value and not self.is_struct(m.ctype):
                 # A simple content's text goes to the first leaf that no attribute took.

@@ -46,6 +46,6 @@ status=0
 ./add "$endpoint" >refused.txt || status=$?
 [ $status -eq 1 ] && grep -q '^Add: no connection to the endpoint (connection refused' refused.txt
 ./add http://no-such-host.invalid/calculator >unknown.txt || true
-grep -qx "Add: the endpoint's host name was not found" unknown.txt
+grep -qx "Add: the host name was not found (the endpoint's, the proxy's, or the address the server was to listen on)" unknown.txt
 cat refused.txt unknown.txt
 echo "the guide's example, greet.c and the example server work as shown"
