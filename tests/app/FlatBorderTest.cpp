@@ -1,5 +1,6 @@
 // The themed flat border on the output pane's edit, which shows both scroll bars: the frame runs
-// all round the window's edge in the theme's colour, and the corner between the bars is one piece.
+// all round the window's edge in the theme's colour, and the corner between the bars is one piece. The
+// edit is made as the frame makes it, with both bars in its style from the start.
 #include "app/FlatBorder.h"
 #include "app/OutputEdit.h"
 #include "classlib/WindowTestSupport.h"
@@ -21,7 +22,7 @@ struct Misses {
 
 TEST(FlatBorder, TheFrameRunsRoundTheEdgeAndTheCornerBetweenTheScrollBarsIsOnePiece) {
     COutputEdit edit;
-    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_HSCROLL | ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL,
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL,
                             CRect(10, 10, 250, 170), classlib_test::VisibleStage(), 0));
     edit.RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     CRect rcWindow, rcClient;
