@@ -146,9 +146,12 @@ TEST_F(TessaroXencTest, EveryRefusalIsOneAnswerAfterTheSameSteps)
         const struct {
             const char* attack;
             std::string xml;
+            // CBC carries no integrity: a changed last block is noise, and when the plaintext ended on a
+            // block, noise ending in 16 (1 in 256) just drops the padding block and gives the message sent
+            bool mayReadAsSent = false;
         } attacks[] = {
             {"a ciphertext byte changed", withCipherBytes(sent, 1, flipAt(gcm ? 14 : 20))},
-            {"the last byte changed (the tag, or the padding's count)", withCipherBytes(sent, 1, flipAt(-1))},
+            {"the last byte changed (the tag, or the padding's count)", withCipherBytes(sent, 1, flipAt(-1)), !gcm},
             {"the byte before the last 16 changed (the padding's count under CBC)", withCipherBytes(sent, 1, flipAt(-17))},
             {"the IV changed", withCipherBytes(sent, 1, flipAt(0))},
             {"the CipherValue cut by a Base64 group", cutText(sent, 1, dataLength - 4)},
@@ -166,6 +169,11 @@ TEST_F(TessaroXencTest, EveryRefusalIsOneAnswerAfterTheSameSteps)
             SCOPED_TRACE(a.attack);
             ASSERT_NE(a.xml, sent);
             const Decrypted read = decrypt(settings, a.xml);
+            if (a.mayReadAsSent && read.result == 0) {
+                EXPECT_EQ(read.xml, good.xml);
+                EXPECT_TRUE(sameWork(read.work, good.work));
+                continue;
+            }
             EXPECT_EQ(read.result, TESSARO_WSSE_FAILED_CHECK);
             EXPECT_EQ(read.why, "the message cannot be decrypted");
             EXPECT_TRUE(sameWork(read.work, good.work))
