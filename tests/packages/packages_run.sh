@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds both packages with scripts/package from the Release trees named, then tests each: the
+# Builds the packages with scripts/package from the Release trees named, then tests each: the
 # .deb installed into a scratch root, the installer under Wine.
 #   packages_run.sh NATIVE_RELEASE_TREE WINDOWS_RELEASE_TREE
 set -euo pipefail
@@ -10,4 +10,5 @@ out="$root/build/packages"
 shared="$root/../shared"
 [ -d "$shared/corpus" ] || shared=/work/shared
 "$here/deb_test.sh" "$out"/kvgen_*.deb "$root" "$shared/corpus/wsdl" "$out/deb-test"
+"$here/library_deb_test.sh" "$out"/kvgen_*.deb "$out"/libtessaro1_*.deb "$out"/libtessaro-dev_*.deb "$out/library-deb-test"
 "$here/installer_test.sh" "$out"/kelvane-*-setup.exe "$root/scripts/wine-run" "$out/installer-test"
