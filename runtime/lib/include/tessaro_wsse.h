@@ -116,6 +116,24 @@ typedef struct tessaro_wsse_identity {
 int tessaro_wsse_verify_identity(const tessaro_wsse_t *settings, struct _xmlDoc *doc, int unsigned_faults,
 	tessaro_wsse_identity_t *identity, char *why, size_t why_size);
 
+/* MTOM: a message sent or read as a XOP package holds each binary value as a part of its own, which
+ * an xop:Include in the envelope names. A signature of such a message is over the message as XOP
+ * reads it: each Include in place of the Base64 text of its part's octets. part_of gives the octets
+ * the href ("cid:...") of an Include names into *bytes and *length, kept until the call it serves
+ * returns: 0, or non-zero when it names no part (the message is refused). */
+typedef int (*tessaro_wsse_part_of_t)(void *context, const char *href, const unsigned char **bytes, size_t *length);
+typedef struct tessaro_wsse_parts {
+	tessaro_wsse_part_of_t	part_of;
+	void	*context;
+} tessaro_wsse_parts_t;
+
+/* tessaro_wsse_secure of the root part of a package whose parts are given (NULL: none) */
+int tessaro_wsse_secure_parts(const tessaro_wsse_t *settings, const char *xml, size_t length, const tessaro_wsse_parts_t *parts,
+	char **out, size_t *out_length, char *why, size_t why_size);
+/* tessaro_wsse_verify_identity of the root part of a package whose parts are given (NULL: none) */
+int tessaro_wsse_verify_parts(const tessaro_wsse_t *settings, struct _xmlDoc *doc, int unsigned_faults, const tessaro_wsse_parts_t *parts,
+	tessaro_wsse_identity_t *identity, char *why, size_t why_size);
+
 /* The qualified fault code of a check's result ("wsse:FailedCheck"...), with
  * the namespace its prefix stands for in *ns; NULL for 0. */
 const char *tessaro_wsse_fault_code(int result, const char **ns);

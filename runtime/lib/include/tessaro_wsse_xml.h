@@ -71,6 +71,23 @@ xmlChar *tessaro_wsse_id_of(xmlNodePtr element);
 /* The element of the document whose Id is id, and how many carry it into *count. */
 xmlNodePtr tessaro_wsse_by_id(xmlDocPtr doc, const char *id, int *count);
 
+/* The xop:Include elements of a tree put in place of their parts' text while its digests are taken. */
+typedef struct tessaro_wsse_swap {
+	xmlNodePtr include;	/* out of the tree */
+	xmlNodePtr text;	/* in its place */
+} tessaro_wsse_swap_t;
+typedef struct tessaro_wsse_inlined {
+	tessaro_wsse_swap_t *swaps;
+	size_t count;
+	size_t room;
+} tessaro_wsse_inlined_t;
+/* Each xop:Include under top (parts NULL: none) replaced by the Base64 text of the part it names,
+ * kept in *inlined: 0, or -1 with why when one names no part or without memory (those replaced
+ * stay so: tessaro_wsse_xop_restore puts them back either way). */
+struct tessaro_wsse_parts;
+int tessaro_wsse_xop_inline(xmlNodePtr top, const struct tessaro_wsse_parts *parts, tessaro_wsse_inlined_t *inlined, char *why, size_t why_size);
+void tessaro_wsse_xop_restore(tessaro_wsse_inlined_t *inlined);
+
 /* Base64(SHA-1(nonce + created + password)), malloc'ed; NULL without memory. */
 char *tessaro_wsse_password_digest(const unsigned char *nonce, size_t nonce_size, const char *created, const char *password);
 /* The one UsernameToken of the Security header checked against the settings

@@ -406,6 +406,25 @@ int tessaro_wsse_verify_doc(const tessaro_wsse_t *settings, struct _xmlDoc *doc,
 int tessaro_wsse_verify_identity(const tessaro_wsse_t *settings, struct _xmlDoc *doc, int unsigned_faults,
 	tessaro_wsse_identity_t *identity, char *why, size_t why_size)
 {
+	return tessaro_wsse_verify_parts(settings, doc, unsigned_faults, NULL, identity, why, why_size);
+}
+
+/* the checks of the Security header over the message as XOP reads it, the document as it was after */
+static int tessaro_wsse_check_inline(tessaro_wsse_message_t *message, const tessaro_wsse_t *settings, const tessaro_wsse_parts_t *parts)
+{
+	tessaro_wsse_inlined_t inlined;
+	int result = tessaro_wsse_xop_inline(xmlDocGetRootElement(message->doc), parts, &inlined, message->why, message->why_size);
+
+	/* an Include that names no part makes the message invalid */
+	if(result == 0)
+		result = tessaro_wsse_check_security(message, settings);
+	tessaro_wsse_xop_restore(&inlined);
+	return result;
+}
+
+int tessaro_wsse_verify_parts(const tessaro_wsse_t *settings, struct _xmlDoc *doc, int unsigned_faults, const tessaro_wsse_parts_t *parts,
+	tessaro_wsse_identity_t *identity, char *why, size_t why_size)
+{
 	const int required = TESSARO_WSSE_VERIFY | TESSARO_WSSE_REQUIRE_USER | TESSARO_WSSE_REQUIRE_TIMESTAMP;
 	tessaro_wsse_message_t message;
 	int result;
@@ -427,7 +446,7 @@ int tessaro_wsse_verify_identity(const tessaro_wsse_t *settings, struct _xmlDoc 
 	else if(message.security == NULL)
 		result = tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the message carries no Security header");
 	else
-		result = tessaro_wsse_check_security(&message, settings);
+		result = tessaro_wsse_check_inline(&message, settings, parts);
 	/* a message that fails comes from nobody */
 	if(result != 0 && identity != NULL)
 		memset(identity, 0, sizeof(*identity));
