@@ -42,6 +42,7 @@ extern "C" {
 #define TESSARO_WSSE_EXPIRED		(-3)	/* wsu:MessageExpired: the Timestamp has expired, or is from the future */
 #define TESSARO_WSSE_FAILED_AUTH	(-4)	/* wsse:FailedAuthentication: user, password or certificate refused */
 #define TESSARO_WSSE_SECURITY_TOKEN	(-5)	/* wsse:InvalidSecurityToken: a token that cannot be read */
+#define TESSARO_WSSE_UNSUPPORTED_ALGORITHM	(-6)	/* wsse:UnsupportedAlgorithm: a signature, digest, canonicalization or transform not taken */
 
 #define TESSARO_WSSE_USER_LEN		255
 #define TESSARO_WSSE_PASSWORD_LEN	255

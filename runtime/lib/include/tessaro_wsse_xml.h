@@ -88,6 +88,19 @@ struct tessaro_wsse_parts;
 int tessaro_wsse_xop_inline(xmlNodePtr top, const struct tessaro_wsse_parts *parts, tessaro_wsse_inlined_t *inlined, char *why, size_t why_size);
 void tessaro_wsse_xop_restore(tessaro_wsse_inlined_t *inlined);
 
+/* Whether an X509Data (by issuer and serial, subject key identifier or the certificate), or a
+ * SecurityTokenReference of doc (by a BinarySecurityToken, a KeyIdentifier of the certificate, its
+ * subject key identifier or SHA-1 thumbprint, or an X509Data), names the DER certificate whose
+ * names are given. */
+struct tessaro_xenc_names;
+int tessaro_wsse_x509_data_names(xmlNodePtr x509, const unsigned char *der, size_t length, const struct tessaro_xenc_names *names);
+int tessaro_wsse_reference_names(xmlDocPtr doc, xmlNodePtr reference, const unsigned char *der, size_t length, const struct tessaro_xenc_names *names);
+/* The certificate of trust that the SecurityTokenReference (or, when NULL, the X509Data) names, in
+ * DER into *der (malloc'ed): 0, or -1 when it names none of them. */
+struct tessaro_wsse_trust;
+int tessaro_wsse_trusted_named(const struct tessaro_wsse_trust *trust, xmlDocPtr doc, xmlNodePtr reference, xmlNodePtr x509,
+	unsigned char **der, size_t *length);
+
 /* Base64(SHA-1(nonce + created + password)), malloc'ed; NULL without memory. */
 char *tessaro_wsse_password_digest(const unsigned char *nonce, size_t nonce_size, const char *created, const char *password);
 /* The one UsernameToken of the Security header checked against the settings
