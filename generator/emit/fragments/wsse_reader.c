@@ -53,7 +53,8 @@ static int kvproj_wsse_check_doc(kvproj_proto_trans_t *trans, const char *buffer
 	}
 	parts.part_of = kvproj_wsse_read_part;
 	parts.context = &package;
-	result = tessaro_wsse_verify_parts(trans->wsse, doc, 1, package.xop ? &parts : NULL, NULL, pk->decode_error, sizeof(pk->decode_error));
+	result = tessaro_wsse_verify_parts(trans->wsse, doc, 1, package.xop ? &parts : NULL, &pk->wsse_identity, pk->decode_error,
+		sizeof(pk->decode_error));
 	mymtom_free(&package);
 	return result;
 }

@@ -111,7 +111,17 @@ typedef struct tessaro_wsse_identity {
 	char	user[TESSARO_WSSE_USER_LEN + 1];	/* the UsernameToken's user, its password accepted; "" none */
 	char	subject[TESSARO_WSSE_NAME_LEN + 1];	/* the trusted signer's certificate: its subject and issuer */
 	char	issuer[TESSARO_WSSE_NAME_LEN + 1];	/* ("CN=...", as the platform writes them); "" none */
+	int	carried;	/* what it carried that passed: TESSARO_WSSE_VERIFY (a trusted signature), _REQUIRE_USER, _REQUIRE_TIMESTAMP */
 } tessaro_wsse_identity_t;
+
+/* The bits of tessaro_wsse_t.use that say what a message read must carry. */
+#define TESSARO_WSSE_REQUIRED	(TESSARO_WSSE_VERIFY | TESSARO_WSSE_REQUIRE_USER | TESSARO_WSSE_REQUIRE_TIMESTAMP | TESSARO_WSSE_TIMESTAMP_OPTIONAL)
+
+/* Whether a message that passed a check (which required nothing of it) carried what required asks
+ * (TESSARO_WSSE_REQUIRED bits, as tessaro_wsse_verify takes them from the settings), as the identity
+ * the check gave says: 0, or TESSARO_WSSE_INVALID with why. So a server checks whatever arrives as it
+ * reads a request, and what the request's operation asks once it knows the operation. */
+int tessaro_wsse_meets(int required, const tessaro_wsse_identity_t *identity, char *why, size_t why_size);
 
 /* tessaro_wsse_verify_doc that also tells who the message is from, into *identity (emptied first). */
 int tessaro_wsse_verify_identity(const tessaro_wsse_t *settings, struct _xmlDoc *doc, int unsigned_faults,

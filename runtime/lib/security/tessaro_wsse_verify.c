@@ -353,8 +353,10 @@ static int tessaro_wsse_check_signature(tessaro_wsse_message_t *message, const t
 			(result = tessaro_wsse_check_value(message, signature, signed_info, method, der, der_length)) == 0 &&
 			(settings->trust != NULL || (settings->use & TESSARO_WSSE_VERIFY) != 0) &&
 			(result = tessaro_wsse_trusted(settings->trust, der, der_length, message->why, message->why_size)) == 0 &&
-			(result = tessaro_wsse_signature_once(message, settings, signature, der, der_length)) == 0 && message->identity != NULL)
+			(result = tessaro_wsse_signature_once(message, settings, signature, der, der_length)) == 0 && message->identity != NULL){
 		tessaro_wsse_certificate_names(der, der_length, message->identity->subject, message->identity->issuer, sizeof(message->identity->subject));
+		message->identity->carried |= settings->trust != NULL ? TESSARO_WSSE_VERIFY : 0;
+	}
 	free(der);
 	return result;
 }
@@ -400,12 +402,36 @@ static int tessaro_wsse_check_security(tessaro_wsse_message_t *message, const te
 	if(message->timestamp != NULL &&
 			(result = tessaro_wsse_check_timestamp(message, message->now, skew, settings->freshness_seconds, &message->until)) != 0)
 		return result;
+	if(message->timestamp != NULL && message->identity != NULL)
+		message->identity->carried |= TESSARO_WSSE_REQUIRE_TIMESTAMP;
 	if((verify || tessaro_wsse_child(message->security, NULL, TESSARO_DS_NS, "Signature") != NULL) &&
 			(result = tessaro_wsse_check_signature(message, settings)) != 0)
 		return result;
-	if((settings->use & TESSARO_WSSE_REQUIRE_USER) != 0 || tessaro_wsse_child(message->security, NULL, TESSARO_WSSE_NS, "UsernameToken") != NULL)
-		return tessaro_wsse_check_username(message->security, settings, message->now, skew,
-			message->identity != NULL ? message->identity->user : NULL, sizeof(message->identity->user), message->why, message->why_size);
+	if((settings->use & TESSARO_WSSE_REQUIRE_USER) == 0 && tessaro_wsse_child(message->security, NULL, TESSARO_WSSE_NS, "UsernameToken") == NULL)
+		return 0;
+	result = tessaro_wsse_check_username(message->security, settings, message->now, skew,
+		message->identity != NULL ? message->identity->user : NULL, sizeof(message->identity->user), message->why, message->why_size);
+	if(result == 0 && message->identity != NULL)
+		message->identity->carried |= TESSARO_WSSE_REQUIRE_USER;
+	return result;
+}
+
+int tessaro_wsse_meets(int required, const tessaro_wsse_identity_t *identity, char *why, size_t why_size)
+{
+	int carried = identity != NULL ? identity->carried : 0;
+	/* a signature goes with a Timestamp, as a check that requires one reads it */
+	int timestamp = (required & TESSARO_WSSE_REQUIRE_TIMESTAMP) != 0 ||
+		(required & (TESSARO_WSSE_VERIFY | TESSARO_WSSE_TIMESTAMP_OPTIONAL)) == TESSARO_WSSE_VERIFY;
+
+	tessaro_wsse_fail_clear(why, why_size);
+	if(carried == 0 && (required & (TESSARO_WSSE_REQUIRED & ~TESSARO_WSSE_TIMESTAMP_OPTIONAL)) != 0)
+		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the message carries no Security header");
+	if((required & TESSARO_WSSE_VERIFY) != 0 && (carried & TESSARO_WSSE_VERIFY) == 0)
+		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the message is not signed by a trusted certificate");
+	if((required & TESSARO_WSSE_REQUIRE_USER) != 0 && (carried & TESSARO_WSSE_REQUIRE_USER) == 0)
+		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the message carries no UsernameToken");
+	if(timestamp && (carried & TESSARO_WSSE_REQUIRE_TIMESTAMP) == 0)
+		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the message carries no Timestamp");
 	return 0;
 }
 

@@ -44,6 +44,8 @@ TEST_F(FragmentsTest, EachFragmentCompilesAsCOnItsOwn)
         "{\n\t(void)trans; (void)pk; (void)timeout;\n\treturn -1;\n}\n"
         "static int http_frame_request(const char *bytes, tessaro_size_t have, tessaro_size_t max_request_bytes, "
         "tessaro_server_frame_t *state)\n{\n\t(void)bytes; (void)have; (void)max_request_bytes; (void)state;\n\treturn TESSARO_FRAME_WHOLE;\n}\n"
+        "static int kvproj_server_policy(const kvproj_proto_packet_t *request, const char **operation)\n"
+        "{\n\t(void)request;\n\t*operation = NULL;\n\treturn -1;\n}\n"
         "static int kvproj_wsa_actions(unsigned int msg_type, const char **input, const char **soap_action, const char **output,\n"
         "\tconst char **default_input)\n"
         "{\n\t(void)msg_type, (void)input, (void)soap_action, (void)output, (void)default_input;\n\treturn -1;\n}\n";
