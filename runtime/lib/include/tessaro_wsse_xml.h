@@ -27,6 +27,10 @@ extern "C" {
 #define TESSARO_DS_SHA1		"http://www.w3.org/2000/09/xmldsig#sha1"
 #define TESSARO_DS_SHA256	"http://www.w3.org/2001/04/xmlenc#sha256"
 
+/* how a message is parsed: a text may be as long as a message (libxml2 stops at 10,000,000 characters
+ * without HUGE), never fetching anything */
+#define TESSARO_WSSE_PARSE	(XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE)
+
 /* the seconds a UsernameToken, or a Timestamp without Expires, is taken for unless the settings say */
 #define TESSARO_WSSE_FRESHNESS	300
 

@@ -294,7 +294,7 @@ int tessaro_wsse_secure_parts(const tessaro_wsse_t *settings, const char *xml, s
 	*out = NULL;
 	*out_length = 0;
 	tessaro_wsse_fail_clear(why, why_size);
-	if(length > 0x7fffffff || (doc = xmlReadMemory(xml, (int)length, NULL, NULL, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING)) == NULL)
+	if(length > 0x7fffffff || (doc = xmlReadMemory(xml, (int)length, NULL, NULL, TESSARO_WSSE_PARSE)) == NULL)
 		return tessaro_wsse_fail(-1, why, why_size, "the envelope to secure is no XML document");
 	envelope = xmlDocGetRootElement(doc);
 	if(envelope != NULL && envelope->ns != NULL && xmlStrEqual(envelope->name, (const xmlChar *)"Envelope"))

@@ -378,7 +378,7 @@ int tessaro_wsse_verify(const tessaro_wsse_t *settings, const char *xml, size_t 
 	int result;
 
 	tessaro_wsse_fail_clear(why, why_size);
-	if(length > 0x7fffffff || (doc = xmlReadMemory(xml, (int)length, NULL, NULL, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING)) == NULL)
+	if(length > 0x7fffffff || (doc = xmlReadMemory(xml, (int)length, NULL, NULL, TESSARO_WSSE_PARSE)) == NULL)
 		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the message is no XML document");
 	result = tessaro_wsse_verify_doc(settings, doc, unsigned_faults, why, why_size);
 	xmlFreeDoc(doc);

@@ -302,4 +302,17 @@ TEST_F(MtomSignatureTest, APartChangedOnTheWayIsRefusedBothWays)
 #endif
 }
 
+// A value's text longer than libxml2 takes by default (10,000,000 characters) goes inline both ways,
+// signed: each side's check and reader read it whole within the message bound.
+TEST_F(MtomSignatureTest, TwentyMegabytesGoInlineBothWaysSigned)
+{
+    if (!canBuildPrograms())
+        GTEST_SKIP() << "no C compiler";
+    testsupport::ScopedWorkingFolder folder;
+    ASSERT_NO_FATAL_FAILURE(buildDriver());
+    const RunResult run = runDriver("20000000");
+    ASSERT_EQ(run.status, 0) << run.messages << run.output;
+    EXPECT_EQ(run.output, "inline: call=0 served=1 forged=0 same=1 \n") << run.messages;
+}
+
 } // namespace
