@@ -57,10 +57,11 @@ bool SecurityPolicies::read(XmlPullParser& reader, const std::string& owner)
     }
     if (owner.empty())
         return true;
-    Policy& owned = byOwner_[owner];
-    owned.assertions.insert(owned.assertions.end(), policy.assertions.begin(), policy.assertions.end());
-    owned.references.insert(owned.references.end(), policy.references.begin(), policy.references.end());
-    owned.addressing = owned.addressing || policy.addressing;
+    for (Policy* owned : {&byOwner_[owner.substr(0, owner.find('/'))], &own_[owner]}) {
+        owned->assertions.insert(owned->assertions.end(), policy.assertions.begin(), policy.assertions.end());
+        owned->references.insert(owned->references.end(), policy.references.begin(), policy.references.end());
+        owned->addressing = owned->addressing || policy.addressing;
+    }
     return true;
 }
 
@@ -138,6 +139,17 @@ bool SecurityPolicies::asksForAddressing(const std::string& owner) const
 {
     const auto found = byOwner_.find(owner);
     return found != byOwner_.end() && addresses(found->second, 0);
+}
+
+std::vector<std::string> SecurityPolicies::ofOperation(const std::string& binding, const std::string& operation) const
+{
+    std::vector<std::string> names;
+    for (const std::string& owner : {binding, binding + "/" + operation}) {
+        const auto found = own_.find(owner);
+        if (found != own_.end())
+            collect(found->second, 0, names);
+    }
+    return names;
 }
 
 std::vector<std::string> SecurityPolicies::of(const std::string& owner) const

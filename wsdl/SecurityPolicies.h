@@ -21,13 +21,19 @@ public:
     // Reads the policy element the reader stands on (wsp:Policy or
     // wsp:PolicyReference of either policy namespace) through its end tag:
     // a Policy with a wsu:Id is kept under "#id", and one inside a binding
-    // (owner, its name; empty outside one) counts for the binding as a
-    // reference does. False, and nothing read, for any other element.
+    // (owner, its name, or "binding/operation" inside an operation's record
+    // or its input; empty outside one) counts for the binding as a
+    // reference does, and for the operation it is in. False, and nothing
+    // read, for any other element.
     bool read(XmlPullParser& reader, const std::string& owner);
 
     // The assertions of a binding's own policies and of those they refer to
     // in the document, each name once.
     std::vector<std::string> of(const std::string& owner) const;
+    // The assertions of the policies a binding's operation's requests are
+    // under: the binding's own and the operation's (its record's and its
+    // input's), each name once; none when neither has a policy.
+    std::vector<std::string> ofOperation(const std::string& binding, const std::string& operation) const;
     // Whether a binding's own policies, or those they refer to, ask for WS-Addressing.
     bool asksForAddressing(const std::string& owner) const;
 
@@ -47,6 +53,8 @@ private:
 
     std::map<std::string, Policy> byId_;
     std::map<std::string, Policy> byOwner_;
+    // by the very owner they stand in: a binding's own apart from its operations'
+    std::map<std::string, Policy> own_;
 };
 
 } // namespace Wsdl

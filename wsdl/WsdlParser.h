@@ -161,6 +161,11 @@ public:
     const BindingList& getBindings() const { return bindings_; }
     // The WS-SecurityPolicy assertions the binding's policies make (SecurityPolicies::of).
     std::vector<std::string> getSecurityPolicy(const Binding& binding) const { return policies_.of(binding.getName()); }
+    // Those its operation's requests are under (SecurityPolicies::ofOperation).
+    std::vector<std::string> getSecurityPolicy(const Binding& binding, const std::string& operation) const
+    {
+        return policies_.ofOperation(binding.getName(), operation);
+    }
     const ServiceList& getServices() const { return services_; }
     const std::vector<std::pair<std::string, std::string>>& getImportedDocuments() const { return imports_; }
 

@@ -312,6 +312,8 @@ void WsdlParser::parseBindingOperation(Binding& binding)
             handleExtensibilityAttribute(xpp_->getAttributeName(i), xpp_->getAttributePrefix(i));
     }
     const int index = binding.addOperation(name);
+    // the policies of the record and of its input are what the operation's requests are under
+    policyOwner_ = binding.getName() + "/" + std::string(name);
     getNextElement(true);
     readBindingIds(binding, index, Binding::OperationGroup);
     if (elementKind_ == DOCUMENTATION)
@@ -320,6 +322,7 @@ void WsdlParser::parseBindingOperation(Binding& binding)
         getNextElement(true);
         readBindingIds(binding, index, Binding::InputGroup);
     }
+    policyOwner_ = binding.getName();
     if (elementKind_ == OUTPUT) {
         getNextElement(true);
         readBindingIds(binding, index, Binding::OutputGroup);

@@ -264,6 +264,9 @@ void writePacket(const CEmitContext& context, CTextBuffer& out)
     writeWsAddressingPacketMember(context, out);
     out.line("\t//the WS-Security settings a message sent from the packet goes with (tessaro_wsse.h), or NULL: the caller's");
     out.line("\tconst tessaro_wsse_t\t*wsse;");
+    out.line("\t//who a message read that passed its WS-Security check comes from: the user of its UsernameToken, its");
+    out.line("\t//signer's subject and issuer, and what it carried (tessaro_wsse.h); the reader sets it");
+    out.line("\ttessaro_wsse_identity_t\twsse_identity;");
     out.line("\t//NULL, or the header entries the reader takes as understood although no header part names them,");
     out.line("\t//each \"{namespace}name\", ended by a NULL: the caller's, never freed");
     out.line("\tconst char\t*const *understood;");

@@ -4,6 +4,7 @@
 #include "generator/emit/Fragments.h"
 #include "generator/emit/TextBuffer.h"
 #include "generator/emit/WsAddressing.h"
+#include "generator/emit/WsSecurity.h"
 #include "generator/model/EmitContext.h"
 #include "generator/model/Identifier.h"
 #include "generator/model/OperationWalk.h"
@@ -23,6 +24,7 @@ std::vector<CServedOperation> servedOperations(const CEmitContext& context)
     names.reserve("context");
     names.reserve("headers");
     names.reserve("wsse");
+    names.reserve("wsse_policy");
     names.reserve("understood");
     names.reserve("addressing");
     forEachBoundOperation(context.view(), [&](const CViewPortType&, const CViewOperation& operation) {
@@ -75,7 +77,9 @@ void writeServerDeclarations(const CEmitContext& context, CTextBuffer& header)
     header.line("//An operation without a response message is answered with HTTP 202.");
     header.line("typedef struct ", p, "_served_t{");
     header.line("\tvoid *context;//the service's");
-    header.line("\tconst ", p, "_proto_packet_t *request;//the request read: its SOAP header members, HTTP headers and attachment");
+    header.line("\t//the request read: its SOAP header members, HTTP headers and attachment, and who it comes from");
+    header.line("\t//(wsse_identity: the user its UsernameToken names, the subject and issuer of its signer's certificate)");
+    header.line("\tconst ", p, "_proto_packet_t *request;");
     header.line("\t", p, "_proto_packet_t *answer;//the answer: its SOAP header members, HTTP headers and attachment may be set");
     header.line("}", p, "_served_t;");
     header.emptyLine();
@@ -88,6 +92,11 @@ void writeServerDeclarations(const CEmitContext& context, CTextBuffer& header)
     header.line("//(its Security header is then understood; a request that fails gets the WS-Security fault that says");
     header.line("//why) and every SOAP answer goes with");
     header.line("const tessaro_wsse_t *wsse;");
+    header.line("//NULL, or what a request for the operation named must carry (TESSARO_WSSE_VERIFY, _REQUIRE_USER,");
+    header.line("//_REQUIRE_TIMESTAMP bits) given what the WSDL's WS-SecurityPolicy for it asks (required; else what");
+    header.line("//wsse asks of every request): the server asks it once a request's operation is known, its Security");
+    header.line("//header checked already (whatever it carries is checked, whatever is required)");
+    header.line("int (*wsse_policy)(", p, "_served_t *served, const char *operation, int required);");
     header.line("//NULL, or the further header entries the functions process, each \"{namespace}name\", ended by a NULL:");
     header.line("//a request's entry that must be understood is taken when it is listed");
     header.line("const char *const *understood;");
@@ -99,6 +108,10 @@ void writeServerDeclarations(const CEmitContext& context, CTextBuffer& header)
     header.emptyLine();
     header.line("_declspec(dllexport) int WINAPI ", p, "_server_start(tessaro_server_t **server, const tessaro_server_config_t *config, const ",
                 p, "_service_t *service);");
+    header.line("//fills fault as the refusal of a caller the function does not authorise (wsse:FailedAuthentication; in");
+    header.line("//SOAP 1.2 a Sender fault with it as the subcode) saying why: the function returns what it returns (", P, "_FAULT)");
+    header.line("_declspec(dllexport) int WINAPI ", p, "_served_refuse(const ", p, "_served_t *served, ", p,
+                "_soap_fault_msg_t *fault, const char *why);");
     header.emptyLine();
 }
 
@@ -132,6 +145,19 @@ void writeServerDispatch(const CEmitContext& context, CTextBuffer& source)
     }
     source.line("}");
     source.line("return ", P, "_SERVER_NO_OPERATION;");
+    source.close();
+    source.emptyLine();
+    source.line("static int ", p, "_server_policy(const ", p, "_proto_packet_t *request, const char **operation)");
+    source.open("{");
+    source.line("switch(request->msg_type){");
+    for (const CServedOperation& one : servedOperations(context)) {
+        source.line("case ", P, "_PROTO_", one.request->id, ":");
+        source.line("\t*operation = \"", one.operation->name, "\";");
+        source.line("\treturn ", wsseRequirement(one.operation->securityPolicy), ";");
+    }
+    source.line("}");
+    source.line("*operation = NULL;");
+    source.line("return -1;");
     source.close();
     source.emptyLine();
     writeWsAddressingServer(context, source);

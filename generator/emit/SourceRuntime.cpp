@@ -96,7 +96,8 @@ void writeSourceRuntime(const CEmitContext& context, CTextBuffer& source)
     writeConnectServer(context, source);
     writeFragment(context, CFragment::TransportIo, source);
     writeFragment(context, CFragment::TransportExports, source);
-    writeWsSecuritySender(context, source);
+    // A signature of a package is over its parts' octets, which the MTOM sender holds.
     writeFragment(context, CFragment::MtomSender, source);
+    writeWsSecuritySender(context, source);
     writeFragment(context, CFragment::WsaSender, source);
 }

@@ -4,6 +4,7 @@
 #include "generator/emit/TextBuffer.h"
 #include "generator/model/EmitContext.h"
 
+#include <algorithm>
 #include <string>
 
 void writeWsSecurityConstants(const CEmitContext& context, CTextBuffer& header)
@@ -24,6 +25,25 @@ void writeWsSecurityConstants(const CEmitContext& context, CTextBuffer& header)
                                         {"DIGEST_SHA1", "TESSARO_WSSE_DIGEST_SHA1"}};
     for (const auto& constant : constants)
         header.line("#define ", P, "_WSSE_", constant[0], "\t", constant[1]);
+}
+
+std::string wsseRequirement(const std::vector<std::string>& assertions)
+{
+    if (assertions.empty())
+        return "-1";
+    // a token's assertion asks for it; a signature, for a signer; a timestamp, for one
+    const char* const asks[][2] = {{"UsernameToken", "TESSARO_WSSE_REQUIRE_USER"},
+                                   {"AsymmetricBinding", "TESSARO_WSSE_VERIFY"},
+                                   {"X509Token", "TESSARO_WSSE_VERIFY"},
+                                   {"SignedParts", "TESSARO_WSSE_VERIFY"},
+                                   {"IncludeTimestamp", "TESSARO_WSSE_REQUIRE_TIMESTAMP"}};
+    std::string bits;
+    for (const auto& ask : asks) {
+        const bool named = std::find(assertions.begin(), assertions.end(), ask[0]) != assertions.end();
+        if (named && bits.find(ask[1]) == std::string::npos)
+            bits.append(bits.empty() ? "" : " | ").append(ask[1]);
+    }
+    return bits.empty() ? "0" : bits;
 }
 
 void writeWsSecurityClientMember(const CEmitContext& context, CTextBuffer& header)

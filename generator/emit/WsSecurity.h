@@ -1,6 +1,9 @@
 #ifndef KELVANE_GENERATOR_EMIT_WSSECURITY_H
 #define KELVANE_GENERATOR_EMIT_WSSECURITY_H
 
+#include <string>
+#include <vector>
+
 class CEmitContext;
 class CTextBuffer;
 
@@ -19,5 +22,8 @@ void writeWsSecurityDeclarations(const CEmitContext& context, CTextBuffer& heade
 void writeWsSecuritySender(const CEmitContext& context, CTextBuffer& source);
 void writeWsSecurityReader(const CEmitContext& context, CTextBuffer& source);
 void writeWsSecurityClient(const CEmitContext& context, CTextBuffer& source);
+// What the WS-SecurityPolicy an operation's requests are under asks them to carry, as a C expression
+// of TESSARO_WSSE_ bits ("-1" when no policy says anything of them).
+std::string wsseRequirement(const std::vector<std::string>& assertions);
 
 #endif

@@ -196,6 +196,8 @@ struct CViewOperation {
     // the default pattern's request Action where inputAction is another (its soapAction), else empty:
     // a request may go with either
     std::string_view defaultInputAction;
+    // The WS-SecurityPolicy assertions its requests are under (its binding's and its own), each once.
+    std::vector<std::string> securityPolicy;
 
     const CViewDirection& direction(int d) const { return d == 0 ? in : out; }
 };

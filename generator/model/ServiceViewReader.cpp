@@ -627,6 +627,8 @@ private:
             if (record >= 0 && soap != nullptr)
                 readSoapRecord(entry, *binding, record, *soap, twin);
             readActions(entry, defaults, *operation, binding, twin);
+            if (binding != nullptr)
+                entry.securityPolicy = parser_.getSecurityPolicy(*binding, operation->getName());
         }
         return view;
     }

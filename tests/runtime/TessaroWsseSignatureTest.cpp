@@ -92,10 +92,11 @@ protected:
     }
 
     // What xmlsec1 signs: a template over the envelope's Body (and Timestamp when it has one) with the
-    // signature's method and digest, the certificate in an X509Data.
+    // signature's method and digest, the certificate in an X509Data (or what x509 asks xmlsec1 to name it by).
     static std::string signedByXmlsec(const std::string& timestamp, const std::string& body, const std::string& method,
                                       const std::string& digest, const char* key = "signer.key", const char* cert = "signer.pem",
-                                      bool referTimestamp = true, const std::string& transforms = "")
+                                      bool referTimestamp = true, const std::string& transforms = "",
+                                      const std::string& x509 = "<ds:X509Data/>")
     {
         auto reference = [&](const char* id) {
             return "<ds:Reference URI=\"#" + std::string(id) + "\"><ds:Transforms>" +
@@ -108,7 +109,7 @@ protected:
             "<ds:CanonicalizationMethod Algorithm=\"http://www.w3.org/2001/10/xml-exc-c14n#\"/>"
             "<ds:SignatureMethod Algorithm=\"" + method + "\"/>" + reference("B") +
             (timestamp.empty() || !referTimestamp ? "" : reference("T")) +
-            "</ds:SignedInfo><ds:SignatureValue/><ds:KeyInfo><ds:X509Data/></ds:KeyInfo></ds:Signature></wsse:Security>";
+            "</ds:SignedInfo><ds:SignatureValue/><ds:KeyInfo>" + x509 + "</ds:KeyInfo></ds:Signature></wsse:Security>";
         std::string message = envelope(Soap11, body, header);
         message.replace(message.find("<env:Body>"), 10, "<env:Body xmlns:wsu=\"" + Utility + "\" wsu:Id=\"B\">");
         const std::string file = write("template.xml", message);
@@ -216,6 +217,36 @@ TEST_F(TessaroWsseSignatureTest, WeVerifyWhatXmlsec1Signs)
     }
 }
 
+// xmlsec1 names its certificate in the X509Data by issuer and serial, or by subject key identifier,
+// in place of carrying it: each is found among the trusted certificates, and a name of one not
+// trusted is refused.
+TEST_F(TessaroWsseSignatureTest, WeVerifyWhatXmlsec1SignsNamingItsCertificate)
+{
+    const struct {
+        const char* x509;
+        const char* key;
+        const char* cert;
+        int result;
+    } cases[] = {
+        {"<ds:X509Data><ds:X509IssuerSerial/></ds:X509Data>", "signer.key", "signer.pem", 0},
+        {"<ds:X509Data><ds:X509SKI/></ds:X509Data>", "signer.key", "signer.pem", 0},
+        {"<ds:X509Data><ds:X509IssuerSerial/></ds:X509Data>", "other.key", "other.pem", TESSARO_WSSE_SECURITY_TOKEN},
+        {"<ds:X509Data><ds:X509SKI/></ds:X509Data>", "other.key", "other.pem", TESSARO_WSSE_SECURITY_TOKEN},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.x509) + " " + c.cert);
+        tessaro_wsse_t value = signing("signer.key", "signer.pem", "signer.pem");
+        // a Body of its own: xmlsec1 signs alike within a second, and a signature is taken once
+        const std::string body = "<m:Pay xmlns:m=\"urn:bank\"><to>" + std::to_string(++row) + "</to></m:Pay>";
+        const std::string message = signedByXmlsec(timestamp(5, 300), body, RsaSha256, Sha256, c.key, c.cert, true, "", c.x509);
+        EXPECT_EQ(Doc(message).count("//ds:X509Certificate"), 0) << message;
+        std::string why;
+        EXPECT_EQ(verify(value, message, &why), c.result) << why << message;
+        release(value);
+    }
+}
+
 TEST_F(TessaroWsseSignatureTest, BadMessagesAreRefusedWithTheirFault)
 {
     tessaro_wsse_t value = signing("signer.key", "signer.pem", "signer.pem");
@@ -267,10 +298,14 @@ TEST_F(TessaroWsseSignatureTest, BadMessagesAreRefusedWithTheirFault)
         {"a signer nobody trusts", signedByXmlsec(timestamp(5, 300), Body, RsaSha256, Sha256, "other.key", "other.pem"),
          TESSARO_WSSE_FAILED_AUTH},
         {"an enveloped-signature transform",
-         signedByXmlsec("", Body, RsaSha256, Sha256, "signer.key", "signer.pem", true,
+         signedByXmlsec(timestamp(5, 300), Body, RsaSha256, Sha256, "signer.key", "signer.pem", true,
                         "<ds:Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
                         "<ds:Transform Algorithm=\"http://www.w3.org/2001/10/xml-exc-c14n#\"/>"),
-         TESSARO_WSSE_INVALID},
+         TESSARO_WSSE_UNSUPPORTED_ALGORITHM},
+        {"a SHA-512 digest", signedByXmlsec(timestamp(5, 300), Body, RsaSha256, "http://www.w3.org/2001/04/xmlenc#sha512"),
+         TESSARO_WSSE_UNSUPPORTED_ALGORITHM},
+        {"an RSA-SHA512 signature", signedByXmlsec(timestamp(5, 300), Body, "http://www.w3.org/2001/04/xmldsig-more#rsa-sha512", Sha256),
+         TESSARO_WSSE_UNSUPPORTED_ALGORITHM},
         {"a reference outside the message", replaced(good, "URI=\"#Body\"", "URI=\"http://example.invalid/x\""), TESSARO_WSSE_INVALID},
         {"a token reference to no token", replaced(good, "URI=\"#X509\"", "URI=\"#Body\""), TESSARO_WSSE_SECURITY_TOKEN},
         {"a token that is no certificate", replaced(good, "\">MII", "\">AAAA"), TESSARO_WSSE_SECURITY_TOKEN},

@@ -191,11 +191,11 @@ TEST_F(KvgenTest, EachFormOfTheOptionsIsTakenAsGnuGetoptLongTakesIt)
                               "wrote project/lib/src/tessaro_digest_challenge.c\nwrote project/lib/src/tessaro_hash.c\nwrote project/lib/src/tessaro_pem.c\nwrote project/lib/src/tessaro_server.c\nwrote project/lib/src/tessaro_server_documents.c\n"
                               "wrote project/lib/src/tessaro_server_ring.c\nwrote project/lib/src/tessaro_socket.c\n"
                               "wrote project/lib/src/tessaro_tls_openssl.c\nwrote project/lib/src/tessaro_tls_schannel.c\n"
-                              "wrote project/lib/src/tessaro_util.c\nwrote project/lib/src/tessaro_wsse_replay.c\n"
+                              "wrote project/lib/src/tessaro_util.c\nwrote project/lib/src/tessaro_wsse_keyinfo.c\nwrote project/lib/src/tessaro_wsse_replay.c\n"
                               "wrote project/lib/src/tessaro_wsse_rsa_bcrypt.c\n"
                               "wrote project/lib/src/tessaro_wsse_rsa_openssl.c\nwrote project/lib/src/tessaro_wsse_secure.c\n"
                               "wrote project/lib/src/tessaro_wsse_token.c\n"
-                              "wrote project/lib/src/tessaro_wsse_verify.c\nwrote project/lib/src/tessaro_wsse_xml.c\n"
+                              "wrote project/lib/src/tessaro_wsse_verify.c\nwrote project/lib/src/tessaro_wsse_xml.c\nwrote project/lib/src/tessaro_wsse_xop.c\n"
                               "wrote project/lib/src/tessaro_xenc_bcrypt.c\nwrote project/lib/src/tessaro_xenc_decrypt.c\n"
                               "wrote project/lib/src/tessaro_xenc_encrypt.c\nwrote project/lib/src/tessaro_xenc_openssl.c\n"
                               "wrote project/lib/src/tessaro_xenc_xml.c\n";
@@ -478,8 +478,8 @@ TEST_F(KvgenProjectTest, AProjectFolderHoldsWhatItsMakefileNeeds)
               "lib/include/tessaro_wsse.h\nlib/include/tessaro_wsse_crypto.h\nlib/include/tessaro_wsse_xml.h\n"
               "lib/include/tessaro_xenc.h\nlib/include/tessaro_xenc_crypto.h\nlib/include/tessaro_xenc_xml.h\nlib/src\n"
               "lib/src/tessaro_digest_challenge.c\nlib/src/tessaro_hash.c\nlib/src/tessaro_pem.c\nlib/src/tessaro_server.c\nlib/src/tessaro_server_documents.c\nlib/src/tessaro_server_ring.c\nlib/src/tessaro_socket.c\nlib/src/tessaro_tls_openssl.c\nlib/src/tessaro_tls_schannel.c\n"
-              "lib/src/tessaro_util.c\nlib/src/tessaro_wsse_replay.c\nlib/src/tessaro_wsse_rsa_bcrypt.c\nlib/src/tessaro_wsse_rsa_openssl.c\n"
-              "lib/src/tessaro_wsse_secure.c\nlib/src/tessaro_wsse_token.c\nlib/src/tessaro_wsse_verify.c\nlib/src/tessaro_wsse_xml.c\n"
+              "lib/src/tessaro_util.c\nlib/src/tessaro_wsse_keyinfo.c\nlib/src/tessaro_wsse_replay.c\nlib/src/tessaro_wsse_rsa_bcrypt.c\nlib/src/tessaro_wsse_rsa_openssl.c\n"
+              "lib/src/tessaro_wsse_secure.c\nlib/src/tessaro_wsse_token.c\nlib/src/tessaro_wsse_verify.c\nlib/src/tessaro_wsse_xml.c\nlib/src/tessaro_wsse_xop.c\n"
               "lib/src/tessaro_xenc_bcrypt.c\nlib/src/tessaro_xenc_decrypt.c\nlib/src/tessaro_xenc_encrypt.c\nlib/src/tessaro_xenc_openssl.c\n"
               "lib/src/tessaro_xenc_xml.c\n");
 }

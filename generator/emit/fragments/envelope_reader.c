@@ -854,7 +854,9 @@ static xmlParserCtxtPtr mydecode_context_take(xmlParserInputBufferPtr input)
 		return NULL;
 	}
 	inputPush(ctxt, stream);
-	xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_COMPACT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NODICT);
+	//a text may be as long as a message may be (libxml2 stops at 10,000,000 characters without HUGE);
+	//the depth, attributes and names stay within the bounds checked before the parse
+	xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_COMPACT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NODICT | XML_PARSE_HUGE);
 	return ctxt;
 }
 

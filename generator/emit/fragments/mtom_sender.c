@@ -94,6 +94,12 @@ static size_t mymtom_decode_some(mymtom_decoding_t *decoding, unsigned char *out
 	return n;
 }
 
+//the href of the Include of the message's value number
+static void mymtom_href(const struct mymtom_sending_t *mtom, long number, char *href, size_t size)
+{
+	snprintf(href, size, "cid:%ld.%s@mtom", number, mtom->token);
+}
+
 //a base64Binary value (at most size bytes of its text): an xop:Include of a part of its own where the
 //message goes as a package and the value has bytes enough, else its text
 static int mymtomcat(mycursor_t *out, const char *text, size_t size) KVPROJ_MAYBE_UNUSED;
@@ -102,7 +108,7 @@ static int mymtomcat(mycursor_t *out, const char *text, size_t size)
 {
 	struct mymtom_sending_t	*mtom = out->mtom;
 	mymtom_value_t	*grown;
-	char	include[160];
+	char	include[160], href[64];
 	size_t	length;
 
 	if(mtom == NULL || (length = mymtom_decoded_length(text, size)) == (size_t)-1 || length == 0 || length < (size_t)mtom->least)
@@ -117,8 +123,8 @@ static int mymtomcat(mycursor_t *out, const char *text, size_t size)
 	mtom->values[mtom->count].size = size;
 	mtom->values[mtom->count].length = length;
 	mtom->bytes += length;
-	snprintf(include, sizeof(include), "<xop:Include xmlns:xop=\"http://www.w3.org/2004/08/xop/include\" href=\"cid:%ld.%s@mtom\"/>",
-		mtom->count++, mtom->token);
+	mymtom_href(mtom, mtom->count++, href, sizeof(href));
+	snprintf(include, sizeof(include), "<xop:Include xmlns:xop=\"http://www.w3.org/2004/08/xop/include\" href=\"%s\"/>", href);
 	return mystrcat(out, include);
 }
 

@@ -8,6 +8,9 @@
 //hands the request to its operation's function (generated after this fragment, for the service's operations):
 //the function's result, or why there is none
 static int kvproj_server_call(const kvproj_service_t *service, kvproj_served_t *served, kvproj_proto_packet_t *request, kvproj_proto_packet_t *answer, kvproj_soap_fault_msg_t *fault);
+//the operation a request is for (generated with the function above): its name into *operation (NULL: none),
+//and what the WSDL's WS-SecurityPolicy asks its requests to carry (TESSARO_WSSE_ bits; -1: it says nothing)
+static int kvproj_server_policy(const kvproj_proto_packet_t *request, const char **operation);
 //WS-Addressing (after the service's own functions): 1 when the answer holds the fault that refuses the
 //request's addressing, else 0; and the answer's addressing headers
 static int kvproj_wsa_refusal(const kvproj_service_t *service, const kvproj_proto_packet_t *request, kvproj_proto_packet_t *answer);
@@ -96,6 +99,55 @@ static void kvproj_server_take_fault(kvproj_proto_packet_t *answer, kvproj_soap_
 	kvproj_server_fault_text(sent->faultstring);
 }
 
+//fills fault with the fault of a WS-Security result (a TESSARO_WSSE_ one): in SOAP 1.1 the faultcode is the
+//WS-Security code itself, in SOAP 1.2 a Sender fault with it as the subcode; the faultstring stays
+static void kvproj_security_fault_code(kvproj_soap_fault_msg_t *fault, int soap12, int security)
+{
+	const char	*ns;
+	const char	*code = tessaro_wsse_fault_code(security, &ns);
+
+	snprintf(fault->faultcode, sizeof(fault->faultcode), "%s", soap12 ? "SOAP-ENV:Sender" : code);
+	snprintf(fault->subcode, sizeof(fault->subcode), "%s", soap12 ? code : "");
+	snprintf(fault->subcode_ns, sizeof(fault->subcode_ns), "%s", ns);
+}
+
+//the fault of a request that failed its WS-Security check (security, a TESSARO_WSSE_ result)
+static void kvproj_server_security_fault(kvproj_proto_packet_t *answer, int security, const char *why)
+{
+	kvproj_server_fault(answer, "", "");
+	kvproj_security_fault_code(&answer->msg.soap_fault, answer->soap_version == KVPROJ_SOAP_1_2, security);
+	snprintf(answer->msg.soap_fault.faultstring, sizeof(answer->msg.soap_fault.faultstring), "the request failed its security check: %s", why);
+}
+
+_declspec(dllexport) int WINAPI kvproj_served_refuse(const kvproj_served_t *served, kvproj_soap_fault_msg_t *fault, const char *why)
+{
+	memset(fault, 0, sizeof(*fault));
+	kvproj_security_fault_code(fault, served->request->soap_version == KVPROJ_SOAP_1_2, TESSARO_WSSE_FAILED_AUTH);
+	snprintf(fault->faultstring, sizeof(fault->faultstring), "%s", why != NULL ? why : "");
+	return KVPROJ_FAULT;
+}
+
+//whether the request carries what its operation asks of its Security header: what the WSDL's policy for
+//it asks, else what the service's settings ask of every request, as the service's wsse_policy sets it.
+//0, or -1 with the answer the fault that refuses it
+static int kvproj_server_security(const kvproj_service_t *service, kvproj_served_t *served, kvproj_proto_packet_t *answer)
+{
+	const char	*operation = NULL;
+	int	required = kvproj_server_policy(served->request, &operation), security;
+	char	why[160];
+
+	if(service->wsse == NULL)
+		return 0;
+	if(required < 0)
+		required = service->wsse->use & TESSARO_WSSE_REQUIRED;
+	if(service->wsse_policy != NULL && operation != NULL)
+		required = service->wsse_policy(served, operation, required);
+	if((security = tessaro_wsse_meets(required, &served->request->wsse_identity, why, sizeof(why))) == 0)
+		return 0;
+	kvproj_server_security_fault(answer, security, why);
+	return -1;
+}
+
 //the answer to a request that was read: its operation's, or a fault that says why there is none
 static void kvproj_server_answer(const kvproj_service_t *service, kvproj_server_scratch_t *kept, kvproj_served_t *served)
 {
@@ -105,6 +157,8 @@ static void kvproj_server_answer(const kvproj_service_t *service, kvproj_server_
 
 	answer->soap_version = kept->request.soap_version;
 	answer->msg_direction = KVPROJ_DIRECTION_RESPONSE;
+	if(kvproj_server_security(service, served, answer) != 0)
+		return;
 	if(service->headers != NULL && service->headers(served, &kept->fault) != 0){
 		kvproj_server_take_fault(answer, &kept->fault);
 		return;
@@ -148,20 +202,6 @@ static int kvproj_server_request_version(const kvproj_proto_packet_t *request)
 		if(kvproj_server_begins(request->http_headers[i].name, "content-type") && request->http_headers[i].name[12] == '\0')
 			return kvproj_server_begins(request->http_headers[i].value, "application/soap+xml") ? KVPROJ_SOAP_1_2 : KVPROJ_SOAP_1_1;
 	return request->soap_version;
-}
-
-//the fault of a request that failed its WS-Security check (security, a TESSARO_WSSE_ result): in SOAP
-//1.1 the faultcode is the WS-Security code itself, in SOAP 1.2 a Sender fault with it as the subcode
-static void kvproj_server_security_fault(kvproj_proto_packet_t *answer, int security, const char *why)
-{
-	const char	*ns;
-	const char	*code = tessaro_wsse_fault_code(security, &ns);
-	int	soap12 = answer->soap_version == KVPROJ_SOAP_1_2;
-
-	kvproj_server_fault(answer, soap12 ? "SOAP-ENV:Sender" : code, "");
-	snprintf(answer->msg.soap_fault.faultstring, sizeof(answer->msg.soap_fault.faultstring), "the request failed its security check: %s", why);
-	snprintf(answer->msg.soap_fault.subcode, sizeof(answer->msg.soap_fault.subcode), "%s", soap12 ? code : "");
-	snprintf(answer->msg.soap_fault.subcode_ns, sizeof(answer->msg.soap_fault.subcode_ns), "%s", ns);
 }
 
 //the answer to a request that could not be read: the HTTP status the reader chose for its form, else
@@ -234,6 +274,7 @@ static int kvproj_server_serve(void *context, tessaro_server_connection_t *conne
 	const kvproj_service_t	*service = (const kvproj_service_t *)context;
 	kvproj_server_scratch_t	*kept = (kvproj_server_scratch_t *)*connection->scratch;
 	kvproj_proto_trans_t	trans;
+	tessaro_wsse_t	checked;
 	kvproj_served_t	served;
 	int	keep;
 	int	taken;
@@ -247,7 +288,13 @@ static int kvproj_server_serve(void *context, tessaro_server_connection_t *conne
 		*connection->scratch = kept;
 	}
 	memset(&trans, 0, sizeof(trans));
-	trans.wsse = service->wsse;
+	//whatever a request's Security header carries is checked as it is read; what it must carry, once its
+	//operation is known
+	if(service->wsse != NULL){
+		checked = *service->wsse;
+		checked.use &= ~TESSARO_WSSE_REQUIRED;
+		trans.wsse = &checked;
+	}
 	trans.understood = service->understood;
 	trans.socket = connection->socket;
 	trans.tls = connection->tls;

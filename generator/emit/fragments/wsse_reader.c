@@ -1,6 +1,7 @@
 //WS-Security of a message read: on a transport with settings (trans->wsse) the Security header is
 //processed (its Timestamp checked, its signature and UsernameToken when they ask for them) before the
-//message is taken, and so understood
+//message is taken, and so understood. A package's signature is over its parts' octets, each found
+//by its Content-ID as the message's reader finds it
 
 //whether the entry is named by one of the NULL-ended "{namespace}name" texts
 static int kvproj_header_listed(const char *const *names, xmlNodePtr entry)
@@ -23,6 +24,39 @@ static int kvproj_header_understood(const kvproj_proto_packet_t *pk, xmlNodePtr 
 		return 1;
 	return pk->wsse != NULL && entry->ns != NULL && xmlStrEqual(entry->name, (const xmlChar *)"Security") &&
 		xmlStrEqual(entry->ns->href, (const xmlChar *)"http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd");
+}
+
+//the octets of the part of the package (context) the href of an Include names: 0, or -1 for none
+static int kvproj_wsse_read_part(void *context, const char *href, const unsigned char **bytes, size_t *length)
+{
+	const mymtom_part_t	*part = mymtom_named((mymtom_package_t *)context, href);
+
+	if(part == NULL || part->bytes == NULL)
+		return -1;
+	*bytes = (const unsigned char *)part->bytes;
+	*length = part->length;
+	return 0;
+}
+
+//the check of the parsed envelope of buffer[0..buffer_len) (whose head ends at header_end, its root
+//part's XML at xml_beg), with the parts of a package
+static int kvproj_wsse_check_doc(kvproj_proto_trans_t *trans, const char *buffer, size_t buffer_len, size_t header_end, size_t xml_beg,
+	xmlDocPtr doc, kvproj_proto_packet_t *pk)
+{
+	mymtom_package_t	package;
+	tessaro_wsse_parts_t	parts;
+	int	result;
+
+	if(mymtom_read(buffer, header_end, buffer_len, xml_beg, &package, pk->decode_error, sizeof(pk->decode_error)) != 0){
+		mymtom_free(&package);
+		return TESSARO_WSSE_INVALID;
+	}
+	parts.part_of = kvproj_wsse_read_part;
+	parts.context = &package;
+	result = tessaro_wsse_verify_parts(trans->wsse, doc, 1, package.xop ? &parts : NULL, &pk->wsse_identity, pk->decode_error,
+		sizeof(pk->decode_error));
+	mymtom_free(&package);
+	return result;
 }
 
 //the envelope of buffer[0..buffer_len) checked against the transport's settings: 0, or -1 with why
@@ -49,7 +83,7 @@ static int kvproj_wsse_check(kvproj_proto_trans_t *trans, const char *buffer, si
 		snprintf(pk->decode_error, sizeof(pk->decode_error), "the message's envelope cannot be read for its security check");
 	}else{
 		pk->decode_error[0] = '\0';
-		trans->wsse_result = tessaro_wsse_verify_doc(trans->wsse, doc, 1, pk->decode_error, sizeof(pk->decode_error));
+		trans->wsse_result = kvproj_wsse_check_doc(trans, buffer, buffer_len, header_end, xml_beg, doc, pk);
 		xmlFreeDoc(doc);
 	}
 	if(trans->wsse_result == 0)

@@ -1,5 +1,64 @@
 //WS-Security of a message going out: a packet with settings (pk->wsse) sends its envelope with the
-//Security header they ask for
+//Security header they ask for; a package's signature is over its parts' octets (as XOP reads it)
+
+//the octets of the values that go as parts, decoded from their texts as the signature asks for them
+typedef struct kvproj_wsse_sent_parts_t{
+	const struct mymtom_sending_t	*mtom;
+	unsigned char	**bytes;	//each value's, NULL until asked for
+}kvproj_wsse_sent_parts_t;
+
+//the octets of the value the href of an Include names: 0, or -1 for none (or no memory)
+static int kvproj_wsse_sent_part(void *context, const char *href, const unsigned char **bytes, size_t *length)
+{
+	kvproj_wsse_sent_parts_t	*sent = (kvproj_wsse_sent_parts_t *)context;
+	const mymtom_value_t	*value;
+	mymtom_decoding_t	decoding;
+	char	name[64];
+	size_t	n = 0, got;
+	long	i;
+
+	for(i = 0; i < sent->mtom->count; i++){
+		mymtom_href(sent->mtom, i, name, sizeof(name));
+		if(strcmp(name, href) != 0)
+			continue;
+		value = &sent->mtom->values[i];
+		//the decoding's room has three bytes to spare at every step
+		if(sent->bytes[i] == NULL && (sent->bytes[i] = (unsigned char *)malloc(value->length + 3)) != NULL){
+			memset(&decoding, 0, sizeof(decoding));
+			decoding.text = value->text;
+			decoding.left = value->size;
+			while((got = mymtom_decode_some(&decoding, sent->bytes[i] + n, value->length + 3 - n)) > 0)
+				n += got;
+		}
+		*bytes = sent->bytes[i];
+		*length = value->length;
+		return sent->bytes[i] != NULL ? 0 : -1;
+	}
+	return -1;
+}
+
+//secures xml[0..length) into *secured, the package's parts (mtom, NULL: none) given to the signature
+static int kvproj_wsse_secure_package(const tessaro_wsse_t *settings, const struct mymtom_sending_t *mtom, const char *xml, size_t length,
+	char **secured, size_t *secured_length, char *why, size_t why_size)
+{
+	kvproj_wsse_sent_parts_t	sent;
+	tessaro_wsse_parts_t	parts;
+	long	i;
+	int	result;
+
+	if(mtom == NULL || mtom->count == 0)
+		return tessaro_wsse_secure(settings, xml, length, secured, secured_length, why, why_size);
+	sent.mtom = mtom;
+	if((sent.bytes = (unsigned char **)calloc((size_t)mtom->count, sizeof(*sent.bytes))) == NULL)
+		return -1;
+	parts.part_of = kvproj_wsse_sent_part;
+	parts.context = &sent;
+	result = tessaro_wsse_secure_parts(settings, xml, length, &parts, secured, secured_length, why, why_size);
+	for(i = 0; i < mtom->count; i++)
+		free(sent.bytes[i]);
+	free(sent.bytes);
+	return result;
+}
 
 //the envelope the body holds from its XML on (what stands before it, a MIME part's head, stays)
 //with its Security header, in its place; -1 with why in the body's reason when it cannot be secured
@@ -14,7 +73,7 @@ static int kvproj_wsse_secure_body(const tessaro_wsse_t *settings, mycursor_t *b
 		return 0;
 	if((xml = strchr(from, '<')) == NULL)
 		return myrefuse(body);
-	if(tessaro_wsse_secure(settings, xml, (size_t)(body->tail - xml), &secured, &secured_length, body->why, body->why_size) != 0)
+	if(kvproj_wsse_secure_package(settings, body->mtom, xml, (size_t)(body->tail - xml), &secured, &secured_length, body->why, body->why_size) != 0)
 		return myrefuse(body);
 	body->tail = xml;
 	*xml = '\0';

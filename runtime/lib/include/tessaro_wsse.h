@@ -42,6 +42,7 @@ extern "C" {
 #define TESSARO_WSSE_EXPIRED		(-3)	/* wsu:MessageExpired: the Timestamp has expired, or is from the future */
 #define TESSARO_WSSE_FAILED_AUTH	(-4)	/* wsse:FailedAuthentication: user, password or certificate refused */
 #define TESSARO_WSSE_SECURITY_TOKEN	(-5)	/* wsse:InvalidSecurityToken: a token that cannot be read */
+#define TESSARO_WSSE_UNSUPPORTED_ALGORITHM	(-6)	/* wsse:UnsupportedAlgorithm: a signature, digest, canonicalization or transform not taken */
 
 #define TESSARO_WSSE_USER_LEN		255
 #define TESSARO_WSSE_PASSWORD_LEN	255
@@ -110,10 +111,38 @@ typedef struct tessaro_wsse_identity {
 	char	user[TESSARO_WSSE_USER_LEN + 1];	/* the UsernameToken's user, its password accepted; "" none */
 	char	subject[TESSARO_WSSE_NAME_LEN + 1];	/* the trusted signer's certificate: its subject and issuer */
 	char	issuer[TESSARO_WSSE_NAME_LEN + 1];	/* ("CN=...", as the platform writes them); "" none */
+	int	carried;	/* what it carried that passed: TESSARO_WSSE_VERIFY (a trusted signature), _REQUIRE_USER, _REQUIRE_TIMESTAMP */
 } tessaro_wsse_identity_t;
+
+/* The bits of tessaro_wsse_t.use that say what a message read must carry. */
+#define TESSARO_WSSE_REQUIRED	(TESSARO_WSSE_VERIFY | TESSARO_WSSE_REQUIRE_USER | TESSARO_WSSE_REQUIRE_TIMESTAMP | TESSARO_WSSE_TIMESTAMP_OPTIONAL)
+
+/* Whether a message that passed a check (which required nothing of it) carried what required asks
+ * (TESSARO_WSSE_REQUIRED bits, as tessaro_wsse_verify takes them from the settings), as the identity
+ * the check gave says: 0, or TESSARO_WSSE_INVALID with why. So a server checks whatever arrives as it
+ * reads a request, and what the request's operation asks once it knows the operation. */
+int tessaro_wsse_meets(int required, const tessaro_wsse_identity_t *identity, char *why, size_t why_size);
 
 /* tessaro_wsse_verify_doc that also tells who the message is from, into *identity (emptied first). */
 int tessaro_wsse_verify_identity(const tessaro_wsse_t *settings, struct _xmlDoc *doc, int unsigned_faults,
+	tessaro_wsse_identity_t *identity, char *why, size_t why_size);
+
+/* MTOM: a message sent or read as a XOP package holds each binary value as a part of its own, which
+ * an xop:Include in the envelope names. A signature of such a message is over the message as XOP
+ * reads it: each Include in place of the Base64 text of its part's octets. part_of gives the octets
+ * the href ("cid:...") of an Include names into *bytes and *length, kept until the call it serves
+ * returns: 0, or non-zero when it names no part (the message is refused). */
+typedef int (*tessaro_wsse_part_of_t)(void *context, const char *href, const unsigned char **bytes, size_t *length);
+typedef struct tessaro_wsse_parts {
+	tessaro_wsse_part_of_t	part_of;
+	void	*context;
+} tessaro_wsse_parts_t;
+
+/* tessaro_wsse_secure of the root part of a package whose parts are given (NULL: none) */
+int tessaro_wsse_secure_parts(const tessaro_wsse_t *settings, const char *xml, size_t length, const tessaro_wsse_parts_t *parts,
+	char **out, size_t *out_length, char *why, size_t why_size);
+/* tessaro_wsse_verify_identity of the root part of a package whose parts are given (NULL: none) */
+int tessaro_wsse_verify_parts(const tessaro_wsse_t *settings, struct _xmlDoc *doc, int unsigned_faults, const tessaro_wsse_parts_t *parts,
 	tessaro_wsse_identity_t *identity, char *why, size_t why_size);
 
 /* The qualified fault code of a check's result ("wsse:FailedCheck"...), with

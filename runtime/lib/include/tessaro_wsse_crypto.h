@@ -26,6 +26,9 @@ int tessaro_wsse_verify_bytes(const unsigned char *der, size_t der_length, int m
  * 0, or TESSARO_WSSE_FAILED_AUTH with why. */
 int tessaro_wsse_trusted(const tessaro_wsse_trust_t *trust, const unsigned char *der, size_t der_length, char *why, size_t why_size);
 
+/* The certificate number index (from 0) of trust in DER, malloc'ed into *der: 0, or -1 past the last. */
+int tessaro_wsse_trust_certificate(const tessaro_wsse_trust_t *trust, int index, unsigned char **der, size_t *length);
+
 /* The subject and issuer of the DER certificate as text ("CN=signer,O=..." as the platform writes
  * it), each into size bytes; 0, or -1 when it cannot be read. */
 int tessaro_wsse_certificate_names(const unsigned char *der, size_t der_length, char *subject, char *issuer, size_t size);

@@ -27,6 +27,10 @@ extern "C" {
 #define TESSARO_DS_SHA1		"http://www.w3.org/2000/09/xmldsig#sha1"
 #define TESSARO_DS_SHA256	"http://www.w3.org/2001/04/xmlenc#sha256"
 
+/* how a message is parsed: a text may be as long as a message (libxml2 stops at 10,000,000 characters
+ * without HUGE), never fetching anything */
+#define TESSARO_WSSE_PARSE	(XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE)
+
 /* the seconds a UsernameToken, or a Timestamp without Expires, is taken for unless the settings say */
 #define TESSARO_WSSE_FRESHNESS	300
 
@@ -70,6 +74,36 @@ const char *tessaro_wsse_attribute(xmlNodePtr node, const char *name);
 xmlChar *tessaro_wsse_id_of(xmlNodePtr element);
 /* The element of the document whose Id is id, and how many carry it into *count. */
 xmlNodePtr tessaro_wsse_by_id(xmlDocPtr doc, const char *id, int *count);
+
+/* The xop:Include elements of a tree put in place of their parts' text while its digests are taken. */
+typedef struct tessaro_wsse_swap {
+	xmlNodePtr include;	/* out of the tree */
+	xmlNodePtr text;	/* in its place */
+} tessaro_wsse_swap_t;
+typedef struct tessaro_wsse_inlined {
+	tessaro_wsse_swap_t *swaps;
+	size_t count;
+	size_t room;
+} tessaro_wsse_inlined_t;
+/* Each xop:Include under top (parts NULL: none) replaced by the Base64 text of the part it names,
+ * kept in *inlined: 0, or -1 with why when one names no part or without memory (those replaced
+ * stay so: tessaro_wsse_xop_restore puts them back either way). */
+struct tessaro_wsse_parts;
+int tessaro_wsse_xop_inline(xmlNodePtr top, const struct tessaro_wsse_parts *parts, tessaro_wsse_inlined_t *inlined, char *why, size_t why_size);
+void tessaro_wsse_xop_restore(tessaro_wsse_inlined_t *inlined);
+
+/* Whether an X509Data (by issuer and serial, subject key identifier or the certificate), or a
+ * SecurityTokenReference of doc (by a BinarySecurityToken, a KeyIdentifier of the certificate, its
+ * subject key identifier or SHA-1 thumbprint, or an X509Data), names the DER certificate whose
+ * names are given. */
+struct tessaro_xenc_names;
+int tessaro_wsse_x509_data_names(xmlNodePtr x509, const unsigned char *der, size_t length, const struct tessaro_xenc_names *names);
+int tessaro_wsse_reference_names(xmlDocPtr doc, xmlNodePtr reference, const unsigned char *der, size_t length, const struct tessaro_xenc_names *names);
+/* The certificate of trust that the SecurityTokenReference (or, when NULL, the X509Data) names, in
+ * DER into *der (malloc'ed): 0, or -1 when it names none of them. */
+struct tessaro_wsse_trust;
+int tessaro_wsse_trusted_named(const struct tessaro_wsse_trust *trust, xmlDocPtr doc, xmlNodePtr reference, xmlNodePtr x509,
+	unsigned char **der, size_t *length);
 
 /* Base64(SHA-1(nonce + created + password)), malloc'ed; NULL without memory. */
 char *tessaro_wsse_password_digest(const unsigned char *nonce, size_t nonce_size, const char *created, const char *password);

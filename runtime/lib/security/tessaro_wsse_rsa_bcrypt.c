@@ -457,6 +457,25 @@ static int tessaro_wsse_vouched(const tessaro_wsse_trust_t *trust, PCCERT_CONTEX
 	return vouched;
 }
 
+int tessaro_wsse_trust_certificate(const tessaro_wsse_trust_t *trust, int index, unsigned char **der, size_t *length)
+{
+	PCCERT_CONTEXT each = NULL;
+	int n = 0;
+
+	*der = NULL;
+	while(trust != NULL && (each = CertEnumCertificatesInStore(trust->store, each)) != NULL){
+		if(n++ != index)
+			continue;
+		if((*der = (unsigned char *)malloc(each->cbCertEncoded)) != NULL){
+			memcpy(*der, each->pbCertEncoded, each->cbCertEncoded);
+			*length = each->cbCertEncoded;
+		}
+		CertFreeCertificateContext(each);
+		return *der != NULL ? 0 : -1;
+	}
+	return -1;
+}
+
 int tessaro_wsse_trusted(const tessaro_wsse_trust_t *trust, const unsigned char *der, size_t der_length, char *why, size_t why_size)
 {
 	PCCERT_CONTEXT certificate = tessaro_wsse_read_der(der, der_length);

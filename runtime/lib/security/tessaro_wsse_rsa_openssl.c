@@ -200,6 +200,27 @@ int tessaro_wsse_verify_bytes(const unsigned char *der, size_t der_length, int m
 	return good ? 0 : tessaro_wsse_fail(TESSARO_WSSE_FAILED_CHECK, why, why_size, "the signature does not match the signed information");
 }
 
+int tessaro_wsse_trust_certificate(const tessaro_wsse_trust_t *trust, int index, unsigned char **der, size_t *length)
+{
+	STACK_OF(X509_OBJECT) *objects = trust != NULL ? X509_STORE_get0_objects(trust->store) : NULL;
+	X509 *certificate;
+	unsigned char *at;
+	int i, n = 0, size;
+
+	*der = NULL;
+	for(i = 0; objects != NULL && i < sk_X509_OBJECT_num(objects); i++){
+		if((certificate = X509_OBJECT_get0_X509(sk_X509_OBJECT_value(objects, i))) == NULL || n++ != index)
+			continue;
+		if((size = i2d_X509(certificate, NULL)) <= 0 || (*der = (unsigned char *)malloc((size_t)size)) == NULL)
+			return -1;
+		at = *der;
+		i2d_X509(certificate, &at);
+		*length = (size_t)size;
+		return 0;
+	}
+	return -1;
+}
+
 int tessaro_wsse_trusted(const tessaro_wsse_trust_t *trust, const unsigned char *der, size_t der_length, char *why, size_t why_size)
 {
 	X509 *certificate = tessaro_wsse_read_der(der, der_length);

@@ -266,6 +266,25 @@ static int tessaro_wsse_build(tessaro_wsse_build_t *build, xmlNodePtr envelope, 
 int tessaro_wsse_secure(const tessaro_wsse_t *settings, const char *xml, size_t length, char **out, size_t *out_length,
 	char *why, size_t why_size)
 {
+	return tessaro_wsse_secure_parts(settings, xml, length, NULL, out, out_length, why, why_size);
+}
+
+/* the Security header built with the package's parts as text in place of their Includes, which go
+ * back before the message is written */
+static int tessaro_wsse_build_inline(tessaro_wsse_build_t *build, const tessaro_wsse_parts_t *parts, xmlNodePtr envelope, xmlNodePtr body)
+{
+	tessaro_wsse_inlined_t inlined;
+	int result = tessaro_wsse_xop_inline(envelope, parts, &inlined, build->why, build->why_size);
+
+	if(result == 0)
+		result = tessaro_wsse_build(build, envelope, body);
+	tessaro_wsse_xop_restore(&inlined);
+	return result;
+}
+
+int tessaro_wsse_secure_parts(const tessaro_wsse_t *settings, const char *xml, size_t length, const tessaro_wsse_parts_t *parts,
+	char **out, size_t *out_length, char *why, size_t why_size)
+{
 	tessaro_wsse_build_t build;
 	xmlDocPtr doc;
 	xmlNodePtr envelope, body = NULL;
@@ -275,7 +294,7 @@ int tessaro_wsse_secure(const tessaro_wsse_t *settings, const char *xml, size_t 
 	*out = NULL;
 	*out_length = 0;
 	tessaro_wsse_fail_clear(why, why_size);
-	if(length > 0x7fffffff || (doc = xmlReadMemory(xml, (int)length, NULL, NULL, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING)) == NULL)
+	if(length > 0x7fffffff || (doc = xmlReadMemory(xml, (int)length, NULL, NULL, TESSARO_WSSE_PARSE)) == NULL)
 		return tessaro_wsse_fail(-1, why, why_size, "the envelope to secure is no XML document");
 	envelope = xmlDocGetRootElement(doc);
 	if(envelope != NULL && envelope->ns != NULL && xmlStrEqual(envelope->name, (const xmlChar *)"Envelope"))
@@ -290,7 +309,7 @@ int tessaro_wsse_secure(const tessaro_wsse_t *settings, const char *xml, size_t 
 	build.now = time(NULL);
 	build.why = why;
 	build.why_size = why_size;
-	if(tessaro_wsse_build(&build, envelope, body) == 0){
+	if(tessaro_wsse_build_inline(&build, parts, envelope, body) == 0){
 		xmlDocDumpMemoryEnc(doc, &text, &size, "UTF-8");
 		if(text != NULL && (*out = (char *)malloc((size_t)size + 1)) != NULL){
 			memcpy(*out, text, (size_t)size + 1);

@@ -40,6 +40,8 @@ const char *tessaro_wsse_fault_code(int result, const char **ns)
 		return "wsse:FailedAuthentication";
 	case TESSARO_WSSE_SECURITY_TOKEN:
 		return "wsse:InvalidSecurityToken";
+	case TESSARO_WSSE_UNSUPPORTED_ALGORITHM:
+		return "wsse:UnsupportedAlgorithm";
 	}
 	*ns = NULL;
 	return NULL;
@@ -207,11 +209,13 @@ static int tessaro_wsse_check_reference(tessaro_wsse_message_t *message, xmlNode
 	if(count > 1)
 		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, message->why, message->why_size, "a signed reference (%.80s) names %d elements", uri, count);
 	if(method < 0)
-		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, message->why, message->why_size, "a signed reference (%.80s) has an unsupported digest method", uri);
+		return tessaro_wsse_fail(TESSARO_WSSE_UNSUPPORTED_ALGORITHM, message->why, message->why_size,
+			"a signed reference (%.80s) has an unsupported digest method (%.100s)", uri,
+			tessaro_wsse_attribute(tessaro_wsse_child(reference, NULL, TESSARO_DS_NS, "DigestMethod"), "Algorithm"));
 	/* exclusive canonicalization is the one transform taken: any other could sign other bytes than the element's */
 	if(transform == NULL || strcmp(tessaro_wsse_attribute(transform, "Algorithm"), TESSARO_EXC_C14N) != 0 ||
 			tessaro_wsse_child(transforms, transform, NULL, "Transform") != NULL)
-		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, message->why, message->why_size,
+		return tessaro_wsse_fail(TESSARO_WSSE_UNSUPPORTED_ALGORITHM, message->why, message->why_size,
 			"a signed reference (%.80s) has other transforms than exclusive canonicalization", uri);
 	length = tessaro_wsse_c14n(*target, tessaro_wsse_inclusive(transform, &prefixes), &canonical);
 	if(length >= 0)
@@ -223,12 +227,15 @@ static int tessaro_wsse_check_reference(tessaro_wsse_message_t *message, xmlNode
 	return 0;
 }
 
-/* the signer's certificate (DER, malloc'ed): the BinarySecurityToken the KeyInfo refers to, or the
- * X509Certificate of its X509Data (in a SecurityTokenReference or not) */
-static int tessaro_wsse_signer(tessaro_wsse_message_t *message, xmlNodePtr signature, unsigned char **der, size_t *length)
+/* the signer's certificate (DER, malloc'ed): the BinarySecurityToken the KeyInfo refers to, the
+ * X509Certificate of its X509Data (in a SecurityTokenReference or not), or the trusted certificate
+ * that names in another way (issuer and serial, subject key identifier, thumbprint) */
+static int tessaro_wsse_signer(tessaro_wsse_message_t *message, const tessaro_wsse_t *settings, xmlNodePtr signature, unsigned char **der,
+	size_t *length)
 {
 	xmlNodePtr key_info = tessaro_wsse_child(signature, NULL, TESSARO_DS_NS, "KeyInfo"), node = NULL, token = NULL;
 	xmlNodePtr reference = key_info != NULL ? tessaro_wsse_child(key_info, NULL, TESSARO_WSSE_NS, "SecurityTokenReference") : NULL;
+	xmlNodePtr x509 = key_info != NULL ? tessaro_wsse_child(reference != NULL ? reference : key_info, NULL, TESSARO_DS_NS, "X509Data") : NULL;
 	const char *uri;
 	xmlChar *text;
 	int count = 0;
@@ -244,8 +251,12 @@ static int tessaro_wsse_signer(tessaro_wsse_message_t *message, xmlNodePtr signa
 			return tessaro_wsse_fail(TESSARO_WSSE_SECURITY_TOKEN, message->why, message->why_size,
 				"the signature's key names no X.509 BinarySecurityToken of the Security header");
 		node = token;
-	}else if(key_info != NULL && (node = tessaro_wsse_child(reference != NULL ? reference : key_info, NULL, TESSARO_DS_NS, "X509Data")) != NULL){
-		node = tessaro_wsse_child(node, NULL, TESSARO_DS_NS, "X509Certificate");
+	}else if(x509 != NULL && tessaro_wsse_child(x509, NULL, TESSARO_DS_NS, "X509Certificate") != NULL){
+		node = tessaro_wsse_child(x509, NULL, TESSARO_DS_NS, "X509Certificate");
+	}else if(reference != NULL || x509 != NULL){
+		/* a name alone: the key is a trusted certificate's, or none */
+		return tessaro_wsse_trusted_named(settings->trust, message->doc, reference, x509, der, length) == 0 ? 0 :
+			tessaro_wsse_fail(TESSARO_WSSE_SECURITY_TOKEN, message->why, message->why_size, "the signature's key names no trusted certificate");
 	}
 	if(node == NULL)
 		return tessaro_wsse_fail(TESSARO_WSSE_SECURITY_TOKEN, message->why, message->why_size, "the signature names no certificate of its signer");
@@ -322,11 +333,11 @@ static int tessaro_wsse_check_signature(tessaro_wsse_message_t *message, const t
 	if(signed_info == NULL)
 		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, message->why, message->why_size, "the message is not signed");
 	if(strcmp(tessaro_wsse_attribute(tessaro_wsse_child(signed_info, NULL, TESSARO_DS_NS, "CanonicalizationMethod"), "Algorithm"), TESSARO_EXC_C14N) != 0)
-		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, message->why, message->why_size, "the signature is not canonicalized exclusively");
+		return tessaro_wsse_fail(TESSARO_WSSE_UNSUPPORTED_ALGORITHM, message->why, message->why_size, "the signature is not canonicalized exclusively");
 	algorithm = tessaro_wsse_attribute(tessaro_wsse_child(signed_info, NULL, TESSARO_DS_NS, "SignatureMethod"), "Algorithm");
 	method = strcmp(algorithm, TESSARO_DS_RSA_SHA256) == 0 ? TESSARO_WSSE_RSA_SHA256 : strcmp(algorithm, TESSARO_DS_RSA_SHA1) == 0 ? TESSARO_WSSE_RSA_SHA1 : -1;
 	if(method < 0)
-		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, message->why, message->why_size, "the signature method %.100s is not supported", algorithm);
+		return tessaro_wsse_fail(TESSARO_WSSE_UNSUPPORTED_ALGORITHM, message->why, message->why_size, "the signature method %.100s is not supported", algorithm);
 	while((reference = tessaro_wsse_child(signed_info, reference, TESSARO_DS_NS, "Reference")) != NULL){
 		if((result = tessaro_wsse_check_reference(message, reference, &target)) != 0)
 			return result;
@@ -338,12 +349,14 @@ static int tessaro_wsse_check_signature(tessaro_wsse_message_t *message, const t
 		return tessaro_wsse_fail(TESSARO_WSSE_FAILED_CHECK, message->why, message->why_size, "the signature does not cover the message's Body");
 	if(message->timestamp != NULL && !timestamp_signed)
 		return tessaro_wsse_fail(TESSARO_WSSE_FAILED_CHECK, message->why, message->why_size, "the signature does not cover the message's Timestamp");
-	if((result = tessaro_wsse_signer(message, signature, &der, &der_length)) == 0 &&
+	if((result = tessaro_wsse_signer(message, settings, signature, &der, &der_length)) == 0 &&
 			(result = tessaro_wsse_check_value(message, signature, signed_info, method, der, der_length)) == 0 &&
 			(settings->trust != NULL || (settings->use & TESSARO_WSSE_VERIFY) != 0) &&
 			(result = tessaro_wsse_trusted(settings->trust, der, der_length, message->why, message->why_size)) == 0 &&
-			(result = tessaro_wsse_signature_once(message, settings, signature, der, der_length)) == 0 && message->identity != NULL)
+			(result = tessaro_wsse_signature_once(message, settings, signature, der, der_length)) == 0 && message->identity != NULL){
 		tessaro_wsse_certificate_names(der, der_length, message->identity->subject, message->identity->issuer, sizeof(message->identity->subject));
+		message->identity->carried |= settings->trust != NULL ? TESSARO_WSSE_VERIFY : 0;
+	}
 	free(der);
 	return result;
 }
@@ -365,7 +378,7 @@ int tessaro_wsse_verify(const tessaro_wsse_t *settings, const char *xml, size_t 
 	int result;
 
 	tessaro_wsse_fail_clear(why, why_size);
-	if(length > 0x7fffffff || (doc = xmlReadMemory(xml, (int)length, NULL, NULL, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING)) == NULL)
+	if(length > 0x7fffffff || (doc = xmlReadMemory(xml, (int)length, NULL, NULL, TESSARO_WSSE_PARSE)) == NULL)
 		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the message is no XML document");
 	result = tessaro_wsse_verify_doc(settings, doc, unsigned_faults, why, why_size);
 	xmlFreeDoc(doc);
@@ -389,12 +402,36 @@ static int tessaro_wsse_check_security(tessaro_wsse_message_t *message, const te
 	if(message->timestamp != NULL &&
 			(result = tessaro_wsse_check_timestamp(message, message->now, skew, settings->freshness_seconds, &message->until)) != 0)
 		return result;
+	if(message->timestamp != NULL && message->identity != NULL)
+		message->identity->carried |= TESSARO_WSSE_REQUIRE_TIMESTAMP;
 	if((verify || tessaro_wsse_child(message->security, NULL, TESSARO_DS_NS, "Signature") != NULL) &&
 			(result = tessaro_wsse_check_signature(message, settings)) != 0)
 		return result;
-	if((settings->use & TESSARO_WSSE_REQUIRE_USER) != 0 || tessaro_wsse_child(message->security, NULL, TESSARO_WSSE_NS, "UsernameToken") != NULL)
-		return tessaro_wsse_check_username(message->security, settings, message->now, skew,
-			message->identity != NULL ? message->identity->user : NULL, sizeof(message->identity->user), message->why, message->why_size);
+	if((settings->use & TESSARO_WSSE_REQUIRE_USER) == 0 && tessaro_wsse_child(message->security, NULL, TESSARO_WSSE_NS, "UsernameToken") == NULL)
+		return 0;
+	result = tessaro_wsse_check_username(message->security, settings, message->now, skew,
+		message->identity != NULL ? message->identity->user : NULL, sizeof(message->identity->user), message->why, message->why_size);
+	if(result == 0 && message->identity != NULL)
+		message->identity->carried |= TESSARO_WSSE_REQUIRE_USER;
+	return result;
+}
+
+int tessaro_wsse_meets(int required, const tessaro_wsse_identity_t *identity, char *why, size_t why_size)
+{
+	int carried = identity != NULL ? identity->carried : 0;
+	/* a signature goes with a Timestamp, as a check that requires one reads it */
+	int timestamp = (required & TESSARO_WSSE_REQUIRE_TIMESTAMP) != 0 ||
+		(required & (TESSARO_WSSE_VERIFY | TESSARO_WSSE_TIMESTAMP_OPTIONAL)) == TESSARO_WSSE_VERIFY;
+
+	tessaro_wsse_fail_clear(why, why_size);
+	if(carried == 0 && (required & (TESSARO_WSSE_REQUIRED & ~TESSARO_WSSE_TIMESTAMP_OPTIONAL)) != 0)
+		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the message carries no Security header");
+	if((required & TESSARO_WSSE_VERIFY) != 0 && (carried & TESSARO_WSSE_VERIFY) == 0)
+		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the message is not signed by a trusted certificate");
+	if((required & TESSARO_WSSE_REQUIRE_USER) != 0 && (carried & TESSARO_WSSE_REQUIRE_USER) == 0)
+		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the message carries no UsernameToken");
+	if(timestamp && (carried & TESSARO_WSSE_REQUIRE_TIMESTAMP) == 0)
+		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the message carries no Timestamp");
 	return 0;
 }
 
@@ -404,6 +441,25 @@ int tessaro_wsse_verify_doc(const tessaro_wsse_t *settings, struct _xmlDoc *doc,
 }
 
 int tessaro_wsse_verify_identity(const tessaro_wsse_t *settings, struct _xmlDoc *doc, int unsigned_faults,
+	tessaro_wsse_identity_t *identity, char *why, size_t why_size)
+{
+	return tessaro_wsse_verify_parts(settings, doc, unsigned_faults, NULL, identity, why, why_size);
+}
+
+/* the checks of the Security header over the message as XOP reads it, the document as it was after */
+static int tessaro_wsse_check_inline(tessaro_wsse_message_t *message, const tessaro_wsse_t *settings, const tessaro_wsse_parts_t *parts)
+{
+	tessaro_wsse_inlined_t inlined;
+	int result = tessaro_wsse_xop_inline(xmlDocGetRootElement(message->doc), parts, &inlined, message->why, message->why_size);
+
+	/* an Include that names no part makes the message invalid */
+	if(result == 0)
+		result = tessaro_wsse_check_security(message, settings);
+	tessaro_wsse_xop_restore(&inlined);
+	return result;
+}
+
+int tessaro_wsse_verify_parts(const tessaro_wsse_t *settings, struct _xmlDoc *doc, int unsigned_faults, const tessaro_wsse_parts_t *parts,
 	tessaro_wsse_identity_t *identity, char *why, size_t why_size)
 {
 	const int required = TESSARO_WSSE_VERIFY | TESSARO_WSSE_REQUIRE_USER | TESSARO_WSSE_REQUIRE_TIMESTAMP;
@@ -427,7 +483,7 @@ int tessaro_wsse_verify_identity(const tessaro_wsse_t *settings, struct _xmlDoc 
 	else if(message.security == NULL)
 		result = tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the message carries no Security header");
 	else
-		result = tessaro_wsse_check_security(&message, settings);
+		result = tessaro_wsse_check_inline(&message, settings, parts);
 	/* a message that fails comes from nobody */
 	if(result != 0 && identity != NULL)
 		memset(identity, 0, sizeof(*identity));

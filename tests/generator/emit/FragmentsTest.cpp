@@ -44,6 +44,8 @@ TEST_F(FragmentsTest, EachFragmentCompilesAsCOnItsOwn)
         "{\n\t(void)trans; (void)pk; (void)timeout;\n\treturn -1;\n}\n"
         "static int http_frame_request(const char *bytes, tessaro_size_t have, tessaro_size_t max_request_bytes, "
         "tessaro_server_frame_t *state)\n{\n\t(void)bytes; (void)have; (void)max_request_bytes; (void)state;\n\treturn TESSARO_FRAME_WHOLE;\n}\n"
+        "static int kvproj_server_policy(const kvproj_proto_packet_t *request, const char **operation)\n"
+        "{\n\t(void)request;\n\t*operation = NULL;\n\treturn -1;\n}\n"
         "static int kvproj_wsa_actions(unsigned int msg_type, const char **input, const char **soap_action, const char **output,\n"
         "\tconst char **default_input)\n"
         "{\n\t(void)msg_type, (void)input, (void)soap_action, (void)output, (void)default_input;\n\treturn -1;\n}\n";
@@ -61,12 +63,12 @@ TEST_F(FragmentsTest, EachFragmentCompilesAsCOnItsOwn)
         {CFragment::TransportExports, "transport exports", {}},
         {CFragment::ThreadKept, "thread keeping", {}, true},
         {CFragment::SenderFrame, "sender frame",
-         {CFragment::TextCursor, CFragment::TransportIo, CFragment::TransportExports, CFragment::WsseSender,
-          CFragment::MtomSender, CFragment::WsaSender, CFragment::ThreadKept},
+         {CFragment::TextCursor, CFragment::TransportIo, CFragment::TransportExports, CFragment::MtomSender,
+          CFragment::WsseSender, CFragment::WsaSender, CFragment::ThreadKept},
          true},
         {CFragment::FixedSenders, "fixed senders",
-         {CFragment::TextCursor, CFragment::TransportIo, CFragment::TransportExports, CFragment::WsseSender,
-          CFragment::MtomSender, CFragment::WsaSender, CFragment::ThreadKept, CFragment::SenderFrame},
+         {CFragment::TextCursor, CFragment::TransportIo, CFragment::TransportExports, CFragment::MtomSender,
+          CFragment::WsseSender, CFragment::WsaSender, CFragment::ThreadKept, CFragment::SenderFrame},
          true},
         {CFragment::NumberWriters, "number writers", {CFragment::TextCursor}},
         {CFragment::ValueChecks, "value checks", {CFragment::TextCursor}},
@@ -96,9 +98,11 @@ TEST_F(FragmentsTest, EachFragmentCompilesAsCOnItsOwn)
         {CFragment::WsaClient, "WS-Addressing client",
          {CFragment::TextCursor, CFragment::TransportIo, CFragment::PacketReader, CFragment::ClientExports, CFragment::WsseClient,
           CFragment::HttpChallenge, CFragment::ProxyAuth, CFragment::ClientCalls}},
-        {CFragment::WsseSender, "WS-Security sender", {CFragment::TextCursor}},
+        {CFragment::WsseSender, "WS-Security sender", {CFragment::TextCursor, CFragment::TransportIo, CFragment::MtomSender}},
         {CFragment::WsseReader, "WS-Security reader",
-         {CFragment::TransportIo, CFragment::PacketReader, CFragment::ThreadKept, CFragment::EnvelopeReader}, true},
+         {CFragment::TransportIo, CFragment::PacketReader, CFragment::MtomValues, CFragment::ThreadKept, CFragment::EnvelopeReader,
+          CFragment::MtomReader},
+         true},
         {CFragment::WsseClient, "WS-Security client", {}},
         {CFragment::MtomSender, "MTOM sender", {CFragment::TextCursor, CFragment::TransportIo}},
         {CFragment::MtomValues, "MTOM values", {}, true},
