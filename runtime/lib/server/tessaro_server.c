@@ -757,8 +757,13 @@ static int server_ready_open(server_worker_t *worker)
 #endif
 }
 
+static void server_accepts_lock(struct tessaro_server *server, int side_by_side);
+static void server_accepts_unlock(struct tessaro_server *server, int side_by_side);
+
 /* In the worker's thread, which alone may use it: the ring it waits and answers through from now on,
- * where the system has one, the listener waited on there rather than in its epoll set. */
+ * where the system has one, the listener waited on there rather than in its epoll set. Its descriptor
+ * is made as an accept's is: a worker that starts late, while another sheds, takes not the descriptor
+ * the spare frees for the shed. */
 static void server_ready_ring(server_worker_t *worker)
 {
 #ifdef SERVER_EPOLL
@@ -767,8 +772,10 @@ static void server_ready_ring(server_worker_t *worker)
 
     if (!server_edge(server))
         return;
+    server_accepts_lock(server, 1);
     worker->ring = tessaro_server_ring_open(worker->epoll, server->listener, worker->events, SERVER_EVENTS, server_ring_failed,
                                             server_ring_spill, worker);
+    server_accepts_unlock(server, 1);
     memset(&event, 0, sizeof(event));
     if (worker->ring != NULL && epoll_ctl(worker->epoll, EPOLL_CTL_DEL, server->listener, &event) != 0) {
         tessaro_server_ring_close(worker->ring);
