@@ -37,7 +37,7 @@ bool isTakenName(const std::string& name)
         "hex_digit", "percent_decode", "proxy_credentials", "forget_proxy", "proxy_refused", "proxy_authorization",
         "proxy_again", "head_end", "head_challenge", "list_challenge", "digest_value", "basic_value",
         "proto_readpacket", "proto_sendpacket", "proto_decoder", "proto_headers", "proto_unpack", "proto_packet",
-        "send_begin", "send_end", "http_resp_send", "soap_fault_send"};
+        "send_begin", "send_end", "http_resp_send", "soap_fault_send", "server_start", "server_frame"};
     const auto endsWith = [&](const std::string& end) {
         return name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
     };

@@ -998,8 +998,9 @@ void writeReadPacket(const CEmitContext& context, CTextBuffer& out)
     const std::string& p = context.proj();
     const std::string& P = context.projUpper();
     writeUnpack(context, out);
-    out.line("//reads a message whose first line is of the kind expected (HTTP_EXPECT_...) into pk");
-    out.line("static int http_read_message(", p, "_proto_trans_t *trans, ", p, "_proto_packet_t *pk, int timeout, int expect)");
+    out.line("//reads a message whose first line is of the kind expected (HTTP_EXPECT_...) into pk; a server's request line, when");
+    out.line("//its first line is one, into *request_line (malloc) unless that is NULL");
+    out.line("static int http_read_message(", p, "_proto_trans_t *trans, ", p, "_proto_packet_t *pk, int timeout, int expect, char **request_line)");
     lines(out, {"{", "\tint result = 0;", "\tint refused = 0;"});
     out.line("\t//on the heap, growing while the message comes, up to ", P, "_MAX_READ_MESSAGE_LEN bytes");
     out.line("\thttp_buffer_t message = {NULL, 0, (trans->max_read > 0 && trans->max_read < ", P, "_MAX_READ_MESSAGE_LEN ? trans->max_read : ", P,
@@ -1014,6 +1015,8 @@ void writeReadPacket(const CEmitContext& context, CTextBuffer& out)
     out.line("\tpk->understood = trans->understood;");
     out.line("\thttp_adopt(trans, &message, &buffer_len);");
     out.line("\tresult = read_packet(trans, &message, &buffer_len, timeout, &refused);");
+    out.line("\tif(request_line != NULL)");
+    out.line("\t\t*request_line = http_request_line(&message, buffer_len);");
     out.line("\t//a request's header lines stay whole for the function that serves it");
     out.line("\tif(result == 0 && expect == HTTP_EXPECT_REQUEST && trans->document == NULL)");
     out.line("\t\tresult = http_keep_head(pk, message.text);");
@@ -1040,14 +1043,15 @@ void writeReadPacket(const CEmitContext& context, CTextBuffer& out)
     out.line("\tif(result != 0)");
     out.line("\t\t", p, "_free_proto_packet(pk);");
     lines(out, {"\treturn result != 0 ? -1 : 0;", "}", ""});
-    out.line("//a server's reading: a message whose first line is no request line is refused, and pk holds its answer");
-    out.line("static int http_read_request(", p, "_proto_trans_t *trans, ", p, "_proto_packet_t *pk, int timeout) ", P,
+    out.line("//a server's reading: a message whose first line is no request line is refused, and pk holds its answer; its");
+    out.line("//request line into *request_line (see http_read_message)");
+    out.line("static int http_read_request(", p, "_proto_trans_t *trans, ", p, "_proto_packet_t *pk, int timeout, char **request_line) ", P,
              "_MAYBE_UNUSED;");
-    out.line("static int http_read_request(", p, "_proto_trans_t *trans, ", p, "_proto_packet_t *pk, int timeout)");
-    lines(out, {"{", "\treturn http_read_message(trans, pk, timeout, HTTP_EXPECT_REQUEST);", "}", ""});
+    out.line("static int http_read_request(", p, "_proto_trans_t *trans, ", p, "_proto_packet_t *pk, int timeout, char **request_line)");
+    lines(out, {"{", "\treturn http_read_message(trans, pk, timeout, HTTP_EXPECT_REQUEST, request_line);", "}", ""});
     out.line("//a transport connected to an address (its url set) reads answers; one of unknown side either kind");
     out.line(exportedDefinitionHead(p, CExportedFunction::ReadPacket));
-    lines(out, {"{", "\treturn http_read_message(trans, pk, timeout, trans->url[0] != '\\0' ? HTTP_EXPECT_ANSWER : HTTP_EXPECT_EITHER);",
+    lines(out, {"{", "\treturn http_read_message(trans, pk, timeout, trans->url[0] != '\\0' ? HTTP_EXPECT_ANSWER : HTTP_EXPECT_EITHER, NULL);",
                 "}"});
 }
 

@@ -7,6 +7,7 @@
 #include "generator/emit/WsSecurity.h"
 #include "generator/model/EmitContext.h"
 #include "generator/model/Identifier.h"
+#include "generator/model/NameForms.h"
 #include "generator/model/OperationWalk.h"
 
 #include <vector>
@@ -112,6 +113,11 @@ void writeServerDeclarations(const CEmitContext& context, CTextBuffer& header)
     header.line("//SOAP 1.2 a Sender fault with it as the subcode) saying why: the function returns what it returns (", P, "_FAULT)");
     header.line("_declspec(dllexport) int WINAPI ", p, "_served_refuse(const ", p, "_served_t *served, ", p,
                 "_soap_fault_msg_t *fault, const char *why);");
+    header.line("//a server with a handler of one's own: tessaro_server_start_reading(&server, &config, &handler, ", p, "_server_frame)");
+    header.line("//hands it each request once it came whole as this library's reader frames it, in connection->carry (for a");
+    header.line("//transport's carry), so that a client that trickles its request holds no worker meanwhile");
+    header.line("_declspec(dllexport) int ", p, "_server_frame(const char *bytes, tessaro_size_t have, tessaro_size_t max_request_bytes, ",
+                "tessaro_server_frame_t *state);");
     header.emptyLine();
 }
 
@@ -122,12 +128,13 @@ void writeServerDispatch(const CEmitContext& context, CTextBuffer& source)
     writeFragment(context, CFragment::ServerDispatch, source);
     source.emptyLine();
     source.line("static int ", p, "_server_call(const ", p, "_service_t *service, ", p, "_served_t *served, ", p,
-                "_proto_packet_t *request, ", p, "_proto_packet_t *answer, ", p, "_soap_fault_msg_t *fault)");
+                "_proto_packet_t *request, ", p, "_proto_packet_t *answer, ", p, "_soap_fault_msg_t *fault, const char **operation)");
     source.open("{");
     source.line("switch(request->msg_type){");
     for (const CServedOperation& one : servedOperations(context)) {
         source.line("case ", P, "_PROTO_", one.request->id, ":");
         source.indent();
+        source.line("*operation = ", cStringLiteral(std::string(one.operation->name)), ";");
         if (one.response != nullptr) {
             source.line("answer->msg_type = ", P, "_PROTO_", one.response->id, ";");
         } else {

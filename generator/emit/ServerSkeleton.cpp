@@ -48,22 +48,29 @@ void writeServerSkeleton(const CEmitContext& context, CTextBuffer& out)
     const std::vector<CServedOperation> served = servedOperations(context);
     out.line("//the service: each operation's function reads its request and fills its response, or a fault.");
     out.line("//A response's texts and arrays are allocated with malloc: the server frees them once it is sent.");
-    out.line("//  ", p, "_server [PORT [DOCUMENTS]]   (4321 unless given, 0 for a free port; SIGINT or SIGTERM stops it,");
-    out.line("//  once the requests it has taken are answered). GET answers the service's WSDL and the documents it");
-    out.line("//  imports, as kvgen copied them into ", servedDocumentsFolder(p), " beside the program (or into DOCUMENTS), and nothing else");
+    out.line("//  ", p, "_server [--quiet] [PORT [DOCUMENTS]]   (4321 unless given, 0 for a free port; SIGINT or SIGTERM stops");
+    out.line("//  it, once the requests it has taken are answered). GET answers the service's WSDL and the documents it");
+    out.line("//  imports, as kvgen copied them into ", servedDocumentsFolder(p), " beside the program (or into DOCUMENTS), and nothing else.");
+    out.line("//  Each request answered or refused is a line on standard error (tessaro_server_access_text), unless --quiet");
     lines(out, {"#include <stdio.h>", "#include <stdlib.h>", "#include <string.h>", ""});
     out.line("#include \"", p, "_api.h\"");
     out.emptyLine();
     for (const CServedOperation& one : served)
         writeOperation(context, one, out);
+    lines(out, {"//the access log: a line a request on standard error",
+                "static void log_request(void *context, const tessaro_server_access_t *entry)", "{", "\tchar line[2048];", "",
+                "\t(void)context;", "\tif(tessaro_server_access_text(entry, line, sizeof(line)) > 0)", "\t\tfputs(line, stderr);", "}", ""});
     lines(out, {"int main(int argc, char **argv)", "{"});
     out.indent();
     out.line(p, "_service_t service = {0};");
     lines(out, {"tessaro_server_config_t config = {0};", "tessaro_server_t *server;", "const char *program = argc > 0 ? argv[0] : \"\";",
-                "size_t folder = strlen(program);", "char documents[4096];", ""});
+                "size_t folder = strlen(program);", "char documents[4096];", "int quiet = argc > 1 && strcmp(argv[1], \"--quiet\") == 0;", ""});
     for (const CServedOperation& one : served)
         out.line("service.", one.function, " = serve_", one.function, ";");
+    out.line("argc -= quiet;");
+    out.line("argv += quiet;");
     out.line("config.port = (tessaro_port_t)(argc > 1 ? atoi(argv[1]) : 4321);");
+    out.line("config.access_log = quiet ? NULL : log_request;");
     out.line("//the documents' folder beside the program, wherever it is started from, unless one is given");
     out.line("while(folder > 0 && program[folder - 1] != '/' && program[folder - 1] != '\\\\')");
     out.line("\tfolder--;");

@@ -102,8 +102,9 @@ protected:
         const std::size_t field = whole.find("Content-Length: ");
         EXPECT_NE(field, std::string::npos);
         // HEAD gets the length GET would, without the bytes
-        if (!head)
+        if (!head) {
             EXPECT_EQ(std::strtoul(whole.c_str() + field + 16, nullptr, 10), answer.body.size()) << target;
+        }
         return answer;
     }
 
@@ -149,10 +150,11 @@ TEST_F(ServerDocumentsTest, OnlyTheListedDocumentsAreServedByTheirPathsEnd)
         const Answer answer = ask(row.target);
         EXPECT_EQ(answer.status, row.status) << row.target;
         EXPECT_EQ(answer.closes, row.status != 200) << row.target;
-        if (row.body == nullptr)
+        if (row.body == nullptr) {
             EXPECT_NE(answer.body.find("<definitions"), std::string::npos) << row.target;
-        else if (row.status == 200)
+        } else if (row.status == 200) {
             EXPECT_EQ(answer.body, row.body) << row.target;
+        }
         EXPECT_EQ(answer.body.find("SECRET"), std::string::npos) << row.target;
         EXPECT_EQ(answer.body.find("KEY"), std::string::npos) << row.target;
     }

@@ -87,8 +87,31 @@ std::string answer(const std::string& body)
     return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
-// POST / is answered "ok", POST /big 8 MiB, POST /slow "ok" after a tenth of a second; anything else
-// (or a request not whole by its bound) 400, unread.
+// A GET of request[0..length), whose head is whole, answered from the server's documents as the
+// generated reader answers it (the counters at the configured path among them).
+int serveDocument(tessaro_server_connection_t* connection, size_t length)
+{
+    const std::string request(connection->carry, length);
+    tessaro_server_document_request_t asked = {};
+    asked.target = connection->carry + 4;
+    asked.target_length = request.find(' ', 4) - 4;
+    asked.socket = connection->socket;
+    asked.keep = 1;
+    char* text = nullptr;
+    tessaro_size_t textLength = 0;
+    if (tessaro_server_document_answer(connection->documents, &asked, &text, &textLength) != 0)
+        return 0;
+    connection->carry += length;
+    connection->carry_length -= length;
+    connection->method = "GET";
+    connection->status = asked.status;
+    const int sent = sendOn(connection, std::string(text, textLength));
+    free(text);
+    return sent == 0 && asked.keep;
+}
+
+// POST / is answered "ok", POST /big 8 MiB, POST /slow "ok" after a tenth of a second, a GET from the
+// documents; anything else (or a request not whole by its bound) 400, unread.
 int serve(void*, tessaro_server_connection_t* connection)
 {
     const long length = requestLength(connection->carry, connection->carry_length);
@@ -99,6 +122,8 @@ int serve(void*, tessaro_server_connection_t* connection)
         connection->status = 400;
         return 0;
     }
+    if (std::strncmp(connection->carry, "GET ", 4) == 0)
+        return serveDocument(connection, static_cast<size_t>(length));
     const std::string target(connection->carry + 5, 5);
     connection->carry += length;
     connection->carry_length -= static_cast<tessaro_size_t>(length);
@@ -232,39 +257,57 @@ struct Started {
     tessaro_port_t port() const { return tessaro_server_port(server); }
 };
 
-TEST(TessaroServerHostile, AttacksHoldNoWorker)
+struct Attack {
+    const char* name; // the row's test name
+    const char* attack;
+    int connections;
+    std::string sent;
+    bool secure;
+    int requestSeconds;
+    bool waitForServer; // the normal call comes once the server has come to the attack
+    const char* notUnderWine; // nullptr, or why the row cannot apply to the Windows build under Wine
+};
+
+const Attack Attacks[] = {
+    {"RefusedHeld", "refused requests, their connections held open", 64, "X / Y\r\n\r\n", false, 30, true, nullptr},
+    {"TricklingHeads", "trickling heads reaching their bound", 2000, "POST / HTTP/1.1\r\n", false, 1, true, nullptr},
+    {"UnreadAnswers", "clients that do not read large answers", 16, "POST /big HTTP/1.1\r\n\r\n", false, 30, false, nullptr},
+    {"UnreadDocument", "clients that do not read a large document", 16, "GET /x?wsdl HTTP/1.1\r\n\r\n", false, 30, false, nullptr},
+    {"StalledHandshakes", "TLS handshakes stalled after 11 bytes", 8, std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11), true, 30,
+     false, "the system's TLS under Wine (Schannel) accepts no sessions"},
+};
+
+bool underWine()
 {
-    const std::filesystem::path document = std::filesystem::temp_directory_path() / ("hostile-" + std::to_string(getpid()) + ".wsdl");
-    std::ofstream(document) << std::string(LargeAnswer, 'd');
-    const std::string wsdl = document.string();
-    struct Row {
-        const char* attack;
-        int connections;
-        std::string sent;
-        bool secure;
-        int requestSeconds;
-        bool waitForServer; // the normal call comes once the server has come to the attack
-    };
-    const Row rows[] = {
-        {"refused requests, their connections held open", 64, "X / Y\r\n\r\n", false, 30, true},
-        {"trickling heads reaching their bound", 2000, "POST / HTTP/1.1\r\n", false, 1, true},
-        {"clients that do not read large answers", 16, "POST /big HTTP/1.1\r\n\r\n", false, 30, false},
-        {"clients that do not read a large document", 16, "GET /x?wsdl HTTP/1.1\r\n\r\n", false, 30, false},
-#ifndef _WIN32
-        // (the system's TLS under Wine accepts no sessions)
-        {"TLS handshakes stalled after 11 bytes", 8, std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11), true, 30, false},
+#ifdef _WIN32
+    const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+#else
+    return false;
 #endif
-    };
-    for (const Row& row : rows) {
-        tessaro_server_config_t config = baseConfig();
-        config.max_connections = 4096;
-        config.request_seconds = row.requestSeconds;
-        config.wsdl = wsdl.c_str();
-        const std::string certificate = TlsData + "server.pem", key = TlsData + "server.key";
-        if (row.secure) {
-            config.tls_certificate = certificate.c_str();
-            config.tls_key = key.c_str();
-        }
+}
+
+class AttackRow : public testing::TestWithParam<Attack> {};
+
+// Each attack runs while a normal call is made, which must be answered.
+TEST_P(AttackRow, HoldsNoWorker)
+{
+    const Attack& row = GetParam();
+    if (row.notUnderWine != nullptr && underWine())
+        GTEST_SKIP() << row.notUnderWine;
+    const std::filesystem::path document = std::filesystem::temp_directory_path() / ("hostile-" + std::to_string(getpid()) + ".wsdl");
+    std::ofstream(document, std::ios::binary) << std::string(LargeAnswer, 'd');
+    const std::string wsdl = document.string();
+    tessaro_server_config_t config = baseConfig();
+    config.max_connections = 4096;
+    config.request_seconds = row.requestSeconds;
+    config.wsdl = wsdl.c_str();
+    const std::string certificate = TlsData + "server.pem", key = TlsData + "server.key";
+    if (row.secure) {
+        config.tls_certificate = certificate.c_str();
+        config.tls_key = key.c_str();
+    }
+    {
         Started started(config);
         std::vector<tessaro_socket_t> held = holding(started.port(), row.connections, row.sent);
         if (row.waitForServer) {
@@ -275,6 +318,9 @@ TEST(TessaroServerHostile, AttacksHoldNoWorker)
     }
     std::filesystem::remove(document);
 }
+
+INSTANTIATE_TEST_SUITE_P(TessaroServerHostile, AttackRow, testing::ValuesIn(Attacks),
+                         [](const testing::TestParamInfo<Attack>& info) { return std::string(info.param.name); });
 
 // Requests pipelined in one packet are answered in order.
 TEST(TessaroServerHostile, PipelinedRequestsAnswered)
@@ -490,50 +536,133 @@ TEST(TessaroServerHostile, AccessLogAndCounters)
     EXPECT_EQ(log.lines[3].method, "GET");
 }
 
+// The access log's line: each field in its place, "-" for one not known, and no line cut short.
+TEST(TessaroServerHostile, AccessLine)
+{
+    tessaro_server_access_t entry = {};
+    entry.time_usec = 1796479200123456LL; // 2026-12-05T14:00:00.123456Z
+    entry.peer = "[::1]:4321";
+    entry.method = "POST";
+    entry.path = "/calc?x=1";
+    entry.operation = "Add";
+    entry.status = 500;
+    entry.bytes = 345;
+    entry.duration_usec = 1234;
+    char text[256];
+    ASSERT_GT(tessaro_server_access_text(&entry, text, sizeof(text)), 0);
+    EXPECT_STREQ(text, "2026-12-05T14:00:00.123Z [::1]:4321 POST /calc?x=1 Add 500 345 1.234\n");
+    const std::string whole = text;
+    EXPECT_EQ(tessaro_server_access_text(&entry, text, whole.size()), -1);
+    EXPECT_EQ(tessaro_server_access_text(&entry, text, whole.size() + 1), static_cast<int>(whole.size()));
+    entry.method = entry.path = "";
+    entry.operation = nullptr;
+    entry.status = 400;
+    ASSERT_GT(tessaro_server_access_text(&entry, text, sizeof(text)), 0);
+    EXPECT_STREQ(text, "2026-12-05T14:00:00.123Z [::1]:4321 - - - 400 345 1.234\n");
+}
+
 #ifndef _WIN32
+// A server in a child process whose descriptors are few (64), started as config says with the test's
+// handler; the child ends once this is destroyed.
+class LowLimitServer {
+public:
+    explicit LowLimitServer(const tessaro_server_config_t& config)
+    {
+        int told[2]; // the child tells its port; done is closed once the test is through
+        EXPECT_EQ(pipe(told), 0);
+        EXPECT_EQ(pipe(done_), 0);
+        child_ = fork();
+        if (child_ == 0) {
+            close(told[0]);
+            close(done_[1]);
+            const rlimit low = {64, 64};
+            setrlimit(RLIMIT_NOFILE, &low);
+            tessaro_server_t* server = nullptr;
+            int port = tessaro_server_start_reading(&server, &config, &Handler, frame) == 0 ? tessaro_server_port(server) : 0;
+            char end;
+            const bool ok = write(told[1], &port, sizeof(port)) == static_cast<ssize_t>(sizeof(port)) && read(done_[0], &end, 1) >= 0;
+            tessaro_server_free(server);
+            _exit(ok ? 0 : 1);
+        }
+        close(told[1]);
+        close(done_[0]);
+        int port = 0;
+        EXPECT_EQ(read(told[0], &port, sizeof(port)), static_cast<ssize_t>(sizeof(port)));
+        close(told[0]);
+        port_ = static_cast<tessaro_port_t>(port);
+    }
+    ~LowLimitServer()
+    {
+        close(done_[1]);
+        int status = 0;
+        waitpid(child_, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    tessaro_port_t port() const { return port_; }
+
+private:
+    int done_[2] = {-1, -1};
+    pid_t child_ = -1;
+    tessaro_port_t port_ = 0;
+};
+
+// A client's answer when it connects past the server's descriptors: 503.
+// (the client sends nothing: a close with its request unread would reset the connection)
+std::string answerPastDescriptors(tessaro_port_t port)
+{
+    Client client(port, false);
+    return client.answer();
+}
+#endif
+
 // The process out of descriptors (a child whose limit is low): connections past them are answered
 // 503 (a spare descriptor takes each), whether the cap is the default one (under the limit) or one
 // set past it.
 TEST(TessaroServerHostile, DescriptorsRunOut)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no limit of a process's descriptors to lower, nor fork() for a child to lower it in";
+#else
     for (const int cap : {0, 4096}) {
-        int told[2], done[2]; // the child tells its port; the parent closes done once it is through
-        ASSERT_EQ(pipe(told), 0);
-        ASSERT_EQ(pipe(done), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(told[0]);
-            close(done[1]);
-            const rlimit low = {64, 64};
-            setrlimit(RLIMIT_NOFILE, &low);
-            tessaro_server_config_t config = baseConfig();
-            config.max_connections = cap;
-            tessaro_server_t* server = nullptr;
-            int port = tessaro_server_start_reading(&server, &config, &Handler, frame) == 0 ? tessaro_server_port(server) : 0;
-            char end;
-            const bool ok = write(told[1], &port, sizeof(port)) == static_cast<ssize_t>(sizeof(port)) && read(done[0], &end, 1) >= 0;
-            tessaro_server_free(server);
-            _exit(ok ? 0 : 1);
-        }
-        close(told[1]);
-        close(done[0]);
-        int port = 0;
-        ASSERT_EQ(read(told[0], &port, sizeof(port)), static_cast<ssize_t>(sizeof(port)));
-        close(told[0]);
-        ASSERT_NE(port, 0);
-        std::vector<tessaro_socket_t> held = holding(static_cast<tessaro_port_t>(port), 100, "");
-        // (the client sends nothing: a close with its request unread would reset the connection)
-        Client client(static_cast<tessaro_port_t>(port), false);
-        const std::string said = client.answer();
+        tessaro_server_config_t config = baseConfig();
+        config.max_connections = cap;
+        LowLimitServer server(config);
+        ASSERT_NE(server.port(), 0);
+        std::vector<tessaro_socket_t> held = holding(server.port(), 100, "");
+        const std::string said = answerPastDescriptors(server.port());
         EXPECT_EQ(said.compare(0, 12, "HTTP/1.1 503"), 0) << "cap " << cap << ": " << said;
         release(held);
-        close(done[1]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-}
 #endif
+}
+
+// Several workers out of descriptors at once, flooded by clients connecting side by side, round after
+// round: the one spare descriptor answers them 503 a worker at a time, and is had again when another
+// thread took its descriptor meanwhile, so that a client past the descriptors is answered 503 after
+// every round (a spare lost for good would leave it waiting, unanswered).
+TEST(TessaroServerHostile, SpareDescriptorAmongWorkers)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no limit of a process's descriptors to lower, nor fork() for a child to lower it in";
+#else
+    tessaro_server_config_t config = baseConfig();
+    config.workers = 4;
+    config.max_connections = 4096;
+    LowLimitServer server(config);
+    ASSERT_NE(server.port(), 0);
+    for (int round = 0; round < 4; round++) {
+        std::vector<std::vector<tessaro_socket_t>> held(8);
+        std::vector<std::thread> flood;
+        for (auto& mine : held)
+            flood.emplace_back([&mine, &server] { mine = holding(server.port(), 24, ""); });
+        for (std::thread& one : flood)
+            one.join();
+        const std::string said = answerPastDescriptors(server.port());
+        EXPECT_EQ(said.compare(0, 12, "HTTP/1.1 503"), 0) << "round " << round << ": " << said;
+        for (auto& mine : held)
+            release(mine);
+    }
+#endif
+}
 
 } // namespace

@@ -5,8 +5,8 @@
 # calls every operation the demo calls: each gets its own function's fault ("... is not written
 # yet"). Natively, 16 clients then call on kept connections while the server is stopped (SIGTERM):
 # it must end with 0, and no call may be cut (each answered whole, or its connection ended before
-# any byte of the answer). With --windows: kvgen.exe, and the server and the calls under Wine, built
-# by mingw-w64.
+# any byte of the answer), and each call is a line of the server's access log. With --windows:
+# kvgen.exe, and the server and the calls under Wine, built by mingw-w64.
 #   skeleton_run.sh KVGEN SOURCE_DIR WORK_DIR [--windows WINE_RUN MINGW_GCC]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -67,6 +67,16 @@ for wsdl in "$source/runtime/example/calculator.wsdl" "$here/roundtrip/services.
   timeout 300 $(program skeleton_calls) "$port" >calls.log 2>&1 ||
     { tr -d '\r' <calls.log; exit 1; }
   echo "$(basename "$wsdl"): $(tr -d '\r' <calls.log | tail -n1)"
+  # each operation called is a line of the access log the skeleton writes on standard error (once its
+  # answer went: the line may follow the answer by a moment)
+  while read -r operation; do
+    logged() {
+      tr -d '\r' <server.log |
+        grep -qE "^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}Z 127\.0\.0\.1:[0-9]+ POST /sk $operation 500 [0-9]+ [0-9]+\.[0-9]{3}\$"
+    }
+    for _ in $(seq 1 300); do logged && break; sleep 0.1; done
+    logged || { echo "the call of $operation is no line of the access log:"; tr -d '\r' <server.log; exit 1; }
+  done < <(tr -d '\r' <calls.log | sed -n 's/^[^:]*: \(.*\) is not written yet$/\1/p')
   if [ "$windows" != --windows ]; then
     timeout 300 ./skeleton_calls "$port" busy >busy.log 2>&1 &
     client=$!

@@ -126,8 +126,9 @@ void demo_refuse(kvproj_proto_trans_t *trans, kvproj_proto_packet_t *pk, const c
 #define DEMO_SERVED_WAIT	5
 #endif
 
-//the server side's part, handed each request that comes by the support library's server: answers it
-//with its operation's response filled with sample values; 1 when the connection stays for the next
+//the server side's part, handed each request once it came whole (the support library's server reads it
+//as it comes): answers it with its operation's response filled with sample values; 1 when the
+//connection stays for the next
 int demo_serve(void *context, tessaro_server_connection_t *connection)
 {
 	kvproj_proto_packet_t *pk = (kvproj_proto_packet_t *)*connection->scratch;
@@ -151,7 +152,12 @@ int demo_serve(void *context, tessaro_server_connection_t *connection)
 	trans.socket = connection->socket;
 	trans.tls = connection->tls;
 	trans.deadline = connection->deadline;
+	//the request is read from what the server read, and what follows it stays there
+	trans.carry = connection->carry;
+	trans.carry_length = connection->carry_length;
 	result = kvproj_proto_readpacket(&trans, pk, 30);
+	connection->carry = trans.carry;
+	connection->carry_length = trans.carry_length;
 	if(result != 0){
 		//a client closes the connection after its last answer: that is no failure
 		if(connection->served > 0 && pk->decode_error[0] == '\0')
@@ -196,7 +202,8 @@ int demo_serve(void *context, tessaro_server_connection_t *connection)
 }
 
 //the server thread: the support library's server on 127.0.0.1 at port (0: a free one), which waits
-//for the connections on threads of its own and hands each request to demo_serve
+//for the connections and reads their requests on threads of its own, as the generated server does,
+//and hands each whole request to demo_serve
 int demo_listen(tessaro_server_t **server, tessaro_port_t port)
 {
 	tessaro_server_config_t config;
@@ -210,7 +217,7 @@ int demo_listen(tessaro_server_t **server, tessaro_port_t port)
 	handler.serve = demo_serve;
 	handler.free_scratch = free;
 	handler.context = NULL;
-	return tessaro_server_start(server, &config, &handler);
+	return tessaro_server_start_reading(server, &config, &handler, kvproj_server_frame);
 }
 
 //whether the answer read is the operation's response (for an operation without a response

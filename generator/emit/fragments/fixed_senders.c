@@ -221,10 +221,23 @@ static void kvproj_soap12_fault_body(kvproj_proto_packet_t *pk, mycursor_t *body
 	mystrcat(body, "</SOAP-ENV:Fault></SOAP-ENV:Body></SOAP-ENV:Envelope>");
 }
 
-//a fault goes in the packet's SOAP version, but a version mismatch, which goes in SOAP 1.1's envelope
-//(all a node that does not speak the message's version can be sure its sender reads), naming the
-//envelopes this service understands. SOAP 1.1 answers a fault with status 500; SOAP 1.2 a Sender
-//fault with 400 and any other with 500
+//whether the fault pk holds goes in SOAP 1.2 (a version mismatch goes in SOAP 1.1's envelope: all a
+//node that does not speak the message's version can be sure its sender reads)
+static int kvproj_fault_in_soap12(const kvproj_proto_packet_t *pk)
+{
+	return pk->soap_version == KVPROJ_SOAP_1_2 && !kvproj_version_mismatch(pk->msg.soap_fault.faultcode, sizeof(pk->msg.soap_fault.faultcode));
+}
+
+//the HTTP status of the fault pk holds: SOAP 1.1 answers a fault with 500; SOAP 1.2 a Sender fault
+//with 400 and any other with 500
+static int kvproj_fault_status(const kvproj_proto_packet_t *pk) KVPROJ_MAYBE_UNUSED;
+static int kvproj_fault_status(const kvproj_proto_packet_t *pk)
+{
+	return kvproj_fault_in_soap12(pk) && strcmp(kvproj_fault_code12(pk->msg.soap_fault.faultcode, sizeof(pk->msg.soap_fault.faultcode)), "Sender") == 0 ? 400 : 500;
+}
+
+//a fault goes in the packet's SOAP version, but a version mismatch, naming the envelopes this service
+//understands
 static int kvproj_soap_fault_send(kvproj_proto_trans_t *trans, kvproj_proto_packet_t *pk, int timeout)
 {
 	char		start[1024];
@@ -233,10 +246,9 @@ static int kvproj_soap_fault_send(kvproj_proto_trans_t *trans, kvproj_proto_pack
 	mycursor_t	body;
 	const char	*code = kvproj_fault_code12(pk->msg.soap_fault.faultcode, sizeof(pk->msg.soap_fault.faultcode));
 	int		mismatch = kvproj_version_mismatch(pk->msg.soap_fault.faultcode, sizeof(pk->msg.soap_fault.faultcode));
-	int		soap12 = pk->soap_version == KVPROJ_SOAP_1_2 && !mismatch;
-	int		sender = soap12 && strcmp(code, "Sender") == 0;
+	int		soap12 = kvproj_fault_in_soap12(pk);
 
-	length = snprintf(start, sizeof(start), "HTTP/1.1 %s\r\n", sender ? "400 Bad Request" : "500 Internal Server Error");
+	length = snprintf(start, sizeof(start), "HTTP/1.1 %s\r\n", kvproj_fault_status(pk) == 400 ? "400 Bad Request" : "500 Internal Server Error");
 	if(length < 0 || length >= (int)sizeof(start))
 		return -1;
 	buffer = kvproj_send_begin(pk, &body);

@@ -938,6 +938,21 @@ static int http_take_framed(kvproj_proto_trans_t *trans, http_buffer_t *message,
 	return 1;
 }
 
+//the first line of the message[0..length) a server read, when it is a request line (whatever followed
+//it): a copy (malloc) for the server's access log, else NULL
+static char *http_request_line(const http_buffer_t *message, size_t length)
+{
+	size_t	end = message->text != NULL ? http_line_end(message->text, 0, length) : length;
+	int	request, version;
+	char	*line;
+
+	if(end == length || !http_is_start_line(message->text, end, &request, &version) || !request || (line = (char *)malloc(end + 1)) == NULL)
+		return NULL;
+	memcpy(line, message->text, end);
+	line[end] = '\0';
+	return line;
+}
+
 //the header lines of a request whose text is whole, into pk->http_head: -1 when no memory is left
 static int http_keep_head(kvproj_proto_packet_t *pk, const char *text)
 {
@@ -1162,6 +1177,19 @@ static size_t http_frame_room(const char *bytes, size_t header_end, size_t limit
 	return room > frame->end ? room : frame->end + 1;
 }
 
+//whether a request whose header block ends at bytes[head), and whose head frame found taken by the reader with a
+//body to come, asks to be told to go on before it sends the body (Expect: 100-continue, in HTTP/1.1)
+static int http_asks_to_go_on(const char *bytes, size_t head, const http_frame_t *frame)
+{
+	size_t	line_end = http_line_end(bytes, 0, head), length;
+	const char	*expect;
+
+	if(frame->by_length ? frame->end == frame->body : frame->end != 0)
+		return 0;
+	expect = http_field_in(bytes, line_end + 2, head, "Expect", &length);
+	return expect != NULL && http_is_word(expect, length, "100-continue") && memcmp(bytes + line_end - 8, "HTTP/1.1", 8) == 0;
+}
+
 //where the first CR LF CR LF in bytes[at..seen) begins, or where the last three bytes looked at
 //begin when there is none (they may begin it), the CRs found at once rather than each byte compared
 static size_t http_blank_line(const char *bytes, size_t at, size_t seen)
@@ -1209,6 +1237,7 @@ static int http_frame_request(const char *bytes, tessaro_size_t have, tessaro_si
 		if(frame.at + 3 < seen){
 			http_frame_head(bytes, frame.at + 2, limit, &frame);
 			state->want = http_frame_room(bytes, frame.at, limit, &frame);
+			state->go_on = http_asks_to_go_on(bytes, frame.at + 2, &frame);
 		}else if(http_head_early(bytes, frame.lf, seen) != HTTP_REFUSED_NONE){
 			//refused already: the reader answers from what came
 			frame.body = frame.end = seen;
@@ -1228,4 +1257,11 @@ static int http_frame_request(const char *bytes, tessaro_size_t have, tessaro_si
 		return have >= frame.end ? TESSARO_FRAME_WHOLE : TESSARO_FRAME_MORE;
 	//chunks whose bytes pass the bound, though what they hold may not
 	return have >= limit - 1 ? TESSARO_FRAME_TOO_LONG : TESSARO_FRAME_MORE;
+}
+
+//the same for a server of one's own: tessaro_server_start_reading with this, and a handler that reads each
+//request from connection->carry as a transport's carry, is handed each request once it came whole
+_declspec(dllexport) int kvproj_server_frame(const char *bytes, tessaro_size_t have, tessaro_size_t max_request_bytes, tessaro_server_frame_t *state)
+{
+	return http_frame_request(bytes, have, max_request_bytes, state);
 }

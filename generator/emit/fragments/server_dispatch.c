@@ -6,8 +6,8 @@
 #define KVPROJ_SERVER_NO_FUNCTION	(-1001)
 
 //hands the request to its operation's function (generated after this fragment, for the service's operations):
-//the function's result, or why there is none
-static int kvproj_server_call(const kvproj_service_t *service, kvproj_served_t *served, kvproj_proto_packet_t *request, kvproj_proto_packet_t *answer, kvproj_soap_fault_msg_t *fault);
+//the function's result, or why there is none; the operation's name in *operation
+static int kvproj_server_call(const kvproj_service_t *service, kvproj_served_t *served, kvproj_proto_packet_t *request, kvproj_proto_packet_t *answer, kvproj_soap_fault_msg_t *fault, const char **operation);
 //the operation a request is for (generated with the function above): its name into *operation (NULL: none),
 //and what the WSDL's WS-SecurityPolicy asks its requests to carry (TESSARO_WSSE_ bits; -1: it says nothing)
 static int kvproj_server_policy(const kvproj_proto_packet_t *request, const char **operation);
@@ -20,16 +20,20 @@ static void kvproj_wsa_fault(kvproj_proto_packet_t *answer, int version, const c
 
 //the packet reader's reading of a request (generated with it): a first line that is no request line is refused;
 //and its framing check, which tells the server when a request has come whole
-static int http_read_request(kvproj_proto_trans_t *trans, kvproj_proto_packet_t *pk, int timeout);
+static int http_read_request(kvproj_proto_trans_t *trans, kvproj_proto_packet_t *pk, int timeout, char **request_line);
 static int http_frame_request(const char *bytes, tessaro_size_t have, tessaro_size_t max_request_bytes, tessaro_server_frame_t *state);
+//the HTTP status of the fault a packet holds (the fixed senders')
+static int kvproj_fault_status(const kvproj_proto_packet_t *pk);
 
 //what a worker keeps between requests: a packet each way and the fault a function may fill; between
 //requests the answer and the fault are empty, cleared once an answer went rather than before the
-//next request's call, so that the clearing does not hold its answer back
+//next request's call, so that the clearing does not hold its answer back. line: the last request's
+//line, its method and target, which the server's access log is told of after its answer
 typedef struct kvproj_server_scratch_t{
 	kvproj_proto_packet_t	request;
 	kvproj_proto_packet_t	answer;
 	kvproj_soap_fault_msg_t	fault;
+	char	*line;
 }kvproj_server_scratch_t;
 
 static void kvproj_server_free_scratch(void *scratch)
@@ -38,7 +42,30 @@ static void kvproj_server_free_scratch(void *scratch)
 
 	kvproj_free_proto_packet(&kept->request);
 	kvproj_free_proto_packet(&kept->answer);
+	free(kept->line);
 	free(kept);
+}
+
+//the request line the reader kept in kept->line (or none) tells the connection the request's method and target
+static void kvproj_server_note_line(kvproj_server_scratch_t *kept, tessaro_server_connection_t *connection)
+{
+	char	*target;
+
+	//a request line is a method, a target and a version, one space between each
+	if(kept->line == NULL || (target = strchr(kept->line, ' ')) == NULL)
+		return;
+	*target++ = '\0';
+	*strchr(target, ' ') = '\0';
+	connection->method = kept->line;
+	connection->path = target;
+}
+
+//the HTTP status of the answer a packet holds
+static int kvproj_server_status(const kvproj_proto_packet_t *answer)
+{
+	if(answer->msg_type == KVPROJ_PROTO_HTTP)
+		return answer->msg.http_msg.err_code;
+	return answer->msg_type == KVPROJ_PROTO_SOAP_FAULT ? kvproj_fault_status(answer) : 200;
 }
 
 //the seconds left of the request's time
@@ -128,20 +155,19 @@ _declspec(dllexport) int WINAPI kvproj_served_refuse(const kvproj_served_t *serv
 }
 
 //whether the request carries what its operation asks of its Security header: what the WSDL's policy for
-//it asks, else what the service's settings ask of every request, as the service's wsse_policy sets it.
-//0, or -1 with the answer the fault that refuses it
-static int kvproj_server_security(const kvproj_service_t *service, kvproj_served_t *served, kvproj_proto_packet_t *answer)
+//it asks, else what the service's settings ask of every request, as the service's wsse_policy sets it;
+//the operation's name in *operation. 0, or -1 with the answer the fault that refuses it
+static int kvproj_server_security(const kvproj_service_t *service, kvproj_served_t *served, kvproj_proto_packet_t *answer, const char **operation)
 {
-	const char	*operation = NULL;
-	int	required = kvproj_server_policy(served->request, &operation), security;
+	int	required = kvproj_server_policy(served->request, operation), security;
 	char	why[160];
 
 	if(service->wsse == NULL)
 		return 0;
 	if(required < 0)
 		required = service->wsse->use & TESSARO_WSSE_REQUIRED;
-	if(service->wsse_policy != NULL && operation != NULL)
-		required = service->wsse_policy(served, operation, required);
+	if(service->wsse_policy != NULL && *operation != NULL)
+		required = service->wsse_policy(served, *operation, required);
 	if((security = tessaro_wsse_meets(required, &served->request->wsse_identity, why, sizeof(why))) == 0)
 		return 0;
 	kvproj_server_security_fault(answer, security, why);
@@ -149,7 +175,7 @@ static int kvproj_server_security(const kvproj_service_t *service, kvproj_served
 }
 
 //the answer to a request that was read: its operation's, or a fault that says why there is none
-static void kvproj_server_answer(const kvproj_service_t *service, kvproj_server_scratch_t *kept, kvproj_served_t *served)
+static void kvproj_server_answer(const kvproj_service_t *service, kvproj_server_scratch_t *kept, kvproj_served_t *served, const char **operation)
 {
 	kvproj_proto_packet_t	*answer = &kept->answer;
 	char	why[160];
@@ -157,7 +183,7 @@ static void kvproj_server_answer(const kvproj_service_t *service, kvproj_server_
 
 	answer->soap_version = kept->request.soap_version;
 	answer->msg_direction = KVPROJ_DIRECTION_RESPONSE;
-	if(kvproj_server_security(service, served, answer) != 0)
+	if(kvproj_server_security(service, served, answer, operation) != 0)
 		return;
 	if(service->headers != NULL && service->headers(served, &kept->fault) != 0){
 		kvproj_server_take_fault(answer, &kept->fault);
@@ -165,7 +191,7 @@ static void kvproj_server_answer(const kvproj_service_t *service, kvproj_server_
 	}
 	if(kvproj_wsa_refusal(service, &kept->request, answer) != 0)
 		return;
-	result = kvproj_server_call(service, served, &kept->request, answer, &kept->fault);
+	result = kvproj_server_call(service, served, &kept->request, answer, &kept->fault, operation);
 	//a function may have filled the packet anew: it goes back the request's way and version
 	answer->soap_version = kept->request.soap_version;
 	answer->msg_direction = KVPROJ_DIRECTION_RESPONSE;
@@ -245,6 +271,8 @@ static int kvproj_server_document(kvproj_proto_trans_t *trans, tessaro_server_co
 	tessaro_size_t	sent;
 	int	keep = trans->keep_open && !connection->stopping;
 
+	//the support library made it: its status line is "HTTP/1.1 " and three digits
+	connection->status = atoi(trans->document + 9);
 	if(kvproj_trans_send(trans, trans->document, trans->document_length, &sent, (tessaro_usec_t)kvproj_server_seconds(connection) * TESSARO_USEC_PER_SEC) != 0)
 		keep = 0;
 	free(trans->document);
@@ -283,6 +311,7 @@ static int kvproj_server_serve(void *context, tessaro_server_connection_t *conne
 		//on the heap, once a worker: a service's messages may not fit a thread's stack
 		if((kept = (kvproj_server_scratch_t *)calloc(1, sizeof(*kept))) == NULL){
 			tessaro_server_send_status(connection->socket, 503, "Service Unavailable", "no memory is left for a request\n", TESSARO_USEC_PER_SEC);
+			connection->status = 503;
 			return 0;
 		}
 		*connection->scratch = kept;
@@ -308,10 +337,13 @@ static int kvproj_server_serve(void *context, tessaro_server_connection_t *conne
 	trans.framed = connection->frame;
 	trans.documents = connection->documents;
 	//a request line must come first: anything else is answered 400
-	taken = http_read_request(&trans, &kept->request, kvproj_server_seconds(connection));
+	free(kept->line);
+	kept->line = NULL;
+	taken = http_read_request(&trans, &kept->request, kvproj_server_seconds(connection), &kept->line);
 	connection->carry = trans.carry;
 	connection->carry_length = trans.carry_length;
 	connection->owned = trans.owned;
+	kvproj_server_note_line(kept, connection);
 	if(trans.document != NULL)
 		return kvproj_server_document(&trans, connection);
 	//a connection that closes before a request, or after its last, wants no answer
@@ -327,7 +359,7 @@ static int kvproj_server_serve(void *context, tessaro_server_connection_t *conne
 		served.context = service->context;
 		served.request = &kept->request;
 		served.answer = &kept->answer;
-		kvproj_server_answer(service, kept, &served);
+		kvproj_server_answer(service, kept, &served, &connection->operation);
 		kvproj_wsa_reply(service, &kept->request, &kept->answer);
 		keep = trans.keep_open && !connection->stopping;
 	}
@@ -337,6 +369,7 @@ static int kvproj_server_serve(void *context, tessaro_server_connection_t *conne
 	kept->answer.wsse = kept->answer.msg_type != KVPROJ_PROTO_HTTP ? service->wsse : NULL;
 	if(kvproj_server_send(&trans, &kept->answer, service->wsse, kvproj_server_seconds(connection)) != 0)
 		keep = 0;
+	connection->status = kvproj_server_status(&kept->answer);
 	//what a request that was read and its answer hold goes once the answer is out (a request that
 	//could not be read holds nothing: its reader freed it)
 	if(taken == 0)

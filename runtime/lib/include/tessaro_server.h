@@ -48,8 +48,8 @@ typedef struct tessaro_server_config {
     /* NULL, or called on the worker's thread once a request was answered (or refused), with its line */
     void (*access_log)(void *context, const struct tessaro_server_access *entry);
     void *access_log_context;
-    const char *metrics_path;  /* NULL, or the path whose GET answers the counters (tessaro_server_counters) in
-                                  the Prometheus text format */
+    const char *metrics_path;  /* NULL, or the path whose GET and HEAD answer the counters (tessaro_server_counters)
+                                  in the Prometheus text format, as documents are answered */
 } tessaro_server_config_t;
 
 /* One connection with a request ready to be read, as its handler gets it. */
@@ -129,6 +129,9 @@ typedef struct tessaro_server_frame {
     tessaro_size_t most;
     tessaro_size_t end; /* the request's length once the check knows it (0: not yet) */
     tessaro_size_t want; /* the room its reader will want for it, once known (0: not yet) */
+    int go_on;          /* the check sets it to 1 for a head its reader takes that asks to be told to go on before its
+                           body is sent (Expect: 100-continue): while the body has not come, the server answers
+                           100 Continue, once (and sets it to 2) */
     tessaro_size_t state[10];
 } tessaro_server_frame_t;
 
@@ -167,6 +170,10 @@ void tessaro_server_counters(const tessaro_server_t *server, tessaro_server_coun
 /* The counters in the Prometheus text format into text (size bytes): its length, or -1 when it does
  * not fit. */
 int tessaro_server_metrics_text(const tessaro_server_counters_t *counters, char *text, tessaro_size_t size);
+/* The access log's line of entry into text (size bytes), ended by a newline: its time in UTC (ISO 8601, to the
+ * millisecond), peer, method, path, operation, status, bytes of the answer and duration in milliseconds, "-" for
+ * what is not known, one space between each (none of them holds a space). Its length, or -1 when it does not fit. */
+int tessaro_server_access_text(const tessaro_server_access_t *entry, char *text, tessaro_size_t size);
 /* Stops it: no connection is accepted any more, connections waiting for
  * their next request are closed, and requests already come are answered
  * (within stop_seconds). Safe from any thread and from a signal handler. */
@@ -194,6 +201,10 @@ typedef struct tessaro_server_documents tessaro_server_documents_t;
 int tessaro_server_documents_new(tessaro_server_documents_t **documents, const char *folder, const char *wsdl,
                                  const char *public_address);
 void tessaro_server_documents_free(tessaro_server_documents_t *documents);
+/* From now on a GET or HEAD of path (its query aside) is answered server's counters in the Prometheus text
+ * format: documents (a NULL *documents: some that serve nothing else, made here) answer it as one of theirs,
+ * and so the request reader that reads every request reads it. 0, or TESSARO_ERROR when no memory is left. */
+int tessaro_server_documents_metrics(tessaro_server_documents_t **documents, const char *path, const tessaro_server_t *server);
 
 /* A GET or HEAD of a document, as the request reader read it. */
 typedef struct tessaro_server_document_request {
@@ -205,6 +216,7 @@ typedef struct tessaro_server_document_request {
     tessaro_socket_t socket;   /* the connection: without a Host, the address it was reached at */
     int tls;                   /* it speaks TLS */
     int keep;                  /* the connection stays after the answer; the answer sets it to 0 when it closes it */
+    int status;                /* set by the answer: its HTTP status */
 } tessaro_server_document_request_t;
 
 /* The whole HTTP answer to request in *answer (malloc, *length bytes): the document, or 404 (closing the

@@ -20,6 +20,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 
 #ifdef _WIN32
 #include <winsock2.h>
@@ -177,13 +178,7 @@ typedef struct server_worker {
     server_sink_t sink;
     int closing_all; /* the worker ends: connections close at once */
     tessaro_size_t given; /* bytes the handler being served sent */
-    /* a descriptor kept free to answer 503 with when the process has none left, and the time the
-     * listener rests until when it has none either */
-#ifdef _WIN32
-    SOCKET spare;
-#else
-    int spare;
-#endif
+    /* the time the listener rests until when the process has no descriptor left, nor the spare one */
     tessaro_usec_t rest_until;
     int resting;
     tessaro_usec_t stop_by; /* once the server stops, no request begins after this (0: not stopping) */
@@ -204,6 +199,15 @@ struct tessaro_server {
     int wake_write;
 #endif
     struct tessaro_tls_server *tls; /* the certificate and key connections are served with, or NULL */
+    /* a descriptor kept free to answer 503 with when the process has none left (INVALID_SOCKET while none
+     * could be made), and the lock of the accepts: the workers' side by side, a shed's alone, so that no
+     * other worker's accept takes the descriptor the spare frees for it */
+    tessaro_socket_t spare;
+#ifdef _WIN32
+    SRWLOCK accepts;
+#else
+    pthread_rwlock_t accepts;
+#endif
     tessaro_server_documents_t *documents; /* what GET and HEAD are answered from, or NULL */
     volatile int stopping;
     int connections; /* kept by all workers, changed atomically */
@@ -753,8 +757,13 @@ static int server_ready_open(server_worker_t *worker)
 #endif
 }
 
+static void server_accepts_lock(struct tessaro_server *server, int side_by_side);
+static void server_accepts_unlock(struct tessaro_server *server, int side_by_side);
+
 /* In the worker's thread, which alone may use it: the ring it waits and answers through from now on,
- * where the system has one, the listener waited on there rather than in its epoll set. */
+ * where the system has one, the listener waited on there rather than in its epoll set. Its descriptor
+ * is made as an accept's is: a worker that starts late, while another sheds, takes not the descriptor
+ * the spare frees for the shed. */
 static void server_ready_ring(server_worker_t *worker)
 {
 #ifdef SERVER_EPOLL
@@ -763,8 +772,10 @@ static void server_ready_ring(server_worker_t *worker)
 
     if (!server_edge(server))
         return;
+    server_accepts_lock(server, 1);
     worker->ring = tessaro_server_ring_open(worker->epoll, server->listener, worker->events, SERVER_EVENTS, server_ring_failed,
                                             server_ring_spill, worker);
+    server_accepts_unlock(server, 1);
     memset(&event, 0, sizeof(event));
     if (worker->ring != NULL && epoll_ctl(worker->epoll, EPOLL_CTL_DEL, server->listener, &event) != 0) {
         tessaro_server_ring_close(worker->ring);
@@ -1268,46 +1279,97 @@ static int server_out_of_descriptors(void)
 #endif
 }
 
-static void server_spare_open(server_worker_t *worker)
+/* A descriptor to keep spare, or INVALID_SOCKET when the process has none left. */
+static tessaro_socket_t server_spare_new(void)
 {
 #ifdef _WIN32
-    worker->spare = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    return socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
 #else
-    worker->spare = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    return open("/dev/null", O_RDONLY | O_CLOEXEC);
 #endif
 }
 
-static void server_spare_close(server_worker_t *worker)
+static void server_spare_free(tessaro_socket_t spare)
 {
+    if (spare == INVALID_SOCKET)
+        return;
 #ifdef _WIN32
-    if (worker->spare != INVALID_SOCKET)
-        closesocket(worker->spare);
-    worker->spare = INVALID_SOCKET;
+    closesocket(spare);
 #else
-    if (worker->spare >= 0)
-        close(worker->spare);
-    worker->spare = -1;
+    close(spare);
 #endif
 }
 
-/* No descriptor is left for a connection that waits: the worker's spare one takes it, and it is
- * answered 503 and closed, so that its client is told and the listener's readiness goes, rather than
- * wake the workers again and again; without a spare (another thread took it), the listener rests a
- * while. 0 while more may wait. */
-static int server_shed(server_worker_t *worker, tessaro_usec_t now)
+/* The accepts' lock, taken side by side (alone: 0) or given back. */
+static void server_accepts_lock(struct tessaro_server *server, int side_by_side)
 {
-    struct tessaro_server *server = worker->server;
+#ifdef _WIN32
+    if (side_by_side)
+        AcquireSRWLockShared(&server->accepts);
+    else
+        AcquireSRWLockExclusive(&server->accepts);
+#else
+    if (side_by_side)
+        pthread_rwlock_rdlock(&server->accepts);
+    else
+        pthread_rwlock_wrlock(&server->accepts);
+#endif
+}
+
+static void server_accepts_unlock(struct tessaro_server *server, int side_by_side)
+{
+#ifdef _WIN32
+    if (side_by_side)
+        ReleaseSRWLockShared(&server->accepts);
+    else
+        ReleaseSRWLockExclusive(&server->accepts);
+#else
+    (void)side_by_side;
+    pthread_rwlock_unlock(&server->accepts);
+#endif
+}
+
+/* The server's spare made again when it has none (a thread other than the workers took the descriptor it
+ * freed): before a round's accepts, so that the first descriptor to come free goes to it. Of spares made
+ * at once by several workers one stays. */
+static void server_spare_restore(struct tessaro_server *server)
+{
+    tessaro_socket_t spare, none = INVALID_SOCKET;
+
+    if (__atomic_load_n(&server->spare, __ATOMIC_ACQUIRE) != INVALID_SOCKET)
+        return;
+    spare = server_spare_new();
+    if (spare != INVALID_SOCKET && !__atomic_compare_exchange_n(&server->spare, &none, spare, 0, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
+        server_spare_free(spare);
+}
+
+/* The spare's descriptor lets a connection that waits be accepted: it is answered 503 and closed, so
+ * that its client is told and the listener's readiness goes. Alone among the accepts: another worker's
+ * would take the descriptor the spare frees, and the spare could not be made again. 1 when one was
+ * refused. */
+static int server_shed_one(struct tessaro_server *server)
+{
     tessaro_socket_t sock = INVALID_SOCKET;
 
-    if (worker->spare != INVALID_SOCKET) {
-        server_spare_close(worker);
+    server_accepts_lock(server, 0);
+    if (server->spare != INVALID_SOCKET) {
+        server_spare_free(server->spare);
         if ((sock = accept(server->listener, NULL, NULL)) != INVALID_SOCKET) {
             __atomic_add_fetch(&server->refused_descriptors, 1, __ATOMIC_RELAXED);
             server_refuse(server, sock);
         }
-        server_spare_open(worker);
+        __atomic_store_n(&server->spare, server_spare_new(), __ATOMIC_RELEASE);
     }
-    if (sock != INVALID_SOCKET && worker->spare != INVALID_SOCKET)
+    server_accepts_unlock(server, 0);
+    return sock != INVALID_SOCKET;
+}
+
+/* No descriptor is left for a connection that waits: the spare refuses it, rather than the workers be
+ * woken by the listener again and again; when the spare could not (it is gone, or another worker's shed
+ * took the connection), the listener rests a while. 0 while more may wait. */
+static int server_shed(server_worker_t *worker, tessaro_usec_t now)
+{
+    if (server_shed_one(worker->server) && __atomic_load_n(&worker->server->spare, __ATOMIC_ACQUIRE) != INVALID_SOCKET)
         return 0;
     worker->rest_until = now + SERVER_ACCEPT_REST_USEC;
     server_ready_rest(worker, 1);
@@ -1323,8 +1385,12 @@ static int server_shed(server_worker_t *worker, tessaro_usec_t now)
 static int server_accept(server_worker_t *worker, tessaro_usec_t now, int taking)
 {
     struct tessaro_server *server = worker->server;
-    tessaro_socket_t sock = accept(server->listener, NULL, NULL);
+    tessaro_socket_t sock;
     int on = 1, slot;
+
+    server_accepts_lock(server, 1);
+    sock = accept(server->listener, NULL, NULL);
+    server_accepts_unlock(server, 1);
 
     /* nothing waits, or the system refuses: the next round tries again; out of descriptors, a few
      * are refused a round (those served at once), as each refusal's spare is a descriptor the
@@ -1371,6 +1437,7 @@ static void server_accept_round(server_worker_t *worker, tessaro_usec_t now)
 {
     int i;
 
+    server_spare_restore(worker->server);
     for (i = 0; i < worker->server->config.backlog; i++)
         if (server_accept(worker, now, i < SERVER_ACCEPTS_PER_ROUND) != 0)
             break;
@@ -1424,11 +1491,17 @@ static void server_peer_text(tessaro_socket_t sock, char *text, size_t size)
     socklen_t length = sizeof(address);
     char host[64], port[16];
 
+    const char *four = host + 7;
+
     text[0] = '\0';
     if (getpeername(sock, (struct sockaddr *)&address, &length) != 0 ||
         getnameinfo((struct sockaddr *)&address, length, host, sizeof(host), port, sizeof(port), NI_NUMERICHOST | NI_NUMERICSERV) != 0)
         return;
-    snprintf(text, size, address.ss_family == AF_INET6 ? "[%s]:%s" : "%s:%s", host, port);
+    /* an IPv4 client of a socket of both kinds comes as an IPv6 address that maps it: named as itself */
+    if (address.ss_family == AF_INET6 && strncmp(host, "::ffff:", 7) == 0 && strchr(four, '.') != NULL)
+        snprintf(text, size, "%s:%s", four, port);
+    else
+        snprintf(text, size, address.ss_family == AF_INET6 ? "[%s]:%s" : "%s:%s", host, port);
 }
 
 /* Counts a request answered on slot's connection (refused, when the server refused it itself), from its
@@ -1460,6 +1533,36 @@ static void server_account(server_worker_t *worker, int slot, const tessaro_serv
     entry.bytes = bytes;
     entry.duration_usec = now - started;
     server->config.access_log(server->config.access_log_context, &entry);
+}
+
+/* text, or "-" when it is empty */
+static const char *server_or_dash(const char *text)
+{
+    return text != NULL && text[0] != '\0' ? text : "-";
+}
+
+int tessaro_server_access_text(const tessaro_server_access_t *entry, char *text, tessaro_size_t size)
+{
+    time_t seconds = (time_t)(entry->time_usec / 1000000);
+    struct tm utc;
+    int length;
+
+#ifdef _WIN32
+    /* (the C run-time's own is the thread's) */
+    const struct tm *own = gmtime(&seconds);
+
+    if (own != NULL)
+        utc = *own;
+    else
+#else
+    if (gmtime_r(&seconds, &utc) == NULL)
+#endif
+        memset(&utc, 0, sizeof(utc));
+    length = snprintf(text, size, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ %s %s %s %s %d %lu %.3f\n", utc.tm_year + 1900, utc.tm_mon + 1,
+                      utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, (int)(entry->time_usec / 1000 % 1000), server_or_dash(entry->peer),
+                      server_or_dash(entry->method), server_or_dash(entry->path), server_or_dash(entry->operation), entry->status,
+                      (unsigned long)entry->bytes, (double)entry->duration_usec / 1000.0);
+    return length < 0 || (size_t)length >= size ? -1 : length;
 }
 
 void tessaro_server_counters(const tessaro_server_t *server, tessaro_server_counters_t *counters)
@@ -1509,36 +1612,6 @@ int tessaro_server_metrics_text(const tessaro_server_counters_t *counters, char 
     return length < 0 || (size_t)length >= size ? -1 : length;
 }
 
-/* Whether the whole request on the connection is a GET of path (its query aside). */
-static int server_asks_metrics(const char *path, const tessaro_server_connection_t *connection)
-{
-    size_t length = strlen(path);
-
-    return connection->frame != NULL && connection->frame->end > 4 + length && connection->carry_length >= connection->frame->end &&
-           memcmp(connection->carry, "GET ", 4) == 0 && memcmp(connection->carry + 4, path, length) == 0 &&
-           (connection->carry[4 + length] == ' ' || connection->carry[4 + length] == '?');
-}
-
-/* Answers the counters: 1 when the connection stays. */
-static int server_serve_metrics(struct tessaro_server *server, tessaro_server_connection_t *connection)
-{
-    tessaro_server_counters_t counters;
-    char text[2048], head[160];
-    int length, head_length;
-
-    tessaro_server_counters(server, &counters);
-    length = tessaro_server_metrics_text(&counters, text, sizeof(text));
-    head_length = snprintf(head, sizeof(head), "HTTP/1.1 200 OK\r\nContent-Type: text/plain; version=0.0.4\r\nContent-Length: %d\r\n\r\n",
-                           length);
-    connection->carry += connection->frame->end;
-    connection->carry_length -= connection->frame->end;
-    connection->method = "GET";
-    connection->path = server->config.metrics_path;
-    connection->status = 200;
-    return length > 0 && server_send(connection, head, (tessaro_size_t)head_length, TESSARO_USEC_PER_SEC) == 0 &&
-           server_send(connection, text, (tessaro_size_t)length, TESSARO_USEC_PER_SEC) == 0;
-}
-
 /* Hands the request that has come on the connection of slot to the handler, its deadline and what the
  * server read of it in connection already: 1 when the connection stays. */
 static int server_handle(server_worker_t *worker, int slot, tessaro_server_connection_t *connection, int stopping)
@@ -1556,10 +1629,7 @@ static int server_handle(server_worker_t *worker, int slot, tessaro_server_conne
     connection->scratch = &worker->scratch;
     connection->documents = server->documents;
     server_sends_begin(worker, slot);
-    if (server->config.metrics_path != NULL && server_asks_metrics(server->config.metrics_path, connection))
-        keep = server_serve_metrics(server, connection);
-    else
-        keep = server->handler.serve(server->handler.context, connection);
+    keep = server->handler.serve(server->handler.context, connection);
     server_account(worker, slot, connection, started, server_sends_end(worker));
     link = &worker->links[slot];
     /* a connection that closes has its answer out first (by readiness, when its socket takes it not) */
@@ -1823,6 +1893,30 @@ static int server_serve_bytes(server_worker_t *worker, int slot, const char *dat
     return 1;
 }
 
+/* The connection of slot as the server answers it itself, outside a handler. */
+static void server_own_connection(const server_link_t *link, tessaro_server_connection_t *connection)
+{
+    memset(connection, 0, sizeof(*connection));
+    connection->socket = link->socket;
+    connection->tls = link->tls;
+}
+
+/* A head that asks to be told to go on before its body comes is told so, once. */
+static void server_go_on(server_worker_t *worker, int slot)
+{
+    static const char go_on[] = "HTTP/1.1 100 Continue\r\n\r\n";
+    server_link_t *link = &worker->links[slot];
+    tessaro_server_connection_t connection;
+
+    if (link->frame.go_on != 1)
+        return;
+    link->frame.go_on = 2;
+    server_own_connection(link, &connection);
+    server_sends_begin(worker, slot);
+    server_send(&connection, go_on, sizeof(go_on) - 1, TESSARO_USEC_PER_SEC);
+    server_sends_end(worker);
+}
+
 /* Answers the request coming on slot's connection with a bare status, unread: what still comes of it
  * is read away before the close. */
 static void server_refuse_unread(server_worker_t *worker, int slot, int status, const char *reason, const char *text)
@@ -1830,9 +1924,7 @@ static void server_refuse_unread(server_worker_t *worker, int slot, int status, 
     server_link_t *link = &worker->links[slot];
     tessaro_server_connection_t connection;
 
-    memset(&connection, 0, sizeof(connection));
-    connection.socket = link->socket;
-    connection.tls = link->tls;
+    server_own_connection(link, &connection);
     server_sends_begin(worker, slot);
     server_send_status(&connection, status, reason, text);
     connection.status = status;
@@ -1848,8 +1940,10 @@ static int server_take_framed(server_worker_t *worker, int slot, const char *dat
 {
     server_link_t *link = &worker->links[slot];
 
-    if (framed == TESSARO_FRAME_MORE && !ended)
+    if (framed == TESSARO_FRAME_MORE && !ended) {
+        server_go_on(worker, slot);
         return server_keep_bytes(worker, link, data, have);
+    }
     if (framed == TESSARO_FRAME_TOO_LONG) {
         __atomic_add_fetch(&worker->server->refused_too_long, 1, __ATOMIC_RELAXED);
         server_refuse_unread(worker, slot, 413, "Content Too Large", "the request is longer than a request may be\n");
@@ -2301,6 +2395,12 @@ int tessaro_server_start_reading(tessaro_server_t **server_out, const tessaro_se
     server->handler = *handler;
     server->frame = frame;
     server->listener = INVALID_SOCKET;
+    server->spare = server_spare_new();
+#ifdef _WIN32
+    InitializeSRWLock(&server->accepts);
+#else
+    pthread_rwlock_init(&server->accepts, NULL);
+#endif
 #ifdef _WIN32
     server->wake_read = server->wake_write = INVALID_SOCKET;
 #else
@@ -2313,6 +2413,9 @@ int tessaro_server_start_reading(tessaro_server_t **server_out, const tessaro_se
     if (result == 0)
         result = tessaro_server_documents_new(&server->documents, server->config.documents, server->config.wsdl,
                                               server->config.public_address);
+    /* the counters are answered as a document is, by the handler's one reading of each request */
+    if (result == 0 && server->config.metrics_path != NULL)
+        result = tessaro_server_documents_metrics(&server->documents, server->config.metrics_path, server);
     if (result == 0)
         result = server_listen(server);
     for (i = 0; server->workers != NULL && i < server->config.workers; i++) {
@@ -2322,7 +2425,6 @@ int tessaro_server_start_reading(tessaro_server_t **server_out, const tessaro_se
         server->workers[i].sink.sink.take = server_sink_take;
         server->workers[i].sink.sink.flush = server_sink_flush;
         server->workers[i].sink.worker = &server->workers[i];
-        server_spare_open(&server->workers[i]);
 #ifdef SERVER_EPOLL
         server->workers[i].epoll = server->workers[i].inbox_wake = -1;
 #endif
@@ -2394,7 +2496,6 @@ void tessaro_server_free(tessaro_server_t *server)
     server_wake_close(server);
     for (i = 0; server->workers != NULL && i < server->config.workers; i++) {
         server_ready_close(&server->workers[i]);
-        server_spare_close(&server->workers[i]);
         free(server->workers[i].links);
         free(server->workers[i].ready);
         free(server->workers[i].input);
@@ -2404,6 +2505,10 @@ void tessaro_server_free(tessaro_server_t *server)
 #endif
     }
     tessaro_tls_server_free(server->tls);
+    server_spare_free(server->spare);
+#ifndef _WIN32
+    pthread_rwlock_destroy(&server->accepts);
+#endif
     tessaro_server_documents_free(server->documents);
     free(server->workers);
 #ifdef _WIN32

@@ -48,6 +48,8 @@ struct tessaro_server_documents {
     size_t *spots;            /* the offset and length of each address location in them, in pairs */
     size_t spot_count;
     char *public_address;     /* NULL, or the address every served WSDL names */
+    char *metrics_path;       /* NULL, or the path whose GET answers metrics_server's counters */
+    const tessaro_server_t *metrics_server;
 };
 
 /* ---- files ---- */
@@ -362,7 +364,22 @@ void tessaro_server_documents_free(tessaro_server_documents_t *documents)
     free(documents->wsdl);
     free(documents->spots);
     free(documents->public_address);
+    free(documents->metrics_path);
     free(documents);
+}
+
+int tessaro_server_documents_metrics(tessaro_server_documents_t **documents, const char *path, const tessaro_server_t *server)
+{
+    char *copy = documents_copy(path, strlen(path));
+
+    if (copy == NULL || (*documents == NULL && (*documents = (tessaro_server_documents_t *)calloc(1, sizeof(**documents))) == NULL)) {
+        free(copy);
+        return TESSARO_ERROR;
+    }
+    free((*documents)->metrics_path);
+    (*documents)->metrics_path = copy;
+    (*documents)->metrics_server = server;
+    return 0;
 }
 
 /* ---- answers ---- */
@@ -376,7 +393,7 @@ static const server_document_t *documents_find(const struct tessaro_server_docum
     const char *query = (const char *)memchr(target, '?', length);
     size_t path_length = query != NULL ? (size_t)(query - target) : length, at, i;
 
-    if (documents == NULL)
+    if (documents == NULL || documents->count == 0)
         return NULL;
     if (query != NULL)
         return length - path_length == 5 && (memcmp(query, "?wsdl", 5) == 0 || memcmp(query, "?WSDL", 5) == 0) ? &documents->items[0] : NULL;
@@ -520,33 +537,75 @@ static int documents_status(int status, const char *reason, const char *text, ch
     return 0;
 }
 
-int tessaro_server_document_answer(const tessaro_server_documents_t *documents, tessaro_server_document_request_t *request,
-                                   char **answer, tessaro_size_t *length)
+/* Whether target's path (its query aside) is the documents' metrics path. */
+static int documents_asks_metrics(const struct tessaro_server_documents *documents, const char *target, size_t length)
 {
-    const server_document_t *document = documents_find(documents, request->target, request->target_length);
-    char *body, head[192];
-    size_t size = 0;
-    int head_length;
+    const char *query = (const char *)memchr(target, '?', length);
+    size_t path_length = query != NULL ? (size_t)(query - target) : length;
 
-    *answer = NULL;
-    *length = 0;
-    body = document == NULL ? NULL : document == &documents->items[0] ? documents_wsdl(documents, request, &size)
-                                                                       : documents_read_file(document->path, &size);
-    if (body == NULL) {
-        request->keep = 0;
-        return documents_status(404, "Not Found", document == NULL ? "no such document of the service\n" : "the document cannot be read\n",
-                                answer, length);
+    return documents != NULL && documents->metrics_path != NULL && strlen(documents->metrics_path) == path_length &&
+           memcmp(documents->metrics_path, target, path_length) == 0;
+}
+
+/* The server's counters as text (malloc): NULL when no memory is left. */
+static char *documents_metrics_text(const struct tessaro_server_documents *documents, size_t *size)
+{
+    tessaro_server_counters_t counters;
+    char *text = (char *)malloc(2048);
+    int length;
+
+    tessaro_server_counters(documents->metrics_server, &counters);
+    if (text == NULL || (length = tessaro_server_metrics_text(&counters, text, 2048)) < 0) {
+        free(text);
+        return NULL;
     }
-    head_length = snprintf(head, sizeof(head), "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: %lu\r\n%s\r\n",
-                           (unsigned long)size, request->keep ? "" : "Connection: close\r\n");
-    if ((*answer = (char *)malloc((size_t)head_length + (request->head ? 0 : size) + 1)) == NULL) {
-        free(body);
+    *size = (size_t)length;
+    return text;
+}
+
+/* A 200 answer of body[0..size) (HEAD: its head alone), of the media type given: 0, or TESSARO_ERROR when no
+ * memory is left. */
+static int documents_ok(const char *type, const char *body, size_t size, tessaro_server_document_request_t *request,
+                        char **answer, tessaro_size_t *length)
+{
+    char head[192];
+    int head_length = snprintf(head, sizeof(head), "HTTP/1.1 200 OK\r\nContent-Type: %s\r\nContent-Length: %lu\r\n%s\r\n", type,
+                               (unsigned long)size, request->keep ? "" : "Connection: close\r\n");
+
+    if ((*answer = (char *)malloc((size_t)head_length + (request->head ? 0 : size) + 1)) == NULL)
         return TESSARO_ERROR;
-    }
     memcpy(*answer, head, (size_t)head_length);
     if (!request->head)
         memcpy(*answer + head_length, body, size);
     *length = (tessaro_size_t)head_length + (request->head ? 0 : size);
-    free(body);
+    request->status = 200;
     return 0;
+}
+
+int tessaro_server_document_answer(const tessaro_server_documents_t *documents, tessaro_server_document_request_t *request,
+                                   char **answer, tessaro_size_t *length)
+{
+    const int metrics = documents_asks_metrics(documents, request->target, request->target_length);
+    const server_document_t *document = metrics ? NULL : documents_find(documents, request->target, request->target_length);
+    char *body;
+    size_t size = 0;
+    int result;
+
+    *answer = NULL;
+    *length = 0;
+    body = metrics ? documents_metrics_text(documents, &size)
+           : document == NULL ? NULL
+           : document == &documents->items[0] ? documents_wsdl(documents, request, &size)
+                                               : documents_read_file(document->path, &size);
+    if (body == NULL && metrics)
+        return TESSARO_ERROR;
+    if (body == NULL) {
+        request->keep = 0;
+        request->status = 404;
+        return documents_status(404, "Not Found", document == NULL ? "no such document of the service\n" : "the document cannot be read\n",
+                                answer, length);
+    }
+    result = documents_ok(metrics ? "text/plain; version=0.0.4" : "text/xml; charset=utf-8", body, size, request, answer, length);
+    free(body);
+    return result;
 }

@@ -366,9 +366,10 @@ int main(void)
 
 	connect_demo(&trans);
 	call_add(&trans, 1);
-	/* the server's workers end the broken connections in their own time */
+	/* the server's workers end the broken connections in their own time: those that brought no whole
+	 * request (closed at once, reset in the head) the server itself, without its handler */
 	pthread_mutex_lock(&lock);
-	while(ended < 3)
+	while(ended < 1)
 		pthread_cond_wait(&changed, &lock);
 	fprintf(stderr, "printed=%d ended=%d\n", printed, ended);
 	pthread_mutex_unlock(&lock);
@@ -377,7 +378,8 @@ int main(void)
 )";
 
 // The server keeps serving: a connection that closes, breaks or
-// sends no HTTP ends (once, no spinning) and the next is served; a client
+// sends no HTTP ends (once, no spinning; the handler sees only the one that
+// brought something to read whole) and the next is served; a client
 // may send request after request on one connection; every packet's
 // attachment is freed (the leak checker watches natively).
 TEST_F(DemoFileTest, ServerOutlivesBrokenConnections)
@@ -399,7 +401,7 @@ TEST_F(DemoFileTest, ServerOutlivesBrokenConnections)
     EXPECT_EQ(run.status, 0) << run.output.substr(0, 2000);
     std::string messages = run.messages;
     messages.erase(std::remove(messages.begin(), messages.end(), '\r'), messages.end());
-    EXPECT_EQ(messages, "printed=201 ended=3\n");
+    EXPECT_EQ(messages, "printed=201 ended=1\n");
 }
 
 // Takes the place of the demo's client with requests the server cannot read

@@ -39,13 +39,14 @@ TEST_F(FragmentsTest, EachFragmentCompilesAsCOnItsOwn)
     // what the service's code defines between the server's dispatch and its addressing, and after both
     const char* const ServedFunctions =
         "static int kvproj_server_call(const kvproj_service_t *service, kvproj_served_t *served, kvproj_proto_packet_t *request, "
-        "kvproj_proto_packet_t *answer, kvproj_soap_fault_msg_t *fault)\n{\n\treturn KVPROJ_SERVER_NO_OPERATION;\n}\n"
-        "static int http_read_request(kvproj_proto_trans_t *trans, kvproj_proto_packet_t *pk, int timeout)\n"
-        "{\n\t(void)trans; (void)pk; (void)timeout;\n\treturn -1;\n}\n"
+        "kvproj_proto_packet_t *answer, kvproj_soap_fault_msg_t *fault, const char **operation)\n{\n\t(void)operation;\n\treturn KVPROJ_SERVER_NO_OPERATION;\n}\n"
+        "static int http_read_request(kvproj_proto_trans_t *trans, kvproj_proto_packet_t *pk, int timeout, char **request_line)\n"
+        "{\n\t(void)trans; (void)pk; (void)timeout; (void)request_line;\n\treturn -1;\n}\n"
         "static int http_frame_request(const char *bytes, tessaro_size_t have, tessaro_size_t max_request_bytes, "
         "tessaro_server_frame_t *state)\n{\n\t(void)bytes; (void)have; (void)max_request_bytes; (void)state;\n\treturn TESSARO_FRAME_WHOLE;\n}\n"
         "static int kvproj_server_policy(const kvproj_proto_packet_t *request, const char **operation)\n"
         "{\n\t(void)request;\n\t*operation = NULL;\n\treturn -1;\n}\n"
+        "static int kvproj_fault_status(const kvproj_proto_packet_t *pk)\n{\n\t(void)pk;\n\treturn 500;\n}\n"
         "static int kvproj_wsa_actions(unsigned int msg_type, const char **input, const char **soap_action, const char **output,\n"
         "\tconst char **default_input)\n"
         "{\n\t(void)msg_type, (void)input, (void)soap_action, (void)output, (void)default_input;\n\treturn -1;\n}\n";

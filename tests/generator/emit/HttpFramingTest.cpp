@@ -58,7 +58,7 @@ int main(void)
 			return 1;
 		/* no deadline: the peer's close ends every read */
 #if defined(READ_REQUESTS)
-		result = http_read_request(&trans, &pk, -1);
+		result = http_read_request(&trans, &pk, -1, NULL);
 #else
 #if defined(READ_ANSWERS)
 		strcpy(trans.url, "/soap");

@@ -7,7 +7,11 @@
 // another version 505. "At once": the server would hold such a head for ten
 // minutes, the driver waits one. The served WSDL names the address the
 // request came to. A request's header fields reach the function whole,
-// however many and however long.
+// however many and however long. The counters' path is read by the same
+// reader, a GET of it refused as any GET. The access log is told each
+// request's method, target, operation and status. A head that asks to be
+// told to go on is told 100 Continue before its body is sent, unless it is
+// refused.
 
 #include "ServedDriver.h"
 
@@ -101,6 +105,47 @@ static void ask(const char *request)
 	tessaro_socket_close(sock);
 }
 
+/* the access log's lines, told by the one worker and printed once it ended */
+static char logged[8192];
+static size_t logged_length;
+
+static const char *or_dash(const char *text)
+{
+	return text[0] != '\0' ? text : "-";
+}
+
+static void log_request(void *context, const tessaro_server_access_t *entry)
+{
+	int length = snprintf(logged + logged_length, sizeof(logged) - logged_length, "%s %s %s %d\n", or_dash(entry->method),
+		or_dash(entry->path), or_dash(entry->operation), entry->status);
+	(void)context;
+	if(length > 0 && (size_t)length < sizeof(logged) - logged_length)
+		logged_length += (size_t)length;
+}
+
+/* a request whose head asks to be told to go on: the head sent, what the server says first (up to its
+ * blank line, a byte at a time: nothing of a later answer is taken), then the body and the answers */
+static void ask_to_go_on(const char *request)
+{
+	tessaro_socket_t sock = connect_server();
+	const char *body = strstr(request, "\r\n\r\n") + 4;
+	char told[256] = "";
+	size_t have = 0;
+	tessaro_size_t len;
+
+	send_bytes(sock, request, (size_t)(body - request));
+	while(strstr(told, "\r\n\r\n") == NULL && have + 1 < sizeof(told)){
+		len = 1;
+		if(tessaro_socket_recv(sock, told + have, &len, DRIVER_WAIT) != 0)
+			break;
+		told[have += len] = '\0';
+	}
+	printf("told %.3s; ", have > 12 ? told + 9 : "---");
+	send_bytes(sock, body, strlen(body));
+	print_answers(sock);
+	tessaro_socket_close(sock);
+}
+
 /* first and second in one send */
 static void ask_two(const char *first, const char *second)
 {
@@ -119,6 +164,9 @@ int main(int argc, char **argv)
 	config.wsdl = argc > 1 ? argv[1] : NULL;
 	/* a head held until its time is up would be the fault: the driver's read gives up long before */
 	config.request_seconds = 600;
+	config.workers = 1;
+	config.metrics_path = "/metrics";
+	config.access_log = log_request;
 	start_served(&config, &service);
 	/* the WSDL naming the address asked for; HEAD without the body */
 	ask("GET /served?wsdl HTTP/1.1\r\nHost: here:1\r\nConnection: close\r\n\r\n");
@@ -147,7 +195,16 @@ int main(int argc, char **argv)
 	snprintf(fields, sizeof(fields), "Authorization: Bearer %s\r\nX-1: 1\r\nX-2: 2\r\nX-3: 3\r\nX-5: 5\r\nX-6: 6\r\nX-Eighth: eight\r\n"
 		"Connection: close\r\n", token);
 	ask(post_greet("headers", fields));
+	/* told to go on before the body; a head refused, or too long, is answered at once and told nothing else */
+	ask_to_go_on(post_greet("continued", "Expect: 100-continue\r\nConnection: close\r\n"));
+	ask("PUT /served HTTP/1.1\r\nHost: h\r\nExpect: 100-continue\r\nContent-Length: 2\r\n\r\n");
+	ask("POST /served HTTP/1.1\r\nHost: h\r\nExpect: 100-continue\r\nContent-Length: 999999999\r\n\r\n");
+	/* the counters; and refused for a head refused whatever its path (it was answered 200 and kept, its
+	 * chunk the next request) */
+	ask("GET /metrics?x HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n");
+	ask("GET /metrics HTTP/1.1\r\nHost: h\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n");
 	tessaro_server_free(server);
+	printf("%s", logged);
 	return 0;
 }
 )";
@@ -178,7 +235,36 @@ TEST_F(ServerHttpTest, EveryMethodIsReadByOneReaderAndAnsweredAsItAsks)
                     "200 Hello, led! closed\n"
                     // Host, Content-Type and three more fill the packet's five, the Authorization left out
                     // rather than cut; every field is found whole
-                    "200 Hello, 307 eight 5! closed\n"}});
+                    "200 Hello, 307 eight 5! closed\n"
+                    "told 100; 200 Hello, continued! closed\n"
+                    "405 allow text closed\n"
+                    "413 text closed\n"
+                    "200 text closed\n"
+                    "400 text closed\n"
+                    // the access log
+                    "GET /served?wsdl - 200\n"
+                    "HEAD /served?wsdl - 200\n"
+                    "PUT /served - 405\n"
+                    "DELETE /served - 405\n"
+                    "GET /served?wsdl - 505\n"
+                    "GET /served?wsdl - 505\n"
+                    "GET /served?wsdl - 200\n"
+                    "- - - 400\n"
+                    "- - - 400\n"
+                    "GET /served?wsdl - 400\n"
+                    "GET /served?wsdl - 400\n"
+                    "GET /served?wsdl - 400\n"
+                    "GET /served?wsdl - 200\n"
+                    "POST /served Greet 200\n"
+                    "HEAD /served?wsdl - 200\n"
+                    "GET /served?wsdl - 200\n"
+                    "POST /served Greet 200\n"
+                    "POST /served Greet 200\n"
+                    "POST /served Greet 200\n"
+                    "PUT /served - 405\n"
+                    "POST /served - 413\n"
+                    "GET /metrics?x - 200\n"
+                    "GET /metrics - 400\n"}});
 }
 
 } // namespace
