@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every entry point of the corpus that the reader accepts goes through kvgen for a Unix target; its
-# library and demo (and the service's skeleton) are then built with gcc -std=gnu99 -Wall -Wextra against the support library and
-# libxml2, with no error and no warning; with a mingw-w64 compiler given, the Windows-target text is
+# library and demo (and the service's skeleton) are then built with gcc, the flags of the project's own Make.rules
+# (its dialect, -Wall and its optimisation) and -Wextra -Wformat-truncation=2 (which sees only with optimisation on),
+# against the support library and libxml2, with no error and no warning; with a mingw-w64 compiler given, the Windows-target text is
 # compiled too, against the mingw build of libxml2 that setup makes (its prefix given), or, without
 # one, for its syntax only with the machine's libxml2 headers (and the two types they take from
 # iconv and ICU) standing in. A document the reader rejects must end kvgen with 1 and a message;
@@ -37,10 +38,14 @@ if [ "${1:-}" = --one ]; then # --one KVGEN INCLUDE LIBDIR CORPUS WORK MINGW IND
   # everywhere else, and gcc's own limit on column tracking turns it off in such files anyway.
   large=()
   [ "$(wc -l <"${name}_api.c")" -gt 100000 ] && large=(-Wno-misleading-indentation)
-  gcc -std=gnu99 -Wall -Wextra "${large[@]}" -I. -I"$include" -I/usr/include/libxml2 -o demo "${name}_api_demo.c" "${name}_api.c" \
+  # what a plain make compiles with: the dialect and the user's default flags of Make.rules
+  read -r -a made <<<"$(sed -n -e 's/^TESSARO_CFLAGS[[:space:]]*=//p' -e 's/^CFLAGS[[:space:]]*=//p' Make.rules | tr '\n' ' ')"
+  [ "${#made[@]}" -ge 2 ] || { echo "FAIL $entry: Make.rules gives no TESSARO_CFLAGS and CFLAGS"; exit 0; }
+  flags=("${made[@]}" -Wall -Wextra -Wformat-truncation=2 "${large[@]}" -I. -I"$include" -I/usr/include/libxml2)
+  gcc "${flags[@]}" -o demo "${name}_api_demo.c" "${name}_api.c" \
     -L"$libdir" -ltessaro -lxml2 -lssl -lcrypto -lpthread >gcc.log 2>&1 || echo "gcc exited with $?" >>gcc.log
   # the service's skeleton compiles alone against the header
-  gcc -std=gnu99 -Wall -Wextra -I. -I"$include" -I/usr/include/libxml2 -c -o server.o "${name}_server.c" >>gcc.log 2>&1 ||
+  gcc "${flags[@]}" -c -o server.o "${name}_server.c" >>gcc.log 2>&1 ||
     echo "gcc exited with $? on the skeleton" >>gcc.log
   compiled gcc gcc.log || exit 0
   if [ -n "$mingw" ]; then
