@@ -74,7 +74,14 @@ void writeServerSkeleton(const CEmitContext& context, CTextBuffer& out)
     out.line("//the documents' folder beside the program, wherever it is started from, unless one is given");
     out.line("while(folder > 0 && program[folder - 1] != '/' && program[folder - 1] != '\\\\')");
     out.line("\tfolder--;");
-    out.line("snprintf(documents, sizeof(documents), \"%.*s", servedDocumentsFolder(p), "\", (int)folder, program);");
+    // A path too long for the room leaves the folder unnamed, so that the start fails and says so,
+    // rather than serving from a cut path.
+    const std::string folderName = cStringLiteral(servedDocumentsFolder(p));
+    out.line("documents[0] = '\\0';");
+    out.open("if(folder + sizeof(", folderName, ") <= sizeof(documents)){");
+    out.line("memcpy(documents, program, folder);");
+    out.line("memcpy(documents + folder, ", folderName, ", sizeof(", folderName, "));");
+    out.close();
     out.line("config.documents = argc > 2 ? argv[2] : documents;");
     out.open("if(", p, "_server_start(&server, &config, &service) != 0){");
     out.line("printf(\"", p, "_server: cannot listen on port %u, or read the documents of %s\\n\", (unsigned int)config.port, config.documents);");

@@ -4,6 +4,8 @@
 #include "schema/SchemaConstants.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -25,6 +27,31 @@ const char* fixedText(int builtin)
     case Schema::XSD_DOUBLE: return "2.5";
     default: return isNumericTypeId(builtin) || builtin == Schema::XSD_INTEGER || builtin == Schema::XSD_POSINT ? "1" : nullptr;
     }
+}
+
+// The built-in type a type's values finally have, by the name the schema gave it; null where
+// no schema named one.
+const char* builtinName(const CTypeRef& type)
+{
+    CTypeRef at = type;
+    // bases that name each other end
+    for (int hops = 0; at.user != nullptr && hops < 32; ++hops)
+        at = at.user->base;
+    return at.xsdName;
+}
+
+// A fixed text for the built-in types that share string's id but not its values: a name and a
+// number is no duration, date part or language tag.
+const char* fixedTextByName(const char* xsdName)
+{
+    static const std::pair<const char*, const char*> texts[] = {
+        {"duration", "PT1S"}, {"gYear", "2001"},     {"gYearMonth", "2001-02"}, {"gMonth", "--02"},
+        {"gDay", "---03"},    {"gMonthDay", "--02-03"}, {"language", "en"}};
+    for (const auto& [name, text] : texts) {
+        if (xsdName != nullptr && std::strcmp(xsdName, name) == 0)
+            return text;
+    }
+    return nullptr;
 }
 
 bool isNumberLiteral(const std::string& text)
@@ -69,6 +96,8 @@ CSampleValue sampleValue(const CTypeRef& type, int builtin, bool number, std::st
     // What the facets bound comes before the type's usual sample.
     if (std::string bounded = boundedSample(valueFacets(type), name); !bounded.empty())
         return given(std::move(bounded));
+    if (const char* fixed = fixedTextByName(builtinName(type)))
+        return given(fixed);
     if (const char* fixed = fixedText(builtin))
         return given(fixed);
     return CSampleValue{CSampleValue::Numbered, std::string(name), false};

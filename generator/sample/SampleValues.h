@@ -9,8 +9,9 @@
 // The values a sample request carries, the same in the demo's C and in the
 // envelope the "call the service" window starts from: an enumeration's first
 // value; a value its facets bound (ranges, digits, lengths, simple
-// patterns) a fixed one within; booleans true; dates, binary and URI texts
-// and the integers held as text a fixed valid value; other numbers count up
+// patterns) a fixed one within; booleans true; dates, durations, date
+// parts, language tags, binary and URI texts and the integers held as text
+// a fixed valid value; other numbers count up
 // through the message's counter (floating ones n + 0.5); other texts their
 // element's name and the counter's next number.
 struct CSampleValue {

@@ -48,7 +48,11 @@ std::string firstLine(const std::string& text)
 
 class RequestChecker {
 public:
-    RequestChecker(Wsdl::WsdlParser& wsdl, const CViewOperation& op) : wsdl_(wsdl), op_(op) {}
+    RequestChecker(Wsdl::WsdlParser& wsdl, const CViewOperation& op, int direction)
+        : wsdl_(wsdl), op_(op), message_(direction == 0 ? op.input : op.output), direction_(op.direction(direction)),
+          wrapper_(std::string(op.name) + (direction == 0 ? "" : "Response"))
+    {
+    }
 
     std::vector<RequestProblem> run(const std::string& envelope);
 
@@ -81,6 +85,9 @@ private:
 
     Wsdl::WsdlParser& wsdl_;
     const CViewOperation& op_;
+    const CViewMessage* message_; // the message checked, of op_'s direction_
+    const CViewDirection& direction_;
+    std::string wrapper_; // in rpc style the body's element
     std::vector<RequestProblem> problems_;
     std::vector<Validated> validated_;
 };
@@ -127,8 +134,8 @@ Expected RequestChecker::accessorOf(const CViewPart& part) const
 
 bool RequestChecker::inHeader(int partIndex) const
 {
-    for (const CHeaderPart& header : op_.in.headers) {
-        if (header.message == op_.input && header.partIndex == partIndex)
+    for (const CHeaderPart& header : direction_.headers) {
+        if (header.message == message_ && header.partIndex == partIndex)
             return true;
     }
     return false;
@@ -137,10 +144,10 @@ bool RequestChecker::inHeader(int partIndex) const
 std::vector<Expected> RequestChecker::expectedParts() const
 {
     std::vector<Expected> expected;
-    if (op_.input == nullptr)
+    if (message_ == nullptr)
         return expected;
-    for (std::size_t i = 0; i < op_.input->parts.size(); ++i) {
-        const CViewPart& part = op_.input->parts[i];
+    for (std::size_t i = 0; i < message_->parts.size(); ++i) {
+        const CViewPart& part = message_->parts[i];
         if (inHeader(static_cast<int>(i)))
             continue;
         if (op_.style == CViewOperation::Rpc || part.refKind != CViewPart::ElementRef || part.element == nullptr)
@@ -202,21 +209,21 @@ void RequestChecker::readBody(XmlPullParser& xpp)
     }
     // An rpc request's body holds one element named after the operation, in the body's
     // namespace (the message's without one).
-    const std::string ns(op_.in.bodyNamespace.empty() && op_.input != nullptr ? op_.input->ns
-                                                                              : op_.in.bodyNamespace);
+    const std::string ns(direction_.bodyNamespace.empty() && message_ != nullptr ? message_->ns
+                                                                                 : direction_.bodyNamespace);
     if (xpp.nextTag() != XmlPullParser::START_TAG) {
-        problem(xpp, "the body lacks " + qualifiedName(ns, std::string(op_.name)));
+        problem(xpp, "the body lacks " + qualifiedName(ns, wrapper_));
         return;
     }
-    if (xpp.getName() != op_.name || xpp.getNamespace() != ns) {
-        problem(xpp, "the body must hold " + qualifiedName(ns, std::string(op_.name)) + ", not "
+    if (xpp.getName() != wrapper_ || xpp.getNamespace() != ns) {
+        problem(xpp, "the body must hold " + qualifiedName(ns, wrapper_) + ", not "
                          + qualifiedName(xpp.getNamespace(), xpp.getName()));
         xpp.skipSubTree();
     } else {
-        readSequence(xpp, expectedParts(), std::string(op_.name));
+        readSequence(xpp, expectedParts(), wrapper_);
     }
     for (int event = xpp.nextTag(); event == XmlPullParser::START_TAG; event = xpp.nextTag()) {
-        problem(xpp, "the body may hold nothing after " + std::string(op_.name));
+        problem(xpp, "the body may hold nothing after " + wrapper_);
         xpp.skipSubTree();
     }
 }
@@ -329,5 +336,11 @@ void RequestChecker::walkValues(XmlPullParser& xpp, Schema::ValueContainer& cont
 std::vector<RequestProblem> checkRequest(Wsdl::WsdlParser& schemas, const CViewOperation& op,
                                          const std::string& envelope)
 {
-    return RequestChecker(schemas, op).run(envelope);
+    return checkMessage(schemas, op, envelope, 0);
+}
+
+std::vector<RequestProblem> checkMessage(Wsdl::WsdlParser& schemas, const CViewOperation& op,
+                                         const std::string& envelope, int direction)
+{
+    return RequestChecker(schemas, op, direction).run(envelope);
 }

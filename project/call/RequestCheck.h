@@ -24,4 +24,9 @@ struct RequestProblem {
 std::vector<RequestProblem> checkRequest(Wsdl::WsdlParser& schemas, const CViewOperation& op,
                                          const std::string& envelope);
 
+// The same for a message of either direction: 0 the request, 1 the response
+// (in rpc style a wrapper named after the operation with "Response").
+std::vector<RequestProblem> checkMessage(Wsdl::WsdlParser& schemas, const CViewOperation& op,
+                                         const std::string& envelope, int direction);
+
 #endif

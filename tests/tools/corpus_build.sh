@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Every entry point of the corpus that the reader accepts goes through kvgen for a Unix target; its
-# library and demo (and the service's skeleton) are then built with gcc -std=gnu99 -Wall -Wextra against the support library and
-# libxml2, with no error and no warning; with a mingw-w64 compiler given, the Windows-target text is
+# library and demo (and the service's skeleton) are then built with gcc, the flags of the project's own Make.rules
+# (its dialect, -Wall and its optimisation) and -Wextra -Wformat-truncation=2 (which sees only with optimisation on),
+# against the support library and libxml2, with no error and no warning; with a mingw-w64 compiler given, the Windows-target text is
 # compiled too, against the mingw build of libxml2 that setup makes (its prefix given), or, without
 # one, for its syntax only with the machine's libxml2 headers (and the two types they take from
 # iconv and ICU) standing in. A document the reader rejects must end kvgen with 1 and a message;
 # anything else (a crash, no files) fails. Failures name the document and the first compiler
-# message.
+# message. With DEMO_SAMPLES_CHECK naming demo_samples_check, the demo's sample request and
+# response of each call, as sent (demo_samples.c), are checked against the service's schemas.
 #   corpus_build.sh KVGEN SUPPORT_INCLUDE SUPPORT_LIBRARY_DIR CORPUS_DIR WORK_DIR JOBS [MINGW_GCC
 #                   [MINGW_PREFIX]]
 set -uo pipefail
@@ -22,7 +24,7 @@ compiled() { # label, log: the first message of a failed or noisy compile, or no
 if [ "${1:-}" = --one ]; then # --one KVGEN INCLUDE LIBDIR CORPUS WORK MINGW INDEX ENTRY
   kvgen=$2 include=$3 libdir=$4 corpus=$5 work=$6 mingw=$7 index=$8 entry=$9
   read -r -a mingw_flags <"$work/mingw_flags"
-  dir="$work/$index" name="p$index"
+  dir="$work/$index" name="p$index" here=$(cd "$(dirname "$0")" && pwd)
   mkdir -p "$dir"
   "$kvgen" --out "$dir" "$name" "$corpus/$entry" >"$dir/kvgen.log" 2>&1
   status=$?
@@ -37,12 +39,41 @@ if [ "${1:-}" = --one ]; then # --one KVGEN INCLUDE LIBDIR CORPUS WORK MINGW IND
   # everywhere else, and gcc's own limit on column tracking turns it off in such files anyway.
   large=()
   [ "$(wc -l <"${name}_api.c")" -gt 100000 ] && large=(-Wno-misleading-indentation)
-  gcc -std=gnu99 -Wall -Wextra "${large[@]}" -I. -I"$include" -I/usr/include/libxml2 -o demo "${name}_api_demo.c" "${name}_api.c" \
-    -L"$libdir" -ltessaro -lxml2 -lssl -lcrypto -lpthread >gcc.log 2>&1 || echo "gcc exited with $?" >>gcc.log
+  # what a plain make compiles with: the dialect and the user's default flags of Make.rules
+  read -r -a made <<<"$(sed -n -e 's/^TESSARO_CFLAGS[[:space:]]*=//p' -e 's/^CFLAGS[[:space:]]*=//p' Make.rules | tr '\n' ' ')"
+  [ "${#made[@]}" -ge 2 ] || { echo "FAIL $entry: Make.rules gives no TESSARO_CFLAGS and CFLAGS"; exit 0; }
+  flags=("${made[@]}" -Wall -Wextra -Wformat-truncation=2 "${large[@]}" -I. -I"$include" -I/usr/include/libxml2)
+  libs=(-L"$libdir" -ltessaro -lxml2 -lssl -lcrypto -lpthread)
+  gcc "${flags[@]}" -c -o api.o "${name}_api.c" >gcc.log 2>&1 || echo "gcc exited with $?" >>gcc.log
+  gcc "${flags[@]}" -o demo "${name}_api_demo.c" api.o "${libs[@]}" >>gcc.log 2>&1 || echo "gcc exited with $?" >>gcc.log
   # the service's skeleton compiles alone against the header
-  gcc -std=gnu99 -Wall -Wextra -I. -I"$include" -I/usr/include/libxml2 -c -o server.o "${name}_server.c" >>gcc.log 2>&1 ||
+  gcc "${flags[@]}" -c -o server.o "${name}_server.c" >>gcc.log 2>&1 ||
     echo "gcc exited with $? on the skeleton" >>gcc.log
   compiled gcc gcc.log || exit 0
+  if [ -n "${DEMO_SAMPLES_CHECK:-}" ] && grep -q '^[[:space:]]*answered += demo_call(' "${name}_api_demo.c"; then
+    # the demo's sample request and response of each operation it calls, as sent, against the schemas
+    { printf '#define main demo_main\n#include "%s_api_demo.c"\n#undef main\n' "$name"
+      sed "s/kvproj/$name/g; s/KVPROJ/${name^^}/g" "$here/demo_samples.c"
+      printf 'int main(void)\n{\n\tint failed = 0;\n\n'
+      sed -n 's/^[[:space:]]*answered += demo_call(\(.*\), port, pk);\r\{0,1\}$/\tfailed |= demo_sample_files(\1);/p' "${name}_api_demo.c"
+      printf '\treturn failed;\n}\n'
+    } >samples.c
+    gcc -std=gnu99 -w -I. -I"$include" -I/usr/include/libxml2 -o samples samples.c api.o "${libs[@]}" >samples.log 2>&1 ||
+      { echo "FAIL $entry: the sample writer did not build: $(grep -m1 error samples.log)"; exit 0; }
+    mkdir -p sent && (cd sent && ../samples) >>samples.log 2>&1 ||
+      { echo "FAIL $entry: the samples could not be written: $(tail -n1 samples.log)"; exit 0; }
+    # (a document the check's reader cannot take, 2, is no sample's fault)
+    "$DEMO_SAMPLES_CHECK" "$corpus/$entry" "$include/../../soap-schemas/" sent >check.log 2>&1
+    fits=$?
+    # the services whose samples are known not to fit yet (demo_samples_misfits.txt) must still
+    # not fit: one that comes to fit leaves the list, so that it only shrinks
+    if grep -qxF "$entry" "$here/demo_samples_misfits.txt"; then
+      [ $fits -eq 1 ] || { echo "FAIL $entry: its demo samples fit now: take it off demo_samples_misfits.txt"; exit 0; }
+      echo "misfit $entry: $(head -n1 check.log)"
+    elif [ $fits -eq 1 ]; then
+      echo "FAIL $entry: a demo sample does not fit the schemas: $(head -n1 check.log)"; exit 0
+    fi
+  fi
   if [ -n "$mingw" ]; then
     "$kvgen" --target windows --out windows "$name" "$corpus/$entry" >kvgen-windows.log 2>&1 ||
       { echo "FAIL $entry: kvgen for Windows: $(tail -n1 kvgen-windows.log)"; exit 0; }
@@ -52,7 +83,7 @@ if [ "${1:-}" = --one ]; then # --one KVGEN INCLUDE LIBDIR CORPUS WORK MINGW IND
     compiled mingw mingw.log || exit 0
   fi
   echo "built $entry"
-  rm -rf demo server.o windows ./*.c ./*.h
+  rm -rf demo samples sent api.o server.o windows ./*.c ./*.h
   exit 0
 fi
 
@@ -79,5 +110,6 @@ built=$(grep -c '^built ' "$work/results.txt")
 rejected=$(grep -c '^rejected ' "$work/results.txt")
 failed=$(grep -c '^FAIL ' "$work/results.txt")
 echo "entry points: $((built + rejected + failed)), built: $built, rejected by the reader: $rejected"
+echo "built with demo samples known not to fit their schemas yet: $(grep -c '^misfit ' "$work/results.txt")"
 echo "$built passed, $failed failed"
 [ "$failed" -eq 0 ] && [ "$built" -gt 20 ]
