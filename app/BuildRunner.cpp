@@ -3,6 +3,7 @@
 #include "app/HiddenProcess.h"
 #include "app/PathKind.h"
 #include "app/ScopedHandle.h"
+#include "app/StepOutputs.h"
 #include "app/SystemErrorText.h"
 #include "app/WineHost.h"
 #include "project/CommandQuoting.h"
@@ -158,7 +159,12 @@ void CBuildRunner::Run(const CBuildJob& job, HWND hNotify) {
         *pOutcome = RunWindowsProgram("cmd.exe /c \"" + job.shellLine + "\"", "cmd.exe", job.folder, sink);
     }
     for (const CBuildStep& step : job.steps) {
+        const CStepOutputs outputs(step, job.folder);
         *pOutcome = RunStep(step, job.folder, sink);
+        if (StopRequested(0)) {
+            outputs.RemoveWritten();
+            break;
+        }
         if (!pOutcome->started || pOutcome->exitCode != 0) break;
     }
     sink.EndLine();

@@ -67,7 +67,8 @@ BOOL CMainFrame::GoToSourceLocation(const CSourceLocation& location) {
 void CMainFrame::OnNextError() {
     if (!GetPaneWindow(IDP_OUTPUT)) return;
     int nFrom = m_nErrorLine + 1;
-    if (::GetFocus() == m_wndOutput.GetSafeHwnd() && m_wndOutput.GetCaretLine() != m_nErrorLine)
+    // A line the user put the caret on is gone on from; the end that new output left it at is not.
+    if (::GetFocus() == m_wndOutput.GetSafeHwnd() && m_wndOutput.IsCaretPlaced() && m_wndOutput.GetCaretLine() != m_nErrorLine)
         nFrom = m_wndOutput.GetCaretLine();
     for (int nLine = nFrom; nLine < m_wndOutput.GetLineTotal(); ++nLine)
         if (GoToOutputLine(nLine)) return;

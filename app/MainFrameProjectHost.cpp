@@ -127,7 +127,7 @@ void CMainFrame::addRecentFile(const std::string& path) {
 
 void CMainFrame::setOutput(const std::string& text) {
     m_nErrorLine = -1;
-    if (GetPaneWindow(IDP_OUTPUT)) m_wndOutput.SetWindowText(text.c_str());
+    if (GetPaneWindow(IDP_OUTPUT)) m_wndOutput.ReplaceText(text.c_str());
 }
 
 void CMainFrame::appendOutput(const std::string& text) {

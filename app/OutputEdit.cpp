@@ -7,6 +7,8 @@
 BEGIN_MESSAGE_MAP(COutputEdit, CEdit)
     ON_WM_CREATE()
     ON_WM_LBUTTONDBLCLK()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 int COutputEdit::OnCreate(LPCREATESTRUCT lpCreateStruct) {
@@ -29,7 +31,14 @@ int COutputEdit::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     return 0;
 }
 
+void COutputEdit::ReplaceText(LPCTSTR lpszText) {
+    SetWindowText(lpszText);
+    SendMessage(EM_SETSEL, 0, 0);
+    m_bCaretPlaced = false;
+}
+
 void COutputEdit::AppendText(LPCTSTR lpszText) {
+    m_bCaretPlaced = false;
     const int nLength = GetWindowTextLength();
     SendMessage(EM_SETSEL, static_cast<WPARAM>(nLength), -1);
     SendMessage(EM_SCROLLCARET);
@@ -69,6 +78,17 @@ void COutputEdit::SelectLine(int nLine) {
     if (nStart < 0) return;
     SendMessage(EM_SETSEL, static_cast<WPARAM>(nStart), nStart + LineLength(nStart));
     SendMessage(EM_SCROLLCARET);
+    m_bCaretPlaced = true;
+}
+
+void COutputEdit::OnLButtonDown(UINT, CPoint) {
+    Default();
+    m_bCaretPlaced = true;
+}
+
+void COutputEdit::OnKeyDown(UINT, UINT, UINT) {
+    Default();
+    m_bCaretPlaced = true;
 }
 
 // The edit selects the word clicked first; the line's place is then gone to.

@@ -9,7 +9,9 @@
 
 class COutputEdit : public CKLVFlatBorder<CEdit> {
 public:
-    // The window's text is replaced; appending selects the end and replaces the selection.
+    // The window's text replaced, with the caret at its start.
+    void ReplaceText(LPCTSTR lpszText);
+    // Appending selects the end and replaces the selection.
     void AppendText(LPCTSTR lpszText);
     // A message of its own: on a new line when the text so far ends within one.
     void AppendMessage(LPCTSTR lpszText);
@@ -18,6 +20,9 @@ public:
     int GetLineTotal() const;
     std::string GetLineText(int nLine) const;
     int GetCaretLine() const;
+    // Whether the caret is where a click, a key or SelectLine put it, rather than where new text
+    // left it (at the end of what was appended).
+    bool IsCaretPlaced() const { return m_bCaretPlaced; }
     // Selects the whole line and scrolls it into view.
     void SelectLine(int nLine);
     // Told the line double-clicked.
@@ -26,8 +31,11 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     DECLARE_MESSAGE_MAP()
 
 private:
     CFont m_font;
+    bool m_bCaretPlaced = false;
 };

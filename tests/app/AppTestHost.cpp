@@ -93,6 +93,17 @@ void AppTest::PressKey(UINT nVirtKey, bool bCtrl, bool bShift, bool bAlt, HWND h
     ::SetKeyboardState(saved);
 }
 
+bool AppTest::PumpAppUntil(const std::function<bool()>& done, ULONGLONG nWatchdogMs) {
+    const ULONGLONG nEnd = ::GetTickCount64() + nWatchdogMs;
+    MSG msg;
+    while (!done() && ::GetTickCount64() < nEnd) {
+        for (LONG nIdle = 0; !::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) && m_app.OnIdle(nIdle); ++nIdle) {}
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        while (!done() && ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) m_app.PumpMessage();
+    }
+    return done();
+}
+
 int AppTest::Enabled(UINT nID) const {
     return classlib_test::IsCommandEnabled(m_pFrame, nID);
 }

@@ -64,6 +64,10 @@ protected:
     // The key pressed on the focus window (or on hTarget), with the modifier keys held as asked, and
     // taken by the application's message loop, which pre-translates it as it does every message.
     void PressKey(UINT nVirtKey, bool bCtrl = false, bool bShift = false, bool bAlt = false, HWND hTarget = nullptr);
+    // Pumps as the application's own loop does, until done() holds: each message pre-translated
+    // (accelerators, the menus' keys), and the idle work done when none waits. What a person's
+    // clicks and keys go through; the limit is a watchdog, as PumpUntilDoneOrHung's.
+    bool PumpAppUntil(const std::function<bool()>& done, ULONGLONG nWatchdogMs = 180000);
     // What the message loop does when it falls idle: the frame and its windows update.
     void IdleUpdate() const { m_pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE); }
     // A project of this folder made current without File New.

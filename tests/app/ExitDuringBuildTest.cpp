@@ -68,6 +68,24 @@ TEST_F(ExitDuringBuildTest, NoKeepsTheBuildAndYesEndsItsProgramsBeforeTheWindowG
     EXPECT_FALSE(m_bFinished) << "a stopped build's end is not reported to a window that went";
 }
 
+// A compiler stopped while it wrote the DLL leaves no cut-off DLL that would pass for a built one;
+// the import library it had not written yet stays as the last build left it.
+TEST_F(ExitDuringBuildTest, StoppedTheCompilerLeavesNoCutOffOutput) {
+    if (!IsRunningUnderWine()) GTEST_SKIP() << "the compiler runs as a Unix program under Wine only";
+    testsupport::writeBytes(Folder() + "calc.lib", "the last build's");
+    CBuildJob job;
+    job.folder = Folder();
+    job.steps.push_back({{"Z:\\bin\\sh", "-c", ": >calc.dll && : >started.part && mv started.part started; sleep 300 & wait",
+                          "-o", "calc.dll", "-Wl,--out-implib,calc.lib"}});
+    ASSERT_TRUE(Frame().runBuild(job));
+    ASSERT_TRUE(PumpUntilDoneOrHung([&] { return std::filesystem::exists(Folder() + "started"); }));
+    ASSERT_TRUE(std::filesystem::exists(Folder() + "calc.dll"));
+    Record().nBoxAnswer = IDYES;
+    Frame().SendMessage(WM_CLOSE);
+    EXPECT_FALSE(std::filesystem::exists(Folder() + "calc.dll"));
+    EXPECT_EQ(testsupport::readBytes(Folder() + "calc.lib"), "the last build's");
+}
+
 TEST_F(ExitDuringBuildTest, WithoutABuildClosingAsksNothing) {
     Frame().SendMessage(WM_CLOSE);
     EXPECT_TRUE(Record().boxes.empty());

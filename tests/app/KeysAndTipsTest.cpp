@@ -187,7 +187,7 @@ TEST_F(KeysAndTipsTest, EveryToolBarButtonHasATipAndAPromptThatTheStatusBarShows
     const std::set<int> buttons = {ID_FILE_NEW_PROJECT, ID_FILE_OPEN_PROJECT, ID_FILE_SAVE_PROJECT, ID_FILE_SAVE_PROJECT_2,
                                    ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_UNDO, ID_EDIT_REDO,
                                    ID_TOGGLE_BOOKMARK, ID_NEXT_BOOKMARK, ID_PREV_BOOKMARK, ID_GENERATE_CODE,
-                                   ID_COMPILE, ID_HELP_TOPICS};
+                                   ID_COMPILE, ID_COMPILE_DEMO, ID_RUN_DEMO, ID_HELP_TOPICS};
     int nButtons = 0;
     for (int i = 0; i < pToolBar->GetControls()->GetCount(); ++i) {
         CKLVControl* pControl = pToolBar->GetControls()->GetAt(i);
@@ -206,7 +206,7 @@ TEST_F(KeysAndTipsTest, EveryToolBarButtonHasATipAndAPromptThatTheStatusBarShows
         EXPECT_EQ(Frame().m_wndStatusBar.GetPaneText(0), "Ready");
         ++nButtons;
     }
-    EXPECT_EQ(nButtons, 15);
+    EXPECT_EQ(nButtons, 17);
 }
 
 TEST_F(KeysAndTipsTest, EveryMenuCommandHasAPrompt) {

@@ -47,8 +47,13 @@ struct ScreenCapture {
     }
 };
 
-inline ScreenCapture captureScreen(const RECT& rc)
+// The part of rcWanted on the screen: the screen gives no pixels beyond its edges (a maximised
+// window's borders lie outside it), and a copy that reaches past them copies nothing at all.
+inline ScreenCapture captureScreen(const RECT& rcWanted)
 {
+    const RECT rcScreen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    RECT rc{};
+    ::IntersectRect(&rc, &rcWanted, &rcScreen);
     ScreenCapture capture;
     capture.rc = rc;
     const int cx = rc.right - rc.left;

@@ -43,16 +43,26 @@ public:
         ::GetWindowRect(hWnd, &rc);
         return click(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}, nCount);
     }
-    // Presses keys one after the other, each a key name with its modifiers: "alt+f Return".
+    // Presses keys one after the other, each a key name with its modifiers: "alt+f Return". Keys
+    // go to this program's foreground window: false, and none sent, when it has none.
     static bool keys(const std::string& strKeys)
     {
-        std::vector<std::string> arguments{"key", "--delay", "40"};
+        std::vector<std::string> arguments;
+        if (!focusForeground(arguments)) return false;
+        for (const char* lpszWord : {"key", "--delay", "40"}) arguments.push_back(lpszWord);
         std::istringstream words(strKeys);
         for (std::string strKey; words >> strKey;) arguments.push_back(strKey);
         return xdotool(arguments);
     }
     // Types the text (letters, digits, punctuation) as keys.
-    static bool type(const std::string& strText) { return xdotool({"type", "--delay", "40", strText}); }
+    static bool type(const std::string& strText)
+    {
+        std::vector<std::string> arguments;
+        if (!focusForeground(arguments)) return false;
+        for (const char* lpszWord : {"type", "--delay", "40"}) arguments.push_back(lpszWord);
+        arguments.push_back(strText);
+        return xdotool(arguments);
+    }
 
     // The Unix path of a Windows one (Wine's), empty where there is none.
     static std::string unixPath(const std::string& strPath)
@@ -69,6 +79,23 @@ public:
     }
 
 private:
+    // The display sends keys to the X window that holds its input focus, and Wine hands them to its
+    // foreground window. With no window manager nothing gives that focus back to this program's
+    // window once another had it (another program's window, or one since destroyed, when the focus
+    // fell to the root window): the keys would go nowhere. So they are sent after the display's
+    // focus is put on the X window of this program's foreground window, as a window manager would
+    // on a click, and once the display has done so (--sync).
+    static bool focusForeground(std::vector<std::string>& arguments)
+    {
+        const HWND hForeground = ::GetForegroundWindow();
+        DWORD nProcess = 0;
+        if (!hForeground || !::GetWindowThreadProcessId(hForeground, &nProcess) || nProcess != ::GetCurrentProcessId()) return false;
+        const auto nWindow =
+            reinterpret_cast<ULONG_PTR>(::GetPropA(::GetAncestor(hForeground, GA_ROOT), "__wine_x11_whole_window"));
+        if (!nWindow) return false;
+        arguments = {"windowfocus", "--sync", std::to_string(nWindow)};
+        return true;
+    }
     static std::string shellWord(const std::string& strWord)
     {
         std::string strQuoted = "'";
