@@ -76,10 +76,18 @@ TEST_F(WsdlSecurityPolicyTest, ABindingsPoliciesNameTheTokensItAsksFor)
                                                Namespaces));
         expectSuccess();
         ASSERT_EQ(parser.getBindings().size(), 1u);
-        std::string names;
-        for (const std::string& name : parser.getSecurityPolicy(*parser.getBindings().front()))
-            names.append(names.empty() ? "" : " ").append(name);
-        EXPECT_EQ(names, c.expected);
+        auto joined = [](const std::vector<std::string>& assertions) {
+            std::string names;
+            for (const std::string& name : assertions)
+                names.append(names.empty() ? "" : " ").append(name);
+            return names;
+        };
+        const Wsdl::Binding& binding = *parser.getBindings().front();
+        EXPECT_EQ(joined(parser.getSecurityPolicy(binding)), c.expected);
+        // the operation's requests are under the binding's policies and its own; another operation's
+        // under the binding's alone
+        EXPECT_EQ(joined(parser.getSecurityPolicy(binding, "Add")), c.expected);
+        EXPECT_EQ(joined(parser.getSecurityPolicy(binding, "Subtract")), c.inOperation.empty() ? c.expected : "");
     }
 }
 
