@@ -50,6 +50,8 @@ void writeHeaderPrototypes(const CEmitContext& context, CTextBuffer& header)
     header.line("//timeout:waiting seconds when sending or reading message");
     for (CExportedFunction function : ExportedFunctions)
         header.line(exportedPrototype(context.proj(), function), ";");
+    // The print function's name reads as a type's: the alias reads as a function's.
+    header.line("#define ", context.proj(), "_print_proto_packet(pk)\t", context.proj(), "_print_proto_packet_t(pk)");
     header.emptyLine();
     header.emptyLine();
 }

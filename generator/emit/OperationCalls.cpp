@@ -325,6 +325,11 @@ void writeOperationCallDeclarations(const CEmitContext& context, CTextBuffer& he
     header.line("//The arrays and binaries the decoder allocated in *out are the caller's:");
     header.line("//", p, "_free_<operation>(out) frees them and leaves them empty.");
     header.line("//A call empties *out and *fault first: freeing after any result, or twice, is harmless.");
+    header.line("//Threads: a client (with its connection) and a packet belong to one thread at a time; clients");
+    header.line("//of their own call side by side, each on its own thread; ", p, "_strerror may be called on any.");
+    header.line("//A server runs its operation functions side by side, a worker per core: each call has its own");
+    header.line("//in, out, fault and served, but the service's context (and whatever else the functions share)");
+    header.line("//is reached by all of them at once: keep it read-only while the server runs, or guard it.");
     if (!context.layout().faultStructs().empty())
         header.line("//The fault message a fault's detail was decoded into is the caller's too: ", p, "_free_fault(fault).");
     CPortEndpoints(context).writeConstants(header);

@@ -47,6 +47,9 @@ void writeServerSkeleton(const CEmitContext& context, CTextBuffer& out)
     const std::string& p = context.proj();
     const std::vector<CServedOperation> served = servedOperations(context);
     out.line("//the service: each operation's function reads its request and fills its response, or a fault.");
+    out.line("//A stub below, until it is written, answers a Server fault: \"<operation> is not written yet\".");
+    out.line("//The functions run side by side, a worker per core: what they share (service.context) they may");
+    out.line("//only read, or must guard with locks of their own; see the head of ", p, "_api.h.");
     out.line("//A response's texts and arrays are allocated with malloc: the server frees them once it is sent.");
     out.line("//  ", p, "_server [--quiet] [PORT [DOCUMENTS]]   (4321 unless given, 0 for a free port; SIGINT or SIGTERM stops");
     out.line("//  it, once the requests it has taken are answered). GET answers the service's WSDL and the documents it");

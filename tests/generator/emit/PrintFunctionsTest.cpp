@@ -126,8 +126,9 @@ static void pass(pr_proto_packet_t *pk, int *pair)
 	if(result == 0)
 		result = pr_proto_readpacket(&in, &got, 5);
 	printf("-- %d\n", result);
+	//the print function by its function-like alias, which calls it
 	if(result == 0)
-		pr_print_proto_packet_t(&got);
+		pr_print_proto_packet(&got);
 	pr_free_proto_packet(&got);
 }
 
