@@ -358,6 +358,8 @@ class Writer:
 
     def dump(self, member, expr, indent="\t", depth=0):
         base = member.ctype
+        if base in SUPPORT_STRUCTS:
+            return  # what the reader learnt of the message (its sender), no value the message carried
         string = base in ("char", "unsigned char") and len(member.dims) >= 1
         array_dims = member.dims[:-1] if string else member.dims
         if depth > 12:
@@ -402,6 +404,10 @@ class Writer:
             self.lines.append('%sdump_real("%s", (double)%s);' % (indent, member.name, expr))
         else:
             self.lines.append('%sdump_integer("%s", (long long)%s);' % (indent, member.name, expr))
+
+
+# The support library's structures a packet holds (tessaro_wsse.h): filled by the reader, not by a value.
+SUPPORT_STRUCTS = {"tessaro_wsse_identity_t"}
 
 
 PROLOGUE = r"""

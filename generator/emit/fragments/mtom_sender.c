@@ -94,6 +94,9 @@ static size_t mymtom_decode_some(mymtom_decoding_t *decoding, unsigned char *out
 	return n;
 }
 
+//room for an Include's href: "cid:", a long, ".", the token and "@mtom"
+#define MYMTOM_HREF_ROOM	(4 + 21 + 1 + sizeof(((struct mymtom_sending_t *)0)->token) + 5 + 1)
+
 //the href of the Include of the message's value number
 static void mymtom_href(const struct mymtom_sending_t *mtom, long number, char *href, size_t size)
 {
@@ -108,7 +111,7 @@ static int mymtomcat(mycursor_t *out, const char *text, size_t size)
 {
 	struct mymtom_sending_t	*mtom = out->mtom;
 	mymtom_value_t	*grown;
-	char	include[160], href[64];
+	char	include[160], href[MYMTOM_HREF_ROOM];
 	size_t	length;
 
 	if(mtom == NULL || (length = mymtom_decoded_length(text, size)) == (size_t)-1 || length == 0 || length < (size_t)mtom->least)

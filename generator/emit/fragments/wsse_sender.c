@@ -13,7 +13,7 @@ static int kvproj_wsse_sent_part(void *context, const char *href, const unsigned
 	kvproj_wsse_sent_parts_t	*sent = (kvproj_wsse_sent_parts_t *)context;
 	const mymtom_value_t	*value;
 	mymtom_decoding_t	decoding;
-	char	name[64];
+	char	name[MYMTOM_HREF_ROOM];
 	size_t	n = 0, got;
 	long	i;
 
