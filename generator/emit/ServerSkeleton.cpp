@@ -62,7 +62,8 @@ void writeServerSkeleton(const CEmitContext& context, CTextBuffer& out)
         writeOperation(context, one, out);
     lines(out, {"//the access log: a line a request on standard error",
                 "static void log_request(void *context, const tessaro_server_access_t *entry)", "{", "\tchar line[2048];", "",
-                "\t(void)context;", "\tif(tessaro_server_access_text(entry, line, sizeof(line)) > 0)", "\t\tfputs(line, stderr);", "}", ""});
+                "\t(void)context;", "\tif(tessaro_server_access_text(entry, line, sizeof(line)) <= 0)", "\t\treturn;",
+                "\tfputs(line, stderr);", "\t//a C run-time may hold standard error back while it goes to a file", "\tfflush(stderr);", "}", ""});
     lines(out, {"int main(int argc, char **argv)", "{"});
     out.indent();
     out.line(p, "_service_t service = {0};");

@@ -11,7 +11,8 @@ import re
 SCALARS_FLOAT = {"float", "double", "long double"}
 PACKET_FIXED = {"http_headers", "http_headers_count", "boundary_part", "msg_type", "msg",
                 "attachment_length", "attachment", "msg_direction", "decode_fault", "soap_version",
-                "decode_error", "http_headers_received", "boundary_received", "authorization"}
+                "decode_error", "http_headers_received", "boundary_received", "authorization",
+                "wsse_identity"}
 
 # An xsd:any member is named after its namespace list ("##other" -> "other", "##local
 # ##targetNamespace" -> "local_targetNamespace", nothing left -> "any"); projects written before
@@ -102,8 +103,9 @@ class Header:
     @staticmethod
     def _members(body):
         members = []
-        for line in body.split(";"):
-            line = re.sub(r"//[^\n]*", "", line).strip()
+        # comments go first: one may hold a ';'
+        for line in re.sub(r"//[^\n]*", "", body).split(";"):
+            line = line.strip()
             if not line or line.startswith("union") or "{" in line or "}" in line:
                 continue
             texts = re.match(r"(.*?)\(\s*\*\s*(\w+)\s*\)\s*((?:\[[^\]]*\])*)$", line, re.S)
@@ -358,8 +360,6 @@ class Writer:
 
     def dump(self, member, expr, indent="\t", depth=0):
         base = member.ctype
-        if base in SUPPORT_STRUCTS:
-            return  # what the reader learnt of the message (its sender), no value the message carried
         string = base in ("char", "unsigned char") and len(member.dims) >= 1
         array_dims = member.dims[:-1] if string else member.dims
         if depth > 12:
@@ -404,10 +404,6 @@ class Writer:
             self.lines.append('%sdump_real("%s", (double)%s);' % (indent, member.name, expr))
         else:
             self.lines.append('%sdump_integer("%s", (long long)%s);' % (indent, member.name, expr))
-
-
-# The support library's structures a packet holds (tessaro_wsse.h): filled by the reader, not by a value.
-SUPPORT_STRUCTS = {"tessaro_wsse_identity_t"}
 
 
 PROLOGUE = r"""
