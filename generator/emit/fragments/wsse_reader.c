@@ -112,7 +112,9 @@ static int kvproj_xenc_decrypt_envelope(const tessaro_wsse_t *settings, const ch
 	mydecode_time_start(&time, -1);
 	if((doc = mydecode_parse(xml, length, &time, &root_end, &references)) == NULL)
 		return 0;
+	//without a key nothing is decrypted: the want of it is the cause named, whatever wraps the key
 	memset(&keyless, 0, sizeof(keyless));
+	keyless.accept_rsa_1_5 = 1;
 	result = tessaro_xenc_decrypt_doc(settings->encryption != NULL ? settings->encryption : &keyless, doc, NULL, why, why_size);
 	if(result == 0)
 		xmlDocDumpMemory(doc, plain, plain_length);
