@@ -35,7 +35,7 @@ void writeHeaderPreamble(const CEmitContext& context, CTextBuffer& header)
     header.line("#endif");
     header.emptyLine();
     header.line("#include \"tessaro_type.h\"");
-    header.line("#include \"tessaro_wsse.h\"");
+    header.line("#include \"tessaro_xenc.h\"");
     header.line("#include \"tessaro_server.h\"");
     header.emptyLine();
     header.line("#ifdef __cplusplus");

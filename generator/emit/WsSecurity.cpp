@@ -22,7 +22,14 @@ void writeWsSecurityConstants(const CEmitContext& context, CTextBuffer& header)
                                         {"RSA_SHA256", "TESSARO_WSSE_RSA_SHA256"},
                                         {"RSA_SHA1", "TESSARO_WSSE_RSA_SHA1"},
                                         {"DIGEST_SHA256", "TESSARO_WSSE_DIGEST_SHA256"},
-                                        {"DIGEST_SHA1", "TESSARO_WSSE_DIGEST_SHA1"}};
+                                        {"DIGEST_SHA1", "TESSARO_WSSE_DIGEST_SHA1"},
+                                        {"AES128_GCM", "TESSARO_XENC_AES128_GCM"},
+                                        {"AES256_GCM", "TESSARO_XENC_AES256_GCM"},
+                                        {"AES128_CBC", "TESSARO_XENC_AES128_CBC"},
+                                        {"AES256_CBC", "TESSARO_XENC_AES256_CBC"},
+                                        {"RSA_OAEP", "TESSARO_XENC_RSA_OAEP"},
+                                        {"RSA_OAEP_SHA256", "TESSARO_XENC_RSA_OAEP_SHA256"},
+                                        {"RSA_1_5", "TESSARO_XENC_RSA_1_5"}};
     for (const auto& constant : constants)
         header.line("#define ", P, "_WSSE_", constant[0], "\t", constant[1]);
 }
@@ -49,6 +56,7 @@ std::string wsseRequirement(const std::vector<std::string>& assertions)
 void writeWsSecurityClientMember(const CEmitContext& context, CTextBuffer& header)
 {
     header.line("\ttessaro_wsse_t wsse;//WS-Security of the calls, set by ", context.proj(), "_client_set_wsse_*");
+    header.line("\ttessaro_xenc_t xenc;//their encryption (wsse.encryption points to it once it is set)");
 }
 
 namespace {
@@ -88,6 +96,12 @@ void writeWsSecurityDeclarations(const CEmitContext& context, CTextBuffer& heade
                 ", const char *key_file, const char *cert_file,");
     header.line("\tconst char *password, int signature_method, int digest_method);");
     header.line("_declspec(dllexport) int WINAPI ", p, "_client_set_wsse_trust(", client, ", const char *pem_file);");
+    header.line("//requests' Body encrypted for the service's PEM certificate (", P, "_WSSE_AES128_GCM, _AES256_GCM, _AES128_CBC or");
+    header.line("//_AES256_CBC; ", P, "_WSSE_RSA_OAEP, _RSA_OAEP_SHA256 or _RSA_1_5), and encrypted answers decrypted with the own PEM key");
+    header.line("_declspec(dllexport) int WINAPI ", p, "_client_set_wsse_encryption(", client,
+                ", const char *cert_file, int data_method, int key_transport);");
+    header.line("_declspec(dllexport) int WINAPI ", p, "_client_set_wsse_decryption(", client,
+                ", const char *key_file, const char *cert_file, const char *password);");
 }
 
 void writeWsSecuritySender(const CEmitContext& context, CTextBuffer& source)

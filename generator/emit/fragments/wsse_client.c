@@ -1,6 +1,7 @@
 //WS-Security of the client's calls: each request carries the Security header set here (a call whose
 //headers packet points to settings of its own, client->headers->wsse, carries those instead), and
-//with a trust set every answer but a fault must be signed by a certificate it trusts
+//with a trust set every answer but a fault must be signed by a certificate it trusts; requests may
+//go encrypted for the service's certificate, and encrypted answers are decrypted with the own key
 
 //user NULL: no UsernameToken. how: KVPROJ_WSSE_PASSWORD_TEXT or KVPROJ_WSSE_PASSWORD_DIGEST (which
 //always sends a Nonce and Created), with KVPROJ_WSSE_NONCE and KVPROJ_WSSE_CREATED added as wanted
@@ -79,10 +80,59 @@ _declspec(dllexport) int WINAPI kvproj_client_set_wsse_trust(kvproj_client_t *cl
 	return 0;
 }
 
+//the client's encryption, in its settings once it holds a recipient or a key, else out of them
+static void kvproj_wsse_encryption_in_use(kvproj_client_t *client)
+{
+	client->wsse.encryption = client->xenc.recipient != NULL || client->xenc.key != NULL ? &client->xenc : NULL;
+}
+
+//the Body of each request encrypted for the PEM certificate of cert_file (data_method:
+//KVPROJ_WSSE_AES128_GCM, _AES256_GCM, _AES128_CBC or _AES256_CBC; key_transport: KVPROJ_WSSE_RSA_OAEP,
+//_RSA_OAEP_SHA256, or _RSA_1_5 for a peer that takes nothing else, answers wrapped so then taken too), after it is signed; cert_file NULL: requests go in the clear (what was loaded
+//is freed). KVPROJ_ERR_SECURITY when it cannot be read, kvproj_client_error_detail says why
+_declspec(dllexport) int WINAPI kvproj_client_set_wsse_encryption(kvproj_client_t *client, const char *cert_file, int data_method, int key_transport)
+{
+	tessaro_xenc_recipient_t *recipient = NULL;
+
+	if(client == NULL || data_method < TESSARO_XENC_AES128_GCM || data_method > TESSARO_XENC_AES256_CBC ||
+			key_transport < TESSARO_XENC_RSA_OAEP || key_transport > TESSARO_XENC_RSA_1_5)
+		return KVPROJ_ERR_ARGUMENT;
+	client->error_detail[0] = '\0';
+	if(cert_file != NULL && tessaro_xenc_recipient_load(&recipient, cert_file, client->error_detail, sizeof(client->error_detail)) != 0)
+		return KVPROJ_ERR_SECURITY;
+	tessaro_xenc_recipient_free((tessaro_xenc_recipient_t *)client->xenc.recipient);
+	client->xenc.recipient = recipient;
+	client->xenc.data_method = data_method;
+	client->xenc.key_transport = key_transport;
+	//PKCS#1 v1.5, open to padding oracles, is taken back only from a peer it was asked of
+	client->xenc.accept_rsa_1_5 = key_transport == TESSARO_XENC_RSA_1_5;
+	kvproj_wsse_encryption_in_use(client);
+	return 0;
+}
+
+//encrypted answers decrypted with the PEM private key of key_file (encrypted with password unless
+//NULL) whose certificate (cert_file, or key_file when NULL) they were encrypted for; an answer that
+//cannot be decrypted fails with KVPROJ_ERR_SECURITY; key_file NULL: none (what was loaded is freed)
+_declspec(dllexport) int WINAPI kvproj_client_set_wsse_decryption(kvproj_client_t *client, const char *key_file, const char *cert_file,
+	const char *password)
+{
+	tessaro_wsse_key_t *key = NULL;
+
+	if(client == NULL)
+		return KVPROJ_ERR_ARGUMENT;
+	client->error_detail[0] = '\0';
+	if(key_file != NULL && tessaro_wsse_key_load(&key, key_file, cert_file, password, client->error_detail, sizeof(client->error_detail)) != 0)
+		return KVPROJ_ERR_SECURITY;
+	tessaro_wsse_key_free((tessaro_wsse_key_t *)client->xenc.key);
+	client->xenc.key = key;
+	kvproj_wsse_encryption_in_use(client);
+	return 0;
+}
+
 //the settings a request goes with: its packet's own, else the client's when they ask for anything
 static const tessaro_wsse_t *kvproj_wsse_of(const kvproj_client_t *client, const kvproj_proto_packet_t *request)
 {
 	if(request->wsse != NULL)
 		return request->wsse;
-	return client->wsse.use != 0 ? &client->wsse : NULL;
+	return client->wsse.use != 0 || client->wsse.encryption != NULL ? &client->wsse : NULL;
 }

@@ -1,5 +1,5 @@
-//WS-Security of a message read: on a transport with settings (trans->wsse) the Security header is
-//processed (its Timestamp checked, its signature and UsernameToken when they ask for them) before the
+//WS-Security of a message read: on a transport with settings (trans->wsse) an encrypted message is
+//decrypted before it is decoded, and the Security header is processed (its Timestamp checked, its signature and UsernameToken when they ask for them) before the
 //message is taken, and so understood. A package's signature is over its parts' octets, each found
 //by its Content-ID as the message's reader finds it
 
@@ -90,4 +90,73 @@ static int kvproj_wsse_check(kvproj_proto_trans_t *trans, const char *buffer, si
 		return 0;
 	pk->decode_fault = tessaro_wsse_fault_code(trans->wsse_result, &ns);
 	return -1;
+}
+
+//the envelope xml[0..length) decrypted with the key of the settings' encryption (none: refused as
+//encrypted without a key) into *plain (xmlFree): 0 (*plain NULL when there was nothing to decrypt,
+//or the envelope cannot be read, which its decoder says), else the check's result with why
+static int kvproj_xenc_decrypt_envelope(const tessaro_wsse_t *settings, const char *xml, size_t length, xmlChar **plain, int *plain_length,
+	char *why, size_t why_size)
+{
+	static const char	xenc[] = "http://www.w3.org/2001/04/xmlenc#";
+	tessaro_xenc_t	keyless;
+	size_t	root_end;
+	int	references = 0, result;
+	xmlDocPtr	doc;
+	mydecode_time_t	time;
+
+	*plain = NULL;
+	if(mydecode_find(xml, 0, length, xenc, sizeof(xenc) - 1) == length)
+		return 0;
+	//the message was decoded within its time already: this parse of it has as much again
+	mydecode_time_start(&time, -1);
+	if((doc = mydecode_parse(xml, length, &time, &root_end, &references)) == NULL)
+		return 0;
+	//without a key nothing is decrypted: the want of it is the cause named, whatever wraps the key
+	memset(&keyless, 0, sizeof(keyless));
+	keyless.accept_rsa_1_5 = 1;
+	result = tessaro_xenc_decrypt_doc(settings->encryption != NULL ? settings->encryption : &keyless, doc, NULL, why, why_size);
+	if(result == 0)
+		xmlDocDumpMemory(doc, plain, plain_length);
+	xmlFreeDoc(doc);
+	return result == 0 && *plain == NULL ? TESSARO_WSSE_INVALID : result;
+}
+
+//the message of buffer[0..*buffer_len) with its envelope decrypted in place when it is encrypted,
+//before it is decoded and its Security header checked: 0, or -1 with why in the packet's
+//decode_error, the fault that answers it in decode_fault and the result in trans->wsse_result. Any
+//failure to decrypt is one and the same wsse:FailedCheck
+static int kvproj_xenc_open(kvproj_proto_trans_t *trans, http_buffer_t *message, tessaro_size_t *buffer_len, kvproj_proto_packet_t *pk)
+{
+	size_t	header_end, xml_beg, part_end, total;
+	const char	*why = NULL;
+	const char	*ns;
+	xmlChar	*plain;
+	int	plain_length = 0;
+	char	*text;
+
+	if(trans->wsse == NULL || (header_end = mydecode_find(message->text, 0, *buffer_len, "\r\n\r\n", 4)) == *buffer_len ||
+			mydecode_locate(message->text, header_end, *buffer_len, &xml_beg, &part_end, &why) != 0)
+		return 0;
+	trans->wsse_result = kvproj_xenc_decrypt_envelope(trans->wsse, message->text + xml_beg, part_end - xml_beg, &plain, &plain_length,
+		pk->decode_error, sizeof(pk->decode_error));
+	if(trans->wsse_result != 0){
+		pk->decode_fault = tessaro_wsse_fault_code(trans->wsse_result, &ns);
+		return -1;
+	}
+	if(plain == NULL)
+		return 0;
+	total = xml_beg + (size_t)plain_length + (*buffer_len - part_end);
+	if((text = (char *)malloc(total + 1)) != NULL){
+		memcpy(text, message->text, xml_beg);
+		memcpy(text + xml_beg, plain, (size_t)plain_length);
+		memcpy(text + xml_beg + plain_length, message->text + part_end, *buffer_len - part_end);
+		text[total] = '\0';
+		free(message->text);
+		message->text = text;
+		message->size = total + 1;
+		*buffer_len = total;
+	}
+	xmlFree(plain);
+	return text != NULL ? 0 : -1;
 }

@@ -1,5 +1,6 @@
 //WS-Security of a message going out: a packet with settings (pk->wsse) sends its envelope with the
-//Security header they ask for; a package's signature is over its parts' octets (as XOP reads it)
+//Security header they ask for, and its Body then encrypted when they name a recipient (a signature
+//covers the plain Body, and the receiver decrypts before it checks); a package's signature is over its parts' octets (as XOP reads it)
 
 //the octets of the values that go as parts, decoded from their texts as the signature asks for them
 typedef struct kvproj_wsse_sent_parts_t{
@@ -60,8 +61,59 @@ static int kvproj_wsse_secure_package(const tessaro_wsse_t *settings, const stru
 	return result;
 }
 
+//whether a message going out with the settings is encrypted: they name its recipient
+static int kvproj_wsse_encrypts(const tessaro_wsse_t *settings)
+{
+	return settings->encryption != NULL && settings->encryption->recipient != NULL;
+}
+
+//the secured envelope (*text, malloc'ed) encrypted in its place for the recipient of the settings'
+//encryption, when they have one: 0, or -1 with why
+static int kvproj_wsse_encrypt(const tessaro_wsse_t *settings, char **text, size_t *length, char *why, size_t why_size)
+{
+	char	*sealed;
+	size_t	sealed_length;
+
+	if(!kvproj_wsse_encrypts(settings))
+		return 0;
+	if(tessaro_xenc_encrypt(settings->encryption, *text, *length, &sealed, &sealed_length, why, why_size) != 0)
+		return -1;
+	free(*text);
+	*text = sealed;
+	*length = sealed_length;
+	return 0;
+}
+
+//the envelope xml[0..length) with its Security header, signed and then encrypted as the settings
+//ask, into *secured (malloc'ed): 0, or -1 with why. A package's parts would go in the clear beside
+//an encrypted Body, so such a message is refused
+static int kvproj_wsse_protect(const tessaro_wsse_t *settings, const struct mymtom_sending_t *mtom, const char *xml, size_t length,
+	char **secured, size_t *secured_length, char *why, size_t why_size)
+{
+	if(kvproj_wsse_encrypts(settings) && mtom != NULL && mtom->count > 0){
+		snprintf(why, why_size, "a message with MTOM parts is not encrypted: its parts would go in the clear");
+		return -1;
+	}
+	if((settings->use & TESSARO_WSSE_SENT) != 0){
+		if(kvproj_wsse_secure_package(settings, mtom, xml, length, secured, secured_length, why, why_size) != 0)
+			return -1;
+	}else{
+		if((*secured = (char *)malloc(length + 1)) == NULL)
+			return -1;
+		memcpy(*secured, xml, length);
+		(*secured)[length] = '\0';
+		*secured_length = length;
+	}
+	if(kvproj_wsse_encrypt(settings, secured, secured_length, why, why_size) == 0)
+		return 0;
+	free(*secured);
+	*secured = NULL;
+	return -1;
+}
+
 //the envelope the body holds from its XML on (what stands before it, a MIME part's head, stays)
-//with its Security header, in its place; -1 with why in the body's reason when it cannot be secured
+//with its Security header (and encrypted), in its place; -1 with why in the body's reason when it
+//cannot be secured
 static int kvproj_wsse_secure_body(const tessaro_wsse_t *settings, mycursor_t *body, char *from)
 {
 	char	*secured = NULL;
@@ -69,11 +121,12 @@ static int kvproj_wsse_secure_body(const tessaro_wsse_t *settings, mycursor_t *b
 	size_t	secured_length;
 	int	result;
 
-	if(settings == NULL || (settings->use & TESSARO_WSSE_SENT) == 0 || body->tail == NULL)
+	if(settings == NULL || body->tail == NULL ||
+			((settings->use & TESSARO_WSSE_SENT) == 0 && !kvproj_wsse_encrypts(settings)))
 		return 0;
 	if((xml = strchr(from, '<')) == NULL)
 		return myrefuse(body);
-	if(kvproj_wsse_secure_package(settings, body->mtom, xml, (size_t)(body->tail - xml), &secured, &secured_length, body->why, body->why_size) != 0)
+	if(kvproj_wsse_protect(settings, body->mtom, xml, (size_t)(body->tail - xml), &secured, &secured_length, body->why, body->why_size) != 0)
 		return myrefuse(body);
 	body->tail = xml;
 	*xml = '\0';

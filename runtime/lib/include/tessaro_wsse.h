@@ -52,6 +52,7 @@ extern "C" {
 typedef struct tessaro_wsse_key tessaro_wsse_key_t;
 typedef struct tessaro_wsse_trust tessaro_wsse_trust_t;
 typedef struct tessaro_wsse_replay tessaro_wsse_replay_t;
+struct tessaro_xenc;
 
 /* The password of user into password (size bytes, ended by a 0): 0, or
  * non-zero when the user is unknown (the message fails authentication). The
@@ -78,6 +79,10 @@ typedef struct tessaro_wsse {
 	void	*password_context;
 	tessaro_wsse_replay_t	*replay;	/* the owner frees it */
 	int	freshness_seconds;
+	/* XML Encryption (tessaro_xenc.h) of the generated client and server: a message going out is
+	 * encrypted for its recipient when it has one, one read is decrypted with its key (an encrypted
+	 * one read without a key is refused); NULL: neither. The owner frees it */
+	const struct tessaro_xenc	*encryption;
 } tessaro_wsse_t;
 
 /* The envelope xml[0..length) with the Security header the settings ask for,

@@ -111,8 +111,9 @@ static void keep(const char *name, const char *message, size_t length)
 	}
 }
 
-/* one call to the port by a client that signs, verifies and sends MTOM (or not) */
-static void call(unsigned short port, const char *what, long mtom)
+/* one call to the port by a client that signs, verifies and sends MTOM (or not), and encrypts for
+ * the certificate of encrypt_for (NULL: not) */
+static void call_encrypted(unsigned short port, const char *what, long mtom, const char *encrypt_for)
 {
 	demo_client_t client;
 	demo_In_msg_t in;
@@ -127,6 +128,8 @@ static void call(unsigned short port, const char *what, long mtom)
 	if(demo_client_set_wsse_signature(&client, "signer.key", "signer.pem", NULL, DEMO_WSSE_RSA_SHA256, DEMO_WSSE_DIGEST_SHA256) != 0 ||
 			demo_client_set_wsse_trust(&client, "signer.pem") != 0)
 		printf("settings: %s\n", demo_client_error_detail(&client));
+	if(encrypt_for != NULL && demo_client_set_wsse_encryption(&client, encrypt_for, DEMO_WSSE_AES128_GCM, DEMO_WSSE_RSA_OAEP) != 0)
+		printf("encryption: %s\n", demo_client_error_detail(&client));
 	memset(&in, 0, sizeof(in));
 	memset(&out, 0, sizeof(out));
 	in.Blob.data = (char *)sent_text;
@@ -137,7 +140,13 @@ static void call(unsigned short port, const char *what, long mtom)
 	demo_free_Store(&out);
 	demo_client_set_wsse_signature(&client, NULL, NULL, NULL, DEMO_WSSE_RSA_SHA256, DEMO_WSSE_DIGEST_SHA256);
 	demo_client_set_wsse_trust(&client, NULL);
+	demo_client_set_wsse_encryption(&client, NULL, DEMO_WSSE_AES128_GCM, DEMO_WSSE_RSA_OAEP);
 	demo_client_close(&client);
+}
+
+static void call(unsigned short port, const char *what, long mtom)
+{
+	call_encrypted(port, what, mtom, NULL);
 }
 
 int main(int argc, char **argv)
@@ -190,6 +199,8 @@ int main(int argc, char **argv)
 	call(ntohs(address.sin_port), "request part changed", 1);
 	tamper = 'a';
 	call(ntohs(address.sin_port), "answer part changed", 1);
+	/* the parts would go in the clear beside the encrypted Body */
+	call_encrypted(tessaro_server_port(server), "encrypted", 1, "signer.pem");
 	stopping = 1;
 	if(tessaro_connect_host(&last, "127.0.0.1", ntohs(address.sin_port), 30 * TESSARO_USEC_PER_SEC) == 0)
 		tessaro_socket_close(last);
@@ -281,7 +292,8 @@ TEST_F(MtomSignatureTest, APartChangedOnTheWayIsRefusedBothWays)
     EXPECT_EQ(output,
               "as sent: call=0 served=1 forged=0 same=1 \n"
               "request part changed: call=1 served=0 forged=0 same=0 SOAP fault wsse:FailedCheck: the request failed its security check: the digest of the signed Body (#Body) does not match\n"
-              "answer part changed: call=-40 served=1 forged=0 same=0 the answer from 127.0.0.1:PORT failed its security check: the digest of the signed Body (#Body) does not match\n")
+              "answer part changed: call=-40 served=1 forged=0 same=0 the answer from 127.0.0.1:PORT failed its security check: the digest of the signed Body (#Body) does not match\n"
+              "encrypted: call=-3 served=0 forged=0 same=0 the request could not be encoded: a message with MTOM parts is not encrypted: its parts would go in the clear\n")
         << run.messages;
     const std::string request = testsupport::readBytes("request.mime"), answer = testsupport::readBytes("answer.mime");
     ASSERT_NE(request.find("multipart/related"), std::string::npos);

@@ -1,0 +1,317 @@
+// XML Encryption through the generated client and server: a call goes with
+// its Body encrypted for the service's certificate and comes back encrypted
+// for the client's, for each data method and key transport, and signed too;
+// a relay between them sees only ciphertext, and changes a byte of it on the
+// way. A changed ciphertext, or one for another key, is the one uniform
+// refusal on each side; an encrypted request where no key is set is named.
+
+#include "ServedDriver.h"
+
+#include <cstdlib>
+
+using namespace gentest;
+
+namespace {
+
+const char* const Driver = R"C(#include "served_api.c"
+#include "served_driver.h"
+#include "tessaro_wsse_xml.h"
+#ifdef _WIN32
+#include <ws2tcpip.h>
+#else
+#include <netinet/in.h>
+#include <sys/socket.h>
+#endif
+
+#define ADD "<s:Add xmlns:s=\"urn:kelvane:served\"><s:a>2</s:a><s:b>3</s:b></s:Add>"
+#define PLAIN "<?xml version=\"1.0\"?><e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\"><e:Body>" ADD "</e:Body></e:Envelope>"
+
+static int served;
+/* A relay between the client and the server, for one call: what it saw, and the answer's sum changed
+ * from 5 to 8 on the way when tamper is set. */
+static tessaro_socket_t listener;
+static char relay_endpoint[64];
+static struct { int tamper, request_sealed, answer_sealed; const tessaro_wsse_key_t *client_key; } relay;
+static tessaro_wsse_t settings;
+static tessaro_xenc_t own;
+static served_service_t service;
+
+static int serve_add(served_served_t *s, const served_AddRequest_msg_t *in, served_AddReply_msg_t *out, served_soap_fault_msg_t *fault)
+{
+	(void)s; (void)fault;
+	served++;
+	out->AddResponse.sum = in->Add.a + in->Add.b;
+	return 0;
+}
+
+static const tessaro_wsse_key_t *key_of(const char *name)
+{
+	tessaro_wsse_key_t *key = NULL;
+	char key_file[64], cert_file[64], why[256];
+	snprintf(key_file, sizeof(key_file), "%s.key", name);
+	snprintf(cert_file, sizeof(cert_file), "%s.pem", name);
+	if(tessaro_wsse_key_load(&key, key_file, cert_file, NULL, why, sizeof(why)) != 0){
+		printf("key: %s\n", why);
+		exit(1);
+	}
+	return key;
+}
+
+static const tessaro_xenc_recipient_t *recipient_of(const char *pem)
+{
+	tessaro_xenc_recipient_t *recipient = NULL;
+	char why[256];
+	if(tessaro_xenc_recipient_load(&recipient, pem, why, sizeof(why)) != 0){
+		printf("recipient: %s\n", why);
+		exit(1);
+	}
+	return recipient;
+}
+
+/* where marker ends in the plaintext of the Body's EncryptedData of text, which key decrypts */
+static size_t plain_offset(const char *text, const tessaro_wsse_key_t *key, const char *marker)
+{
+	tessaro_xenc_t with = {0};
+	char *plain = NULL, why[256];
+	const char *body, *found;
+	size_t length, at = 0;
+	with.key = key;
+	with.accept_rsa_1_5 = 1;
+	if(tessaro_xenc_decrypt(&with, text, strlen(text), &plain, &length, why, sizeof(why)) != 0 ||
+			(body = strstr(plain, ":Body")) == NULL || (body = strchr(body, '>')) == NULL || (found = strstr(body, marker)) == NULL){
+		printf("offset: %s\n", why);
+		exit(1);
+	}
+	at = (size_t)(found + strlen(marker) - (body + 1));
+	free(plain);
+	return at;
+}
+
+/* the byte of the Body's ciphertext (its last CipherValue: IV, data, tag) at plain offset at xor'ed with x */
+static void flip(char *text, size_t at, int x)
+{
+	static const char tag[] = "<xenc:CipherValue>";
+	char *value = NULL, *next, *end, *encoded;
+	unsigned char *bytes;
+	size_t length;
+	for(next = strstr(text, tag); next != NULL; next = strstr(next + 1, tag))
+		value = next + strlen(tag);
+	if(value == NULL || (end = strchr(value, '<')) == NULL)
+		exit(1);
+	*end = '\0';
+	bytes = tessaro_base64_decode(value, &length);
+	*end = '<';
+	if(bytes == NULL || length < 12 + at + 16)
+		exit(1);
+	bytes[12 + at] ^= (unsigned char)x;
+	encoded = tessaro_base64_encode(bytes, length);
+	memcpy(value, encoded, strlen(encoded));
+	free(encoded);
+	free(bytes);
+}
+
+/* the status, fault code and reason of an answer, decrypted with key when it is encrypted */
+static void print_answer(const char *label, const char *answer, const tessaro_wsse_key_t *key)
+{
+	tessaro_xenc_t with = {0};
+	const char *envelope = strstr(answer, "\r\n\r\n"), *code, *reason;
+	char *plain = NULL, why[256];
+	size_t length;
+	with.key = key;
+	with.accept_rsa_1_5 = 1;
+	if(envelope == NULL || tessaro_xenc_decrypt(&with, envelope + 4, strlen(envelope + 4), &plain, &length, why, sizeof(why)) != 0){
+		printf("%s: %s\n", label, why);
+		exit(1);
+	}
+	if((code = strstr(plain, "<faultcode")) != NULL)
+		code = strchr(code, '>') + 1;
+	reason = strstr(plain, "<faultstring>");
+	printf("%s: %.3s %.*s", label, answer + 9, code != NULL ? (int)strcspn(code, "<") : 1, code != NULL ? code : "-");
+	if(reason != NULL)
+		printf(" (%.*s)", (int)strcspn(reason + 13, "<"), reason + 13);
+	printf(" served=%d sealed=%d\n", served, strstr(envelope, "EncryptedData") != NULL);
+	free(plain);
+}
+
+/* posts PLAIN encrypted as with says, its data's digit changed from 2 to 7 when tamper is set */
+static void post_encrypted(const char *label, const tessaro_xenc_t *with, int tamper)
+{
+	static char request[65536], answer[65536];
+	char *sealed = NULL, why[256];
+	size_t length;
+	tessaro_socket_t sock;
+	if(tessaro_xenc_encrypt(with, PLAIN, strlen(PLAIN), &sealed, &length, why, sizeof(why)) != 0){
+		printf("encrypt: %s\n", why);
+		exit(1);
+	}
+	if(tamper)
+		flip(sealed, plain_offset(sealed, own.key, "<s:a>"), '2' ^ '7');
+	snprintf(request, sizeof(request), "POST /served HTTP/1.1\r\nHost: here\r\nContent-Type: text/xml\r\nConnection: close\r\n"
+		"Content-Length: %u\r\n\r\n%s", (unsigned int)length, sealed);
+	sock = connect_server();
+	send_bytes(sock, request, strlen(request));
+	read_answer_text(sock, answer, sizeof(answer));
+	tessaro_socket_close(sock);
+	print_answer(label, answer, relay.client_key);
+	free(sealed);
+}
+
+
+static int sealed(const char *text, const char *plain)
+{
+	return strstr(text, "EncryptedData") != NULL && strstr(text, plain) == NULL;
+}
+
+static void *relay_one(void *arg)
+{
+	static char request[65536], answer[65536];
+	tessaro_socket_t client = accept(listener, NULL, NULL), sock;
+	(void)arg;
+	read_answer_text(client, request, sizeof(request));
+	relay.request_sealed = sealed(request, "<s:a>2<") || sealed(request, ":a>2<");
+	sock = connect_server();
+	send_bytes(sock, request, strlen(request));
+	read_answer_text(sock, answer, sizeof(answer));
+	tessaro_socket_close(sock);
+	relay.answer_sealed = sealed(answer, "sum>5<");
+	if(relay.tamper)
+		flip(answer, plain_offset(strstr(answer, "\r\n\r\n") + 4, relay.client_key, "sum>"), '5' ^ '8');
+	send_bytes(client, answer, strlen(answer));
+	tessaro_socket_close(client);
+	return NULL;
+}
+
+static void relay_start(void)
+{
+	struct sockaddr_in address;
+	socklen_t size = sizeof(address);
+	if(tessaro_socket_create_tcp_listen(&listener, 0, 1) != 0 || getsockname(listener, (struct sockaddr *)&address, &size) != 0)
+		exit(1);
+	snprintf(relay_endpoint, sizeof(relay_endpoint), "http://127.0.0.1:%d/served", ntohs(address.sin_port));
+}
+
+static void call(const char *label, served_client_t *client, int tamper)
+{
+	served_AddRequest_msg_t in;
+	served_AddReply_msg_t out;
+	thread_t thread;
+	const char *why;
+	int result;
+	relay.tamper = tamper;
+	if(!thread_start(&thread, relay_one, NULL))
+		exit(1);
+	memset(&in, 0, sizeof(in));
+	memset(&out, 0, sizeof(out));
+	in.Add.a = 2;
+	in.Add.b = 3;
+	result = served_Add(client, &in, &out, NULL);
+	thread_join(thread);
+	why = strstr(served_client_error_detail(client), "check: ");
+	printf("%s: %d sum=%d sealed=%d%d%s%s\n", label, result, out.AddResponse.sum, relay.request_sealed, relay.answer_sealed,
+		why != NULL ? " why=" : "", why != NULL ? why + 7 : "");
+}
+
+int main(void)
+{
+	static const int methods[] = {SERVED_WSSE_AES128_GCM, SERVED_WSSE_AES256_GCM, SERVED_WSSE_AES128_CBC, SERVED_WSSE_AES256_CBC};
+#ifdef _WIN32
+	/* Wine's BCrypt has no RSA-OAEP */
+	static const int transports[] = {SERVED_WSSE_RSA_1_5, SERVED_WSSE_RSA_1_5};
+	own.key_transport = SERVED_WSSE_RSA_1_5;
+	own.accept_rsa_1_5 = 1;
+#else
+	static const int transports[] = {SERVED_WSSE_RSA_OAEP, SERVED_WSSE_RSA_OAEP_SHA256};
+#endif
+	tessaro_server_config_t config = {0};
+	served_client_t client;
+	tessaro_xenc_t to_server = {0}, stranger = {0};
+	char label[64];
+	int m, t;
+	setvbuf(stdout, NULL, _IONBF, 0);
+	own.key = key_of("server");
+	own.recipient = recipient_of("client.pem");
+	settings.encryption = &own;
+	if(tessaro_wsse_trust_load(&settings.trust, "client.pem", label, sizeof(label)) != 0)
+		exit(1);
+	service.Add = serve_add;
+	service.wsse = &settings;
+	start_served(&config, &service);
+	relay_start();
+	relay.client_key = key_of("client");
+	served_client_init(&client, relay_endpoint);
+	served_client_set_wsse_decryption(&client, "client.key", "client.pem", NULL);
+	for(m = 0; m < 4; m++)
+		for(t = 0; t < 2; t++){
+			served_client_set_wsse_encryption(&client, "server.pem", methods[m], transports[t]);
+			snprintf(label, sizeof(label), "call %d %d", m, t);
+			call(label, &client, 0);
+		}
+	served_client_set_wsse_signature(&client, "client.key", "client.pem", NULL, SERVED_WSSE_RSA_SHA256, SERVED_WSSE_DIGEST_SHA256);
+	call("signed", &client, 0);
+	call("tampered answer", &client, 1);
+	printf("set: %d\n", served_client_set_wsse_encryption(&client, "server.pem", 9, SERVED_WSSE_RSA_OAEP));
+	served_client_set_wsse_encryption(&client, NULL, 0, 0);
+	served_client_set_wsse_decryption(&client, NULL, NULL, NULL);
+	served_client_set_wsse_signature(&client, NULL, NULL, NULL, 0, 0);
+	served_client_close(&client);
+	to_server.recipient = recipient_of("server.pem");
+	to_server.key_transport = own.key_transport;
+	post_encrypted("request", &to_server, 0);
+	post_encrypted("tampered request", &to_server, 1);
+	stranger.recipient = recipient_of("stranger.pem");
+	stranger.key_transport = own.key_transport;
+	post_encrypted("other key", &stranger, 0);
+	settings.encryption = NULL;
+	post_encrypted("no key", &to_server, 0);
+	tessaro_server_free(server);
+	tessaro_socket_close(listener);
+	tessaro_xenc_recipient_free((tessaro_xenc_recipient_t *)own.recipient);
+	tessaro_xenc_recipient_free((tessaro_xenc_recipient_t *)to_server.recipient);
+	tessaro_xenc_recipient_free((tessaro_xenc_recipient_t *)stranger.recipient);
+	tessaro_wsse_key_free((tessaro_wsse_key_t *)own.key);
+	tessaro_wsse_key_free((tessaro_wsse_key_t *)relay.client_key);
+	tessaro_wsse_trust_free(settings.trust);
+	return 0;
+}
+)C";
+
+class ServerEncryptionTest : public ServedDriverTest {};
+
+TEST_F(ServerEncryptionTest, CallsGoEncryptedBothWaysAndChangedCiphertextIsRefused)
+{
+    if (!canBuildPrograms())
+        GTEST_SKIP() << "no C compiler";
+    testsupport::ScopedWorkingFolder folder;
+    ASSERT_TRUE(buildServedDriver(Driver));
+#ifdef _WIN32
+    // no openssl to run: the library tests' keys, and a third certificate to encrypt for
+    const std::string keys = KELVANE_SOURCE_DIR "/tests/runtime/data/";
+    for (const auto& [to, from] : {std::pair<const char*, const char*>{"server", "wsse/signer"}, {"client", "wsse/stranger"}})
+        for (const char* kind : {".key", ".pem"})
+            testsupport::writeBytes(std::string(to) + kind, testsupport::readBytes(keys + from + kind));
+    testsupport::writeBytes("stranger.pem", testsupport::readBytes(keys + "tls/server.pem"));
+#else
+    if (std::system("(for n in server client stranger; do openssl req -x509 -newkey rsa:2048 -nodes -keyout $n.key "
+                    "-out $n.pem -days 30 -subj /CN=$n || exit 1; done) >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no openssl to make keys";
+#endif
+    std::string calls;
+    for (int m = 0; m < 4; ++m)
+        for (int t = 0; t < 2; ++t)
+            calls += "call " + std::to_string(m) + " " + std::to_string(t) + ": 0 sum=5 sealed=11\n";
+    const std::string refused = "500 wsse:FailedCheck (the request failed its security check: the message cannot be decrypted)";
+    const RunResult run = runDriver("");
+    EXPECT_EQ(run.status, 0) << run.messages;
+    EXPECT_EQ(run.output, calls + "signed: 0 sum=5 sealed=11\n"
+                                  "tampered answer: -40 sum=0 sealed=11 why=the message cannot be decrypted\n"
+                                  "set: -7\n"
+                                  "request: 200 - served=11 sealed=1\n"
+                                  "tampered request: " + refused + " served=11 sealed=1\n"
+                                  "other key: " + refused + " served=11 sealed=1\n"
+                                  // the settings without encryption answer in the clear
+                                  "no key: 500 wsse:InvalidSecurity (the request failed its security check: the message is encrypted "
+                                  "and no key to decrypt it is set) served=11 sealed=0\n")
+        << run.messages;
+}
+
+} // namespace
