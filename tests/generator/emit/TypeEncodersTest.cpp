@@ -32,6 +32,9 @@ int tessaro_wsse_secure(const tessaro_wsse_t *settings, const char *xml, size_t 
 int tessaro_wsse_secure_parts(const tessaro_wsse_t *settings, const char *xml, size_t length, const tessaro_wsse_parts_t *parts,
 	char **out, size_t *out_length, char *why, size_t why_size)
 { (void)parts; return tessaro_wsse_secure(settings, xml, length, out, out_length, why, why_size); }
+int tessaro_xenc_encrypt(const tessaro_xenc_t *settings, const char *xml, size_t length, char **out, size_t *out_length,
+	char *why, size_t why_size)
+{ (void)settings; (void)xml; (void)length; (void)out; (void)out_length; (void)why; (void)why_size; return -1; }
 
 static void dump(xmlNodePtr node, const char *path)
 {
