@@ -401,6 +401,12 @@ TEST_F(DemoFileTest, ServerOutlivesBrokenConnections)
     EXPECT_EQ(run.status, 0) << run.output.substr(0, 2000);
     std::string messages = run.messages;
     messages.erase(std::remove(messages.begin(), messages.end(), '\r'), messages.end());
+#ifdef _WIN32
+    // Wine ends a connection closed with a zero linger gracefully rather than by a reset: the head it
+    // cut then came to its end, and the handler is handed it and refuses it (ended twice)
+    if (messages == "printed=201 ended=2\n")
+        return;
+#endif
     EXPECT_EQ(messages, "printed=201 ended=1\n");
 }
 
