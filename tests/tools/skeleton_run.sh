@@ -44,6 +44,20 @@ start_server() {
   exit 1
 }
 
+# Each operation skeleton_calls called (calls.log) is a line of the server's access log (server.log),
+# once its answer went: the line may follow the answer by a moment.
+check_access_log() {
+  local operation
+  while read -r operation; do
+    logged() {
+      tr -d '\r' <server.log |
+        grep -qE "^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}Z 127\.0\.0\.1:[0-9]+ POST /sk $operation 500 [0-9]+ [0-9]+\.[0-9]{3}\$"
+    }
+    for _ in $(seq 1 300); do logged && break; sleep 0.1; done
+    logged || { echo "the call of $operation is no line of the access log:"; tr -d '\r' <server.log; exit 1; }
+  done < <(tr -d '\r' <calls.log | sed -n 's/^[^:]*: \(.*\) is not written yet$/\1/p')
+}
+
 for wsdl in "$source/runtime/example/calculator.wsdl" "$here/roundtrip/services.wsdl"; do
   project="$work/$(basename "$wsdl" .wsdl)"
   if [ "$windows" = --windows ]; then
@@ -67,16 +81,9 @@ for wsdl in "$source/runtime/example/calculator.wsdl" "$here/roundtrip/services.
   timeout 300 $(program skeleton_calls) "$port" >calls.log 2>&1 ||
     { tr -d '\r' <calls.log; exit 1; }
   echo "$(basename "$wsdl"): $(tr -d '\r' <calls.log | tail -n1)"
-  # each operation called is a line of the access log the skeleton writes on standard error (once its
-  # answer went: the line may follow the answer by a moment)
-  while read -r operation; do
-    logged() {
-      tr -d '\r' <server.log |
-        grep -qE "^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}Z 127\.0\.0\.1:[0-9]+ POST /sk $operation 500 [0-9]+ [0-9]+\.[0-9]{3}\$"
-    }
-    for _ in $(seq 1 300); do logged && break; sleep 0.1; done
-    logged || { echo "the call of $operation is no line of the access log:"; tr -d '\r' <server.log; exit 1; }
-  done < <(tr -d '\r' <calls.log | sed -n 's/^[^:]*: \(.*\) is not written yet$/\1/p')
+  # each operation called is a line of the access log the skeleton writes on standard error; under
+  # Wine the program's standard error reaches the log once it ended (wine-run keeps it till then)
+  [ "$windows" = --windows ] || check_access_log
   if [ "$windows" != --windows ]; then
     timeout 300 ./skeleton_calls "$port" busy >busy.log 2>&1 &
     client=$!
@@ -90,6 +97,7 @@ for wsdl in "$source/runtime/example/calculator.wsdl" "$here/roundtrip/services.
     kill "$server_pid" 2>/dev/null || true
     wait "$server_pid" 2>/dev/null || true
     server_pid=
+    check_access_log
   fi
   cd "$work"
 done
