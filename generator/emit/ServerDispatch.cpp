@@ -128,13 +128,12 @@ void writeServerDispatch(const CEmitContext& context, CTextBuffer& source)
     writeFragment(context, CFragment::ServerDispatch, source);
     source.emptyLine();
     source.line("static int ", p, "_server_call(const ", p, "_service_t *service, ", p, "_served_t *served, ", p,
-                "_proto_packet_t *request, ", p, "_proto_packet_t *answer, ", p, "_soap_fault_msg_t *fault, const char **operation)");
+                "_proto_packet_t *request, ", p, "_proto_packet_t *answer, ", p, "_soap_fault_msg_t *fault)");
     source.open("{");
     source.line("switch(request->msg_type){");
     for (const CServedOperation& one : servedOperations(context)) {
         source.line("case ", P, "_PROTO_", one.request->id, ":");
         source.indent();
-        source.line("*operation = ", cStringLiteral(std::string(one.operation->name)), ";");
         if (one.response != nullptr) {
             source.line("answer->msg_type = ", P, "_PROTO_", one.response->id, ";");
         } else {
@@ -159,7 +158,7 @@ void writeServerDispatch(const CEmitContext& context, CTextBuffer& source)
     source.line("switch(request->msg_type){");
     for (const CServedOperation& one : servedOperations(context)) {
         source.line("case ", P, "_PROTO_", one.request->id, ":");
-        source.line("\t*operation = \"", one.operation->name, "\";");
+        source.line("\t*operation = ", cStringLiteral(std::string(one.operation->name)), ";");
         source.line("\treturn ", wsseRequirement(one.operation->securityPolicy), ";");
     }
     source.line("}");

@@ -6,8 +6,8 @@
 #define KVPROJ_SERVER_NO_FUNCTION	(-1001)
 
 //hands the request to its operation's function (generated after this fragment, for the service's operations):
-//the function's result, or why there is none; the operation's name in *operation
-static int kvproj_server_call(const kvproj_service_t *service, kvproj_served_t *served, kvproj_proto_packet_t *request, kvproj_proto_packet_t *answer, kvproj_soap_fault_msg_t *fault, const char **operation);
+//the function's result, or why there is none
+static int kvproj_server_call(const kvproj_service_t *service, kvproj_served_t *served, kvproj_proto_packet_t *request, kvproj_proto_packet_t *answer, kvproj_soap_fault_msg_t *fault);
 //the operation a request is for (generated with the function above): its name into *operation (NULL: none),
 //and what the WSDL's WS-SecurityPolicy asks its requests to carry (TESSARO_WSSE_ bits; -1: it says nothing)
 static int kvproj_server_policy(const kvproj_proto_packet_t *request, const char **operation);
@@ -191,7 +191,7 @@ static void kvproj_server_answer(const kvproj_service_t *service, kvproj_server_
 	}
 	if(kvproj_wsa_refusal(service, &kept->request, answer) != 0)
 		return;
-	result = kvproj_server_call(service, served, &kept->request, answer, &kept->fault, operation);
+	result = kvproj_server_call(service, served, &kept->request, answer, &kept->fault);
 	//a function may have filled the packet anew: it goes back the request's way and version
 	answer->soap_version = kept->request.soap_version;
 	answer->msg_direction = KVPROJ_DIRECTION_RESPONSE;

@@ -39,7 +39,7 @@ TEST_F(FragmentsTest, EachFragmentCompilesAsCOnItsOwn)
     // what the service's code defines between the server's dispatch and its addressing, and after both
     const char* const ServedFunctions =
         "static int kvproj_server_call(const kvproj_service_t *service, kvproj_served_t *served, kvproj_proto_packet_t *request, "
-        "kvproj_proto_packet_t *answer, kvproj_soap_fault_msg_t *fault, const char **operation)\n{\n\t(void)operation;\n\treturn KVPROJ_SERVER_NO_OPERATION;\n}\n"
+        "kvproj_proto_packet_t *answer, kvproj_soap_fault_msg_t *fault)\n{\n\treturn KVPROJ_SERVER_NO_OPERATION;\n}\n"
         "static int http_read_request(kvproj_proto_trans_t *trans, kvproj_proto_packet_t *pk, int timeout, char **request_line)\n"
         "{\n\t(void)trans; (void)pk; (void)timeout; (void)request_line;\n\treturn -1;\n}\n"
         "static int http_frame_request(const char *bytes, tessaro_size_t have, tessaro_size_t max_request_bytes, "
