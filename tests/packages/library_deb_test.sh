@@ -3,7 +3,8 @@
 # (its soname's link and the .so link are the -dev package's), and installed with libtessaro-dev
 # into a scratch root (dpkg -x) a project kvgen writes links it in place of its own copy, found by
 # pkg-config, and its programs call the example service; a CMake project finds it with
-# find_package(tessaro); a project whose version differs builds its own copy as before.
+# find_package(tessaro), the project's own CMakeLists.txt among them; a project whose version
+# differs builds its own copy as before, by make and by CMake.
 #   library_deb_test.sh KVGEN_DEB LIBRARY_DEB DEV_DEB WORK_DIR
 set -euo pipefail
 kvgen_deb=$1 library_deb=$2 dev_deb=$3 work=$4
@@ -50,10 +51,26 @@ read -r listening <&3
 [ "$("$work/client/build/add" "http://${listening##* }/calculator")" = "2 + 3 = 5" ]
 wait "$server_pid"
 
+# The project's own CMakeLists.txt takes the installed library too, and installs only its own.
+cmake_project() { # build dir: configured against the scratch root, built and installed beside it
+  cmake -S "$work/project" -B "$1" -DCMAKE_PREFIX_PATH="$root/usr" >"$1.log" 2>&1 &&
+    cmake --build "$1" >>"$1.log" 2>&1 && cmake --install "$1" --prefix "$1-installed" >>"$1.log" 2>&1 ||
+    { cat "$1.log" >&2; exit 1; }
+}
+cmake_project "$work/cmake-shared"
+[ -z "$(find "$work/cmake-shared" -name 'libtessaro.a')" ] || { echo "CMake built the project's own copy" >&2; exit 1; }
+readelf -d "$work/cmake-shared/calculator_demo" | grep -q 'NEEDED.*libtessaro\.so\.1'
+[ -f "$work/cmake-shared-installed/lib/libcalculator_api.a" ]
+[ ! -e "$work/cmake-shared-installed/include/tessaro" ] || { echo "CMake installed a support library the system has" >&2; exit 1; }
+
 # Another version installed: the project keeps to its own copy.
 sed -i 's/TESSARO_VERSION "[^"]*"/TESSARO_VERSION "0.0"/' "$work/project/lib/include/tessaro_version.h"
 make -C "$work/project" --no-print-directory clean >/dev/null
 make -C "$work/project" --no-print-directory calculator_demo >/dev/null
 [ -f "$work/project/lib/bin/redhat/libtessaro.a" ]
 ! readelf -d "$work/project/calculator_demo" | grep -q 'NEEDED.*libtessaro'
+cmake_project "$work/cmake-own"
+[ -n "$(find "$work/cmake-own" -name 'libtessaro.a')" ]
+! readelf -d "$work/cmake-own/calculator_demo" | grep -q 'NEEDED.*libtessaro'
+[ -f "$work/cmake-own-installed/include/tessaro/tessaro_version.h" ]
 echo "the shared support library links in place of a project's copy of its version"
