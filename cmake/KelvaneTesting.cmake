@@ -13,6 +13,12 @@ function(kelvane_add_test_binary name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  # The sanitizers' build compiles a test program's own sources without optimisation: with their
+  # debug information that halves their compile, most of that build's time, while the code they
+  # test keeps its level.
+  if(KELVANE_SANITIZE AND NOT WIN32)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   target_compile_definitions(${name} PRIVATE
     KELVANE_CORPUS_DIR="${KELVANE_CORPUS_DIR}"
     KELVANE_SOURCE_DIR="${KELVANE_SOURCE_DIR}")
