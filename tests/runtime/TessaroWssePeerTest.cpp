@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // WS-Security signatures python3-xmlsec makes, verified by the support
 // library natively and under Wine: the signer's certificate carried in a
-// BinarySecurityToken, or named through a SecurityTokenReference by issuer
+// BinarySecurityToken or an X509Data, or named through a SecurityTokenReference by issuer
 // and serial, subject key identifier or thumbprint, each found among the
 // trusted certificates; the signer made known; one byte of the signed Body
 // changed, the message refused.
@@ -86,6 +86,7 @@ TEST_F(TessaroWssePeerTest, TheLibraryVerifiesWhatPythonXmlsecSignsInEachKeyInfo
         const char* subject;
     } cases[] = {
         {"token", wsse + "signer.key", wsse + "signer.pem", data + "signer.pem", "CN=signer"},
+        {"certificate", wsse + "signer.key", wsse + "signer.pem", data + "signer.pem", "CN=signer"},
         {"issuer-serial", wsse + "signer.key", wsse + "signer.pem", data + "signer.pem", "CN=signer"},
         {"ski", wsse + "signer.key", wsse + "signer.pem", data + "signer.pem", "CN=signer"},
         {"thumbprint", wsse + "signer.key", wsse + "signer.pem", data + "signer.pem", "CN=signer"},

@@ -5,7 +5,9 @@
 wsse_peer.py FORM MESSAGE KEY CERT OUT
     MESSAGE signed with the PEM key KEY: a Timestamp of five minutes put in its Security header,
     the Body and the Timestamp signed (exclusive c14n, RSA-SHA256, SHA-256), the certificate CERT
-    named in the signature's KeyInfo by a SecurityTokenReference of the FORM:
+    named in the signature's KeyInfo in the FORM:
+      certificate    an X509Data that carries it, as xmlsec writes it
+    or by a SecurityTokenReference:
       token          a Reference to a BinarySecurityToken that carries it
       issuer-serial  its issuer and serial, as xmlsec writes them
       ski            a KeyIdentifier of its subject key identifier, as xmlsec writes it
@@ -83,6 +85,8 @@ def before_signing(form, security, signature, cert):
         token.set("ValueType", PROFILE + "#X509v3")
         token.text = base64.b64encode(der_of(cert)).decode()
         child(reference(key_info), WSSE, "Reference").attrib.update({"URI": "#X509-peer", "ValueType": PROFILE + "#X509v3"})
+    elif form == "certificate":
+        xmlsec.template.x509_data_add_certificate(xmlsec.template.add_x509_data(key_info))
     elif form == "issuer-serial":
         xmlsec.template.x509_data_add_issuer_serial(xmlsec.template.add_x509_data(key_info))
     elif form == "ski":
