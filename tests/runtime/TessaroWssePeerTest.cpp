@@ -4,7 +4,8 @@
 // BinarySecurityToken or an X509Data, or named through a SecurityTokenReference by issuer
 // and serial, subject key identifier or thumbprint, each found among the
 // trusted certificates; the signer made known; one byte of the signed Body
-// changed, the message refused.
+// changed, or a signer issued by a trusted certificate that is no CA, the
+// message refused.
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ TEST_F(TessaroWssePeerTest, TheLibraryVerifiesWhatPythonXmlsecSignsInEachKeyInfo
     const struct {
         const char* form;
         std::string key, cert, trust;
-        const char* subject;
+        const char* subject;  // nullptr: the signer is not trusted
     } cases[] = {
         {"token", wsse + "signer.key", wsse + "signer.pem", data + "signer.pem", "CN=signer"},
         {"certificate", wsse + "signer.key", wsse + "signer.pem", data + "signer.pem", "CN=signer"},
@@ -92,6 +93,8 @@ TEST_F(TessaroWssePeerTest, TheLibraryVerifiesWhatPythonXmlsecSignsInEachKeyInfo
         {"thumbprint", wsse + "signer.key", wsse + "signer.pem", data + "signer.pem", "CN=signer"},
         // trusted through the authority that issued it
         {"token", wsse + "chain/issued.key", wsse + "chain/issued.pem", data + "chain/trust.pem", "CN=issued"},
+        // issued by a trusted certificate that is no CA
+        {"token", wsse + "chain/by-no-ca.key", wsse + "chain/by-no-ca.pem", data + "chain/trust.pem", nullptr},
     };
     int row = 0;
     for (const auto& c : cases) {
@@ -100,6 +103,11 @@ TEST_F(TessaroWssePeerTest, TheLibraryVerifiesWhatPythonXmlsecSignsInEachKeyInfo
         const std::string body = "<m:Pay xmlns:m=\"urn:bank\"><to>alice</to><row>" + std::to_string(++row) + "</row></m:Pay>";
         const std::string message = signedByPython(c.form, envelope(Soap11, body), c.key, c.cert);
         ASSERT_NE(message, "");
+        if (c.subject == nullptr) {
+            const Verified untrusted = verified(c.trust, message);
+            EXPECT_EQ(untrusted.result, TESSARO_WSSE_FAILED_AUTH) << untrusted.why;
+            continue;
+        }
         std::string tampered = message;
         tampered.replace(tampered.find("<to>alice"), 9, "<to>alicf");
         const Verified forged = verified(c.trust, tampered);

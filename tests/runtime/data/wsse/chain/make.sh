@@ -63,5 +63,5 @@ cat authority.pem no-ca.pem no-certsign.pem >trust.pem
 for name in issued repudiation no-ca by-no-ca by-no-certsign not-signing expired; do
   openssl x509 -in "$name.pem" -outform der -out "$name.der"
 done
-# the issued signer's key signs in the peer tests; the others' are not needed
-for key in *.key; do [ "$key" = issued.key ] || rm "$key"; done
+# the keys of issued and by-no-ca sign in the peer tests; the others' are not needed
+for key in *.key; do [ "$key" = issued.key ] || [ "$key" = by-no-ca.key ] || rm "$key"; done
