@@ -2,7 +2,8 @@
 // CryptoAPI on Windows) against libcrypto's own: a key read from PEM (PKCS#8
 // or PKCS#1), or on Windows from a PFX, signs the very bytes openssl signs
 // (RSA with PKCS#1 padding is the same every time), openssl's signatures
-// verify, and a certificate is trusted only by a trust that holds it.
+// verify, and a certificate is trusted only by a trust that holds it or
+// holds a CA that issued it, and only when its key may sign.
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,48 @@ TEST(TessaroWsseKeysTest, AKeyOfAnotherCertificateOrNoKeyIsRefused)
         EXPECT_EQ(key, nullptr);
         EXPECT_NE(std::string(why).find(c.why), std::string::npos) << why;
     }
+}
+
+// A signer is trusted only through a trusted certificate that may issue others (a CA whose key usage,
+// when it has one, allows keyCertSign), only while every certificate on the way is within its dates,
+// and only when its own key usage, when it has one, allows signatures.
+TEST(TessaroWsseKeysTest, ASignerIsTrustedThroughAnIssuerThatMayIssueWithAKeyThatMaySign)
+{
+    const std::string chain = Data + "chain/";
+    tessaro_wsse_trust_t *issuers = nullptr, *notSigning = nullptr;
+    char why[256] = "";
+    // the authority, a certificate that says it is no CA, and a CA whose key may not sign certificates
+    ASSERT_EQ(tessaro_wsse_trust_load(&issuers, (chain + "trust.pem").c_str(), why, sizeof(why)), 0) << why;
+    ASSERT_EQ(tessaro_wsse_trust_load(&notSigning, (chain + "not-signing.pem").c_str(), why, sizeof(why)), 0) << why;
+    const struct {
+        const char* signer;
+        const tessaro_wsse_trust_t* trust;
+        const char* why;  // what the refusal names; nullptr: trusted
+    } cases[] = {
+        {"issued", issuers, nullptr},
+        {"repudiation", issuers, nullptr},
+        {"no-ca", issuers, nullptr},
+        {"by-no-ca", issuers, "CN=by-no-ca"},
+        {"by-no-certsign", issuers, "CN=by-no-certsign"},
+        {"not-signing", issuers, "key usage"},
+        {"not-signing", notSigning, "key usage"},
+        {"expired", issuers, "CN=expired"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.signer) + (c.trust == notSigning ? " trusted itself" : ""));
+        const std::string der = testsupport::readBytes(chain + c.signer + ".der");
+        ASSERT_FALSE(der.empty());
+        why[0] = '\0';
+        const int result = tessaro_wsse_trusted(c.trust, reinterpret_cast<const unsigned char*>(der.data()), der.size(), why, sizeof(why));
+        if (c.why == nullptr) {
+            EXPECT_EQ(result, 0) << why;
+            continue;
+        }
+        EXPECT_EQ(result, TESSARO_WSSE_FAILED_AUTH);
+        EXPECT_NE(std::string(why).find(c.why), std::string::npos) << why;
+    }
+    tessaro_wsse_trust_free(issuers);
+    tessaro_wsse_trust_free(notSigning);
 }
 
 #ifdef _WIN32

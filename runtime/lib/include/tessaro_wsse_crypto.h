@@ -22,8 +22,9 @@ int tessaro_wsse_key_certificate(const tessaro_wsse_key_t *key, const unsigned c
  * cannot be read. */
 int tessaro_wsse_verify_bytes(const unsigned char *der, size_t der_length, int method, const void *data, size_t length,
 	const unsigned char *signature, size_t signature_length, char *why, size_t why_size);
-/* Whether the DER certificate is trusted (one of trust's or issued by one, within its dates):
- * 0, or TESSARO_WSSE_FAILED_AUTH with why. */
+/* Whether the DER certificate is trusted: one of trust's, or issued by one that may issue (a CA whose
+ * key usage, if any, allows keyCertSign), all within their dates, its own key usage (if any) allowing
+ * signatures (digitalSignature or nonRepudiation): 0, or TESSARO_WSSE_FAILED_AUTH with why. */
 int tessaro_wsse_trusted(const tessaro_wsse_trust_t *trust, const unsigned char *der, size_t der_length, char *why, size_t why_size);
 
 /* The certificate number index (from 0) of trust in DER, malloc'ed into *der: 0, or -1 past the last. */

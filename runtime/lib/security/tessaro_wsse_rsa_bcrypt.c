@@ -439,7 +439,36 @@ int tessaro_wsse_verify_bytes(const unsigned char *der, size_t der_length, int m
 	return good ? 0 : tessaro_wsse_fail(TESSARO_WSSE_FAILED_CHECK, why, why_size, "the signature does not match the signed information");
 }
 
-/* whether the trust holds the certificate itself, or an issuer whose key signed it */
+/* the first byte of the certificate's key usage (the signing bits); all of them when it has none */
+static BYTE tessaro_wsse_key_usage(PCCERT_CONTEXT certificate)
+{
+	BYTE usage = 0;
+
+	return CertGetIntendedKeyUsage(X509_ASN_ENCODING, certificate->pCertInfo, &usage, 1) ? usage : 0xff;
+}
+
+/* whether the certificate may issue others, judged as libcrypto judges the top of a chain: a key usage
+ * must allow keyCertSign; basic constraints, when present, must say CA; without them a version 1
+ * certificate that issued itself, or one whose key usage allows keyCertSign, is taken */
+static int tessaro_wsse_may_issue(PCCERT_CONTEXT certificate)
+{
+	const CERT_INFO *info = certificate->pCertInfo;
+	PCERT_EXTENSION constraints = CertFindExtension(szOID_BASIC_CONSTRAINTS2, info->cExtension, info->rgExtension);
+	CERT_BASIC_CONSTRAINTS2_INFO decoded;
+	DWORD size = sizeof(decoded);
+	BYTE usage = 0;
+	BOOL has_usage = CertGetIntendedKeyUsage(X509_ASN_ENCODING, certificate->pCertInfo, &usage, 1);
+
+	if(has_usage && (usage & CERT_KEY_CERT_SIGN_KEY_USAGE) == 0)
+		return 0;
+	if(constraints != NULL)
+		return CryptDecodeObjectEx(X509_ASN_ENCODING, X509_BASIC_CONSTRAINTS2, constraints->Value.pbData, constraints->Value.cbData, 0,
+			NULL, &decoded, &size) && decoded.fCA;
+	return has_usage || (info->dwVersion == CERT_V1 && CertCompareCertificateName(X509_ASN_ENCODING, (PCERT_NAME_BLOB)&info->Subject,
+		(PCERT_NAME_BLOB)&info->Issuer));
+}
+
+/* whether the trust holds the certificate itself, or an issuer within its dates that may issue and whose key signed it */
 static int tessaro_wsse_vouched(const tessaro_wsse_trust_t *trust, PCCERT_CONTEXT certificate)
 {
 	PCCERT_CONTEXT found = CertFindCertificateInStore(trust->store, X509_ASN_ENCODING, 0, CERT_FIND_EXISTING, certificate, NULL);
@@ -449,9 +478,9 @@ static int tessaro_wsse_vouched(const tessaro_wsse_trust_t *trust, PCCERT_CONTEX
 		CertFreeCertificateContext(found);
 	for(found = NULL; !vouched && (found = CertFindCertificateInStore(trust->store, X509_ASN_ENCODING, 0, CERT_FIND_SUBJECT_NAME,
 			&certificate->pCertInfo->Issuer, found)) != NULL; )
-		vouched = CryptVerifyCertificateSignatureEx(0, X509_ASN_ENCODING, CRYPT_VERIFY_CERT_SIGN_SUBJECT_CERT, (void *)certificate,
-			CRYPT_VERIFY_CERT_SIGN_ISSUER_CERT, (void *)found, 0, NULL) &&
-			CertVerifyTimeValidity(NULL, found->pCertInfo) == 0;
+		vouched = tessaro_wsse_may_issue(found) && CertVerifyTimeValidity(NULL, found->pCertInfo) == 0 &&
+			CryptVerifyCertificateSignatureEx(0, X509_ASN_ENCODING, CRYPT_VERIFY_CERT_SIGN_SUBJECT_CERT, (void *)certificate,
+			CRYPT_VERIFY_CERT_SIGN_ISSUER_CERT, (void *)found, 0, NULL);
 	if(found != NULL)
 		CertFreeCertificateContext(found);
 	return vouched;
@@ -491,7 +520,10 @@ int tessaro_wsse_trusted(const tessaro_wsse_trust_t *trust, const unsigned char 
 	else if(CertVerifyTimeValidity(NULL, certificate->pCertInfo) != 0)
 		tessaro_wsse_fail(result, why, why_size, "the signer's certificate (%s) is not trusted: it is not within its dates", subject);
 	else if(!tessaro_wsse_vouched(trust, certificate))
-		tessaro_wsse_fail(result, why, why_size, "the signer's certificate (%s) is not trusted: no trusted certificate issued it", subject);
+		tessaro_wsse_fail(result, why, why_size, "the signer's certificate (%s) is not trusted: no trusted certificate that may issue issued it",
+			subject);
+	else if((tessaro_wsse_key_usage(certificate) & (CERT_DIGITAL_SIGNATURE_KEY_USAGE | CERT_NON_REPUDIATION_KEY_USAGE)) == 0)
+		tessaro_wsse_fail(result, why, why_size, "the signer's certificate (%s) is not trusted: its key usage allows no signatures", subject);
 	else
 		result = 0;
 	if(certificate != NULL)

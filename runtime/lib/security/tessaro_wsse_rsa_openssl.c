@@ -13,6 +13,7 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
+#include <openssl/x509v3.h>
 
 struct tessaro_wsse_key {
 	EVP_PKEY *pkey;
@@ -234,11 +235,14 @@ int tessaro_wsse_trusted(const tessaro_wsse_trust_t *trust, const unsigned char 
 		tessaro_wsse_fail(result, why, why_size, "no certificate is trusted");
 	else if(certificate == NULL || context == NULL || X509_STORE_CTX_init(context, trust->store, certificate, NULL) != 1)
 		tessaro_wsse_fail(result, why, why_size, "the signer's certificate cannot be read");
-	else if(X509_verify_cert(context) == 1)
-		result = 0;
-	else
+	else if(X509_verify_cert(context) != 1)
 		tessaro_wsse_fail(result, why, why_size, "the signer's certificate (%s) is not trusted: %s", subject,
 			X509_verify_cert_error_string(X509_STORE_CTX_get_error(context)));
+	/* the chain's checks leave the signer's own key usage alone: all bits when it has none */
+	else if((X509_get_key_usage(certificate) & (KU_DIGITAL_SIGNATURE | KU_NON_REPUDIATION)) == 0)
+		tessaro_wsse_fail(result, why, why_size, "the signer's certificate (%s) is not trusted: its key usage allows no signatures", subject);
+	else
+		result = 0;
 	X509_STORE_CTX_free(context);
 	X509_free(certificate);
 	ERR_clear_error();
