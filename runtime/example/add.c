@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 #include <stdio.h>
 #include "calculator_api.h"
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: Apache-2.0
 /* The example service itself, the skeleton kvgen wrote (calculator_server.c) filled in: Add answers
  * a + b, and Greet answers "Hello, NAME!". It prints where it listens, then each request it answers.
  *   calculator_server [PORT [REQUESTS]]   (PORT 4321 unless given, 0 for a free one; it stops after
