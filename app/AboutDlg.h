@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The About box: version, picture, and links to the support mail address and the web page.
 #pragma once
 

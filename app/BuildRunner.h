@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs the programs of a build job on a thread of its own and tells a window with posted messages:
 // each piece of their output as it comes (line ends made CR LF), then how the run ended. A Windows
 // program runs with its output read from a pipe and its exit code from its process. Under Wine a

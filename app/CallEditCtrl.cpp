@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "app/CallEditCtrl.h"
 
 BEGIN_MESSAGE_MAP(CCallEditCtrl, CKLVSyntaxEditCtrl)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The call window's XML editors. In a dialog they keep Enter, Tab and the arrows for the text
 // (the dialog would take them for its buttons and focus); the answer's editor may be read-only.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "app/ChildFrame.h"
 
 IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)

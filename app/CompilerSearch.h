@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where a mingw-w64 gcc stands on this system when the user named none.
 #pragma once
 

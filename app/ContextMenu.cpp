@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "app/ContextMenu.h"
 
 #include "toolkit/commandbars/manager/CommandBars.h"

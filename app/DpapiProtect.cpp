@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "app/DpapiProtect.h"
 
 #include "app/SystemErrorText.h"

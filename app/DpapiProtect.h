@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Secrets kept in the project folder go through the system's data protection (CryptProtectData):
 // only the same user on the same machine can read them back.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The program's own message boxes ("ERROR!" with the error icon, and the image warnings), through
 // one function the tests replace to read them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the field grid shows for a field: the values, which items take edits, the "char *" entry
 // of the data types and the names offered as related fields. Plain functions over the records;
 // the properties pane applies the plan to its grid items.

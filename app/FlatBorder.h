@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The themed flat border of the program's own windows: the system border and edges give way to
 // a one-pixel frame in the colour of the current command-bar theme.
 #pragma once

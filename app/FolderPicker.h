@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The system's folder picker (the file dialog that picks folders), opened at a given folder. The
 // older folder-browsing dialog shows the drive instead where the system cannot walk its tree down
 // to the folder (Wine's, for one).

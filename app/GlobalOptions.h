@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The "Global Options" page of the Options dialog: the path of vcvars32.bat, chosen with the
 // browse button only, which compiler builds, the path of the mingw-w64 gcc, and the XML catalog
 // file that fetching consults first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // F1 pressed in a dialog, whose own message loop the frame's shortcuts never see: the hook hands
 // the window that has the focus to the handler, which opens the dialog's page.
 #pragma once

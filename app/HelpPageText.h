@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A page of the user guide read from its HTML into paragraphs of styled runs, which the program's
 // own help window shows where no HTML viewer can. Only what the guide's pages hold is read:
 // headings, paragraphs, lists, preformatted text, tables, pictures, emphasis, code and links.

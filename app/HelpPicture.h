@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A picture of the user guide (a PNG file) as the rich-edit view takes it: a device-independent
 // bitmap in RTF, scaled down to a width when it is wider.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Which page of the user guide tells about a menu command, a dialog or a pane: what F1 and Help
 // Topics open.
 #pragma once

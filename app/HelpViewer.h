@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The user guide: help.chm in the system's HTML Help viewer, or, where that viewer cannot draw
 // pages (Wine without its Gecko engine), the same pages installed beside the program in the
 // desktop's browser.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The program's own help window: the user guide's installed pages shown in a rich-edit view, with
 // the list of pages beside it and the pages' links followed. It is what help opens wherever the
 // system's HTML Help viewer cannot draw the pages, so that help never depends on a browser.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Starts a program without a window, reading nothing (its input is NUL) and writing its output
 // and errors to a handle the caller made inheritable.
 #pragma once

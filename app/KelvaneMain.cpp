@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The program's entry: its one application object and the class library's start-up.
 #include "app/QuorlinApp.h"
 

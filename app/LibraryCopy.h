@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // File New's copies of the run-time libraries into a new project, made by the program itself and
 // checked file by file: the system's copy program, started and not waited for, left a project
 // without its lib folder now and then.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A program started without a window, its output and errors going to a file, which is read back
 // while it runs. Ended when this object goes.
 #pragma once

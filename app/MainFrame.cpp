@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "app/MainFrame.h"
 
 #include "app/ChildFrame.h"

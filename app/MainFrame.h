@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The program's MDI main window: menu bar, tool bar, status bar, docking panes with the output
 // pane, the tabbed MDI client with the code editors, and the one open project, whose commands it
 // runs through the project commands as their host.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main frame's command handlers and update rules; the project commands run through the
 // project commands object with this frame as its host.
 #include "app/MainFrame.h"

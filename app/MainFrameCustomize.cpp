@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Customize mode of the frame's bars: the tool bars' options popup offers the command (the frame
 // answers it), the bars' buttons are then dragged between bars and right-clicked for their menu,
 // and the same command or Escape ends it.

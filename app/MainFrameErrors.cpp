@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Output pane's lines that name a place in a source lead to it: a double-click on the line,
 // F4 to the next such line and Shift+F4 to the one before; the file's tab opens (or comes to the
 // front) with the cursor at that line and column.

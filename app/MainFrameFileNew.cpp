@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // File New: the New Project dialog, then the new project's files, the run-time libraries copied
 // beside them, and its sources and WSDL document in editor tabs.
 #include "app/MainFrame.h"

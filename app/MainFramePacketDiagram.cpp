@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The packet diagram command: the selected protocol's tables written into its ".diagram" tab.
 #include "app/MainFrame.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main frame as the project commands' host: editor tabs through the MDI tab client and the
 // one document template, the output pane, message boxes, the open dialog and processes.
 #include "app/MainFrame.h"

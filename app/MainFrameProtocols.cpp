@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The protocol editor reached from the frame: the View menu's panes, the solution tree's add and
 // remove commands, and the protocols kept with the project beside its solution file.
 #include "app/MainFrame.h"

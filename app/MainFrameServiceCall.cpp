@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The "Call the Service" command: the window for the open project, made on first use, and the
 // project's service as the window reads it, kept with the project.
 #include "app/MainFrame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The status bar's message pane: a command's prompt while its control is selected, the idle
 // text otherwise. A string id stands for the first line of that string ("prompt\ntip").
 #include "app/MainFrame.h"

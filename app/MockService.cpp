@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "app/MockService.h"
 
 #include "app/PathKind.h"

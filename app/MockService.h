@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The project's demo started as a mock of the service ("NAME_demo.exe --serve PORT"): it answers
 // every operation with sample values until it is stopped. The port it listens on is read from its
 // output. Stopped when this object goes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The New Project dialog: the WSDL document, target platform, library type, name and folder of
 // a new project; on OK its fields hold what File New puts into the project record.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Options dialog: one tab, "Global Options", whose page shows the compiler path; OK keeps
 // the values in the main frame and in the user's "Kelvane\config.ini".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "app/OutputEdit.h"
 
 #include "toolkit/commandbars/paint/PaintManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The output pane's window: a read-only multi-line edit with the flat border, in the command
 // bars' font. The project commands write their progress into it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The ".diagram" text of a protocol: a table of its header fields and one of each packet's fields,
 // written into an editor as a sequence of insertions, each at a row and a position of its own.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What a path names on disk, asked of the file system each time.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The New Project dialog's name field: the name mask of the toolkit's masked edit, which says in
 // the dialog's hint line why a typed character was left out instead of only beeping. An
 // underscore is typed as the blank that stands for it; a click behind the name types on after it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Project Properties dialog: the open project's settings, of which the target platform and
 // library type can be changed (the authentication choice is not shown).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the New Project and Project Properties dialogs share: the authentication radios, the
 // target platform and library type lists, and the codes they give.
 #pragma once

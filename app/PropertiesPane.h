@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window of docking pane 702 "Properties": a small tool bar above four property grids of
 // which one is shown at a time: the protocol's settings, a packet, a field, or a blank grid.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The properties pane and the protocol records: the grid a selected tree item shows with the
 // record's values, and the edits the grids report, checked and stored into the record.
 #include "app/PropertiesPane.h"

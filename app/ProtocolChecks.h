@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What an edit in the properties pane does to the protocol records: which value a record takes,
 // which it refuses and with what message, and what the tree item and the field grid do after it.
 // Plain functions over the records; the pane only shows their outcome.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The protocols of a project, kept in "<location>\<name>.protocols" beside its solution file (whose
 // own format holds none): one XML element per protocol, header field, packet and packet field,
 // every value an attribute, escaped so that it reads back as it was held.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The protocol editor's records: a protocol with its settings, its header fields and its
 // packets, each packet with its fields. The text fields are fixed arrays; a copy into one is
 // bounded and refuses a text that does not fit.

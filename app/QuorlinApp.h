@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The program's application object: start-up, the recent solutions, and the one document
 // template every editor tab is opened through.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The document of one editor tab: a syntax editor document.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The view of one editor tab: the syntax editor's view with the program's lexer configuration,
 // Go To Line, case, folding and bookmark commands, the editor options and the Edit context menu.
 #pragma once

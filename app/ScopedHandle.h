@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A system handle closed when it goes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where the call window's controls go for a size of its client area, in dialog units: the top
 // rows keep their place (the endpoint grows, its buttons stay at the right), the request and the
 // answer share the width and take the height, the history and the mock service keep to the bottom.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the call window offers to send: each port of the service with its address and the
 // operations of its binding, each with the request the demo would send (sample values) and the
 // HTTP headers it goes with. Copied out of the parsed service, which lives only while it is read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Sends one request at a time off the window's thread: the send blocks a worker thread, and the
 // window learns that it ended by a message it is posted, after which it takes the result.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "app/ServiceCallSettingsDialog.h"
 
 #include "app/ErrorBox.h"

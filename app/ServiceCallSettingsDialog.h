@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The call window's settings: the CA file and whether the certificate is verified, the proxy
 // with its credentials, Basic or Digest credentials, the WS-Security user and the time-out.
 #pragma once

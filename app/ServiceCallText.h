@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The words the call window shows for a call's outcome: the HTTP status, the time taken and the
 // headers of an answer, a fault in plain words, or why the call failed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The "Call the Service" window: the user picks a port and an operation of the open project's
 // service, edits the request (filled with the sample values the demo sends) and the endpoint, and
 // sends it off the window's thread; the answer comes back indented and coloured with its status,

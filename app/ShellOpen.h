@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Opens an address with the program the system gives it. Wine hands a web address to its browser
 // launcher, which starts without fault and only then finds no browser: such a launcher is watched,
 // and an end with a failure code is told to the window afterwards.

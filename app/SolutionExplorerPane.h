@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The solution explorer: the window of docking pane 701, a tree whose one item is the root of
 // the solution, with the record of each tree item attached as its item data.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The protocol editor's items in the solution tree: a protocol with its "Header" group of fields
 // and its "Packets" group, each packet with its fields. Each item's data is the pane's.
 #include "app/SolutionExplorerPane.h"

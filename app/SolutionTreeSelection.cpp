@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Selecting an item of the solution tree: the item becomes the one the properties pane's edits
 // go to, gets the image of its kind, brings its protocol's editor tabs forward beside the
 // project's own (opening the protocol's four files when none is open), and the properties pane

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The place in a source file that a compiler's or the generator's message names: gcc's
 // "file:line:col: ..." (and "file:line: ..."), Visual C++'s "file(line,col): ..." and
 // "file(line): ...". What the Output pane's error keys and double-click go to.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The files a compiler's step names as its outputs ("-o FILE", "-Wl,--out-implib,FILE"), each with
 // the time it was last written before the step ran. A step stopped while it wrote one leaves a
 // cut-off file (a DLL of no bytes) that would pass for a built one: such files are removed; one

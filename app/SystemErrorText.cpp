@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "app/SystemErrorText.h"
 
 std::string SystemErrorText(DWORD nError) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The system's own words for an error code, as the program's messages quote them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The example the program brings lies in its own folder, which a standard user cannot write and
 // which uninstalling removes. A project made from it works on a copy in the user's documents
 // ("Kelvane\example"); a copy already there is kept, since it may hold the user's changes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "app/WideText.h"
 
 std::wstring WideText(const std::string& strText, UINT nCodePage) {

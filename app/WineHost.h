@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the program needs to know when Wine runs it: whether it does, and where a Windows path
 // lies in the Unix file system.
 #pragma once

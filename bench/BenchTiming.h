@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The best wall time of a few runs of a piece of work, for the benchmarks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A program run as a child process of its own, for the benchmarks that set
 // one of our tools against a peer program: the best wall time over the
 // rounds and the largest resident set the child reached.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fitting a floating tool bar (rows found by bisection over the wrap width) with 50, 200 and 800
 // controls, against a docked layout of the same controls (one wrapping pass). The time per control
 // of each should grow only with the logarithm of the count, and the ratio stay about flat.

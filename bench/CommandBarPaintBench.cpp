@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Repainting a shown 40-control tool bar from its off-screen image against drawing every control
 // afresh on each paint. The cached repaint is one copy, so the ratio should stay well above 1.
 #include "BenchTiming.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Drawing a 40-control tool bar and a 20-item popup into a memory DC with command-bar themes 0, 1
 // and 4; each theme's time is printed as a ratio to theme 0's.
 #include "BenchTiming.h"

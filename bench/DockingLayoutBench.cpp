@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One layout pass of the docking panes (the frame's WM_SIZEPARENT to the pane manager) over 10,
 // 100 and 1,000 panes docked in nested splitter containers (rows of 25 panes stacked below the
 // client area), each pass at a new frame size so that every window moves. The time per pane

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How the emitters grow with the service: a generated document/literal WSDL
 // with N types and N operations, and one with 10*N; then 1,000 against
 // 16,000. The document is read once (not timed); the time is that of

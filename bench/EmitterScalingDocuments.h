@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The documents whose emitting the emitters' scaling benchmark times and
 // their scaling tests count: document/literal services that grow with n.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main road, document to generated files, against a peer in the same
 // run: kvgen (read the WSDL document with its schemas, write the header, the
 // source, the demo and the Makefile) and the peer xmllint (libxml2, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // C shaped like a generated "<name>_api.c" (structs, encoder functions with string literals,
 // comments, preprocessor lines), CR LF rows, for the editor benchmarks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The generated code against the peer's generated C on the same service
 // (bench/generated/ledger.wsdl), both generated at bench time: kvgen's
 // project and wsdl2h -c with soapcpp2 -c, the peer writing in the output

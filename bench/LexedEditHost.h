@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An edit control in a shown window over a ".c" file its background lexer colours, the way a
 // tab of the program holds one: the buffer reads the program's lexer configuration, and the
 // parser's block posts (code 2) and pass ends (code 3) are counted as the window thread gets them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A document/literal service spread over many schemas, each of a namespace of
 // its own, for the scaling benchmarks of the reader and of the emitters.
 #pragma once

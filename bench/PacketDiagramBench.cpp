@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The packet diagram command's work for a protocol whose packet has 10 and then 50 fields: the
 // insertions worked out and written into a shown edit control, painted once at the end.
 // diagram_scaling= is the 50-field time over the 10-field time (5 is linear).

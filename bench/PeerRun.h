@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the benchmarks that build a peer's generated code at bench time share: running a build
 // step, the machine's load beside each run's figures, and the medians and ratios they print.
 #pragma once

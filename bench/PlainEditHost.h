@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An edit control over text read straight into its buffer (no file, no lexer) in a hidden
 // 800 x 600 window: the control alone, for benchmarks that time its own drawing and scrolling.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Flattening a property grid's item tree into list-box rows, expanding every item and
 // collapsing every item again (the first category first: each above all the others), over
 // 1,000, 10,000 and 100,000 items (ten categories, each item with no children). All should grow

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reads one document made of the corpus's real WSDL and XSD files with the pull
 // parser, libxml2 (SAX2, from memory), expat and pugixml, each as a consumer
 // would: it touches every element's name and namespace, every attribute's name

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How the WSDL reader's cost grows with the document: for each case a
 // generator writes a document at N and at 16·N (many types, many operations,
 // many schemas imported by one schema, many WSDL documents imported by one,

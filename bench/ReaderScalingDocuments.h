@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The documents whose reading the reader's scaling benchmark times and its
 // scaling tests count: each generator writes a description that grows with
 // count in one direction (types, operations, imported schemas, imported WSDL

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Narrowing a ribbon bar on a hidden frame whose selected tab holds 5, 20 and 80 groups (six
 // captioned buttons each), from roomy to far too small, so that every group is reduced step by
 // step, collapses to its popup button and the rest scrolls. Each step is the ribbon's whole

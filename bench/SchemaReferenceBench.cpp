@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Settling of element references: a schema whose types refer to global
 // elements declared after them (every reference waits and is settled at the
 // end of the schema) against the same schema with the declarations first

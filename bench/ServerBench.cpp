@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The generated server against the peer's generated server on the calculator's WSDL
 // (runtime/example/calculator.wsdl), both generated and built at bench time: kvgen's project with
 // the skeleton filled in (bench/server/calculator_ours.c), and wsdl2h -c with soapcpp2 -c served a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A tab's first colouring of 5 MB of generated C: from loading the file until the parser's pass
 // end (code 3) in MB/s, with the number of block posts (code 2) the window thread received and
 // the longest the parser's task queue grew. Then the time of a keystroke (the character typed and

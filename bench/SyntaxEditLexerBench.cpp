@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The background lexer's full parse of 5 MB of C shaped like a generated "<name>_api.c"
 // (structs, encoder functions with string literals, comments, preprocessor lines), in MB/s
 // against a plain table-driven C tokenizer over the same bytes; and the on-screen parse of 50

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The edit control's paint of one screen of 5 MB of generated C against a plain ExtTextOut of the
 // same rows in the same font into a memory DC of the same size:
 // - Draw into a memory DC, paged through from top to bottom, the buffer without a lexer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Replacing the whole text, 1, 5 and 10 MB of generated C (about 30 bytes a row):
 // - in an editor buffer (delete everything, insert the new text, undo recorded) against loading
 //   the same bytes from a memory file; both should grow linearly, so the times per MB stay flat;

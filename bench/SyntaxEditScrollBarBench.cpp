@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The horizontal scroll bar's update (the longest row found, the bar set) of an edit control over
 // 1 MB and 10 MB of generated C: hbar_scaling= is the 10 MB time over the 1 MB time (1 would
 // mean it does not depend on the length of the text, 10 that it reads every row).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Opening four tabs one after the other, each an edit control over its own buffer of the same
 // 200 KB of generated C, coloured with a copy of the shared lexer configuration's schema: the
 // time from the buffer's making to the first paint, of the fourth tab against the first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Laying out a tab row sized to fit (every tab measured, then shortened longest first) over
 // 10, 100 and 1,000 tabs, against the normal layout of the same tabs (measured only). The time
 // per tab should stay about flat as the row grows, and so should the ratio of the two.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Calls per second over loopback TLS with the support library, as the
 // generated client makes them: a request of a SOAP call's size out and an
 // answer of Content-Length framing back, each on a connection of its own

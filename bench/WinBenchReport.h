@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The figures of a Windows benchmark: printed as "name=value" with the target each is watched
 // against, and written with the process's peak working set into "<benchmark>.csv" in the current
 // folder (one "figure,value,target" row each, the peak working set last).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // kvgen's whole run (read the WSDL document with its schemas, generate, write
 // the files) against the peer wsdl2h -c (another SOAP stack's WSDL-to-C
 // translator, reading the same document and writing its C header), each as a

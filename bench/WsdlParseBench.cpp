@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Parse time and peak memory of whole WSDL documents: the WSDL parser reads
 // each into its model (with its schemas and the built-in ones), and the peer,
 // libxml2's xmlReadFile, builds its DOM tree of the same file (no schema

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CArchive: the library's binary serialization over a CFile, with the object and class maps
 // that let an object graph be stored once and read back whole.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "classlib/Array.h"
 
 IMPLEMENT_DYNAMIC(CByteArray, CObject)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CArray and its typed forms: growable arrays indexed from 0.
 #pragma once
 

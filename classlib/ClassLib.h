@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The whole class library: include this one header.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CCmdTarget: the base of every object that receives commands through a message map, with the
 // reference count that COM-style owners (interface parts, counted references) share.
 #pragma once

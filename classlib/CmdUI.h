@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CCmdUI: an update request for one user-interface item (menu item, control, bar button). It is
 // routed like a command (CN_UPDATE_COMMAND_UI); the handler that answers sets the item's state
 // through Enable, SetCheck, SetRadio and SetText. Classes for other kinds of items derive and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the collection templates share: POSITION, the block allocator of list and map nodes,
 // and the element helpers (comparison and hashing) that a key or element type may overload.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The library's standard command, control and string ids. Programs give these numbers to their
 // menus, accelerators and resources; the library's own handlers answer them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CControlBar: the base of the bars a frame lays out along its edges (tool bars, status bars,
 // dock bars). A frame's RecalcLayout sends each bar WM_SIZEPARENT: a visible bar takes its strip
 // (CalcFixedLayout) from the edge its CBRS_ALIGN_* style names. At idle time a visible bar updates

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "classlib/Controls.h"
 
 IMPLEMENT_DYNAMIC(CStatic, CWnd)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The standard controls: CStatic, CButton, CEdit, CComboBox and CListBox. Each wraps the system
 // control of its class; owner-drawn buttons, combo boxes and list boxes draw (and measure)
 // through DrawItem (and MeasureItem), which the parent's WM_DRAWITEM (WM_MEASUREITEM) is

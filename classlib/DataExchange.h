@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Dialog data exchange: DDX_* move one value between a member and a control (into the member
 // when saving), DDV_* check a saved value. A value that cannot be taken is reported to the user,
 // its control gets the focus and CUserException ends the exchange (see CDialog::UpdateData).

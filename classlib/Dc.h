@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Device contexts: CDC and the scoped DCs of a window (CPaintDC, CClientDC, CWindowDC). A CDC owns
 // the DC it creates or attaches and deletes it when destroyed; the scoped classes release theirs
 // the way they got them. Drawing goes to m_hDC; queries of attributes read m_hAttribDC, which is

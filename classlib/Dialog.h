@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CDialog: a dialog box from a resource template or a template in memory, run modal (DoModal)
 // or modeless (Create, CreateIndirect). Its messages pass the message map first and the dialog
 // manager after; OnInitDialog and OnOK move the controls' values in and out through

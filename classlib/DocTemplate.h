@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CDocTemplate and CMultiDocTemplate: how documents of one kind are made: the document, frame
 // and view classes and the resources of nIDResource (the frame's menu and icon, and the string
 // "window title\ndocument name\nnew name\nfilter name\nfilter extension\nfile type id\nfile type

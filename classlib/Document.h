@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CDocument: the data of one open file, shown by its views. It keeps its path, title and
 // modified flag, loads and saves itself through Serialize, tells its views of changes
 // (UpdateAllViews) and closes itself when its last view goes.

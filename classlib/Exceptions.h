@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The library's exceptions. They are thrown as pointers and the catcher calls Delete():
 //     catch (CArchiveException* e) { ...; e->Delete(); }
 // Memory, resource and invalid-argument exceptions are single static objects (throwing them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CFile: a Win32 file handle with the library's open flags; failures throw CFileException
 // (except Open, which reports them through its result and an optional exception object).
 #pragma once

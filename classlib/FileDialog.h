@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CFileDialog: the common Open and Save As dialogs. The filter is written "Name|*.ext|...||".
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CFormView: a view whose window is a child dialog made from a dialog template: its controls are
 // the view's content, their commands go to the view and its document, the tab and arrow keys move
 // between them, and their values move through DoDataExchange (UpdateData(FALSE) at the initial

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "classlib/FrameWnd.h"
 
 #include "classlib/ControlBar.h"

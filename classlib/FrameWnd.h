@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CFrameWnd: a window that lays out control bars along its edges and a view (or an MDI client)
 // in what they leave, keeps the active view, and routes commands view -> document -> frame ->
 // application. CCreateContext carries what a frame needs to make its view for a document.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // GDI objects: CGdiObject and its pens, brushes, fonts, bitmaps and regions. An object owns the
 // handle it creates or attaches and deletes it when it is destroyed; Detach gives the handle up.
 // FromHandle wraps a handle the caller does not own in a temporary object (see HandleMap.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CPoint, CSize and CRect: the Win32 POINT, SIZE and RECT with arithmetic. Each derives from
 // its Win32 structure and adds no data, so they pass wherever the structures are expected.
 #pragma once

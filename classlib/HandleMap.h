@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CTempHandleMap: the temporary wrapper objects that FromHandle gives for Win32 handles no library
 // object owns (windows not created or subclassed here, the previous object SelectObject returns,
 // a sub-menu, ...). The map owns them; they live until the thread's message loop idles

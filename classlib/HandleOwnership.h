@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What every wrapper of a Win32 handle does with the handle it holds: hand it out safely, take a
 // new one (freeing the one held before), give it up.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CImageList: a common-controls image list. The object destroys the list it creates or attaches;
 // FromHandle wraps a list it does not own in a temporary object.
 #pragma once

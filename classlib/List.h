@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CList and its typed forms: doubly linked lists walked with POSITION values.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CMDIFrameWnd and CMDIChildWnd: a main frame whose client area is an MDI client holding child
 // frames, one per open document window. Commands go to the active child (its view and
 // document) before the main frame.

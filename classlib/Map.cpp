@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "classlib/Map.h"
 
 IMPLEMENT_DYNAMIC(CMapWordToPtr, CObject)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CMap and its typed forms: hash tables with chained buckets.
 #pragma once
 

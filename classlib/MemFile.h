@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CMemFile: a file held in memory, growing in steps of nGrowBytes.
 #pragma once
 

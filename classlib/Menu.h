@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CMenu: a menu handle. The object destroys the menu it creates, loads or attaches; Detach gives
 // it up (for a menu handed to a window, which destroys it then). FromHandle wraps a menu it does
 // not own (a window's menu, a sub-menu) in a temporary object.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Message maps: each class that handles messages or commands keeps a static table of entries,
 // linked to its base class's table. An entry names the message, the command code, the id range
 // and a thunk; the thunk is a function template instantiated for the handler, so the handler's

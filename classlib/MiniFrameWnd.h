@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CMiniFrameWnd: a frame with a small caption, for floating tool windows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The object model of the class library: CObject, its run-time class records, the
 // DECLARE_/IMPLEMENT_ macros that create them, and the debug aids (ASSERT, VERIFY, TRACE).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // OLE documents as far as menus need them: a document holding embedded items, the item selected
 // in a view, and the menu entry of an item's verbs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // COleDateTime and COleVariant: a date value and an owning VARIANT, with their archive forms.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CPrintDialog: the common Print dialog, or the printer of the system's default settings without
 // asking (GetDefaults). The object frees the printer settings and the printer DC the dialog gave.
 #pragma once

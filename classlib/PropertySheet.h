@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CPropertySheet and CPropertyPage: a tabbed dialog of pages (the common controls' property
 // sheet). Each page is a dialog of its own, made when first shown; it hears of activation
 // (OnSetActive, OnKillActive, which saves its values) and of Apply and OK (OnApply), and tells

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CReBar: a control bar holding a common-controls rebar, whose bands hold other bars (tool bars,
 // command bars). The frame lays the rebar out along its edge at the rebar's height; when bands
 // move to another row the frame lays itself out again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CRecentFileList: the most recently used files, newest first, kept in the application profile
 // (one section, entries "File1", "File2", ...) and shown in a menu in place of the first
 // recent-file command.

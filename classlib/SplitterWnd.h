@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CSplitterWnd: a window whose client area holds a grid of panes (views), separated by bars the
 // user drags to share the space. Pane (row, col) has the child id AFX_IDW_PANE_FIRST + row * 16
 // + col; the first column and row get their ideal size, the last ones what is left.

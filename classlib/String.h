@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CString: the library's narrow, growable character string.
 #pragma once
 

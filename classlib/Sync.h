@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Synchronization objects: CCriticalSection, CMutex, CEvent, and CSingleLock to hold one.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CTabCtrl: the common-controls tab control. Tabs are numbered from 0; what a tab holds goes
 // through TCITEM. Notifications (TCN_*) reach the parent, which reflects them back to the
 // control's message map.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // AFX_THREAD_STATE: what the library keeps per thread: the message being pumped and the message
 // being handled, the window being created, the thread's windows and temporary wrappers, its
 // tool tip, and its CWinThread object.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CToolBar: a control bar of command buttons described by an RT_TOOLBAR resource (version 1,
 // image width and height, item count, the command ids, 0 for a separator) and the bitmap of the
 // same id holding one image per button. Loading keeps the ids, the sizes and the image well in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CToolTipCtrl: the common tool-tip control. Tools are named by their window and id; an id of 0
 // names the window itself as the tool.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CTreeCtrl: the common-controls tree view. Items are HTREEITEMs; the text, images, state and
 // data of an item go through TVITEM. Notifications (TVN_*) reach the parent, which reflects them
 // back to the control's message map.

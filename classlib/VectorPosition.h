@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // POSITION-style walking of a std::vector, for the lists the library keeps in vectors
 // (a document's views, a template's documents, the application's templates): a position is the
 // index of the next element plus one, null after the last.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CView: a window that shows a document. A frame makes it from its creation context; it joins
 // the document's views, paints through OnPrepareDC and OnDraw, hears of changes through
 // OnUpdate, and passes the commands it does not handle to its document.

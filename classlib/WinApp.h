@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CWinApp: the application, one per program, and the module's handles: the instance, the
 // resource module strings, menus and bitmaps are loaded from, and the message box of the
 // application.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CWinApp: the document templates and the shell commands that open documents through them.
 #include "classlib/WinApp.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CWinApp: the application profile in the registry and the recent-file list kept there.
 #include "classlib/WinApp.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CWinThread: a thread with a message loop. Run pumps messages: each queued message goes through
 // PreTranslateMessage (the target window and its parents, then the main window) before it is
 // dispatched, and whenever the queue runs empty OnIdle does the idle work (the user interface's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Starting threads: the entry point every CWinThread runs, and AfxBeginThread.
 #include "classlib/WinThread.h"
 

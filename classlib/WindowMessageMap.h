@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Message map entries of window messages (ON_WM_*): each decodes its message's parameters into
 // the handler's arguments, as the handlers of the same name in CWnd declare them. Included by
 // Wnd.h; see MessageMap.h for the machinery.

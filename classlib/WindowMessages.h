@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The library's own window messages, command codes and reserved ids, beside those of Win32.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CWnd: handle maps, creation, subclassing and destruction, and the members that need more than
 // one Win32 call.
 #include "classlib/Wnd.h"

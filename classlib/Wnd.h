@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CWnd: a window of the library. A CWnd is attached to its HWND in the thread's permanent map
 // when it creates the window (Create, CreateEx), subclasses an existing one (SubclassWindow) or
 // attaches to one (Attach); FromHandle of any other window gives a temporary CWnd.

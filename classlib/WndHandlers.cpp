@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CWnd: the default handlers of window messages. Each passes its message on to the window's
 // original procedure; the owner-draw and colour handlers first offer it to the child control.
 #include "classlib/Wnd.h"

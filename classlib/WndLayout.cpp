@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CWnd: the layout of control bars and the window they leave room for.
 #include "classlib/ControlBar.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CWnd: the modal message loop of windows that run modal without a dialog box.
 #include "classlib/ThreadState.h"
 #include "classlib/WinThread.h"

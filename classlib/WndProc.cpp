@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CWnd: the window procedure, message dispatch, command routing, reflection and pre-translation.
 #include "classlib/Wnd.h"
 

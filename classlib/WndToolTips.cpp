@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CWnd: the library's own tool tips. One tool-tip control per thread shows the tool that the
 // window with tool tips enabled reports under the mouse (OnToolHitTest); the tool is replaced
 // whenever the mouse moves to another one.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Run-time folders copied beside a program, as a step of its own that is
 # redone whenever one of the files it copies changes: a copy made only when
 # the program relinks leaves stale headers, sources and rules beside it after

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Writes the text of the file IN into OUT as one C++ raw string literal, for
 # an #include where an expression stands: text kept in the repository as a
 # file of its own becomes a constant of the program at build time.

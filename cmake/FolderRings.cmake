@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The folders of the source tree include one another one way only. These functions find the
 # includes between folders and the folders that reach each other through them.
 

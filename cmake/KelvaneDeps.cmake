@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Third-party libraries as imported targets named alike in both builds.
 if(WIN32)
   # expat, libpng, POCO Foundation and libxml2 are cross-built by scripts/setup into this prefix.

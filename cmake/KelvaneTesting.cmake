@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # One CTest test per binary (or per share of a long native one): under Wine every process start
 # costs time.
 find_package(GTest REQUIRED)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The resource compiler reports no dependencies, so a .res would stay stale when a script it
 # includes, or an image or cursor one of them names, changes. These functions find those files
 # and make every resource script's object depend on them.

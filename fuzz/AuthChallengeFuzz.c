@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The Digest challenge reader of the support library, as the generated client (the example
  * calculator with Digest authentication, project "fd") calls it: any
  * bytes as the value of a WWW-Authenticate line. A challenge it takes is answered, as the client

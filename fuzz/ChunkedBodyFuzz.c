@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The generated packet reader's de-chunking (a corpus service, project "fz"): any bytes as a
  * chunked body, read whole and byte by byte. Both readings must agree on every byte of the
  * body, on where they stopped and on why; a disagreement, a crash or a sanitizer report is a

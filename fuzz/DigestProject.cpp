@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writes the header and source of the example calculator as project "fd" with Digest
 // authentication (kvgen has no option for it: a project's solution file sets it) into the folder
 // named, for the fuzz target of the challenge reader.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef KELVANE_FUZZ_FUZZFILE_H
 #define KELVANE_FUZZ_FUZZFILE_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The generated decoder's finding of the SOAP envelope in a message (a corpus service, project
  * "fz"): any bytes as a header block and a body, multipart/related or not. The envelope it finds
  * must lie inside the body; its markup then goes through the bounds that come before a parse. A

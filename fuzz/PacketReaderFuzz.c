@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The generated packet reader and decoders of a corpus service (round4XSD,
  * generated as project "fz") fed any bytes through a socket pair: the bytes
  * are written and the writing end shut, so the reader meets the end of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* Seeds for the packet reader's fuzz target: every message kind of the
  * service, filled with the demo's sample values and written by the generated
  * sender into a file of its own in the folder named.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The support library's tunnel through an HTTP proxy, whose answer to CONNECT is any bytes: they
  * wait in a socket pair whose writing end is shut, so the reading meets the end of the stream
  * rather than a wait (the CONNECT request goes into the pair unread). It opens the tunnel or

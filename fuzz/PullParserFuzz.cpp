@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The XML pull parser over any bytes: every event is read with its name,
 // text and attributes until the end of the document or a parse exception;
 // anything else (a crash, a sanitizer report, another exception) is a finding.

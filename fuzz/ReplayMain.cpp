@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A main for a fuzz target built without libFuzzer: runs the target once on
 // each file named (or each file of each folder named), so that every finding
 // kept in fuzz/findings/ reruns in the test suite under the sanitizers.

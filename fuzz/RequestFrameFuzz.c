@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The generated server's framing check (a corpus service, project "fz"): any bytes as what has come of
  * a request, told whole or not at once and as they come byte by byte, against a bound small enough
  * to be met. Both tellings must agree; a request told whole must be read by the packet reader from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The schema reader on one schema document read from memory: it reads the
 // schema and settles its references, or says why not through one of its
 // exceptions or its log. Anything else is a finding.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The configuration reader and the solution file on any bytes: a file that
 // loads is written again and must read back as the same record (what we
 // write reads back equal); every node of the configuration tree answers its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The WSDL reader and the emitters on one document: it generates its three
 // files or is rejected through the reader's exceptions or messages. Anything
 // else is a finding. Nothing the document names is fetched.

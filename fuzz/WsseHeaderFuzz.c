@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The support library's check of the Security header of a request, as a generated server runs it:
  * any bytes as the envelope, parsed as the server parses (no network, no entities loaded), then
  * checked under each set of demands a server may make: a UsernameToken (text or digest) against a

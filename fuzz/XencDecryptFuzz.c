@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The support library's decryption of a message, as a generated server would run it on a request:
  * any bytes as the envelope, parsed as the server parses (no network, no entities loaded), then
  * decrypted with the test signer's key, with PKCS#1 v1.5 key transport refused and taken. Every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The generated reader of XOP packages (a corpus service, project "fz"): any bytes as a header
  * block and a body. The parts it finds must lie inside the body, none the root; the envelope's
  * xop:Include elements then take them, each part once, and the whole message goes through the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading a Digest challenge out of WWW-Authenticate values with the support
 // library's reader, the one the generated clients use.
 #include "net/DigestChallenge.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef KELVANE_NET_DOCUMENTLOCATION_H
 #define KELVANE_NET_DOCUMENTLOCATION_H
 

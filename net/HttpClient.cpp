@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The transport-neutral half of the HTTP client: address splitting, request
 // dispatch and the multipart body. The transports live in HttpClientWinInet.cpp
 // and HttpClientCurl.cpp.

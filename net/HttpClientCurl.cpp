@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The HTTP client's transport where the platform's internet interface does not
 // exist: libcurl. The response of a request is received whole when the request
 // is sent, so that its status is known at once, and handed out by read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The HTTP client's transport on Windows: the platform's internet interface.
 #include "net/HttpClient.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A service call over the HTTP client: the envelope goes as a POST with the
 // SOAP headers, and whatever HTTP answer comes back is the call's answer.
 #include "net/SoapCall.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "net/XmlCatalog.h"
 
 #include "net/DocumentLocation.h"

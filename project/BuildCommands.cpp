@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Compile, Compile Demo, Run Demo and Generate Makefile. The compilers and
 // the demo run through the host, which shows their output as it comes; the
 // output pane ends with what became of the run.

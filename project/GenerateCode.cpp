@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Generate Code: the reader and the emitters run on the project's WSDL
 // document. The frame's command puts the new text into the tabs that show
 // the generated files; the command line writes the files themselves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Open: a solution file and the four documents of its project, each in a
 // tab of its own, with the WSDL document made writable for the editor.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "project/ProjectFiles.h"
 
 #include "generator/model/Identifier.h"

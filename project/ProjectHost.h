@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef KELVANE_PROJECT_PROJECTHOST_H
 #define KELVANE_PROJECT_PROJECTHOST_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef KELVANE_SCHEMA_NAMEKEYMAP_H
 #define KELVANE_SCHEMA_NAMEKEYMAP_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The schema parser object: construction, type ids across schemas,
 // look-ups of declarations, the imported-schema records and finalize.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Complex types: simple and complex content, attribute groups, and the
 // element content given to SOAP-encoded arrays.
 

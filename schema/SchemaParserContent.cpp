@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The inner parts of a schema: annotations, model groups and their
 // particles, wildcards, named groups, identity constraints, simple types,
 // and the settling of references met before their declaration.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Element and attribute declarations: global, local, or references to
 // global ones, with their types and occurrence bounds.
 

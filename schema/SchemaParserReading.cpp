@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How the schema parser moves through a document: every loop that looks
 // for a tag stops at the end of the document instead of asking again.
 

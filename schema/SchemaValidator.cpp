@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "schema/SchemaValidator.h"
 
 #include "schema/ComplexType.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The content side of the validator: the child elements of an element walked
 // against its type's content model.
 //

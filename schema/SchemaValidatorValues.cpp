@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The value side of the validator: a text read as the built-in type its
 // schema type finally derives from, checked against the facets of every
 // simple type on the way.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // kvgen: Generate Code and Generate Makefile from the command line. The
 // project folder it writes is complete: the generated sources, the
 // Makefile with Make.rules, the solution file and the support library, so

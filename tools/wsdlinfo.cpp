@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // wsdlinfo: reads a WSDL document with its schemas and prints how much of
 // each kind it holds, or the parser's messages when it fails.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "wsdl/Operation.h"
 
 #include "wsdl/Message.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "wsdl/SchemaLinks.h"
 
 #include "schema/SchemaParser.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef KELVANE_WSDL_SCHEMALINKS_H
 #define KELVANE_WSDL_SCHEMALINKS_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "wsdl/SoapExtension.h"
 
 #include "wsdl/Message.h"

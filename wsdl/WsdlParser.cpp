@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The WSDL parser object: construction, set-up with the built-in schemas and
 // the SOAP binding extension, the error report, the model accessors and the
 // clean-up. The parse itself lives in files of its own.

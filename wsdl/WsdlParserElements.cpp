@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The top-level elements read into the model: embedded schemas, messages and
 // their parts, port types and their operations, bindings with their records
 // of extensibility-element ids, and services with their ports.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Names of the document resolved to model objects.
 
 #include "schema/QualifiedName.h"

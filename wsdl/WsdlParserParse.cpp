@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The parse driver: the step routine that classifies the next tag, the state
 // machine the caller advances one element at a time, and the elements around
 // the model (definitions, documentation, annotations, imports, extensibility

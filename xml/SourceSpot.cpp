@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "xml/SourceSpot.h"
 
 std::string locatedMessage(const SourceSpot& spot, const std::string& message)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef KELVANE_XML_SOURCESPOT_H
 #define KELVANE_XML_SOURCESPOT_H
 

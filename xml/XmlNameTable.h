@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef KELVANE_XML_XMLNAMETABLE_H
 #define KELVANE_XML_XMLNAMETABLE_H
 

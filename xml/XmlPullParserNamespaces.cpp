@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "xml/XmlPullParser.h"
 #include "xml/XmlCharClasses.h"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The user guide: its pages are Markdown in docs/ (the generated API's page is docs/kvgen.md
 # itself), each starting with its "# Title" line. pandoc turns each into a page of the build's guide
 # folder, framed by page.pandoc.html; the start page's contents lists, the contents file and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The program's resource and command ids, shared by the resource script and the code.
 #pragma once
 

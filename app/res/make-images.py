@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Draws the program's bitmaps and icon (run from this folder; writes the .bmp and .ico files)."""
 import os
 import struct

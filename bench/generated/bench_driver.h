@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* What the two drivers of the generated-code benchmark share: the shapes of
  * the payloads, the rate of a step, the peak memory of one, and the lines
  * both print ("<case> <value>"), which GeneratedCodeBench reads. */

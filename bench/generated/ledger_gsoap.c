@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The peer's side of the generated-code benchmark: the C that wsdl2h -c and
  * soapcpp2 -c generated from ledger.wsdl, driven as its own client and server
  * would drive it. In memory, requests are written to a string (soap->os) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* Our side of the generated-code benchmark: the C kvgen generated from
  * ledger.wsdl, driven as its client and its server would drive it. It
  * includes the generated source itself, so that in memory a message is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The peer's server for the server benchmark: the C that wsdl2h -c and soapcpp2 -c generated from
  * the calculator's WSDL, served the way its documentation serves: a thread per connection, kept
  * connections (SOAP_IO_KEEPALIVE), SIGPIPE ignored, TLS through its OpenSSL layer when a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* Our server for the server benchmark: the skeleton kvgen writes for the calculator's WSDL,
  * filled in as the example service is (without its printing), on the support library's server
  * with its defaults (a worker per processor), answering GET ...?wsdl with the WSDL it was built

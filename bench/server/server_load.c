@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The server benchmark's clients: CLIENTS threads that each call Add on the calculator service
  * over and over for SECONDS, each waiting for its answer before the next call, on a kept
  * connection ("kept") or on a new connection per call ("new"), in plain HTTP or over TLS

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "generator/emit/DemoFile.h"
 
 #include "generator/emit/DemoSamples.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "generator/emit/GeneratorRun.h"
 
 #include "generator/emit/DemoFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "generator/emit/PacketDecoder.h"
 
 #include "generator/model/EmitContext.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "generator/emit/ServerDispatch.h"
 
 #include "generator/emit/Mtom.h"

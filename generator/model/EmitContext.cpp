@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "generator/model/EmitContext.h"
 
 // The message keys read only the view: they are worked out on a thread of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef KELVANE_GENERATOR_MODEL_PAIRHASH_H
 #define KELVANE_GENERATOR_MODEL_PAIRHASH_H
 

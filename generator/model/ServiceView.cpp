@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "generator/model/ServiceView.h"
 
 #include "generator/model/Identifier.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "generator/model/ValueFacets.h"
 
 #include "generator/model/ServiceView.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "generator/sample/SampleRequest.h"
 
 #include "generator/model/NameForms.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The requests sent from the call window, a file for each in the project folder.
 #include "project/call/CallHistory.h"
 

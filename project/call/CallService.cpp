@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One reading of the project's WSDL document for the call window, kept
 // until the document changes on disk.
 #include "project/call/CallService.h"

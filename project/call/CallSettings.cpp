@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The call window's settings, kept in the project folder without a password in clear.
 #include "project/call/CallSettings.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A request checked before it is sent: the envelope's shape by hand, the
 // body's content by the schema validator, each problem where it stands.
 #include "project/call/RequestCheck.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading an answer for the user: its fault in words, and the answer indented.
 #include "project/call/SoapAnswer.h"
 

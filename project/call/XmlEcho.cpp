@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An element read back into a small tree and written out indented, for
 // showing answers and fault details.
 #include "project/call/XmlEcho.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* Reading a Digest challenge: a token68 or a stray byte between challenges
  * is passed over, a quote left open ends the reading. */
 #include "tessaro_digest_challenge.h"

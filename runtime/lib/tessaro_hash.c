@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: digests and random bytes from the platform's crypto. */
 #include "tessaro_hash.h"
 

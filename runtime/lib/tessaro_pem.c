@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: PEM files on Windows (tessaro_pem.h). */
 #ifdef _WIN32
 #include "tessaro_pem.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: sockets over POSIX or Winsock. */
 #include "tessaro_socket.h"
 #include "tessaro_socket_sink.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: TLS client and server sessions on OpenSSL (every platform but Windows). */
 #ifndef _WIN32
 #include "tessaro_socket_sink.h"

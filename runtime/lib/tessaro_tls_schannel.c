@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: TLS client and server sessions on Windows, through the system's
  * TLS (Schannel, by SSPI). A client checks the server's certificate here
  * (crypt32's chain and SSL policy), so that a CA file can stand for the

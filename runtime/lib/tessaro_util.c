@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: helpers. */
 #include "tessaro_util.h"
 

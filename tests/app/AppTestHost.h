@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The program started in the test process as it starts itself (the application's InitInstance with
 // its main frame), with the message boxes, started processes and shell opens recorded instead of
 // shown or run, a profile of its own and a private project folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The road past Generate Code through the frame's commands, with the window's messages pumped
 // while the programs run: File New on a corpus document (which copies the program's libraries
 // itself), Generate Code, Compile Demo with the machine's mingw-w64 compiler and Run Demo;

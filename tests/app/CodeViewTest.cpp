@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The code view's own commands on an editor tab: bookmarks with their update rule, case and the
 // lexer configuration every view is given.
 #include "AppTestHost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One user's session in the program, from File New on our example document to closing the
 // frame: generation, the editor's commands in the "_api.c" tab, the editor options, the project's
 // properties and build commands, Close and the recent entry. Dialogs are filled from inside

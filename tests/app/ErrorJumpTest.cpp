@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A compiler's error in the Output pane leads to its line: the message forms of gcc and Visual
 // C++ read, a double-click and the error keys going to the place in the file's tab, the pane
 // tall enough to read a build and keeping all of its log.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Closing the program while a build runs asks first: No keeps the window and the build, Yes ends
 // the build's programs, every one the compiler started included, before the window goes. Before,
 // the compiler went on and wrote its output after the window had gone.

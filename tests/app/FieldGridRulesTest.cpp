@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the field grid shows for a field, on the records alone: the read-only matrix after an
 // edit for text, integer and bit fields, the data type and length a refresh derives, and what
 // selecting a field shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // File New: the New Project dialog's checks in their order, then the project's files, the
 // libraries' copies (whole, run after run), tabs and recent entry; Cancel changes nothing.
 #include "AppTestHost.h"

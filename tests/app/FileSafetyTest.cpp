@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Save, Close and Generate Code against the files their tabs show: a tab whose text stands in its
 // file is not written again, and a file another program changed since its tab loaded it is
 // written only after the user answered (Yes reloads it, No keeps the tab's text, Cancel stops).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The themed flat border on the output pane's edit, which shows both scroll bars: the frame runs
 // all round the window's edge in the theme's colour, and the corner between the bars is one piece. The
 // edit is made as the frame makes it, with both bars in its style from the start.

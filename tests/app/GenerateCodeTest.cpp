@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Generate Code run by its menu id on a corpus document: the output pane's texts, the three
 // source tabs replaced and marked modified, and Save writing them as kvgen writes its files.
 #include "AppTestHost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A real-time guard against a hang in a test that runs several threads at once. Each thread taking
 // part says what it is doing before each step; a step that has not ended after the limit is a
 // hang (a deadlock, a wait nothing will satisfy), since every step is short. The watchdog then

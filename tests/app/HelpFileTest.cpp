@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The user guide: help.chm is a real compiled help file holding every page written, beside the
 // program and the pages themselves; Help Topics opens it in the viewer or the program's help window.
 #include "AppTestHost.h"

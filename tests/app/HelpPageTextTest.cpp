@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading a guide page's HTML into the paragraphs the help window shows.
 #include "app/HelpPageText.h"
 

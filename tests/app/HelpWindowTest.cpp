@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Help always opens: in the HTML Help viewer where it draws pages, otherwise in the program's own
 // help window (a prefix without a browser or an HTML engine shows it too); F1 opens the page of
 // the dialog, pane or editor it is pressed in; a page that cannot be shown is said.

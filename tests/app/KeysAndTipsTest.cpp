@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Keys, tips and prompts: every key a menu item shows reaches the frame as that item's command
 // from an editor tab's focus and from the output pane's, through the message loop's own
 // pre-translation; every tool bar button has a tool tip and a status-bar prompt; the status bar

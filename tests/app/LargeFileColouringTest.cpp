@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The "_api.c" Generate Code writes for a large corpus document (about 3 MB) in a tab of the
 // program: its background parse ends, the screen shows the schema's colours and fold nodes,
 // Collapse All hides every block's rows; and the colours left by a burst of typing equal those

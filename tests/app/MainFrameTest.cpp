@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main frame: its command table's update rules, the windows it lends the docking panes, and
 // saving when it closes.
 #include "AppTestHost.h"

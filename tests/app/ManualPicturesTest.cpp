@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The user guide's pictures of the real screens: the program walked from File New to Run Demo on
 // the example service, each screen captured as the display shows it. Runs only when
 // KELVANE_MANUAL_PICTURES names the folder the pictures go to (scripts/manual-pictures sets it

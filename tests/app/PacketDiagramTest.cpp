@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The packet diagram: the cells of a field's line, the insertions of the tables and the text they
 // leave, against golden files; and the command by its menu id writing that text into the
 // protocol's ".diagram" tab.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Project Properties, Options with "config\config.ini", and the About box, each run by its
 // command on the frame.
 #include "AppTestHost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The properties pane of docking pane 702: its four grids with their items, one grid shown,
 // creation run twice, layout under the tool bar and without it, and the focus.
 #include "AppTestHost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The checks behind the properties pane's edits, on the records alone: every refusal with its
 // message and the value shown again, what a record takes, which tree item is renamed and when
 // the field grid follows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The protocol editor in the running program, with records and tree items the tests make:
 // selecting an item chooses and fills a grid and brings its protocol's tabs forward (opening its
 // files when none is open); an edit in a grid reaches the record, renames the tree item or is

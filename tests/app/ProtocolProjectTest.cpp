@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The protocol editor reached by a user: the View menu shows and closes its panes, the solution
 // tree's commands add and remove protocols, packets and fields, the protocols are kept beside the
 // solution file and come back when the project is opened again, and their file reads back what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The protocol records' bounded text copy: a text fits with its NUL or leaves the field alone.
 #include "app/ProtocolRecords.h"
 

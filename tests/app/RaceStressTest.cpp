@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The program under a storm: typing in two tabs while the lexer configuration and a schema file are
 // replaced every 200 ms (as another editor saves them) and the editor options' Color page applies.
 // Nothing may hang (a watchdog ends a hung run and says which thread was doing what), crash or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The rough edges a first user met: the title after Close, File New's name hint and folder
 // picker start, drop-down lists of several rows, and Save leaving a scrolled tab where it is.
 #include "AppTestHost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // kelvane.exe started as a user starts it, its main window captured from the screen with GDI
 // (kept as kelvane-screenshot.bmp beside the test log) and its parts found where they belong.
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CArchive: the byte layout of counts, strings, classes and objects, round trips of object
 // graphs, and the refusals (wrong class, bad index, bad schema) without leaks.
 #include "classlib/ClassLib.h"

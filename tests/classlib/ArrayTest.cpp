@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CArray: growth steps, insertion and removal, and elements that own memory.
 #include "classlib/ClassLib.h"
 

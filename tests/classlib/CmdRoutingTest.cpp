@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Command routing through nested command targets (frame -> view -> document), update requests
 // with CCmdUI, handler look-up, reflected update codes, and the reference count.
 #include "WindowTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Painting through CDC into a memory bitmap and reading the pixels back: fills and frames, pens,
 // brushes and fonts selected and restored, clipping, origins, and the scoped DCs of a window.
 #include "WindowTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The exceptions: thrown as pointers, caught by base, freed by Delete, described in text.
 #include "classlib/ClassLib.h"
 

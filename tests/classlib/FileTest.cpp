@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CFile on disk and CMemFile in memory: reading, writing, seeking, attach and detach.
 #include "classlib/ClassLib.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CPoint, CSize and CRect: the arithmetic that layout code leans on.
 #include "classlib/ClassLib.h"
 

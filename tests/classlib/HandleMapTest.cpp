@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Permanent and temporary wrapper objects: which object FromHandle gives for a handle, and that
 // temporaries never destroy what they wrap.
 #include "WindowTestSupport.h"

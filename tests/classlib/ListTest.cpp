@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CList: order of insertion and walking, search, removal while walking.
 #include "classlib/ClassLib.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CMap: the iteration order that saved data depends on, look-up, removal and re-hashing.
 #include "classlib/ClassLib.h"
 

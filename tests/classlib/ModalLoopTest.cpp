@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A window's own modal loop: its result, WM_QUIT passing through it, showing on idle.
 #include "WindowTestSupport.h"
 

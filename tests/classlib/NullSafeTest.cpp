@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Optional objects passed as null pointers: built with the release build's optimisation, where a
 // member call through null would let the compiler drop the check and crash or read garbage.
 #include "WindowTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Run-time class records: creation by name, the module's class list, kinds and downcasts.
 #include "classlib/ClassLib.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The menu entry of an embedded item's verbs: greyed without verbs, a command for one, a submenu
 // for more (with the convert command when asked, and no more verbs than the id range holds); only
 // verbs meant for the container's menu count.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // COleVariant in archives: a string's byte form, and damaged or unsupported data refused with
 // the archive exception. (Every value kind round-trips in the property-exchange tests.)
 #include "classlib/ClassLib.h"

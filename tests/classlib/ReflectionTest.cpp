@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Notifications a parent receives about a child control are offered back to the child first:
 // WM_COMMAND and WM_NOTIFY codes, control colours and owner drawing.
 #include "WindowTestSupport.h"

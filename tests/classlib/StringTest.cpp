@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CString: extraction, search, editing, formatting and buffer access at their edges.
 #include "classlib/ClassLib.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Subclassing a control the library did not create: its messages pass the object's map first and
 // its own procedure after; unsubclassing gives the original procedure back.
 #include "WindowTestSupport.h"

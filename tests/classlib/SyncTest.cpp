@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Synchronization objects: ownership, re-entry and the scope of a CSingleLock.
 #include "classlib/ClassLib.h"
 

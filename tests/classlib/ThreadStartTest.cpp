@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Threads started through AfxBeginThread: workers run their function at the priority asked and
 // know their own CWinThread; threads with a message loop run InitInstance, pump until WM_QUIT and
 // give its code; auto-deleting objects go when their thread ends; classes that are no thread start

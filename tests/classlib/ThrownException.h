@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Test helpers for the library's pointer exceptions: run a call, catch what it throws, free it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The library's own tool tips: a window with tool tips enabled shows the thread's tool-tip control
 // the tool under the mouse, and replaces it when the mouse moves to another one.
 #include "WindowTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Tree and tab controls driven through their windows: items built from a table come back as
 // given, however long their text; selection changes reach the control's own message map first.
 #include "WindowTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The message loop of CWinThread/CWinApp: idle work, pre-translation along the window tree, the
 // end of the loop, and what a handler's exception becomes.
 #include "WindowTestSupport.h"

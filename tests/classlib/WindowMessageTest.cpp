@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A real window under Wine receiving its mapped messages: ON_WM_* decoding, ON_MESSAGE,
 // ON_REGISTERED_MESSAGE, commands and ranges, timers, creation and destruction.
 #include "WindowTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Helpers for tests that drive real windows: bounded message pumping and a plain top-level window
 // class. Nothing here waits without a bound.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Writes a small tree of files for a case under ROOT, emptied first, from `path|content` lines
 # (`<nl>` breaks a line of content).
 function(kelvane_write_case_tree root files)

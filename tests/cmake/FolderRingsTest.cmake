@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 cmake_minimum_required(VERSION 3.20)
 # Run with cmake -DWORK_DIR=<scratch folder> -DSOURCE_DIR=<source tree> -P: checks the ring finder
 # on small trees, then that no folder of the source tree reaches itself through its includes.

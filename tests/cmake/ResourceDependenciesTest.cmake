@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 cmake_minimum_required(VERSION 3.20)
 # Run with cmake -DWORK_DIR=<scratch folder> -P: builds small resource trees and checks the files
 # each script is found to depend on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Mutated corpus documents through the reader and the emitters: every
 // mutation must end either in generated text or in a rejection that says
 // what went wrong and where; a crash is caught by the sanitizers and a hang

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // A WSDL document of one-way rpc/encoded operations over SOAP-encoded

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // WSDL documents parsed into the emitters' view, emitted, and the generated

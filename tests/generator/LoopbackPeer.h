@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // C text for driver programs: a peer thread on a loopback listener that

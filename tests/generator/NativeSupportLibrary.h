@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // The support library as the native tests' programs link it: compiled with the programs' own flags

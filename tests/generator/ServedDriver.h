@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The generated server's tests drive it with C programs built against the
 // library of tests/generator/emit/data/server/served.wsdl, beside
 // served_driver.h (the C they share: threads, the server started, a

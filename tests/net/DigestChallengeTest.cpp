@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Digest challenge read from WWW-Authenticate values: the first one the
 // client can answer, among other schemes and challenges it cannot.
 #include "net/DigestChallenge.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every failed fetch says why, against servers on the loopback that refuse,
 // answer with an error, never answer, answer too slowly, or present a
 // certificate no system trusts; and local names that cannot be read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Temporary files of downloads: new names only, exact bytes, removal unless kept.
 #include "support/ScopedWorkingFolder.h"
 #include "support/TestFiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fetching documents: downloads against a loopback server, the fetch cache,
 // local names and the clean-up of downloads.
 #include "support/LoopbackHttpServer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The HTTP client against a server on the loopback interface: the same test in
 // both builds drives libcurl natively and the platform's client under Wine.
 #include "support/LoopbackHttpServer.h"

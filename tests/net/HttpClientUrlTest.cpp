@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Taking addresses apart: scheme, user information, host, port and path.
 #include "net/HttpClient.h"
 #include "net/UrlParts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Service calls against loopback servers: the same test drives libcurl
 // natively and the platform's client under Wine.
 #include "support/LoopbackHttpServer.h"

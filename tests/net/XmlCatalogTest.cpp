@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // XML catalogs: which entry maps an address (exact, longest rewrite,
 // longest suffix, next catalogs, the first catalog before the later ones),
 // relative targets against the catalog or its xml:base, the files that

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The Debian package of kvgen as a user meets it: it holds the files listed in kvgen-deb.files and
 # no other, its control names what kvgen loads and its version a Debian revision, and installed
 # into a scratch root (dpkg -x) its kvgen runs from there: it reads the schemas and catalog

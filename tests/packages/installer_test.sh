@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The Windows installer as a user meets it, under Wine in a prefix of its own (a fresh machine):
 # installed with Enter on its pages, its last page starts the program; installed again silently, it
 # puts the program and its run-time folders under Program Files, a Start

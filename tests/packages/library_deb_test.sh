@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The shared support library's packages as a user meets them: libtessaro1 holds the library alone
 # (its soname's link and the .so link are the -dev package's), and installed with libtessaro-dev
 # into a scratch root (dpkg -x) a project kvgen writes links it in place of its own copy, found by

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds the packages with scripts/package from the Release trees named, then tests each: the
 # .deb installed into a scratch root, the installer under Wine.
 #   packages_run.sh NATIVE_RELEASE_TREE WINDOWS_RELEASE_TREE

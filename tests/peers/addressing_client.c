@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The peers' addressing client: calls Add and Greet of wsdl/addressing.wsdl at the endpoints given
  * (SOAP 1.1, then SOAP 1.2), each answer checked for its Action and RelatesTo. */
 #include <stdio.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // node-soap serves wsdl/addressing.wsdl and checks the addressing headers of each request on the wire:
 // its Action (the operation's), a urn:uuid: MessageID, To (the address called) and an anonymous ReplyTo;
 // it answers with the response's Action and RelatesTo the request's MessageID, and prints its port.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # WS-Addressing with the peers, on wsdl/addressing.wsdl in SOAP 1.1 and 1.2: zeep calls the generated
 # server with the headers its own reading of the WSDL's Actions adds, and with its WsAddressingPlugin
 # (on the WSDL without them, its Actions taken from soapAction); our client calls a node-soap server

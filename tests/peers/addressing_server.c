@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The peers' addressing server: the generated server of wsdl/addressing.wsdl on a free loopback port
  * (printed first), printing the addressing headers of each request it serves. */
 #include <stdio.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Writes the C driver of one generated library: a client that sends every operation's request
 (filled with the sample values) and prints what the response decoded to, and a server that prints
 what each request decoded to and answers with the response message (filled with its samples).

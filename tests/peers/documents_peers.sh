@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # zeep and node-soap load the service from the generated server's ?wsdl, whose schema stands a folder up
 # (../common/types.xsd, which includes more.xsd beside it), and call it at the address the served WSDL
 # names, as they find it there: the server hands out the copies kvgen made of those documents.

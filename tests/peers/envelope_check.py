@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Strict schema check of the envelopes we send: the service's schemas (embedded and imported),
 element declarations for the rpc wrappers that the WSDL implies (operation name, or name +
 "Response", in the soap:body namespace, one unqualified accessor per part), and the SOAP 1.1 and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The peer that answers our client with MTOM: the C that wsdl2h -c and soapcpp2 -c -S generate from
  * wsdl/values.wsdl, serving echoBlobs with every binary of its answer as a part of its own that an
  * xop:Include names (SOAP_ENC_MTOM, each value given a MIME type). The other operations answer a

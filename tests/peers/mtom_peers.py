@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """MTOM against independent stacks: the generated server of wsdl/values.wsdl set to MTOM echoes
 echoBlobs (a binary of 200,000 bytes, a hexBinary, two small binaries repeated). node-soap calls
 it with MTOM forced, the binary as a part of its own that an xop:Include names, and reads the XOP

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """node-soap, the SOAP server made from the WSDL (soap_server.js): it answers with the output
 samples (in turn with a fault where the operation declares one, then with an unlisted enumerated
 value where the response has an enumeration) and records what it received."""

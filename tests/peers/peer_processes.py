@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Child processes of the peer test: started in their own session, read line by line on a
 thread, and always stopped (by their own process id) when the block that started them ends."""
 

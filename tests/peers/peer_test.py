@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: Apache-2.0
 """The generated code against two SOAP stacks nobody here wrote, for the WSDLs of wsdls.tsv.
 
 For every WSDL: kvgen writes the library for the target; a C driver made from the generated

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Sample trees in the shapes the peers take them (node-soap objects, zeep arguments), values as
 the peers give them back flattened and normalised, and the comparison of both."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Sample values for the messages of an operation, derived from the schema: every leaf gets a
 value of its type that is unique within the message where the type allows it, so that a value that
 arrives under the wrong name or not at all is seen. Repeated elements get two items, or as many as a maxOccurs up to 7 admits; the branches

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # zeep and node-soap call the example server (the generated server, runtime/example/calculator_server.c):
 # each reads the service's description from its GET ?wsdl and calls Add and Greet, through a relay
 # that records what crosses the wire; every answer of our server is then checked against the schemas.

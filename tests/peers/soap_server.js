@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A SOAP server made by node-soap from a WSDL: it answers every operation with the sample values
 // it is given and records, one JSON line each, what it received (the raw request, and the
 // arguments and headers node-soap decoded from it). It listens on loopback only, on a free port

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """The support library as the peer tests' native programs link it: its C sources, and those compiled
 once into objects for a run that links several programs with the same flags."""
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The transport tests' client of the calculator service: COUNT calls of Add on one client, each
  * printed as a JSON line, then the client closed. Options set the client's TLS and proxy.
  *   transport_client ENDPOINT COUNT [--ca FILE] [--no-verify] [--proxy PROXY] [--direct] [--timeout S]

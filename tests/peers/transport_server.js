@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The calculator service (runtime/example/calculator.wsdl) made by node-soap, for the client's
 // transport tests: over https when given a certificate and key, else plain http. It records one
 // JSON line per TCP connection it accepts and per call; with "close" it ends each connection after

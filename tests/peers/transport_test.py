@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: Apache-2.0
 """The generated client's transport against node-soap's calculator service (transport_server.js):
 https with a test authority and certificates that openssl makes for this run (one per way a
 certificate is refused), one connection for many calls, a server that closes after each answer,

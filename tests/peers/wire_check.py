@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: Apache-2.0
 """What crosses the wire between a peer and our side, checked against the schemas. A relay on
 loopback passes every connection on to the real server and records both of its byte streams; the
 record is then read back into HTTP messages, and each SOAP message is checked by envelope_check

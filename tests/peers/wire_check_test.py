@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: Apache-2.0
 """The wire check on records written by hand: sound exchanges pass, and each way a message can be
 wrong (in its envelope, its WS-Addressing or WS-Security headers, its XOP package or its HTTP
 framing) is caught; and zeep, set up as it reads our server's answers, refuses what the schemas

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Sourced by the peer scripts: start_wire_relay PORT RECORD_DIR puts wire_check.py's relay in front
 # of the server on PORT, recording every connection into RECORD_DIR, and sets relay_port and
 # relay_pid; wire_check CHECK_ARGS... checks the record (wire_check.py check) and prints its lines.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """The parts of a WSDL 1.1 document and its schemas that the peer test needs: the operations of
 the SOAP 1.1 binding (or of the SOAP 1.2 one) with their messages, and an index of the schema components, read with lxml
 independently of Kelvane's own reader."""

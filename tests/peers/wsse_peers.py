@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """zeep's WS-Security against the generated server (wsse_server.c): each row calls Add with one of
 zeep's ways of securing a request and prints what came back. Its UsernameToken, as text and as
 digest, with and without a Timestamp; its Signature and BinarySignature (python3-xmlsec) with

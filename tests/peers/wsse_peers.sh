@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # zeep's WS-Security against the generated server: wsse_server.c serves the example service with
 # WS-Security settings, and wsse_peers.py calls it with zeep's UsernameToken and Signature; the rows
 # printed must be those below. The server's signed answers are verified by zeep (python3-xmlsec).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The example service served with WS-Security, for the peers' WS-Security rows:
  *   wsse_server user   requests must carry a UsernameToken of alice (password "secret"), as text or
  *                      digest, nonces remembered

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """zeep, the SOAP client driven from the WSDL: one service proxy per run, nothing fetched from
 the network (the SOAP encoding schema is read from disk), the raw messages of each call kept.
 Against our server zeep reads strictly, so an answer that breaks the WSDL's schemas raises."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The exact bytes of the lines Compile, Compile Demo and Generate Makefile start.
 
 #include "project/BuildCommandLines.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The project commands against a fake host: the order of their steps, the
 // texts they show, which tabs they touch and the files they write.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A Unix project laid out as File New lays it, its lib folder copied whole from the program's
 // folder (lib/bin/win32 holding the Windows build of the support library), builds with a bare
 // make after Generate Code and Generate Makefile, and its demo gets its answers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Loopback sockets for the support library's tests, on POSIX and on Winsock alike.

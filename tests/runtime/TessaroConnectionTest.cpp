@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The support library's connect deadline, proxy tunnel and kept connections over loopback, on
 // POSIX and under Winsock.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The support library's Digest challenge reader at the edges its C callers
 // meet: the caller's room, the span of text given, the Basic challenge seen
 // before, and nothing of a challenge passed over left in the one taken.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The support library's digests against the published test vectors, its
 // random bytes: filled, and not the same twice; and its answer to a Digest
 // challenge, read back parameter by parameter.

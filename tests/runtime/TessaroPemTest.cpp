@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The PEM reader of the Windows build (CryptoAPI's decoders): a PKCS#8 and a PKCS#1 file of one key
 // give the same key blob, blocks are found one after another, and what is no key (a certificate, an
 // encrypted key, a damaged block) gives none.

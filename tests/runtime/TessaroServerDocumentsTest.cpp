@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What a server hands out for GET and HEAD: the WSDL and the documents its
 // list names (one in a parent folder of the WSDL's among them), found by the
 // end of the request's path; nothing else that lies beside them, whatever

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The server against peers that hold what they can: each row runs an attack and makes a normal
 // client's call meanwhile, which must be answered (within a generous outer bound: a worker held by
 // the attack holds it for tens of seconds). The server reads its requests itself, as the generated

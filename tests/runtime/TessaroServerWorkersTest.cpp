@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How many workers the server runs when its configuration leaves the count to it: one for each
 // processor the process may run on, so that a server kept to some of them (taskset) does not
 // crowd them with a worker for every processor of the machine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The support library over loopback: time-outs, end of stream, partial
 // arrivals and sends larger than the socket buffers, the bounded line reader.
 

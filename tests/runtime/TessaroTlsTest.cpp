@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The support library's TLS sessions over loopback. The TLS peer is an OpenSSL server whose certificates
 // a test authority made for this run: one per way a certificate is refused.
 // (The Windows build's sessions are driven by the generated client's tests

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What arrives in a Security header is checked whatever the settings ask
 // for: a wrong password, a nonce used before, a token or Timestamp too old are
 // refused even where nothing is required, and a header for another node is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A signature's KeyInfo may name the signer's certificate instead of
 // carrying it: by issuer and serial, subject key identifier or SHA-1
 // thumbprint, in a SecurityTokenReference or an X509Data. Each is resolved

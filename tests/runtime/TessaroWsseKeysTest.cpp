@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The platform's keys and signatures (libcrypto on Unix, BCrypt and
 // CryptoAPI on Windows) against libcrypto's own: a key read from PEM (PKCS#8
 // or PKCS#1), or on Windows from a PFX, signs the very bytes openssl signs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The memory of nonces a server keeps: a nonce seen again within its time is
 // a replay, one whose time is up may come again, and a full memory refuses a
 // new nonce rather than forgetting one still within its time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // XML Signatures of WS-Security against an independent implementation: the
 // xmlsec1 command verifies what the support library signs, and the library
 // verifies what xmlsec1 signs. Every way a signed message can be bad is

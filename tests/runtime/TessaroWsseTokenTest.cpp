@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Security header the support library puts on a message going out: a
 // UsernameToken with its password as text or as a digest, its Nonce and
 // Created; a Timestamp; mustUnderstand; the envelope's own Header kept. And

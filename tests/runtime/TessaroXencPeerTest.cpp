@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // XML Encryption against independent implementations, both ways: the
 // xmlsec1 command and python3-xmlsec decrypt what the support library
 // encrypts, and the library decrypts what they encrypt from templates, for

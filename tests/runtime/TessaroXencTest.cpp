@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // XML Encryption by the support library, both ways, on the platform's
 // crypto: each data method, key transport and key reference comes back as
 // it was sent, the chosen header blocks too, and nothing of the secret

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the WS-Security tests share: an envelope secured by the support
 // library, read back with libxml2 and asked with XPath.
 #ifndef KELVANE_TESTS_RUNTIME_WSSETESTSUPPORT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the XML Encryption tests share: the committed keys, a message
 // encrypted and decrypted by the support library, and the CipherValues of a
 // message to tamper with.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The side-by-side runner against stand-in programs: of all its copies one fails, after writing more
 # lines than a glance at its end shows, and the runner fails naming that copy alone, with every line
 # it wrote.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: Apache-2.0
 """python3-xmlsec as the peer of the support library's XML Encryption tests.
 
 xenc_peer.py encrypt TEMPLATE MESSAGE CERT BITS OUT

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // kvgen's link lays the functions a run executes (tools/kvgen/kvgen.order,
 // written by scripts/kvgen-code-order) side by side at the front of its
 // code, so that a run makes their pages resident and few others. A list

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The generated decoder's work grows linearly with the message: a message
 // of N items (numbers read item by item, structs read straight into their
 // struct) and one nested N deep, each counted at N and at 4N in a driver

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One case of the scaling guards at one size: "scaling_work CASE N FOLDER"
 // writes the case's document of size N into FOLDER and does the case's work
 // on it, and only that work is counted: the instruction count is switched on

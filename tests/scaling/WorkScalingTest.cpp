@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The reader's and the emitters' work grows linearly with the document:
 // each case's work is counted at N and at 4N (ScalingWork.cpp does it). A
 // chain of types each holding the one before, one type of many members,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Small parts of the schema model: names, the error log, the content model a
 // group shares, a type's attributes by name and where names were first
 // referenced.

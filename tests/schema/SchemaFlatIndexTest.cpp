@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "schema/FlatIndex.h"
 
 #include <gtest/gtest.h>

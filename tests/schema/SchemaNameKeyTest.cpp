@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "schema/NameKey.h"
 #include "schema/NameKeyMap.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Content models, wildcards, groups, identity constraints and simple types.
 
 #include "SchemaParserTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Real schema documents: each parses, or fails with a message that says
 // where; none crashes, hangs or leaks (the sanitizers watch the last two).
 // The built-in schema files of the program are read the same way.

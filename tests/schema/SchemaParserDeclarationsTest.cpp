@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Element and attribute declarations, references and their settling.
 
 #include "SchemaParserTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Whole schema documents: the schema element, includes, redefines, imports
 // and the type look-ups across schemas.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Schema documents written to hurt the parser: includes, imports and
 // redefines that name themselves under ever new spellings, chains that never
 // end (also made up by a server), and floods of references.

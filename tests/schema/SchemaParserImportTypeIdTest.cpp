@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Declarations taken from another schema (element and attribute references,
 // attribute groups, references settled late) carry type ids of the schema
 // that takes them: an id names the same type there as it did where it came from.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // References to global elements met before their declaration: each waits
 // under its name, is settled once (at the declaration, or when the schema
 // ends), and a particle whose content model has gone in between is passed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where element and attribute names stand in documents: global
 // declarations and references in their schema's namespace, local ones as
 // form or the schema's form defaults say, settled references like their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "schema/SchemaConstants.h"
 #include "schema/SchemaParserException.h"
 #include "schema/SimpleType.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "schema/ComplexType.h"
 #include "schema/SchemaConstants.h"
 #include "schema/TypeTable.h"

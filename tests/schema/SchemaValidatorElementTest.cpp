@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Elements of the schema validator: attributes, text content, wildcards and
 // the all, choice and sequence walks with their messages, the container tree
 // they fill, embedded schemas and types that contain themselves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Limits of the schema validator: instances nested deeply inside deeply
 // nested content models end with an error instead of exhausting the stack,
 // container trees of any depth go without recursion, and unions whose

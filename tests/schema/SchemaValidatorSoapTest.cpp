@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The SOAP binding elements validated against the built-in soap.xsd, as the
 // SOAP extension does it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Values of the schema validator: texts read as the built-in type their type
 // derives from, the facets of every simple type on the way, lists, unions,
 // and types that name themselves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A program the test support's own tests start. "exit N" writes a line to
 // standard output and one to standard error and exits with N at once; "stay"
 // writes a line, flushed, and then outlives any limit a test gives it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs an action when the message it posted itself arrives: the way into a modal loop (a popup's
 // tracking, a drag) from a test that starts the loop.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The parameters of an HTTP Digest Authorization value, read back for a test's checks.
 #pragma once
 

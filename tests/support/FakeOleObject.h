@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An embedded object for tests of containers: a short type name and a list of verbs, each with
 // its number and attributes; every other request is refused.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A plain-GDI command-bar theme for the tests: button face, shadow and highlight frames, button
 // text and grey text, nothing else. Registered as theme 0 where the tests need a theme.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A command of the build machine gives its exit status, and one that could not run to its end says
 // why: the shell that could not be started and the error, the signal that ended it, the wait that
 // gave up.

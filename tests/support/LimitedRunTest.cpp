@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A program a test starts under Wine comes back with its status and what it wrote, is ended at its
 // time limit with its command line and the limit named, and says why it could not start.
 

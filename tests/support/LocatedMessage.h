@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Diagnostics that say where they point: "document:line:column: message". Matched by hand, as

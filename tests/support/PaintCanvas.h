@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A screen-compatible bitmap (64 by 64 unless a test asks for another size) selected into a
 // memory DC, white to start with, for the tests that paint through the class library and read
 // the pixels back.

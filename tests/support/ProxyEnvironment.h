@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Sends the downloads of this process (libcurl, and WinInet where it reads the

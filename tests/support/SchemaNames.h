@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Names the schema and WSDL tests share: a qualified name with its namespace

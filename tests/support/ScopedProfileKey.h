@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // A company key under HKEY_CURRENT_USER\Software that belongs to this process alone, for a test

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // The screen's pixels as the display shows them (read back with GDI from the screen's DC), for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Input as a person gives it: the pointer moved, buttons clicked and keys pressed on the X display

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The demo's sample messages of a service, as demo_samples.c wrote them, checked against the
 // service's schemas by the check the call window makes (elements, their order and counts,
 // attributes and values within their types and facets).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Runs PROGRAM with ARGS (a ;-list) in WORKDIR and checks its exit status
 # against STATUS and its output (both streams) against MATCH.
 # Each run starts in an empty folder: what an earlier run wrote plays no part.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // kvgen as a user meets it: each wrong argument named with the rule it
 // broke, each document that cannot be had named with its cause (servers on
 // the loopback that refuse, answer with an error, never answer or present a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A run's generated files staged beside the project: each decided on as it
 // is written, the user's files kept, and what the project holds already
 // left alone.

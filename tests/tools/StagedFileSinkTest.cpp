@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A generated file compared with the project's file as it is written: the
 // project's file is left alone only when it holds exactly the text, and
 // otherwise the staged file holds the text whole, whatever the pieces it

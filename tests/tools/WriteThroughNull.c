@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* A program that crashes: it reads through a null pointer after saying so. */
 #include <stdio.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The fingerprint kvgen keeps of each file it wrote: the same bytes fed in
 // any pieces give one hash, and the edits a user makes give another.
 #include "tools/kvgen/WrittenFiles.h"

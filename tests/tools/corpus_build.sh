@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Every entry point of the corpus that the reader accepts goes through kvgen for a Unix target; its
 # library and demo (and the service's skeleton) are then built with gcc, the flags of the project's own Make.rules
 # (its dialect, -Wall and its optimisation) and -Wextra -Wformat-truncation=2 (which sees only with optimisation on),

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # A Windows program that crashes under the Wine runner ends at once with a failure that names the
 # fault, instead of waiting for a crash dialog that no one closes.
 #   crash_run.sh WINE_RUN PROGRAM

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The generated demo shows the road once: kvgen writes a project into an empty folder, make builds it
 # as generated, and the demo calls each operation of its own server once on a free port and exits
 # with 0; its output, but for the port it names, must equal the expected text. With --windows,

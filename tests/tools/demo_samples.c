@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The demo's sample messages as they go on the wire, each written to a file for the schema check.
  * corpus_build.sh includes the project's demo source before this (its main renamed), replaces
  * kvproj and KVPROJ by the project's name and calls demo_sample_files once per call of the demo's

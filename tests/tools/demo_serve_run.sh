@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The demo as a mock service: kvgen writes the calculator's project, make builds it, and
 # "calc_demo --serve 0" serves on a free port until it is stopped. A request of Add posted to it
 # gets an AddResponse with status 200, also while 64 clients trickle requests (none of which is

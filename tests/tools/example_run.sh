@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The example as docs/kvgen.md shows it: kvgen writes the calculator project into an empty folder, make
 # builds it as generated, and the guide's add.c (which must equal runtime/example/add.c), greet.c
 # and the example's own server are built with the guide's command line; the clients call the

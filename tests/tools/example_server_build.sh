@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Sourced by the scripts that run the example server: generates the example project into
 # $work/project with kvgen, builds its library, and compiles calculator_server.c (and each further
 # program NAME given, from NAME.c beside it) against it. Leaves the shell in the project folder.

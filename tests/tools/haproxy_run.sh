@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Two example servers behind haproxy with the shipped configuration (runtime/example/haproxy.cfg, its
 # ports changed to free ones): 64 clients call Add through it on kept connections while one server
 # is stopped cleanly (SIGTERM) midway. Every call gets its answer, and the stopped server ends well.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # A project's install rules, used as a user does: kvgen writes the example calculator, make install
 # stages it into a scratch prefix (DESTDIR) and cmake --install into another; then, with the project
 # folder out of reach, the example's server and add.c are built against each installed tree, by

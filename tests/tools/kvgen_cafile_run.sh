@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # kvgen reads a WSDL over https from a loopback server whose certificate a private authority signed:
 # trusted through --cafile or SSL_CERT_FILE (the option first), refused without them or with another
 # authority's certificate, and a CA file that cannot be read is named before anything is fetched.

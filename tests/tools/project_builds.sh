@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # A project written by the native kvgen builds the ways users build C: with make and flags of their
 # own on the command line (make CFLAGS+=-Wextra keeps the include paths and the dialect), and with
 # CMake from the CMakeLists.txt beside the Makefile; the demo of each build calls each operation of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # A project that kvgen writes into an empty folder builds with make there and nothing else: the
 # support library from the sources the project carries, then the library and the demo; the demo
 # then calls each operation of its own server once (on a free port) and exits with 0.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Every value survives the round trip: kvgen writes the project of roundtrip/services.wsdl (two port
 # types, rpc/encoded with arrays, document/literal wrapped with a request header and a fault) into
 # an empty folder, make builds it as generated, and roundtrip.c, built with the project's Makefile,

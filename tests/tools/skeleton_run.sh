@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The skeleton kvgen writes, built and run as written: for the example calculator and for
 # roundtrip/services.wsdl (two port types, rpc/encoded and document/literal with a header and a
 # declared fault), make builds NAME_server from the untouched skeleton, and skeleton/skeleton_calls.c

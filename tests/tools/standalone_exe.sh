@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # A Windows program built from a generated project starts from its own folder with no DLL copied
 # beside it: it imports the system's DLLs only, none of the compiler's run-times (libwinpthread,
 # libgcc) nor a libxml2 DLL, and no DLL stands in its folder to hide one.

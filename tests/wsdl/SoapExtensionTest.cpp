@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The SOAP binding extension: element ids and their kinds, what each element
 // records, the reports, the guards of the info calls, and its schema.
 

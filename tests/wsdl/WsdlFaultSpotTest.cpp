@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every message of a parse names the document and the spot of what it is
 // about, "document:line:column: message", in the described document and in
 // the ones it imports: the whole report of each bad description, exactly.

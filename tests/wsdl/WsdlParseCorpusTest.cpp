@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every entry point of the corpus's manifest, parsed as Generate Code parses
 // it. corpus-summary.tsv says for each what must come of it: it parses (with
 // a SOAP 1.1 binding or with the notice that there is none) to the model its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The parse driver: the element kinds that parse returns call by call, the
 // end of every parse, the elements around the model (documentation,
 // extensibility elements, imports) and every fatal error it reports.

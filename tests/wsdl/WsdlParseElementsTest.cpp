@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The model read from the top-level elements: messages and their parts with
 // references resolved, port types and operations, bindings and their records
 // of element ids, services and ports, the look-ups of names; and every fatal

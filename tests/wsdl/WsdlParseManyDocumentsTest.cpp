@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Services spread over thousands of documents: every document read is closed
 // before the next, so neither the descriptor limit of a POSIX process nor the
 // stream limit of the Windows C runtime (512) ends the parse.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Ids of SOAP extensibility elements across whole documents: bindings with
 // more SOAP elements than a few hundred keep every id resolvable to the SOAP
 // handler, and every port keeps its own address, also when the address

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // WSDL documents written into a private folder and parsed to the end, with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The WSDL parser object: construction, the built-in schemas and their
 // folder, the base location, the error report, the extension handlers and
 // the clean-up of downloads.

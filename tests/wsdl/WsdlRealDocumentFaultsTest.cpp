@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Valid WSDL 1.1 shapes met in real documents: references between the
 // schemas of one types section, header messages defined after the binding,
 // a namespace split over two schemas, operations with many faults and

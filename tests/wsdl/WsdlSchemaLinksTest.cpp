@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Linking the schemas of a parse after each imported document: linking only
 // what is new leaves every schema knowing what relinking all of them would
 // have told it, in the same order; and the index of the schemas serving each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The WS-SecurityPolicy assertions a binding's policies make: inline in the
 // binding or its operations, by reference to a policy of the document
 // (before or after the binding, one referring to another), in either policy

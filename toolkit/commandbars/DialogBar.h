@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A tool bar that hosts one child window (typically a dialog) below a caption line. The caption
 // shows the bar's title in a popup control the application may fill, and a close button. The bar
 // keeps a child-area size of its own for the docked and for the floating state, is resized from

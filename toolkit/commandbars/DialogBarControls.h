@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The dialog bar's caption controls: the close button at the right end of the caption and the
 // popup control that shows the bar's title and opens the popup bar the application fills.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/commandbars/MenuBar.h"
 
 #include "classlib/MDIFrameWnd.h"

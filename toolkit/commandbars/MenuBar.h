@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The bar that replaces the frame's Windows menu: it takes the menu over, watches the frame, its
 // MDI client and the active MDI child for the menu key, MDI activation and menu changes, keeps
 // one set of controls per document template, and shows the maximised child's system menu and

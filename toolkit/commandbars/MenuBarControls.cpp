@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/commandbars/MenuBarControls.h"
 
 #include "classlib/Dc.h"

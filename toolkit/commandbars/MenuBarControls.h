@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The controls the menu bar shows for a maximised MDI child: its system menu at the left end and
 // the minimise, restore and close buttons at the right end.
 #pragma once

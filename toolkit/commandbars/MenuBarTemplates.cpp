@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One set of menu-bar controls per document template: the set of the active template is shown,
 // the others wait in the template map with their own customisations.
 #include "toolkit/commandbars/MenuBar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The dockable command bar: it lives in a dock bar of the frame or floats in an owned popup
 // window, is dragged between those places and resized while floating, builds its controls from
 // a tool-bar resource, and carries a close button while floating and a "Toolbar Options" button

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The controls a tool bar makes for itself: the close button of a floating bar, the "Toolbar
 // Options" button at the end of the bar, and the items of its "Add or Remove Buttons" list.
 // The bar places the two buttons itself; the paint manager draws them as special controls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tool bar's shapes: docked along a dock bar with the options button at its end, floating
 // with the close button in its caption, and stand-alone at the top of its parent.
 #include "toolkit/commandbars/ToolBar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tool bar's message map: the move cursor over the gripper, drags and resizes, the floating
 // bar following its frame's activation, and the stand-alone bar's place in its parent.
 #include "toolkit/commandbars/ToolBar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/commandbars/ToolBarTracker.h"
 
 #include "toolkit/commandbars/interfaces/CommandBarsLink.h"

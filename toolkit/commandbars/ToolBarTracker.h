@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Moves a tool bar with the mouse between its dock bars and floating, resizes a floating one by
 // its borders, and toggles it between docked and floating on a double click.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/common/Accessible.h"
 
 CKLVAccessible::CKLVAccessible() : m_user32("user32.dll") {

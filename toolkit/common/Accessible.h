@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The base of every accessible toolkit object: an IAccessible part whose methods land in the
 // object's own overridable operations, with the reference count and interface look-up of the
 // class-library command target that owns the object.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The process-wide store of system-derived resources the older toolkit controls share: fonts
 // derived from the desktop's menu, icon-title, status and small-caption fonts, a snapshot of
 // colours, cursors and metrics, and the system's version flags.

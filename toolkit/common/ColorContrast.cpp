@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The contrast operations of the colour manager. Colours are compared in a box of 195 x 390 x 65
 // (red, green, blue weighted by how bright they look); the steps keep the single-precision
 // rounding the colour tables were tuned with.

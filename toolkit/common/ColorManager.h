@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The toolkit's one source of colours: 63 indexed colours (0 to 29 the system colours, 30 to 62
 // the toolkit's own; anything above 62 is a literal colour), the XP-scheme colours and ten
 // gradients, rebuilt from the system on every refresh.

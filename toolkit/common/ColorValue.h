@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Colours with a standard value (computed) and a custom value (an override that wins), and the
 // two-colour gradient built from them. -1 means unset throughout.
 #pragma once

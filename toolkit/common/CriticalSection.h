@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The toolkit's lock for data shared with worker threads, and its scoped holder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Scope objects that select a font, pen, brush, bitmap or any GDI object into a DC and put the
 // previous one back when they go, and the off-screen buffer copied to its target at the end.
 #pragma once

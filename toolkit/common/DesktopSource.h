@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What colours and drawing read about the desktop beyond the system colours: its depth, whether
 // a visual style is active, the style's names and its border colour. Everything asks through
 // the current source, so that a test can present a depth or a style the display at hand lacks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Drawing services every toolkit window uses while painting: two-colour gradients (the system's
 // when it can, else drawn line by line), small shapes, right-to-left layout helpers, mnemonic
 // stripping and font choice.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Sets a flag for the lifetime of a scope, so that a window's own layout or resize does not
 // start again from the messages it causes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Owners of plain GDI and icon handles for the scope of a function.
 #pragma once
 

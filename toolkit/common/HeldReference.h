@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A counted reference on a command target for a scope: whoever is told about the object, a
 // command it runs or a nested message loop may let it go meanwhile, and it must stay a valid
 // object until the scope is done with it. An object already on its way out (no reference left)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The base of every object that watches the messages of a window it does not own, or the keys
 // of its thread, through the window subclasser or the keyboard hook.
 #pragma once

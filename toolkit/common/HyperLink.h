@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A static text control that acts as a web link: link colours, a hand cursor and a tooltip with
 // the address over its text, and a click that opens the address through the shell.
 #pragma once

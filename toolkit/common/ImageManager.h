@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The store of command images: per command id a set of icons of different widths, filled from
 // icons, bitmaps, resources and image lists, drawn through run-time bound alpha and transparent
 // blits, and saved through property exchange.

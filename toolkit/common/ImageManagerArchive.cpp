@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Saving and loading command images: the manager's sections through property exchange and an
 // icon's images as bitmap records in its "Data" blob.
 #include "toolkit/common/ImageManager.h"

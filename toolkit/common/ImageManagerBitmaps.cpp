@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Bitmap utilities of the image manager: 32-bit DIB sections, copies, premultiplying,
 // mirroring, splitting, icon sizes and scaling, and bitmap and PNG resources.
 #include "toolkit/common/ImageManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The alpha and transparent blits: msimg32's where the system has them and they work, else
 // emulations of our own that give the same pixels.
 #include "toolkit/common/ImageManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One command image at one width: the normal image, the hot, checked, pressed and disabled
 // images the application supplies, and the faded, shadow and disabled images derived on demand.
 #pragma once

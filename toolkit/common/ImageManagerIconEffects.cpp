@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The derived images of an icon: faded, shadow and the generated disabled image.
 #include "toolkit/common/ImageManager.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The keyboard side of popup menus without a modal loop: while any client is registered, every
 // key-down of the thread is offered to the clients, newest first, before it reaches a window.
 #pragma once

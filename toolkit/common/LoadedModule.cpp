@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/common/LoadedModule.h"
 
 #include <shlwapi.h>

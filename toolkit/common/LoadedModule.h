@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A holder of a module bound at run time: either one that was already loaded (never freed by
 // the holder) or one the holder loaded itself (freed when released).
 #pragma once

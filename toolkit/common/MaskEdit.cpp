@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The mask: input positions, laying text into the literal, inserting and deleting, and
 // writing the control with its undo step.
 #include "toolkit/common/MaskEdit.h"

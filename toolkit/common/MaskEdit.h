@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A single-line edit that accepts input only where and of the kind its mask allows: fixed
 // literal characters stay in place, empty input positions show a prompt, and insertions and
 // deletions shift the input characters, never the literals.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The masked edit's typing, keys, clipboard, undo and commands.
 #include "toolkit/common/MaskEdit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An off-screen DC a control paints into (at 0, 0 for the rectangle's corner), optionally filled
 // with a gradient first, and copied to the target DC when it goes out of scope.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The mouse side of popup menus without a modal loop: the stack of tracked popup bars, the
 // windows that count as inside them, and mouse-leave tracking, with one WH_MOUSE hook a thread.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Monitor and work-area rectangles, with the multiple-monitor API when the system has all of it
 // and the primary screen otherwise.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The system's non-client metrics in their first, 340-byte form, which every system answers.
 #pragma once
 

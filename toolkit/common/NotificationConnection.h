@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Publish and subscribe by notification code: a publisher owns a connection, subscribers advise
 // it through their sinks and receive every notification of the code they advised.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/common/NotificationSinkMTWnd.h"
 
 BEGIN_MESSAGE_MAP(CKLVNotificationSinkMTWnd, CWnd)

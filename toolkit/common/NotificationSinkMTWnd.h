@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The hidden message window through which multi-threaded notification sinks hand events to the
 // thread that made them, and the flags of Notify those sinks read.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The operating-system version record and the version tests the toolkit branches on.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The outside-click hook: one registered window per process, the hook on the thread that
 // registered it.
 #include "toolkit/common/DrawHelpers.h"

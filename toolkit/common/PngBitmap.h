@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // PNG images decoded into 32-bit bitmaps (blue, green, red, alpha) through libpng.
 #pragma once
 

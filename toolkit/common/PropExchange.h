@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Property exchange: one routine per object saves or loads its state, depending on the
 // direction of the exchange it is handed. Properties are named and have defaults, are grouped
 // in sections, lists of sections are walked with an enumerator, and a schema number lets an

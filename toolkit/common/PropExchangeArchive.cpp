@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/common/PropExchangeArchive.h"
 
 #include "classlib/OleVariant.h"

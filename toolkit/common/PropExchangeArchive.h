@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Property exchange over a class-library archive: a positional stream in which names and
 // defaults are ignored and values follow one another in call order.
 #pragma once

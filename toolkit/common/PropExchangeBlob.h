@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What both property-exchange back-ends do with the bytes of a loaded blob.
 #pragma once
 

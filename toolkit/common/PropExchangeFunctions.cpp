@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The enumerator of numbered sections and the typed exchange functions.
 #include "toolkit/common/PropExchange.h"
 

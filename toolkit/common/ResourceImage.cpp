@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One skin image: loading, parts of a strip, and the nine-part draw with its keyed forms.
 #include "toolkit/common/ResourceImages.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Skin data from a resource module: a colour table written as INI text in a "TEXTFILE"
 // resource, and bitmap or PNG images by name, drawn whole, by part of a strip, or stretched with
 // fixed sizing margins (a nine-part grid).

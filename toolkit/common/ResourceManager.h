@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The one place toolkit windows load their resources from: a separate resource module when one
 // is set, else (and whenever the module lacks a resource) the program's current resources.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A modal drag of a splitter bar: the bar's outline follows the mouse (clamped to bounds) as an
 // inverted rectangle on the screen until the button is released (accept) or Esc is pressed
 // (cancel).

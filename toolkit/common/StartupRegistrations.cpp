@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/common/StartupRegistrations.h"
 
 const UINT KLV_WM_NOTIFICATIONSINKMT_ONEVENT = ::RegisterWindowMessageA("KLVNotificationSinkMTOnEvent");

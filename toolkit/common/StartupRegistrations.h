@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the toolkit registers before the program's own start-up code runs: window messages,
 // clipboard formats, and the run-time class records of its serializable classes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/common/WinDwmWrapper.h"
 
 #include "toolkit/common/LoadedModule.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The desktop window manager's frame functions, bound at run time: systems without it get
 // failure values and nothing is called.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Themed drawing through the visual-styles library, bound at run time: a system without the
 // library, or without one of its entry points, gets each operation's failure value instead.
 #pragma once

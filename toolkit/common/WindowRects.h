@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Rectangles initialised from a window: empty when there is no window.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Watching the messages of windows the toolkit does not own: the first sink on a window puts the
 // hook procedure in place of the window's, the last one to leave puts it back.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The values the accessible parts of the docking panes hand out.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The node that stands for the frame's client area inside a docking layout.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the docking panes tell their owner window: the notification message, its codes, the
 // action codes reported with code 4 and the records LPARAM points at.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The drag's set-up, its modal loop and the drop.
 #include "toolkit/dockingpane/DockingDragContext.h"
 

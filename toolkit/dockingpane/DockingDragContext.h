@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Moves docking content for the user: a pane, a tabbed container or a floating frame's content
 // dragged by its caption or tab, or moved with the keyboard. Each step decides whether the
 // content would float at a rectangle or dock beside or into a container, shows that decision

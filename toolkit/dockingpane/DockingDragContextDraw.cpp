@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The drag's preview: inverted frames on the locked desktop, translucent windows, or the
 // content itself moving with the mouse.
 #include "toolkit/dockingpane/DockingDragContext.h"

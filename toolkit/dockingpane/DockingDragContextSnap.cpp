@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Snapping of floating frames: a moving frame to the work area's edges, the site and the other
 // frames; a sized frame's edge to the site and the other frames.
 #include "toolkit/dockingpane/DockingDragContext.h"

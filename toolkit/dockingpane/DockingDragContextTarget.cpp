@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One step of a drag: where the content would float, which container or side it would dock at,
 // and the docking stickers that offer the sides.
 #include "toolkit/dockingpane/DockingDragContext.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One arrangement of docking panes: its nodes, the records of its panes with the containers
 // that held them, the top container and the client node. The manager's layout is live (its
 // nodes have windows); other layouts are detached and exist as data only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The record numbers of a saved docking layout. While a layout loads, every node's exchange finds
 // the nodes its record names here (the exchange's context points to it) and checks them: a
 // number must name a node of the kinds the key allows, and a node becomes a child only once and

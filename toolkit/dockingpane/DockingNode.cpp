@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/dockingpane/DockingNode.h"
 
 #include "toolkit/common/PropExchange.h"

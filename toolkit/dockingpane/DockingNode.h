@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The node interface every part of a docking layout implements (panes, tabbed and splitter
 // containers, floating frames, the client node and auto-hide panels), with the node base's
 // behaviour. Nodes are reference counted through the command target of their class; Release

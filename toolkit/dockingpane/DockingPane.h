@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A docking pane: the leaf of a docking layout that carries one of the application's windows,
 // with its id, title and tab caption, options, track sizes and tab colour.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The accessible part of a docking pane: a page tab in its container's tab list.
 #include "toolkit/dockingpane/DockingPane.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The translucent preview of a drag: a topmost tool pop-up filled with the highlight colour,
 // made see-through by the drag context.
 #pragma once

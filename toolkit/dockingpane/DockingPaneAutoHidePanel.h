@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The auto-hide panel of one side of the site: a thin strip with a row of tabs per group of hidden
 // panes (a tabbed container each). Resting on a tab, clicking it or dragging something over it
 // slides the pane out of that edge in a sliding window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/dockingpane/DockingPaneAutoHideWnd.h"
 
 #include "toolkit/common/AuxData.h"

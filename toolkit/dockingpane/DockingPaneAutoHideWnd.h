@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The sliding window of an auto-hide panel: a child of the site that shows one hidden group,
 // slides out of the panel's edge step by step, slides back a while after the mouse has left
 // and can be resized by its inner border. Its lifetime follows its references: the window's own

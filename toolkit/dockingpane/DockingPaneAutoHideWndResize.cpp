@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Resizing the sliding window by its inner border: through the splitter tracker, or live with the
 // window following the mouse.
 #include "toolkit/common/FlagScope.h"

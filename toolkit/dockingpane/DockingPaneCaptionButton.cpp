@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/dockingpane/DockingPaneCaptionButton.h"
 
 #include "toolkit/common/DrawHelpers.h"

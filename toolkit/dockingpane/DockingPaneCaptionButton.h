@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A caption button of a tabbed container or floating frame: where it is, whose it is, which
 // command it carries and how it is shown.
 #pragma once

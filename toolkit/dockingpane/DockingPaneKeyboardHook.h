@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The thread keyboard hook of the docking keyboard navigation: one for every manager that asked
 // for it, found by its site window. In the frame that has the focus, Ctrl+Tab and Alt+F7 open the
 // window selector, Alt+F6 cycles the windows and Alt+minus opens the active pane's system menu.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The invisible child window a frame (the site) installs to host docking panes. It owns the
 // live layout, the pane theme and the image manager for pane icons, makes every node of its
 // layouts, keeps the active pane and reports to the site's owner through one message.

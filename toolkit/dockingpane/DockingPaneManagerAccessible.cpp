@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The accessible part of the docking pane manager: a property page whose children are the panes.
 #include "toolkit/dockingpane/DockingAccessibleValues.h"
 #include "toolkit/dockingpane/DockingLayout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The manager's docking operations: creating and docking panes, toggling between docked and
 // floating, holders, showing and activating panes.
 #include "toolkit/dockingpane/DockingClientNode.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/dockingpane/DockingPaneMiniWnd.h"
 
 #include "classlib/WindowMessages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The floating frame of the docking panes: a pop-up tool window owned by the site that holds a
 // splitter container of tabbed containers torn off the docked layout. Its lifetime follows its
 // references (node Release), not its window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The floating frame drawn by the pane theme, and its collapse mode: rolled up to the caption a
 // while after the mouse left, rolled out again when the mouse comes back over it.
 #include "toolkit/common/DrawHelpers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The floating frame's mouse on its caption: caption buttons, the caption menu, the buttons' tool
 // tips, dragging and sizing.
 #include "toolkit/common/DrawHelpers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/dockingpane/DockingPaneSplitter.h"
 
 #include "toolkit/common/ResourceManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The bar between two neighbouring children of a splitter container. Dragging it gives the two
 // neighbours new requested sizes. Bars made without a container only paint the margins around
 // the docking area.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A docking sticker: a small shaped window with arrows that a drag shows over the container
 // under the cursor (the cross, with its backdrop) and along the docking area's edges. Its parts
 // are drawn masked from the toolkit's sticker bitmaps; the window's region is the union of its

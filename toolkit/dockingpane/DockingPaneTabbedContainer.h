@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The node that shows one or more panes in one place: a caption with the selected pane's title
 // and caption buttons, a tab per pane, and the selected pane's window. It gets a window on its
 // first pane in the live layout; in a detached layout it stays data only.

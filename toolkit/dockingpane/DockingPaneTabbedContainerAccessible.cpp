@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The accessible part of a tabbed container: a page tab list whose first child is the selected
 // pane's window and whose further children are the panes, one per tab.
 #include "toolkit/dockingpane/DockingPaneTabbedContainer.h"

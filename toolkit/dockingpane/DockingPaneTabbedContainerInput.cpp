@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tabbed container's window: painting, the mouse on caption, buttons and tabs, help.
 #include "toolkit/common/HeldReference.h"
 #include "toolkit/common/MemDC.h"

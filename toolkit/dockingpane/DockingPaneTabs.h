@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A row of tabs whose items stand for docking panes: each item carries its pane and draws the
 // pane's icon. The tabbed container's row and the auto-hide panel's rows are made of these.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/dockingpane/DockingPaneTheme.h"
 
 #include "toolkit/common/NonClientMetrics.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The paint manager of the docking panes: metrics (caption height, splitter thickness, tab row
 // height), the caption fonts, a private copy of the indexed colours, the visual-style handles
 // and the two tab painters (tabbed containers, auto-hide panels). It draws captions, caption

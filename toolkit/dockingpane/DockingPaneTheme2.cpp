@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/dockingpane/DockingPaneTheme2.h"
 
 #include "toolkit/common/ColorManager.h"

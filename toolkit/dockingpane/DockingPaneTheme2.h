@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The theme 2 family of pane themes: caption bands in gradients with a column of grip dots,
 // floating frames framed in the scheme's border colour, and colours by the XP colour scheme
 // (theme 2), with a larger caption font and plain bands (theme 7), or from the resource theme's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The pane themes built straight on theme 0: flat buttons with two raised grip bars after the
 // title (theme 4), and captions on the "REBAR" visual style so that they line up across a
 // docking site (theme 8).

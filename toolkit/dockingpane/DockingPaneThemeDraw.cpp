@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The pane theme's drawing shared by every theme: caption buttons and their glyphs, and
 // splitter bars.
 #include "toolkit/common/DCScopes.h"

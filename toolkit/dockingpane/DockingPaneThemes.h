@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The theme 1 family of pane themes: gradient or solid-and-outline caption bands with their own
 // caption colours (theme 1), the flat look coloured by the XP colour scheme (theme 6), the
 // application's theme 9 with its caption border, the visual-style captions of theme 3 and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Ctrl+Tab and Alt+F7 window selector: a borderless popup centred on the frame that lists the
 // enabled docking panes ("Active Tool Windows") in one column and the MDI child windows ("Active
 // Files") in columns of up to 15, with the caption, file type and path of the selected entry.

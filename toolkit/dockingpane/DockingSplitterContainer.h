@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The node that lays its children side by side, left to right (horizontal) or top to bottom.
 #pragma once
 

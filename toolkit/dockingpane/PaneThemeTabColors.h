@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tab colour sets of the pane themes: theme 1's auto-hide tabs, and the scheme-coloured
 // sets of themes 6 and 9.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The property grid window: the list view of rows, the help pane under it with its splitter,
 // the paint manager, the shared in-place edit and list, and the one channel (message 0x2ADF)
 // through which the owner learns what happened.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The property grid for accessibility clients: the view is a table whose children are the
 // rows, each row an accessible object of its own.
 #include "toolkit/common/Accessible.h"

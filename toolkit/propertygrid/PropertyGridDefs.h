@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Numbers shared by the property grid's parts and its owner: the one notification message and
 // its codes, item flags, sort modes, the owner-draw style and the edit record.
 #pragma once

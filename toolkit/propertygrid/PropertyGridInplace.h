@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The in-place windows of the property grid: the edit over a selected value, the drop-down list
 // of allowed values, an item's buttons (100 ellipsis, 101 drop-down) and its extra controls.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The small buttons at the right end of a selected row: 100 the ellipsis button, 101 the
 // drop-down button, and an item's collection of them. Hot and focused belong to the view.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The edit laid over the value of the selected row: masked or password input, stepping through
 // the item's allowed values, and the notifications that commit or cancel the edit.
 #pragma once

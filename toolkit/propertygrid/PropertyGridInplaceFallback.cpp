@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The one edit and one list of items outside any grid view. Their windows go when the
 // application exits, before static objects are destroyed, so that no window object outlives
 // the window system.

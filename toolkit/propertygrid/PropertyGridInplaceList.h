@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The drop-down list of an item's allowed values: a list box turned into a topmost popup under
 // (or above) the row, closed by a choice, Escape, the focus leaving or a click outside.
 #pragma once

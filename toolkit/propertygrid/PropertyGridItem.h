@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One row of a property grid: a category or a property with caption, value, description,
 // child items, allowed values and in-place buttons. Owned by the collection it was added to.
 #pragma once

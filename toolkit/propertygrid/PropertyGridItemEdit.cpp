@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What an item does with its in-place windows, the mouse and the keyboard, and how an edited
 // value comes back through the owner's notifications.
 #include "toolkit/propertygrid/PropertyGrid.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The collections of the property grid: child items of an item (or the view's categories), and
 // an item's list of allowed values.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Tab through the parts of the grid: rows, the view, the in-place edit, the item's control and
 // buttons, and out to the dialog's other controls; a full turn without a taker stops.
 #include "toolkit/propertygrid/PropertyGrid.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/propertygrid/PropertyGridObjectArray.h"
 
 void CKLVPropertyGridInplaceControl::OnShow(CKLVPropertyGridItem*, CRect rcValue) {

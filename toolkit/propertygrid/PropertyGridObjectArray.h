@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An item's own in-place child controls (the application's windows, reference counted), which
 // the item tells about selection, its value rectangle and value changes, last to first.
 #pragma once

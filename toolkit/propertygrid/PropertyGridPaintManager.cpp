@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/propertygrid/PropertyGridPaintManager.h"
 
 #include "classlib/WinApp.h"

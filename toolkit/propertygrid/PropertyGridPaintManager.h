@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Drawing of the property grid: the grid window with its help and verb panes, the view's
 // background and border, rows, drop-down entries and in-place button faces, and the fonts and
 // colours they share. The default metrics record passes from one paint manager to the next when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The grid window's own painting (help pane and verb links) and the faces of the in-place list
 // entries and buttons.
 #include "toolkit/common/ColorManager.h"

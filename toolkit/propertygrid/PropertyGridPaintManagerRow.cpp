@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One row of the view: caption and value columns, category rows, the expand glyph and the
 // in-place buttons.
 #include "toolkit/common/ColorManager.h"

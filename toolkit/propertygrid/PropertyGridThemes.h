@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The paint managers that CKLVPropertyGrid::SetTheme builds for themes 1 to 7: a few colours of
 // their own after the base refresh, and for themes 3 to 5 their own row drawing.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The view's overflow tooltip: a caption or value that does not fit its column is shown whole
 // over it while the mouse rests there.
 #include "toolkit/common/ColorManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The verb links of a property grid: captions laid out in the verb pane, each remembering the
 // rectangle it was last laid out in for the grid's hit test.
 #pragma once

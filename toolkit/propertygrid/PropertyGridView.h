@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The owner-drawn list box inside the property grid: it keeps the categories, flattens the item
 // tree into rows by sort mode and expanded state, owns the divider between the columns and hands
 // selection, mouse and keyboard events to the items.

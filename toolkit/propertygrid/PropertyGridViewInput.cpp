@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The view's messages: painting through a buffer, the divider drag, clicks handed to the items,
 // keys, scrolling that carries the in-place windows along, and the overflow tooltip.
 #include "toolkit/common/DCScopes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/ribbon/RibbonBar.h"
 
 #include "toolkit/commandbars/manager/CommandBars.h"

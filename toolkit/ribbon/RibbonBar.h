@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The ribbon: a menu bar that shows, from the top, a caption band (the system button, the quick
 // access tool bar, the context headers), a row of tabs, the group area of the selected tab, and
 // the quick access tool bar below the ribbon when it is moved there. Its controls are one

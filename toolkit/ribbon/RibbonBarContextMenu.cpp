@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The ribbon's context menu: the quick access tool bar's commands for the control it opens on
 // (add, remove, customise, above or below the ribbon), the list of tool bars, the command list of
 // the tool bar's default set, and minimising the ribbon; and the commands when they run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The ribbon's painting, back to front: the bar's face and caption band, the tab row, the
 // selected tab's group area, its groups with their controls, then every visible control that
 // lies in no group. A

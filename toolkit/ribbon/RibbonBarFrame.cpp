@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The ribbon as its frame's caption: it integrates the frame it is created in, tells the frame
 // when it comes or goes, and lays out the frame's caption buttons and title in its caption band.
 #include "toolkit/ribbon/RibbonBar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The ribbon's mouse: its caption band moves and sizes the frame as the frame's own caption would,
 // a double click on the selected tab minimises or restores the ribbon, the right button opens the
 // ribbon's context menu, groups light up under the mouse, and the frame's wheel switches tabs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The ribbon from the keyboard: Alt alone gives the tab row the keyboard, Alt with a tab's letter
 // selects that tab, and key tips lead from the ribbon's top to the selected tab's groups.
 #include "toolkit/ribbon/RibbonBar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The ribbon's size and the placing of its parts: caption band, system button, loose controls,
 // quick access tool bar, tab row, group area and context headers.
 #include "toolkit/ribbon/RibbonBar.h"

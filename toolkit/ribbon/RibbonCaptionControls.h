@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Controls of the ribbon's caption band: the application (system) button, the frame caption
 // buttons the ribbon shows when it draws the frame's caption, and the command list items of the
 // quick access tool bar's context menu.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/ribbon/RibbonContextMenuBar.h"
 
 #include "toolkit/commandbars/controlbase/Control.h"

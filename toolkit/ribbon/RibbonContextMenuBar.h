@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The popup bar of the ribbon's context menu. It remembers the control it was opened for, so that
 // its commands (add to or remove from the quick access tool bar) reach that control whenever they
 // run; its commands go to the ribbon, which carries them out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The ribbon's tab row: one control of the ribbon bar that is also the tab manager of the
 // ribbon's tabs. Selecting a tab asks the site first (it may cancel), hides the controls of the
 // other tabs' groups, tells the site after, and on a minimised ribbon opens the tab's groups in

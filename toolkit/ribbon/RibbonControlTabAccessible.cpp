@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tab row for accessibility clients: a page tab list whose children are its tabs.
 #include "toolkit/ribbon/RibbonControlTab.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The ribbon's control collection and the quick access tool bar's. A quick access control is held
 // by both: the quick access collection owns one reference, and the ribbon's collection holds a
 // second one at its start (right after the system button), so that the ribbon lays out, draws

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One group of a ribbon tab: a caption over a few controls, laid out by the group itself at one
 // of four sizes, from the roomiest to the smallest:
 //   sizeLarge   every control is a column of its own, a 32-px icon above its caption;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The button a ribbon group collapses to when it is reduced to its smallest size, and the popup
 // it opens: a tool bar that shows a copy of the whole group laid out at its widest, with clones of
 // the group's controls of its own. The group's own button names its group; a clone of it (on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Horizontal scroll state of a group area: the offset the last layout applied, which of the two
 // scroll buttons it showed, and the buttons themselves. The bar that holds it lays its groups
 // out again after each step, which clamps the offset to the scrollable range.

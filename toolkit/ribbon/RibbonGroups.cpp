@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/ribbon/RibbonGroups.h"
 
 #include "toolkit/ribbon/RibbonGroup.h"

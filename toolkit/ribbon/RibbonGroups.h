@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The groups of one ribbon tab, in order, and their layout across the group area: each group
 // starts at its widest, the groups are reduced from the last one backwards until they fit, and
 // what still does not fit scrolls. The collection owns its groups.

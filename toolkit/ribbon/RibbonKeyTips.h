@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The ribbon's key tips. Level 1 labels the ribbon's top: the quick access controls by number
 // (1 to 9, then 01 to 09; later ones get none), the tabs by their "&" letters and the system
 // button. Level 2 labels the controls of the selected tab's groups (on the ribbon, or on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The two popup buttons at the end of the quick access tool bar: the customize button, and the
 // "more controls" button that stands in for the controls that did not fit. Both are as wide as
 // 13/22 of the theme's control height.

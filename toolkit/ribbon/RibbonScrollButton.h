@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The buttons at the two ends of a group area that scroll the groups sideways. Pressing one
 // scrolls a step at once, then keeps scrolling on a timer while the button is held, the first
 // repeat after 4/5 of the double-click time and the next ones every tenth of it.

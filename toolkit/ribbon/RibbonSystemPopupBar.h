@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The system button's popup: a popup bar with wide borders whose bottom strip holds its own
 // buttons (placed right to left), and the pages its submenus open as.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The controls of the system button's popup: the buttons of its bottom strip, the entries of its
 // lists, a list's caption, and the recent file list that puts the application's recent files
 // below its caption.

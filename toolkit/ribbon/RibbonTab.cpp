@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/ribbon/RibbonTab.h"
 
 #include "toolkit/ribbon/RibbonBar.h"

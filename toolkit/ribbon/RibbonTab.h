@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One tab of the ribbon: an item of the ribbon's tab row that owns the groups shown while it is
 // selected, and may belong to a context (a coloured run of tabs under one caption).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The coloured headers the ribbon draws in its caption band above each run of tabs that share a
 // context, and their fitting into the part of the caption band left free for them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The popup that shows the selected tab's groups below the tab row while the ribbon is
 // minimised: as wide as the ribbon and as high as its group area, holding its own copy of the tab
 // (whose groups list clones of the controls, held in this bar) and its own scroll state and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The status bar's panes: building them from indicator ids, their texts and styles, and the
 // partition of the native control they stretch over.
 #include "toolkit/statusbar/StatusBar.h"

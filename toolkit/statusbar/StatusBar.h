@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The frame's status bar and its panes. The common-controls status window keeps only the pane
 // partition and the texts; the panes (text, icon, font, colours, margins, alignment, tooltip,
 // child control) are ours, and the bar paints itself through the command-bar paint manager.

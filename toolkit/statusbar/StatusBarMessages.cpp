@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The status bar's window: its messages, the window text as the first separator pane's text,
 // command updates of the panes, and painting through the paint manager.
 #include "toolkit/statusbar/StatusBar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One pane of the status bar: what it shows, its width, and the child control it may carry.
 #include "toolkit/statusbar/StatusBar.h"
 

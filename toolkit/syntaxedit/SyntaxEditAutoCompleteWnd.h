@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The word list that opens under the caret of an edit control: it narrows to what is typed and
 // puts the chosen word in place of the typed text. The control keeps the focus and hands the
 // window its keys and typed characters.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The edit control's two back images, the gutter's and the text's, kept between paints: they are
 // made again only when their sizes or the screen's colour depth change, so that a paint of a few
 // rows neither makes nor clears whole images. Side by side they are as large as the client area.

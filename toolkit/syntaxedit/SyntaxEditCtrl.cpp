@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The edit control's settings, its public operations on the text and the notifications it
 // sends to its parent.
 #include "toolkit/syntaxedit/SyntaxEditCtrl.h"

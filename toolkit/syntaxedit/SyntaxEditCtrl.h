@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The code editor window: shows and edits the rows of one buffer manager with syntax colours,
 // a selection margin, line numbers and fold nodes, and tells its parent about every change.
 // Rows, character positions and display columns are 1-based.

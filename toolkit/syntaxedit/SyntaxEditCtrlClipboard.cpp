@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The edit control's clipboard: the selection as text in three formats (and the column mark
 // for a column selection) and pasting text or a column block at the caret.
 #include "toolkit/syntaxedit/SyntaxEditCtrl.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The edit control's right button and drops: dragging the selection with the right button, the
 // drag menu (move, copy, cancel), the context menu handed to the parent, and dropping text.
 #include "toolkit/syntaxedit/SyntaxEditCtrl.h"

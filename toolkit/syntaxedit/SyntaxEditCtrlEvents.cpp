@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The edit control's link to the lexer: parser and configuration events with the repaint
 // throttle, the screen schemas that colour the rows, row drawing and tab expansion.
 #include "toolkit/syntaxedit/SyntaxEditCtrl.h"

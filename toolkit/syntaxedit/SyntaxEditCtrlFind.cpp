@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The edit control's text search: a text found in a row (exactly or ignoring case, optionally
 // as a whole word), the search over the rows from the selection or the caret, and replacing the
 // selected text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The edit control's bookmarks, breakpoints and collapsed blocks: moving between bookmarks,
 // collapsing and expanding, the mapping between document and screen rows that hidden rows
 // make, the fold nodes of the margin, and the placeholders with their tooltip.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The edit control's keys: caret movement with and without Shift, the editing keys, overwrite
 // mode and the opening of the auto-complete list. Typed characters are SyntaxEditCtrlTyping.cpp.
 #include "toolkit/syntaxedit/SyntaxEditCtrl.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The edit control's left button: placing the caret, selecting by characters, words, whole rows
 // and columns, the fold nodes and the selection margin, dragging the selection, the auto-scroll
 // timer while selecting, and the end of every mouse operation when the capture goes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The edit control's window: creation on a buffer, double-buffered painting with its timing
 // ring, printing one page, focus and activation, and the row mapping painting walks.
 #include "toolkit/syntaxedit/SyntaxEditCtrl.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The edit control's margins, scroll bars (its own or the parent view's), scrolling by rows,
 // pages, columns and the wheel, and the mouse cursor over its areas.
 #include "toolkit/syntaxedit/SyntaxEditCtrl.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The edit control's selection, caret placement, conversions between character positions and
 // display columns, range deletion, case change, word movement and virtual space.
 #include "toolkit/syntaxedit/SyntaxEditCtrl.h"

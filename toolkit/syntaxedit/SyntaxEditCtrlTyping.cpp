@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The edit control's typed characters: the text they become (tabs, auto-indent, virtual space),
 // the undo steps typing makes, indenting and unindenting selected rows, deleting rows, column
 // insertion and the auto-complete list.

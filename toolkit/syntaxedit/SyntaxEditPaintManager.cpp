@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The paint manager's resources and settings: fonts, cursors, the mark icons, the pen and the
 // eight colours with their profile keys.
 #include "toolkit/syntaxedit/SyntaxEditPaintManager.h"

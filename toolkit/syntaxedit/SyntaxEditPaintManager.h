@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The drawing resources shared by every syntax editor of the process (fonts, colours, cursors,
 // the line-mark icons and a pen) and the drawing of the parts of a row that are not the
 // control's own layout: line numbers, mark icons, fold nodes, collapsed-block boxes and the

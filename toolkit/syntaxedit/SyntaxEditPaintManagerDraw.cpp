@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The paint manager's drawing: line numbers, mark cells, fold nodes, collapsed-block boxes and
 // the coloured text segments of a row with the selection laid over them.
 #include "toolkit/syntaxedit/SyntaxEditPaintManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The screen chains that colour the rows on screen: each entry holds the chain that an on-screen
 // parse made for a range of rows, so that painting parses a range once and edits drop only what
 // they invalidate.

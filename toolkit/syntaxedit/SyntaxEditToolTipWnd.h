@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The popup beside the mouse pointer that shows the text hidden in a collapsed block. It hides
 // itself after a while; its owner hides it on keys and the wheel.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A command-bar control that shows the MDI tab client's tabs in a bar: it lends the client a
 // workspace of its own, draws that row in its rectangle and forwards clicks and mouse moves to it.
 #pragma once

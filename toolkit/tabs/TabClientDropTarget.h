@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Drag-over activation for the MDI tab client: while data is dragged over a tab that is not
 // selected, that tab's window is activated. Nothing is ever dropped here.
 #pragma once

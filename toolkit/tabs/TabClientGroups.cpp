@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Tab groups: moving a tab into another or a new group, the splitter drag, the group drag with
 // its outline on the desktop, and the popups of the tab rows (tab list, workspace menu).
 #include "toolkit/tabs/TabClientWnd.h"

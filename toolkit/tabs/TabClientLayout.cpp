@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The MDI tab client's layout and drawing: the tab band beside the MDI area without groups, the
 // groups with their splitters, the client's frame and background.
 #include "toolkit/tabs/TabClientWnd.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The MDI tab client's window messages: the MDI messages (each followed by a refresh of the
 // tabs), painting, the non-client frame of the groups and the mouse over the group rows.
 #include "toolkit/tabs/TabClientWnd.h"

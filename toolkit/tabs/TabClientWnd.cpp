@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The MDI tab client: attaching to a frame, the tabs kept in step with the MDI children, the
 // settings shared by the workspaces and the lookups over all of them.
 #include "toolkit/tabs/TabClientWnd.h"

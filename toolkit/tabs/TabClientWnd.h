@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The MDI tab client: it subclasses a frame's MDI client window and shows every visible MDI child
 // as a tab. The tabs live in one or more workspaces; with tab groups the workspaces stand side by
 // side or stacked with splitters between them and tabs can be dragged from one group to another.

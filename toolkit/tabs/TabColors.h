@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The colour-set base of the tab rows: every colour role a row uses, as indexed colour values
 // of the colour manager, and the fills the appearances call. The concrete sets derive from it;
 // unregistered colour numbers get this base, which draws in the system's 3D colours.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The colour sets that follow the XP colour scheme: set 4 (CKLVTabColorsResource), set 16 (its
 // solid-item variant with its own greys when the scheme colours are off), set 32 (the colours of
 // the loaded resource images) and the ribbon's set.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The plain colour sets: the standard set every unlisted colour number gets (a checkerboard for
 // the selected button), and set 2 (the header in colour 48).
 #pragma once

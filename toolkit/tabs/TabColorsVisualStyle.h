@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Colour set 8: the tabs, pane and buttons of the visual style ("TAB" and "TOOLBAR" classes),
 // falling back to the standard set wherever the style is not in use.
 #pragma once

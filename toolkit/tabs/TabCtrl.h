@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The dialogs' tab control: a common-controls tab control whose tabs each show a page window,
 // through the embedded tab-control logic. A dialog subclasses its SysTabControl32 with it.
 #pragma once

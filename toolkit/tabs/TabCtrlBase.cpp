@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tab control's pages: adding, finding, showing, moving and deleting them, the frame's active
 // view kept in step, and the keyboard and commands that reach them.
 #include "toolkit/tabs/TabCtrlBase.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The logic of a tab control that manages one page window per tab: pages created or adopted,
 // the selected tab's page shown in the area inside the tabs and kept in step with the frame's
 // active view, labels shortened when the tabs do not fit, keyboard switching, command routing to

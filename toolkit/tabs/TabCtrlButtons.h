@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The scroll and close buttons at the right end of a themed dialog tab control's row: a window
 // over the system's scroll control (subclassed) or of its own, painted by the control's theme,
 // with hot tracking and a press loop that repeats scrolling while a scroll button is held.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tab control's labels: the font, shortened labels when the tabs do not fit, labels padded
 // for a bold selection, and the tooltips that give the full labels.
 #include "toolkit/tabs/TabCtrlBase.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tab-control style's copy of the parent's background for transparent controls.
 #include "toolkit/tabs/TabCtrlStyle.h"
 

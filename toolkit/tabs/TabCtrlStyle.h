@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The style a dialog tab control draws with, as its theme factory makes it (TabCtrlThemes.h). The
 // plain style leaves the painting and the page frame to the system control. A control with
 // WS_EX_TRANSPARENT gets its parent's pixels under it before it paints.

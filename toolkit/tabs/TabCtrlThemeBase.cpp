@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The default tab-control theme and the drawing every theme shares: the control's paint, the
 // tabs in order with the selected one last, icons, captions and the header's extent.
 #include "toolkit/tabs/TabCtrlThemes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The flat and gradient tab-control themes: borderless pages framed by the theme, flat or
 // gradient tab rows and their outlines.
 #include "toolkit/tabs/TabCtrlThemes.h"

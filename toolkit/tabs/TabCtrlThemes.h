@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The themes of the dialogs' tab controls: the default theme (3-D tabs, or the system's painting
 // for top tabs), the flat theme and the gradient theme, made by CKLTabBaseThemeFactory for the
 // theme manager's number (1 flat, 2 gradient, any other the default). Rotated visual-style tabs

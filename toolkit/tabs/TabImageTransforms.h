@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Turning a 32-bit image drawn as a top tab into the tab of another row position. Every transform
 // takes the source's width cx and height cy (pixels, rows in memory order) and writes a destination
 // of cx * cy pixels:

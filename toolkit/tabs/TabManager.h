@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window-less logic of one row of tabs: items, selection, hot and pressed tab, scroll offset
 // and navigation buttons. A host window forwards its mouse, keyboard and tooltip requests here
 // and supplies the redraw and the tab paint manager that lays the row out and draws it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One tab of a tab row: caption, tooltip, colour, state and the window it stands for. Owned
 // (reference counted) by its tab manager.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A tab's icon, drawn straight or turned for a vertical row.
 #include "toolkit/common/ImageManager.h"
 #include "toolkit/common/ImageManagerIcon.h"

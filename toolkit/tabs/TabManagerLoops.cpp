@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tab manager's modal mouse loops: press tracking and the reorder drag.
 #include "toolkit/tabs/TabManager.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The small buttons at the end of a tab row (scroll back, scroll forward, close) and the close
 // button a tab may carry itself.
 #pragma once

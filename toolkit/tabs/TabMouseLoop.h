@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The message pump shared by the tab row's modal mouse loops (press, reorder drag, navigation
 // button): it runs while the window holds the capture and ends on WM_QUIT, which it posts again
 // so that the thread's own loop sees it.

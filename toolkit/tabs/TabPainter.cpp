@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/tabs/TabPainter.h"
 
 #include "toolkit/common/ColorManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tab paint manager: the settings every row it draws shares (position, layout, fonts,
 // margins, tooltip mode) and two replaceable strategies, an appearance set (shapes, margins, row
 // height) and a colour set (colours and fills), each made by number.

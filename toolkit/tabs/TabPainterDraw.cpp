@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The paint manager's drawing: item content (icon, caption, own buttons), captions shortened in
 // the middle, the whole row and the navigation buttons.
 #include "toolkit/tabs/TabPainter.h"

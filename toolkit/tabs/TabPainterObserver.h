@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The interface every user of a tab paint manager implements, and the list the paint manager
 // keeps of them (it never owns them).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Laying a row out: measuring, size to fit, several rows, scrolling into view.
 #include "toolkit/tabs/TabManager.h"
 #include "toolkit/tabs/TabPainter.h"

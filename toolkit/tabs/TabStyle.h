@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The appearance base of the tab rows: header band, margins, row height, item measuring and
 // drawing rectangles, the client area and the client frame. A plain, frameless style; each
 // appearance overrides a few operations. Colours come only from the paint manager's colour set.

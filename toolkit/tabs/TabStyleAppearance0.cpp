@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Appearances 0 and 1: three-dimensional tabs lit from the top left.
 #include "toolkit/tabs/TabColors.h"
 #include "toolkit/tabs/TabManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Appearance 10: tabs and the client area drawn from the resource theme's images.
 #include "toolkit/common/ImageManager.h"
 #include "toolkit/common/ResourceImages.h"

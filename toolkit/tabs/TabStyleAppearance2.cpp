@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Appearance 2: rounded tabs.
 #include "toolkit/common/DCScopes.h"
 #include "toolkit/common/DrawHelpers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Appearances 3 and 9: slanted tabs that reach over their neighbours.
 #include "toolkit/tabs/TabColors.h"
 #include "toolkit/tabs/TabManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Appearance 8: every tab a full-width bar; the bars up to the selected one stack from the top,
 // the rest from the bottom, and the client area lies between them.
 #include "toolkit/common/ColorManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Appearances 4, 5, 6 and 7: buttons, flat items with separators, flat framed boxes and
 // trapezoids.
 #include "toolkit/tabs/TabColors.h"

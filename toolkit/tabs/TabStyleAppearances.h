@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tab appearances by number: 0 three-dimensional tabs, 1 the same for the selected and hot
 // tab only, 3 slanted tabs, 4 buttons, 5 flat items with separators, 6 flat framed boxes,
 // 7 trapezoids, 8 stacked bars, 9 slanted tabs centred on the selection, 10 resource images.

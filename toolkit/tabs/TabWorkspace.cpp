@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/tabs/TabWorkspace.h"
 
 #include "toolkit/commandbars/tooltips/TooltipHost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A tab workspace of the MDI tab client: one row of tabs, each standing for an MDI child. With
 // tab groups the client window draws the workspaces itself; without them each lives in a small
 // child window of the frame (CKLVTabWorkspaceWnd) that shows the row.

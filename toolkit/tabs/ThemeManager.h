@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The process-wide theme manager of the dialogs' tab controls: style factories found by their
 // run-time class, each owning the style of the current theme and knowing the clients that draw
 // with it. A theme change makes every factory's style anew and tells its clients.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/themes/ControlGalleryResourcePaintManager.h"
 
 #include "toolkit/commandbars/paint/CommandBarFace.h"

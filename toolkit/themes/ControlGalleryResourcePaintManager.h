@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The galleries' painter of the resource-image themes: labels and faces in the skin's colours,
 // the scroll buttons of a gallery with a drop-down and the light and dark scroll bars (styles 5
 // and 6) from the skin's images.

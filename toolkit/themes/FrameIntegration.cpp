@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The frame integration's operations: caption ownership and height, window region, status bar
 // in the frame and the frame recalculation.
 #include "toolkit/themes/FrameIntegration.h"

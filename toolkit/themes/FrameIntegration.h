@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The frame integration: lets a resource-image theme draw a frame window's border and caption
 // (or the ribbon take the caption over), keeps the frame's window region and its frame
 // recalculation, and watches the frame's messages that drive them.

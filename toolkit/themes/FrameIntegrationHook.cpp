@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The frame side of the frame integration: the frame's messages that recalculate it, keep its
 // region, and paint and hit-test its non-client area through the theme's frame operations.
 #include "toolkit/themes/FrameIntegration.h"

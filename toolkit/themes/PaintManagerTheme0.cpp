@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Theme 0's states, frames, bars, grippers, separators and images.
 #include "toolkit/themes/PaintManagerTheme0.h"
 

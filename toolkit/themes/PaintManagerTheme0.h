@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Theme 0, the default look: raised and sunken one-pixel frames in the system colours, popup
 // items highlighted in the selection colours, checked buttons on a checkerboard and embossed
 // disabled icons. Built for theme number 0 and any number no other theme claims.

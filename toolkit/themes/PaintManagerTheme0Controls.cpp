@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Theme 0's popup items (icon cells drawn like tool-bar buttons, the selection highlight, the
 // submenu arrow and split divider), edit and combo boxes, spin buttons and list-box items.
 #include "toolkit/themes/PaintManagerTheme0.h"

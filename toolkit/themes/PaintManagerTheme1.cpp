@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Theme 1's states, bars, grippers, separators, tear-off strip, popup gutter and button marks.
 #include "toolkit/themes/PaintManagerTheme1.h"
 

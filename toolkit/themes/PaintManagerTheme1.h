@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Theme 1, the flat look: solid fills and one-pixel frames in the toolkit's own colours, dotted
 // grippers, flat separators, edit and combo boxes. The gradient themes build on it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Theme 1's popup items (gutter, check frame, icon, glyphs, submenu arrow and split divider),
 // split buttons, edit and combo boxes with their buttons, and list-box items.
 #include "toolkit/themes/PaintManagerTheme1.h"

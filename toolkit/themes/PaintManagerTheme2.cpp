@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Theme 2's button states, grippers, separators, borders, tear-off strip, gutter, dock bars and
 // status-bar frames.
 #include "toolkit/themes/PaintManagerTheme2.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Theme 2: gradient dock bars, tool-bar bodies and button states in one of three colour schemes
 // (1 blue, 2 olive, 3 silver), dotted grippers with a highlight and etched separators.
 #pragma once

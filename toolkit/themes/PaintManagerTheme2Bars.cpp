@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Theme 2's bar bodies (the menu bar continuing the dock bar's gradient, rounded tool-bar bodies
 // with a gradient over the first row, banded floating bars) and the tool bar's expand buttons.
 #include "toolkit/themes/PaintManagerTheme2.h"

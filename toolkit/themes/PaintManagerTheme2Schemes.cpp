@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Theme 2's colours: defaults blended from the colour table, the three schemes, and the shaded
 // ball of the popup expand button drawn from an intensity table in the extra gradient's colours.
 #include "toolkit/themes/PaintManagerTheme2.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Theme 3's refresh, button states, bars, grippers and separators.
 #include "toolkit/themes/PaintManagerTheme3.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Theme 3: command bars in the platform's visual styles (rebar bands and grippers, tool-bar
 // buttons, split buttons, separators, combo and spin buttons, the small caption of floating
 // bars) with the platform's menu conventions. Whenever the rebar or tool-bar style is not active

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Theme 3's edit frames, combo-box buttons and spin buttons in the combo-box and spin styles.
 #include "toolkit/themes/PaintManagerTheme3.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Theme 5's construction, caption font and heights, and the colour table read from the skin.
 #include "toolkit/themes/PaintManagerTheme5.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Theme 5: theme 2's drawing of bars, menus and controls in colours read from the skin's colour
 // table, with the status bar, the MDI workspace and the galleries drawn from the skin's images.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Theme 5's themed frame: border columns and bottom, the caption band from the skin's images
 // with icon, caption buttons and title, the status bar continued into the border, and the
 // window region with rounded corners.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Theme 5's status bar, MDI workspace and menu-bar text.
 #include "toolkit/themes/PaintManagerTheme5.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Theme 6's construction, fonts and metrics from the system menu font, the ribbon's colours, the
 // popup bar region and key tips.
 #include "toolkit/themes/PaintManagerTheme6.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Theme 6: theme 5 with tool bars, menus and controls drawn from the skin's images instead of
 // gradients, "Segoe UI" metrics from the system menu font, key tips as gradient tool tips and the
 // fields the ribbon reads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Theme 6's button faces, popup items, marks, arrows, gutters, bars and status bar from the
 // skin's images; where a face image is missing theme 2 draws it.
 #include "toolkit/themes/PaintManagerTheme6.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Theme 6's edit and combo boxes: flat boxes filled and framed by state, spin buttons and the
 // combo box's drop-down button from the skin's images.
 #include "toolkit/themes/PaintManagerTheme6.h"

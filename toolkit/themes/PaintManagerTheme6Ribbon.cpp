@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Theme 6's ribbon body: the bar's face, the group area, the groups and their collapsed buttons,
 // the option, scroll and quick access buttons and the popups of groups and wrapped controls.
 // The ribbon's parts are read through their faces only: this library is linked into programs

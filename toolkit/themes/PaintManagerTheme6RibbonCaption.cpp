@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Theme 6's ribbon caption band: the band itself or the frame's caption the ribbon owns, the
 // quick access area, the system button, the context headers and the title. The glass paths run
 // only while the frame integration reports composition; everything else is drawn opaque.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Theme 6's ribbon tab row: the tab faces from the skin, the row's own tab paint manager, its
 // fonts and its text colours.
 #include "toolkit/themes/PaintManagerTheme6.h"

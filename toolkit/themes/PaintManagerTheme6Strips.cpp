@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Theme 6's buttons joined into strips (the buttons of a ribbon group that joins its controls, a
 // new strip at each control that begins a group) and its split buttons, inside strips or not.
 #include "toolkit/themes/PaintManagerTheme6.h"

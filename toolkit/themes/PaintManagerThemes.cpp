@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The theme numbers SetTheme builds: 0 the default, 1 flat, 2 gradient, 3 visual styles, 4 the
 // application's gradient variant, 5 the resource-image look, 6 its image-faced variant; every
 // other number falls back to theme 0. The library is linked whole so that this registration

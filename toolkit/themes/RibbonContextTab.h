@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What theme 6 reads of a tab it draws that may belong to a context (a coloured run of ribbon
 // tabs under one caption). The ribbon's tabs answer it; a tab that does not is a plain tab.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/themes/RibbonFaces.h"
 
 #include "toolkit/commandbars/controlbase/Control.h"

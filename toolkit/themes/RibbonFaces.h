@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What theme 6 reads of the ribbon's bar, groups and context headers when it draws them. The
 // ribbon's classes answer it (its tabs answer CKLVRibbonContextTab), so that the themes know the
 // ribbon only through these faces and the ribbon alone includes the themes.

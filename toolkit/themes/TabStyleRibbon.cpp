@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/themes/TabStyleRibbon.h"
 
 #include "toolkit/themes/PaintManagerTheme6.h"

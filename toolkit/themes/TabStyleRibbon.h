@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The ribbon's tab appearance: appearance 2's row with the ribbon theme's tab faces, a row one
 // pixel higher than the theme's tab height, and the factory of the ribbon's tab paint manager.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What every command-bar theme reads of a control before drawing it: the bar or control behind a
 // face, the bar it sits on, its effective enabled state, whether it has an icon to show.
 #pragma once

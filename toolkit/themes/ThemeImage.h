@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The choice of a control image's variant by state that every command-bar theme shares: faded
 // when idle, hot (with a shadow) when hovered, pressed, checked, and the disabled forms.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Drawing a part of a named skin image for the resource-image themes: every image is a vertical
 // strip of equal parts, drawn with sizing margins, opaque or with magenta transparent. A missing
 // image draws nothing and measures as empty.

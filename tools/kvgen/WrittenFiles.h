@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef KELVANE_TOOLS_KVGEN_WRITTENFILES_H
 #define KELVANE_TOOLS_KVGEN_WRITTENFILES_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: reading an HTTP Digest challenge (RFC 7616, RFC 2617) out of a
  * WWW-Authenticate or Proxy-Authenticate value, as much of it as an answer
  * (tessaro_digest_value) needs. The generated clients and the program's own

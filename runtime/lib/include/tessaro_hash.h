@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: the digests and random bytes HTTP Digest authentication and
  * WS-Security need, from the platform's crypto (libcrypto on Unix, BCrypt on
  * Windows), and the answer to an HTTP Digest challenge made of them (the

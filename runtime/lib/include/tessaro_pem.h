@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: PEM files on Windows, read through CryptoAPI: the DER of their
  * blocks and the RSA private key they hold, for WS-Security's signatures and
  * the TLS server's certificate. Other platforms read them with OpenSSL. */

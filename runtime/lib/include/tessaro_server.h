@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: the support library of Kelvane's generated code. The server:
  * it listens, keeps the connections, and hands each request that has begun
  * to arrive to the handler the generated code gives it, on one of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: the server's ring (Linux), through which a worker of a server that reads requests itself
  * waits for readiness and sends the answers of its plain connections: what its handlers sent during a
  * round goes out in the same system call that waits for the next readiness. Not for the generated

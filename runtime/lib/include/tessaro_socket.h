@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: the support library of Kelvane's generated code. Sockets.
  * Every function returns 0 on success and non-zero on failure; a receive
  * reports non-zero at the end of the stream and when its time-out passes. */

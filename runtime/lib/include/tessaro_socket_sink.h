@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: the server's hold on one socket's sends. While a worker of the server serves a request on
  * a connection, the sends the handler makes on its socket from that thread go to the worker, which
  * sends them itself with its next wait; anything else on that socket first sends what it holds.

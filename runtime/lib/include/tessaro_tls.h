@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: the support library of Kelvane's generated code. TLS client
  * and server sessions over a connected socket: OpenSSL on Unix, the system's TLS
  * (Schannel) on Windows. The server's certificate is checked against the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: the support library of Kelvane's generated code. Types. */
 #ifndef TESSARO_TYPE_H
 #define TESSARO_TYPE_H

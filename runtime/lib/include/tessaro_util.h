@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: the support library of Kelvane's generated code. Helpers, and
  * the C library headers the generated sources rely on. */
 #ifndef TESSARO_UTIL_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: the WS-Security header of a SOAP message. A message going out gets
  * a wsse:Security header (mustUnderstand) with a UsernameToken, a Timestamp
  * and an XML Signature of its Body and Timestamp by an X.509 certificate's

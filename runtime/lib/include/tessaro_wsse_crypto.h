@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: the RSA signatures and certificates of WS-Security, from the
  * platform's crypto: libcrypto on Unix, BCrypt and CryptoAPI on Windows. */
 #ifndef TESSARO_WSSE_CRYPTO_H

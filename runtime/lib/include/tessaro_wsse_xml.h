@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: what building and checking a WS-Security header share: the
  * namespaces and algorithm names, Base64, xsd:dateTime in UTC, the exclusive
  * canonical form of an element and its digest, and looking elements up. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: XML Encryption of a SOAP message for WS-Security. A message going
  * out has its Body's content (and the header blocks chosen) encrypted with a
  * fresh AES key, which an xenc:EncryptedKey in the wsse:Security header

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: the crypto XML Encryption asks of the platform (libcrypto on
  * Unix, BCrypt and CryptoAPI on Windows): RSA key transport, AES in GCM and
  * CBC, and what names a certificate. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: what encrypting and decrypting a message share: the namespaces,
  * the algorithms' names and sizes, and a certificate's serial as text. */
 #ifndef TESSARO_XENC_XML_H

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The support library as a shared library with what a -dev package installs beside it: the
 # headers under include/tessaro, a pkg-config file and a CMake package, each finding the prefix
 # from where it lies. Installed components: libtessaro (the library) and libtessaro-dev.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: whether a KeyInfo's reference names a certificate: a
  * SecurityTokenReference's token, KeyIdentifier (the certificate, its
  * subject key identifier or SHA-1 thumbprint) or X509Data, an X509Data's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: the nonces and signatures a node has taken, each until its time
  * is up. A value may stand in one of two buckets of a few places (the less
  * full is taken, or room made there by moving a value to its other one), in

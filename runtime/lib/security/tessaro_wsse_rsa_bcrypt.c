@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: WS-Security's keys, certificates and RSA signatures on Windows:
  * PEM and DER through CryptoAPI's decoders, a PFX through its import, and
  * signatures through BCrypt. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: WS-Security's keys, certificates and RSA signatures through
  * libcrypto, as the TLS layer uses it (Unix). */
 #ifndef _WIN32

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: the Security header of a message going out: Timestamp,
  * UsernameToken, and the XML Signature of the Body and the Timestamp. */
 #include "tessaro_wsse.h"

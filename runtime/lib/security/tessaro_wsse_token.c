@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: the UsernameToken of a message read: its password, as text or as
  * a digest over its Nonce and Created, against the password the server's
  * owner gives for the user; its Created fresh; its Nonce seen once. */

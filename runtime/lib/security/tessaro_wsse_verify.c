@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: checking the Security header of a message read: its Timestamp's
  * dates and the XML Signature over the very Body (and Timestamp) the message
  * holds, by a trusted certificate. */

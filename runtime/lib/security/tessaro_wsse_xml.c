@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: Base64, UTC times, canonical forms and element look-ups that
  * building and checking a WS-Security header share. */
 #include "tessaro_wsse_xml.h"

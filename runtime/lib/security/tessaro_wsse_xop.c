@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: a XOP package's envelope as XOP reads it, for its digests: each
  * xop:Include put in place of the Base64 text of the part it names while
  * the digests are taken, and put back after. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: XML Encryption's crypto on Windows: RSA key transport and AES in
  * GCM and CBC through BCrypt, certificates read through CryptoAPI. */
 #ifdef _WIN32

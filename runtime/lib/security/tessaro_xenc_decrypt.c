@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: decrypting a message read. Each xenc:EncryptedData is matched
  * with its xenc:EncryptedKey (listing it, held in its KeyInfo, or named by
  * a RetrievalMethod or SecurityTokenReference); what the message says in

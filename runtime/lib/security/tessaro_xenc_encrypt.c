@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: encrypting a message going out: the Body's content and the
  * header blocks chosen become xenc:EncryptedData under one fresh AES key,
  * and an xenc:EncryptedKey first in the Security header carries that key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: XML Encryption's crypto through libcrypto (Unix): RSA key
  * transport, AES-GCM and AES-CBC, certificates read from PEM and DER. */
 #ifndef _WIN32

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: the algorithms of XML Encryption by name and size, the layout it
  * gives encrypted data (IV, ciphertext, GCM's tag; CBC's padding), and a
  * certificate's serial number as the decimal text X509SerialNumber holds. */

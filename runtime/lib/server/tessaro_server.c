@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: the server. One listening socket, shared by the workers; each
  * worker waits for readiness on its own connections, the listener and a
  * wake-up channel (epoll on Linux, where only one idle worker wakes for a

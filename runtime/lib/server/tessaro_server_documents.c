@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: the documents a server answers GET and HEAD with: the service's WSDL and the documents its
  * imports and includes name, from a list made at start. A request names a document by the end of its
  * path, which is looked up in the list: no name a request gives is ever opened. Each document is a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* tessaro: the server's ring (Linux io_uring). A worker waits on its epoll set through the ring, and
  * the answers its handlers sent during a round are held and go out in the same system call as that
  * wait, each send told not to wait for room, so that each one's end is known once the call returns:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The call window used by hand: a click puts the caret in the request editor, the values are typed
 // over the sample's, a click on Send sends them, and the example's real server answers with the sum.
 #include "input/InputTest.h"

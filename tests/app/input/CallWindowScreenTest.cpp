@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The call window maximised by a double click on its caption, as the screen then shows it: every
 // control is drawn in its own area (its pixels hold more than one colour), none left as the
 // window's bare background until the window is minimised and restored.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The program driven by a person's input: the frame brought to the front by a click, and a dialog
 // that input opens found once it shows, from inside whatever loop runs it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Keys pressed on the display as a person presses them: a menu command chosen with Enter opens its
 // dialog and leaves it alone, and F4 from the Output pane puts the cursor on the character gcc
 // names on a tab-indented line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Output pane as the screen shows it while a program of a build runs: each line it printed is
 // drawn (its band of the pane holds more than the background's colour), the last one scrolled
 // into view with the scroll bar's thumb following, messages on lines of their own, and the

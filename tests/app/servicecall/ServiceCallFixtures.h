@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The call window's fixtures: a project on the example's document, the window opened by its
 // command, requests and endpoints set, and the example's real server, client and demo built with
 // the machine's mingw-w64 compiler. Included after the loopback servers' sockets.

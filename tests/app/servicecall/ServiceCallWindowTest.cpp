@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The "Call the Service" window driven with messages in the program: the example calculator's real
 // server answers Add with the sum, a fault and a transport failure are told in words, Cancel ends a
 // call that gets no answer, the check marks the row of a wrong value, the history brings a request

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The application profile in the registry, the recent-file list kept there and its menu, and the
 // command line.
 #include "classlib/WindowTestSupport.h"

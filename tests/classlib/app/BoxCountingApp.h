@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An application for the tests that counts the message boxes it is asked to show and answers
 // each with OK without showing it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Dialog templates built in memory for the dialog tests.
 #pragma once
 

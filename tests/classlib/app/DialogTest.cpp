@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Dialogs from templates in memory: values go
 // into the controls and back, refused input keeps the dialog open; property sheets apply their
 // pages.

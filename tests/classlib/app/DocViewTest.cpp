@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Documents, views and frames on real windows: command routing through an MDI frame with two
 // documents (one in split views), open/save/close round trips with the modified flag, control
 // bar layout, and no windows or GDI objects left behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Form views made from dialog templates in the program's resources: inside MDI children for a
 // document and inside a plain parent without one; their controls exchange values with the members,
 // refused values keep the focus, commands reach the form and then its document.

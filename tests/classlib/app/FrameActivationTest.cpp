@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Frames and the windows around them: a plain child's strip on WM_SIZEPARENT, the delayed
 // layout, and the caption and system menu of mini frames.
 #include "classlib/ClassLib.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // OLE drag and drop between two windows, driven by real mouse input from another thread: the
 // system's drag loop finds the view under the mouse through its registered drop target, and
 // the files and text dropped on it arrive intact.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Printing from views: the pages a run prints follow the range chosen in the print dialog, a run
 // without a dialog takes the default printer or tells the user there is none, and a frame puts
 // its menu, accelerators and bars away for a print preview and gets them back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Tool bars loaded from the program's resources and rebars holding them, inside real frames:
 // buttons and images as the resources give them (damaged or missing resources leave the bar as it
 // was), clicks that send commands, idle updates that set button states, and the frame's layout

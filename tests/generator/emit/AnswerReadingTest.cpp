@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How a client reads its answers: nothing but the answer can come behind
 // it, so what arrived is taken without being looked at first. The reading
 // gives the bytes the looking reading gives, in whatever pieces they come;

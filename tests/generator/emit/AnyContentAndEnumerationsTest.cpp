@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Content of xsd:anyType (an element declared without a type) read as the
 // markup it came as and written back as given, type names of xsi:type kept
 // resolvable; enumerated values refused on writing, and taken but noted on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // HTTP authentication of the operations' calls, as the project's
 // authentication type says: Basic credentials go with every request;
 // Digest answers the service's challenge (MD5 and SHA-256, qop=auth, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The demo's sample values within the facets their types declare: each
 // type's sample, filled by the demo's own sample function and written by
 // the generated encoder, is checked by an XML Schema validator against the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A program the tests built runs with its arguments; what it wrote to standard output comes back
 // byte for byte, what it wrote to standard error as the messages, and its exit code as its status on
 // both builds. A program that cannot be started says so and why; one that outlives its limit is

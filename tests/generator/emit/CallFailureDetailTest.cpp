@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Why a call failed: for each way a call can fail, the code that says what
 // kind of failure it was and the client's detail that names the cause; and
 // a fault whose detail holds elements, sent by the generated server and read

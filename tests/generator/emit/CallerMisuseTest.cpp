@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The generated API against its own callers' mistakes: a headers packet
 // with an attachment used for several calls (the call must not free what
 // the caller owns), and header names and values that would end the header

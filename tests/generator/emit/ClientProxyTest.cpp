@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Which proxy a generated client takes: its own setting, else the
 // environment's as curl reads it (http_proxy for http and never HTTP_PROXY;
 // https_proxy or HTTPS_PROXY for https; all_proxy for both), unless no_proxy

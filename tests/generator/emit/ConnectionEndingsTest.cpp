@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How a call's new connection ends, each told as what it was: a closed port
 // (the endpoint's or a plain proxy's) and a full accept queue are failures to
 // connect, though on plain http the request's send is what waits for the

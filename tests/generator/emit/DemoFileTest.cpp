@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The generated demo program: its text for the two targets (golden/demo/),
 // which operations main calls, and the demo of the build's target (Unix
 // natively, Windows under Wine) built with the support library and run on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A derived type that declares again elements of its base (the same name
 // and namespace) holds a member for each declaration: the reader gives the
 // first element of such a name to the base's member and the second to the

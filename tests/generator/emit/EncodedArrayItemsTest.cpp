@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The items of a SOAP-encoded array whose arrayType (SOAP 1.2: itemType)
 // names their type go without an xsi:type of their own, as the encoding
 // allows: the generated reader takes such items exactly as it takes items

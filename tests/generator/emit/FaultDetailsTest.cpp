@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A fault's detail through the generated code, SOAP 1.1 and 1.2 alike: a
 // fault message the WSDL declares is sent by the generated server from its
 // struct and decoded by the generated client into that struct; any other

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The fixed runs of generated C kept as C files: each compiles as C on its
 // own (after the header and the fragments it builds on) for both targets,
 // and the emitted text carries the project's names wherever the fragment

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every entry point of the corpus that the reader accepts (a test case each): its header is
 // emitted and compiles warning-clean for Unix and Windows targets (gcc and
 // mingw-w64), so do the source (gcc) and the demo of each target, and emitting leaves the schemas' type tables as the parse

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Small documents written for the tests, with the exact text their
 // generated files must have (golden/<case>/). KELVANE_WRITE_GOLDEN=1 in the
 // environment writes the text produced over the golden file, for review.

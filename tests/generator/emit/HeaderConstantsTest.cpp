@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The header's limits, tags and message ids, and its frame: each case a
 // small document and the lines the header must (or must not) hold.
 

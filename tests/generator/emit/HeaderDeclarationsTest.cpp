@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The header declares every function the generated source exports: the
 // source is compiled to an object, the object's exported symbols are read
 // back with nm, and a C++ translation unit that includes the header takes the

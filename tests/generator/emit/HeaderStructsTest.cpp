@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The struct section of the header: each case a small document, the lines
 // its structs must hold (CR LF ends), and the whole section compiled.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The generated reader against hostile peers: how a message is framed
 // (Content-Length and Transfer-Encoding, alone, together, repeated), the
 // exact form of status and request lines, and which part of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A message of repeated items is read item by item where nothing in it needs
 // the whole tree; whatever does (a Header, a value by reference, a document
 // type, a failure, bytes behind the envelope) must read as the tree reads it.

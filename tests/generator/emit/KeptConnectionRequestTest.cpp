@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A client's request on a kept connection: nothing of it is kept while the
 // answer is awaited (the sender's buffer is the only allocation of its
 // size), and when the server closes that connection after taking the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Messages longer than the buffer a message starts in, through the
 // generated client (a response) and the generated server's reader (a
 // request): framed by Content-Length, by chunks or (a response) by the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The generated Makefile: its text, and a project built with it and our
 // Make.rules against the support library.
 

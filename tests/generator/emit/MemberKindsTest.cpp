@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Member kinds: each kind of struct member declares itself as the header
 // needs it (C type, pointer, text length, array with its count), and every
 // kind of the layout has an object of its own.

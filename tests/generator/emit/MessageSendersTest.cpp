@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The generated senders, compiled and run over a socket layer that records
 // what is sent: every message is one HTTP message whose Content-Length is
 // its body and whose body is a SOAP envelope libxml2 reads; faults and plain

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The emitters' record of the numbered objects met so far.
 
 #include "generator/emit/MetIndexes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Signed MTOM: a client and a server that both sign and verify exchange a
 // binary as a XOP part through a relay on the loopback. The signature is
 // over the parts' octets: a byte of the request's or of the answer's part

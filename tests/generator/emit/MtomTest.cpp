@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // MTOM/XOP: XOP packages read whatever the reader's setting (binary parts
 // included by Content-ID, percent-escaped or not, beside inline text and in
 // repeated elements), every broken package refused with its cause, and a

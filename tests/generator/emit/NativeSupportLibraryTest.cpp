@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The support library compiled once per test process: a library that does not compile says so and
 // where, and libraries built side by side never share or remove each other's objects.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Nil items of arrays through whole messages of generated code: the items of
 // SOAP-encoded arrays and of repeated nillable elements (document/literal)
 // of numbers, texts, structs and an enumeration, nil first, in the middle,

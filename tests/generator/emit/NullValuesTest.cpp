@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A required value the caller left NULL that no reader takes empty (a
 // decimal or a date held as text) is refused before anything is sent, naming
 // the member: the call fails and says so in the client's detail, the server's

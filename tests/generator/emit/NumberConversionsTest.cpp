@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The number conversions of the generated decoders and encoders, compiled
 // and run: each schema number type reads its whole range and nothing
 // beyond it, signs where XML Schema allows them, XML Schema's INF, -INF and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One call per operation, on the example calculator: the call against a
 // server on the loopback that answers each way a service can (the response,
 // a fault, an HTTP error, another message, nothing), the client made from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An anyType value's own xsi:type through whole messages of generated code:
 // read by the packet reader, sent again by the generated sender, read once
 // more. Each place an anyType value stands in a message (a global element

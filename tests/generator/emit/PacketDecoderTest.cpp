@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The generated packet reader and decoder, compiled and run: whole HTTP
 // messages sent over loopback come back as packets (rpc and document
 // bodies, Header parts, faults, HTTP errors, attachments), and hostile

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The generated read_packet against a scripted loopback peer: headers in
 // pieces, length headers in any case, chunked bodies, binary bodies, messages
 // over the buffer and peers that stop early.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The item stream reads a run of plain simple items from the message's
 // bytes itself, the parser never handed them. Each message is read by the
 // packet decoder with the item stream on and with it off (the call taken

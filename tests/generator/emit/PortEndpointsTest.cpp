@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every port's address: one endpoint constant per port, and each
 // operation's call goes to its own port's address unless the caller gave
 // the client one. The driver points the constants at two loopback servers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The generated print functions: their text for a service written for the
 // tests (golden/print/; with structs that hold each other through a pointer
 // and struct names that would hide printf and the loop counter), the whole

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The generated decoders, compiled and run: a value encoded, sent over
 // loopback, read by read_packet and decoded comes back equal; numbers
 // convert by their C type, booleans read "true"/"1", and values that do not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One table of results: every code the generated header declares has a
 // meaning of its own that <proj>_strerror tells, and the functions that
 // reach the support library return the project's codes, not the library's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An rpc message's parts are read in order from the wrapper's children. A
 // SOAP-encoded message names its accessors loosely (a return value's name is
 // the sender's choice), so each child is read by its place; a literal one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The generated server's accepting: a burst of connections, each sending one
 // request at once, is answered whole whichever worker accepts a connection and
 // whether it is handed to another; past the connection bound the connections

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The generated server's answers as its workers send them: answers larger than a socket takes at
 // once go whole and in order behind each other (on Linux, where the worker's ring sends them, some
 // of them go short there and finish the blocking way), connections whose peer resets them while an

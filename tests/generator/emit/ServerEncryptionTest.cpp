@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // XML Encryption through the generated client and server: a call goes with
 // its Body encrypted for the service's certificate and comes back encrypted
 // for the client's, for each data method and key transport, and signed too;

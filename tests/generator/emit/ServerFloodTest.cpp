@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The generated server against hostile clients: floods of markup (attributes
 // and namespace declarations on one element, declarations spread over a
 // message, nesting) at ten times each bound are answered with the fault that

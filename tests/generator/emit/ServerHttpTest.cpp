@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One reader for every method of a request the generated server reads:
 // POST runs an operation, GET and HEAD fetch a document (HEAD without its
 // body), any other method is answered 405 with Allow; a GET's body is

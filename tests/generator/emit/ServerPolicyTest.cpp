@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // WS-Security per operation, through the generated server alone: the WSDL's
 // WS-SecurityPolicy on an operation (its record or its input) sets what its
 // requests must carry, so that a clock operation stays open while the others

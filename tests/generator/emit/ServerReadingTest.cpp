@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The generated server reads each request as it comes: connections that
 // trickle their requests hold no worker (a seventeenth client is answered
 // while sixteen have not sent their last byte, on four workers and on one), a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // WS-Security of the generated server: requests are checked against the
 // service's settings (UsernameToken by text and digest, Timestamp, nonces,
 // signatures) and each bad one is answered with its WS-Security fault; the

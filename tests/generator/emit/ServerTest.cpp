@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The generated server against its own clients and raw requests: every
 // operation reaches its function in both SOAP versions, faults (declared and
 // plain) reach the client, a request the server cannot take gets the fault or

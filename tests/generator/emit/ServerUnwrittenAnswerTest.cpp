@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every request the generated server takes is answered: a response its
 // function filled that cannot be written (a required member left NULL, a
 // value its enumeration does not list) goes as a Server fault naming the

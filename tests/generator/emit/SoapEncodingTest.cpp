@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SOAP-encoded messages read by the generated packet reader, compiled and
 // run: values sent by reference (href/id) stand where they are referred to,
 // SOAP arrays keep the size their arrayType declares and place their items

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A document message whose type allows it is read straight from the
 // parser's events into its struct; whatever that reading cannot answer as
 // the tree's decoders would goes to the tree. The same messages are read by

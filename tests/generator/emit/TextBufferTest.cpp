@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The text buffer of a generated file: a buffer that passes its text on to
 // a sink gives the sink exactly the text a plain buffer holds, across block
 // boundaries and moves, and counts everything it was given.

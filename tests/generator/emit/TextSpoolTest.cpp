@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Text put aside and written later gives back exactly what went in, in
 // order, whether it waited in a temporary file or in memory, across the
 // blocks a buffer passes on.

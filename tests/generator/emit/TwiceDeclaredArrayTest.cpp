@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A SOAP array whose items are declared both as a sequence of repeated
 // elements and by its arrayType gets a member for each, which the reader
 // fills alike. The senders write the items of one of them only, the first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The generated encoders, compiled and run: values of every mapped type,
 // attributes, nested types and arrays are written as XML that libxml2 reads
 // back to the same values; text that does not fit gives -1 and no overflow.

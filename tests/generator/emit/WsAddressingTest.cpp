@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // WS-Addressing of the generated code: calls carry Action, MessageID, To and
 // ReplyTo as the WSDL or the client's setting asks; the server reads them,
 // answers with the response's Action and RelatesTo, and refuses what it

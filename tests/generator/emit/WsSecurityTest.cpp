@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // WS-Security of the generated client: each request carries the Security
 // header the client's settings (or a call's headers packet) ask for, and an
 // answer is taken only when it is signed by a trusted signer over the very

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The table of built-in types: one row for each value type id of the
 // schema model, text and number rows apart, and for every number row a C
 // value written with the row's formats and read back with its decode

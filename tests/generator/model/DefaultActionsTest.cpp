@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The WS-Addressing Actions an operation's messages take where the document
 // gives none, worked out for operation after operation of a port type.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The message keys of each bound operation's request and response, found
 // by the operation's place in its port type, across several port types.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The view the emitters read: binding records matched to operations by name,
 // unbound operations and missing messages passed over, look-ups by name.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A value per entity of a view, found by the entity's position: an entity
 // of another view at the same position, one made outside any view and one
 // never set each find what belongs to them and nothing else.

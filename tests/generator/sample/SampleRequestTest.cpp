@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The request the "call the service" window starts from: the calculator's Add whole, each kind of
 // content model's sample, and an rpc operation of a SOAP 1.2 binding.
 

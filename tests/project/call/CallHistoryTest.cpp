@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The history of requests sent: byte-exact round trips, and damaged files
 // that cost their own record only and say where they broke.
 #include "project/call/CallHistory.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The call window's reading of the WSDL document: read once, kept while the
 // document stays as it was, read again when it changed on disk, and nothing
 // kept of a document that is rejected.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The call settings kept in the project folder: passwords only protected,
 // damaged lines named where they stand while the rest applies.
 #include "project/call/CallSettings.h"

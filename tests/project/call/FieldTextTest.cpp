@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The "name value" lines of the call window's files: escapes of either case
 // read back, a bad one is named where it stands, and a name finds its member.
 #include "project/call/FieldText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The sample request of every operation of the corpus's real services passes
 // the check the window makes before sending it: what the window offers the
 // schemas take as it stands.

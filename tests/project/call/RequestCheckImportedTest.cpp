@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Requests whose types come from an imported schema: the attributes of a base
 // two levels up, simple content borrowed from the other schema, and simple
 // content that extends a bounded simple type. The sample passes the check and

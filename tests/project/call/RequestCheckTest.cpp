@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Requests checked against the WSDL's schemas before they are sent: the
 // sample of every operation passes, and each fault is found at its line.
 #include "project/call/RequestCheck.h"

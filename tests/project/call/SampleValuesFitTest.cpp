@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The sample value of each built-in type that shares string's id but not its values (durations,
 // date parts, language tags) and of a restriction of one passes the schema check and is a value
 // of its type by libxml2's own reading of the built-in types (which our validator does not read

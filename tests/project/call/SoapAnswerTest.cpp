@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Faults read in words and answers indented, as the call window shows them.
 #include "project/call/SoapAnswer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An application for as long as it lives that answers every message box with one answer and
 // keeps the prompts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Exchanges through the archive back-end into bytes and back, as a stored layout would be.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Hidden bars and a site window that records what the controls send, and buttons of a fixed size
 // for the layout tests.
 #pragma once

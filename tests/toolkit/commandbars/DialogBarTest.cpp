@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The dialog bar on a hidden frame: its sizes docked and floating around the child, the free
 // edges it answers and the resizes it takes (never below the minimum), its caption controls, the
 // caption strip the mouse hook counts as the bar, and the active caption.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A keyed back-end for the tests: every value as a long under "section\\name" (a size as two,
 // under "name\\cx" and "name\\cy"); a missing key loads its default, or fails without one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The menu bar on a hidden MDI frame: the frame's menu taken over, the maximised child's system
 // menu and buttons after the posted refresh (by the child's styles and the bar's flags), one set
 // of controls per document template, WM_MDISETMENU in customize mode, and the menu key.

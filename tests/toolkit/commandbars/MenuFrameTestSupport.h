@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An MDI frame built as the application builds its main frame, with command bars, a menu bar of
 // menu 129 and MDI children standing for documents of a template; hidden unless a test shows it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Popup bars on an injected work area, bound to command bars whose site records the popup
 // messages, with animation off; the keyboard state with a key held for a scope.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Keyed stores for saved command-bar state, as a program would keep it: every value under its
 // section path, text as text and the rest as its bytes, values equal to their defaults left out.
 // One store keeps the values in a map, the other in the registry.

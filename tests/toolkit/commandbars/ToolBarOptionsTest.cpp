@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The options popup of a docked tool bar, filled as it opens: copies of the controls its dock
 // row hides for lack of room, then a list per bar for showing and hiding buttons, then the
 // customize command when the site handles it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Tool bars: the docked layout with and without the options button's room, the floating close
 // button, the add-or-remove list, reset with its question, temporary bars, stand-alone bars at
 // the top of their parent, and the drag loop (moving, keeping floats on the work area, ending).

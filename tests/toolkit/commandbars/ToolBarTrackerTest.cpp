@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Dragging tool bars: the drag loop ends on the button release, Escape or a quit (which the
 // outer loop still sees), a float keeps 10 pixels on the work area, a docked bar floats off only
 // when it may float, a bar without flags does not move; hiding a temporary bar removes it; the

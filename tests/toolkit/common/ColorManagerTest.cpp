@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The colour manager: blends, contrast, the tables of each XP scheme and depth on a fixed set of
 // system colours, and the colour values' archive form.
 #include "ToolkitTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Scope objects put back what they replaced; the buffer and memory DCs copy what was drawn
 // into them to the target's rectangle and nothing else.
 #include "ToolkitTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The docking guides' layout tables: every highlighted part is its normal part at the same place
 // with the same size, and the arrows, centre and background of one guide share one centre.
 #include "classlib/Geometry.h"

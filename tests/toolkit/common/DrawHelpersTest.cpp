@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Drawing helpers: gradient pixels (own and system) in both directions, clipped and split,
 // the cases that fill solid, blurring, mnemonics and fonts.
 #include "ToolkitTestSupport.h"

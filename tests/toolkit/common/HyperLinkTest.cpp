@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The hyperlink on a real static window: hover over the text's extent by alignment, cursor and
 // colours, clicks with a stubbed shell call, the tooltip's address, and the error texts.
 #include "classlib/ClassLib.h"

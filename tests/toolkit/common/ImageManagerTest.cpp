@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The image manager: the pixel formulas of the derived images, the emulated blits against the
 // system's, bitmap utilities, icon look-up in hash-table order, drawing, and saving and loading
 // through property exchange with damaged data refused.

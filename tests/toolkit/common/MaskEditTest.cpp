@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The masked edit on a real edit window driven by messages: typing, deletion, paste, undo and
 // caret rules, with the beeps counted instead of sounded.
 #include "classlib/ClassLib.h"

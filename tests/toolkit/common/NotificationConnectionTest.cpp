@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Notifications reach the sinks advised for their code, in order, and a sink unadvised or
 // destroyed during a send is not called.
 #include "toolkit/common/NotificationConnection.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Notifications nested, re-entered and sent from several threads at once; the hidden window's
 // registered message; what start-up registers before main.
 #include "ToolkitTestSupport.h"

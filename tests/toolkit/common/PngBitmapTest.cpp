@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // PNG loading: the colour types and depths libpng's transformations turn into 3 or 4 channels,
 // interlaced images, and files and resources that must be refused without an exception.
 #include "classlib/ClassLib.h"

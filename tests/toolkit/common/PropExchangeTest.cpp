@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Property exchange: the archive back-end's byte layout and round trips, sections and
 // enumerators on one stream, objects and their archive map, schema gating, and damaged state;
 // the base's keyed behaviour through a small keyed back-end of the test's own.

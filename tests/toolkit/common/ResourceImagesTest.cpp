@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Resource images over a skin module of our own: the INI rules and colour look-ups, images by
 // name, part rectangles, and the nine-part and keyed draws checked pixel by pixel.
 #include "classlib/ClassLib.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The resource manager on the program's own resources and through a resource module, the
 // language scan, and the auxiliary data's cursors, colours and fonts.
 #include "ToolkitTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The splitter drag loop on queued input, and the outside-click hook on real mouse input.
 #include "ToolkitTestSupport.h"
 #include "classlib/WindowTestSupport.h"

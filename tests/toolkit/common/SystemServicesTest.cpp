@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // System services: version tests on chosen records, module holding and release, the DLL
 // version read, the lock, monitor fall-backs and the accessibility base.
 #include "ToolkitTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A keyed back-end for the tests: values as text under "section\\name" keys; a missing key loads
 // its default, or leaves the value and fails without one. Told to, it writes no value that equals
 // its default, as registry stores do.

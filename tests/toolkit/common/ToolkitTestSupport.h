@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Helpers for the toolkit tests: a desktop with a chosen depth and visual style, a fixed set of
 // system colours, and the shared paint canvas.
 #pragma once

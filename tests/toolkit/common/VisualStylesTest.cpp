@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The visual-styles and desktop-window-manager wrappers on a system without their libraries,
 // and the visual-styles table following the library actually loaded.
 #include "classlib/ClassLib.h"

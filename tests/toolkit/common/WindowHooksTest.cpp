@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Window subclassing chains, the keyboard hook's clients and the mouse hook's popup rules.
 #include "ToolkitTestSupport.h"
 #include "classlib/WindowTestSupport.h"

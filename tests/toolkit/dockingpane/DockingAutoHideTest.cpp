@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Auto-hide panels and the sliding window on the manager of a hidden frame whose owner answers
 // like the application. Timers are stepped by WM_TIMER sent directly; the queue is never pumped
 // while a sliding window is open, so the real timers cannot interfere.

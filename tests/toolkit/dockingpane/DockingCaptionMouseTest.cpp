@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A floating pane's caption under the real mouse: input goes through the system's queue as the
 // hardware gives it, so hit tests, the drag loop's capture and the telling of double clicks are
 // the system's own. A double click docks the pane back where it was docked, however it came to

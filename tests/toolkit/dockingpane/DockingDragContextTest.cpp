@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The drag-and-dock context: side choice, work-area clamp and snapping stepped directly, and
 // whole drags driven by messages posted before the loop starts (the loop takes posted messages
 // before any real input, so nothing else can come between them).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Floating frames on the manager of a hidden frame whose owner answers like the application:
 // floating and docking back, placement on the work area, closing and translucency.
 #include "DockingInstalledHost.h"

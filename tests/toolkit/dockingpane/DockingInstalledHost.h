@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The manager installed in a hidden frame that records the docking notifications it receives;
 // with bAnswerLikeApp it also answers them as the application does (a window attached on code
 // 1, the pane hidden and the close refused on code 3).

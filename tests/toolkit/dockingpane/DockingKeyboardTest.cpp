@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Keyboard navigation: the hook's registration by site, its keys called directly with the Alt
 // bit and the thread's key state set (no key is pressed), and the pane system menu's Move.
 #include "DockingInstalledHost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Saving and loading docking layouts: round trips through an archive over a memory file and a
 // keyed exchange, and damaged records that must fail without touching the layout loaded into.
 #include "classlib/MemFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The node model on detached layouts: panes, containers, the client node and the layout's
 // tidy pass and side rule. No window is made.
 #include "DockingTestHost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The manager installed in a hidden frame, reporting to a recording owner.
 #include "DockingInstalledHost.h"
 #include "DockingTestResources.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The pane themes: metrics and colours under each forced XP scheme, and the pixels of caption
 // backgrounds, button glyphs and splitter bars.
 #include "DockingInstalledHost.h"

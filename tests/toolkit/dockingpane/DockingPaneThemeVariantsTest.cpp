@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The pane theme variants: the colours of the XP schemes and of the resource theme, the caption
 // font of theme 7, and the pixels of their caption bands, grips, lines and frames.
 #include "DockingTestHost.h"

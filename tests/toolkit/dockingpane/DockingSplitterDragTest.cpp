@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Dragging a splitter bar: the live drag and the outline drag, how they end, and how a bar's
 // position becomes its neighbours' sizes.
 #include "DockingInstalledHost.h"

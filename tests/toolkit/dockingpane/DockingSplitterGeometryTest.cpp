@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How a splitter container shares its extent: the distribution, the placement of children and
 // bars, the limits, and the rectangles a drag preview asks for. Headless, on detached layouts.
 #include "DockingTestHost.h"

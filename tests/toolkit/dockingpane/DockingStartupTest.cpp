@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The application's start-up road: panes created and docked on the manager of a hidden frame
 // whose owner answers like the application, then laid out by the frame.
 #include "DockingInstalledHost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The sticker images of both styles drawn from the toolkit's bitmaps: window regions and the part
 // under a point, read back from memory DCs.
 #include "toolkit/dockingpane/DockingPaneSticker.h"

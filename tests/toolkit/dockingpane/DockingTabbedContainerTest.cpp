@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A tabbed container driven by the messages its window receives: closing, tabs, captions,
 // help, and the caption buttons' press loop.
 #include "DockingInstalledHost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Builders for panes and containers of a layout, and a detached layout on an uninstalled manager.
 #pragma once
 

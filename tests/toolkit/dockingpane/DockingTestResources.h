@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 #define IDB_TEST_ICONS2 130
 #define IDB_TEST_ICONS3 131

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Helpers of the pane theme tests: a colour scheme forced for a scope, and themes made and
 // refreshed as the manager makes them.
 #pragma once

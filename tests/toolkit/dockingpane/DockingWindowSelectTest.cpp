@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Ctrl+Tab window selector on an MDI frame: its items, columns, size and first selection
 // built from the panes and the children, the keys that move the selection, and the selector run
 // through the keyboard hook with keys sent from inside its modal loop.

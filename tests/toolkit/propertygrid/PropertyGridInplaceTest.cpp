@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The in-place edit, drop-down list and buttons of a real grid, driven by sent and posted
 // messages.
 #include "PropertyGridTestHost.h"

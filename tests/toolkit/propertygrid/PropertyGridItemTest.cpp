@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Items and their constraints: outside a grid, captions with descriptions, password text,
 // searches, row heights, and stepping through allowed values by double click.
 #include "PropertyGridTestHost.h"

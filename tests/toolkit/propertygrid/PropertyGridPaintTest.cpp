@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Rows, verb links and the theme switch of a real (hidden) grid, drawn into a memory DC.
 #include "PropertyGridTestHost.h"
 #include "support/PaintCanvas.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The grid window: creation, notifications to the parent, the help splitter, themes and Tab
 // navigation; the view: divider limits, sort modes, collapsing, the overflow tooltip and
 // scrolling with in-place windows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A hidden parent window that records the grid's notifications, with a grid in it.
 #pragma once
 

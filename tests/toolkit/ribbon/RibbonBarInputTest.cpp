@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The ribbon's mouse on a hidden frame: its caption band moves and sizes the frame (the system
 // commands are recorded, no move or size loop starts), double clicks minimise and restore, the
 // frame's wheel switches tabs, and the context menu's content and commands.

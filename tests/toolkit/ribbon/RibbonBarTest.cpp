@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The ribbon on a hidden frame: its height as the frame shrinks and grows, its saved state, the
 // quick access tool bar (wrapping, duplicates, shared references) and the context headers.
 #include "RibbonFrameTestSupport.h"

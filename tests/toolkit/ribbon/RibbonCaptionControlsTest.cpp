@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The caption band's controls: the system button closes the frame on a double click, a caption
 // button names its command from the frame's system menu and posts it, and a command list item
 // puts its command on the quick access tool bar and takes it off again.

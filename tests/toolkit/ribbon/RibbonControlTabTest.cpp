@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The ribbon's tab row: the site may cancel a tab change and hears of it after, hiding the
 // selected tab moves the selection, a minimised ribbon pops the tab up, controls of other tabs'
 // groups hide, and accessibility calls check their arguments.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The ribbon as its frame's caption on a hidden frame: the frame integration it creates, the
 // caption band reaching over the frame's border, the caption buttons the frame's style asks for,
 // the title, and the frame recalculated when the ribbon comes or goes.

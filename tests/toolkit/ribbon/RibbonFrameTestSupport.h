@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A hidden MDI frame with command bars in theme 6 whose menu bar is a ribbon, and a site that
 // records the ribbon's notifications and may cancel a tab change.
 #pragma once

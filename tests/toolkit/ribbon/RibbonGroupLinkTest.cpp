@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A group and the controls it lists may be freed in either order: neither keeps a pointer to the
 // one that went first, and a control lies in one group at a time.
 #include "toolkit/commandbars/controlbase/Control.h"

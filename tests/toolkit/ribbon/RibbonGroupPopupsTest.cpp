@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The popups that show a ribbon group elsewhere: the button a group collapses to and the popup it
 // opens, the minimised ribbon's tab popup, and both bars bringing a control of a group into view.
 // Each popup holds clones of the controls, so freeing a control, a group or the button while a

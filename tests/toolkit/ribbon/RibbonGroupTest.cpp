@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The group's own layout: one step of reduction per accepted level, its width at each size, the
 // controls it hides as a popup, and short columns spread down the content height.
 #include "classlib/Dc.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The layout of a tab's groups with scripted groups: which group is reduced at which level and
 // when reducing stops, the scroll offset and buttons, where the groups are placed, and a group
 // that claims to reduce without changing.

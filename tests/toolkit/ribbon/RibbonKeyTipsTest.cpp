@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The ribbon's key tips on a hidden frame: numbers for the quick access controls (none after the
 // eighteenth), letters for the tabs, the rows of the groups' tips, and the keyboard's way in:
 // Alt alone, Alt with a tab's letter, and a tab's tip leading to its groups.

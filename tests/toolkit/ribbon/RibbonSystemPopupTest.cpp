@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The system button's popup: its bottom buttons placed right to left in the bottom border, the
 // mouse left to the system button under it, and the recent file list rebuilt as numbered list
 // items after its caption.

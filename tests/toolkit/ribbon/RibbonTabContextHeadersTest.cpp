@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fitting the context headers into the caption band: the 40-px minimum, pushing from both ends,
 // and failure when they cannot all fit.
 #include "toolkit/ribbon/RibbonTabContextHeaders.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What a pane hands its painter: the style flags read out, the bar's choice about disabled text,
 // and nothing of the content (no font, no icon) when the pane is not to show it.
 #include "classlib/ClassLib.h"

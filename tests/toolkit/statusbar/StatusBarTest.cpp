@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The status bar on a hidden frame: the application's indicators, the partition of the native
 // control, texts sent only when they change, command updates, the window text, and the themed
 // paint in a memory DC.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The edit control's back images: kept with what they hold while their sizes and the screen's
 // colour depth stay, made afresh when either changes.
 #include "support/PaintCanvas.h"

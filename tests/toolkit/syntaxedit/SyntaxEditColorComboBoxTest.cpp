@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The colour combo box and sample: the standard list, the custom and automatic items, the
 // colour dialog (answered by a hook on this thread as it opens), the sort order, the keys
 // while the list is open, and item and sample pixels painted into a memory DC.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Bookmarks and collapsed blocks at the control: the row mapping hidden rows make, moving
 // between bookmarks round the ends and past hidden ones, placeholders, their text and pixels.
 #include "SyntaxEditCtrlTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Keys and typed characters sent to the control as messages: caret movement, indentation,
 // auto-indent and virtual space, row deletion, the undo steps typing makes, and the keys being
 // held off while the mouse works.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Driving the control with key, character and mouse messages: the modifier and button state
 // goes into the thread's keyboard state (what GetKeyState reads), the real pointer stays put.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The control over a buffer that the real lexer colours in the background: once the worker is
 // idle, collapsing takes the blocks it found and auto-complete offers the scheme's keywords.
 #include "SyntaxEditCtrlInputTest.h"

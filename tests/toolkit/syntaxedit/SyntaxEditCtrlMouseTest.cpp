@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The mouse at the control, as messages: word selection with Ctrl, the selection margin and its
 // answer from the parent, column selection with Alt, dragging the selection with its drop and
 // copy, the auto-scroll timer, and a double click on a placeholder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The edit control's pixels, painted through its double-buffered Draw into a memory DC.
 #include "SyntaxEditCtrlTestSupport.h"
 

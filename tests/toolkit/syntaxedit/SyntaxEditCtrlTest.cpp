@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The edit control's operations: the generator's replacement with its notifications and undo,
 // the worked numbers of its conversions, margins and pages, its settings in the profile, the
 // clipboard, hit tests and row selection, and the parser's events reaching the control.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An edit control in a parent window that records every WM_NOTIFY it receives, over a buffer
 // made from text, with an application object whose "Settings" start empty.
 #pragma once

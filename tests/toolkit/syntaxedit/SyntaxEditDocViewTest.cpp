@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The syntax editor's document and view in a small MDI program: hints on open and save, the
 // file's time stamp, the modified mark in the title, and the panes of a splitter kept in step.
 #include "SyntaxEditMdiHost.h"

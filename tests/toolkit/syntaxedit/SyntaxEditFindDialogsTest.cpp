@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Find and replace and Go To Line on a syntax view in a small MDI program: the search's
 // direction, whole words and case, no wrap-around, Replace All as one undo step, the dialog's
 // buttons and histories, and the Go To dialog's clamping. Dialogs are driven by messages.

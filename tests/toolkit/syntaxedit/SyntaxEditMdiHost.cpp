@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "SyntaxEditMdiHost.h"
 
 IMPLEMENT_DYNCREATE(CRecordingSyntaxView, CKLVSyntaxEditView)

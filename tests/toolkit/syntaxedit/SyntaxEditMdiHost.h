@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A small MDI program for the syntax editor's document and view: a main frame, a template of
 // plain children and one of children split two by two, an application whose message boxes are
 // recorded instead of shown, and a profile that starts empty.

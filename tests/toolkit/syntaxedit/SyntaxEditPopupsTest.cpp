@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The control's two popups: the tooltip that shows a collapsed block's text, and the
 // auto-complete list with its keys, typed characters and the undo step of a completion.
 #include "SyntaxEditCtrlInputTest.h"

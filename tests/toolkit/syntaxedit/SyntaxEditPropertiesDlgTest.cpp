@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The editor options sheet on a view of a small MDI program: its caption and pages, and the
 // Edit page's validation, Apply (every setting saved, the open control changed) and Cancel.
 // The sheet is made modeless and driven by messages.

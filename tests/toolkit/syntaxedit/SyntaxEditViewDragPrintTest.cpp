@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Syntax views in a small MDI program: OLE drops of text between views and texts (the drag loop
 // played through the target's drop-target calls, started by a press in the selection), files
 // passed to the main window, and printing.

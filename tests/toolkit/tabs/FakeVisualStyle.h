@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A visual style of the tests' own, for machines whose "TAB" style is not active: while it lives,
 // the process-wide visual-styles table answers themed for the "TAB" and "TOOLBAR" classes (or the
 // classes a test names) and draws

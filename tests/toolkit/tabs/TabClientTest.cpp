@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The MDI tab client on a hidden MDI frame with command bars and OLE: tabs following the MDI
 // children and their answers, the flags, tooltips and theme, tab groups with their commands,
 // drags and splitters.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tab colour sets: what each set's refresh stores under the forced XP schemes, the
 // checkerboard and row-position gradients, when the header lets the row's parent paint, the
 // resource-image set with and without its module, the visual-style set's part choice and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A transparent tab control's copy of its parent's background: taken where the control lies on
 // the parent, drawn only for WS_EX_TRANSPARENT, nothing without a parent.
 #include "TabTestHost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The themed tab control's scroll and close buttons over a hidden single-line control: hidden
 // without tabs, which scroll button is enabled, the held button's scrolling once per message,
 // releases outside, disabled buttons, and the press loop's ends (quit, lost capture).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The dialogs' tab control on a hidden dialog's SysTabControl32: pages per tab, the selection
 // after a deletion, page moves, shortened labels, keyboard switching, command routing, and the
 // theme manager.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The flat and gradient themes' tabs on the bottom, left and right of the row, selected and not,
 // and what they draw for the scroll and close buttons: the glyphs by state and the buttons
 // window's background.

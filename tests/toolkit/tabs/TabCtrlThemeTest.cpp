@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The dialogs' tab-control themes over a hidden system tab control: the factory's numbers, the
 // default theme's outline of a tab for the four orientations, selected and not, who paints top
 // tabs, the header's growth with the rows, a control with nothing selected, and the borders of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the tab-control theme tests share: a hidden system tab control of three tabs and a theme
 // made by the factory for a number, drawing without the visual style.
 #pragma once

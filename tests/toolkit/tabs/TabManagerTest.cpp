@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tab manager: delete and selection rules, keys, hit tests, tooltips, and the modal press,
 // reorder and navigation-button loops driven by posted messages on a hidden window.
 #include "TabTestHost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tab paint manager: item lengths by layout, icons and captions, the middle ellipsis,
 // vertical fonts, preset colours and the numbering of appearances and colour sets.
 #include "TabTestHost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Row layout without a window: size to fit, several rows, the header band, scrolling, rotated
 // tabs.
 #include "TabTestHost.h"

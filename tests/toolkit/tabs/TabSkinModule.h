@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tab tests' own skin module, loaded as the resource theme for as long as it lives.
 #pragma once
 

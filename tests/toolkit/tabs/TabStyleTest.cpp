@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Appearances drawn into memory DCs: the row height, header sizes, which tabs get a frame, the
 // slanted tabs at every position, stacked bars, and colours that are not set.
 #include "TabSkinModule.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A window-less tab row for the tests: it lays itself out in a fixed rectangle through a
 // memory DC, counts redraws and draws square icons of one colour.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Tabs drawn through the visual style, with the tests' own style standing in for the system's:
 // the visual-style colour set's tabs on the four row positions and the pixel it cuts from the
 // header's clip, the tab-control themes' themed tabs for the four orientations, and the clip a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A combo box without a field window shows its chosen item under every theme: the text lies in
 // the box between its left edge and the drop-down button, grey while the combo is disabled.
 #include "ThemeTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The frame integration on a hidden frame: who owns the caption and how high it is, the window
 // region, the status bar in the frame, the frame recalculation (now and at the next idle
 // message), the frame's own caption buttons and its non-client hit test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The ribbon's tab row with theme 6 and the tests' skin: the paint manager the theme builds for
 // it, its appearance's row height, the tab faces by state and the separators of squeezed tabs.
 #include "TabTestHost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The default theme: 3-D frames by state, the checkerboard of a checked idle button, the popup
 // highlight, the 12-pixel split part and the embossed disabled icon.
 #include "ThemeTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The flat theme: its state tables, dotted grippers, the bars' fills, the popup gutter with one
 // and two icon columns, and the combo box's arrow while its list is dropped.
 #include "ThemeTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The gradient themes under forced colour schemes: button states as gradients in the scheme's
 // colours and directions, wrapped bodies, low-colour displays, theme 4's flat states, glyph and
 // separators.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The visual-style theme: its button state choice, its classic look on a system without visual
 // styles, and what it asks of a visual style (ours) for popup items and floating captions.
 #include "FakeVisualStyle.h"

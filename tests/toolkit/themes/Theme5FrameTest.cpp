@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Theme 5's themed frame with the tests' skin: caption button glyphs and faces, the window region,
 // the border columns and bottom, the caption band, the two-run title and the frame's icons.
 #include "ThemeSkin.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The resource-image theme with the tests' skin: the colour table key by key, a table that lacks
 // keys, caption heights, menu-bar text, the status bar, the workspace and the gallery painter.
 #include "ThemeSkin.h"

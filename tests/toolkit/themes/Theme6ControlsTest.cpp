@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The resource-image theme's controls: buttons joined into strips in a ribbon group, split
 // buttons in and out of strips, edit and combo boxes with their spin and drop-down buttons, text
 // colours on popups and directly on the ribbon, popup separators and the "more" popup's body.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Theme 6's caption band of a ribbon that owns its frame's caption, on a hidden frame with the
 // tests' skin: which rectangles lie in the band, and the glass paths taken only while the frame
 // is composited, with what is drawn over glass left opaque.

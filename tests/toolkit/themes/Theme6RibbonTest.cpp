@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Theme 6's drawing of a ribbon on a hidden frame with the tests' skin: group areas and groups by
 // context and highlight, collapsed groups, the small buttons by state, the system button's image
 // by size, context tabs and headers, the bar's closing lines, and the ribbon's own painting.

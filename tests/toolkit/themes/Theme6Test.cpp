@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The resource-image theme with images for faces: metrics from the font size, button faces by
 // height and state, theme 2's face where the skin has none, bars, marks, the status bar, the
 // popup region and the context colour names.

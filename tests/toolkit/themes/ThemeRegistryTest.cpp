@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The theme numbers SetTheme builds, and each theme's metrics as a tool bar's layout uses them.
 #include "ThemeTestSupport.h"
 #include "toolkit/commandbars/manager/CommandBars.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The theme tests' own skin module (skin/make-skin.py draws it), loaded as the resource theme
 // with one of its two colour tables for as long as it lives; none afterwards.
 #pragma once

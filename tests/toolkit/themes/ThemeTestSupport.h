@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A theme made by number for each test, with every colour number given a colour of its own so
 // that a pixel tells which number painted it, and a 32-bit canvas to paint into.
 #pragma once

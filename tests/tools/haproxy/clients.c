@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* 64 clients at once, each calling Add CALLS times on its kept connection to the endpoint given:
  * prints how many calls got their right answer, and the first failure seen. */
 #include <pthread.h>

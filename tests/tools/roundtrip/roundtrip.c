@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* Every message kind of a generated service (project "rt"), filled with the demo's sample values
  * and given an attachment, and a SOAP fault, goes through the generated sender and packet reader
  * over a loopback connection. Each packet is printed as sent into sent.txt and as read into

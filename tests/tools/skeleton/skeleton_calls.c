@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* Calls the skeleton kvgen wrote for a service (project "sk"), built as written: every request kind
  * the demo calls, filled with the demo's sample values, gets the fault "<operation> is not written
  * yet", which only that operation's own function answers. With "busy", CLIENTS threads call on kept

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window every command bar derives from: it owns the controls, keeps the hot and the open
 // control, tracks the keyboard, routes the mouse to the control under it, updates the commands'
 // state at idle time, draws through the paint manager and its animation, takes customize drops

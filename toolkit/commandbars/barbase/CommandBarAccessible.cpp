@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The bar for accessibility clients: a menu bar, a popup menu or a tool bar whose children are
 // its controls, numbered from 1.
 #include "toolkit/commandbars/barbase/CommandBar.h"

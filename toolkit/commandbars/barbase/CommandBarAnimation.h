@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The painting back end of a command bar: an off-screen image of the whole bar that repaints
 // only what was invalidated, and six-frame fades of redrawn rectangles from their old look to
 // their new one on the bar's timer.

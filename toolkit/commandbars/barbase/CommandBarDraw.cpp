@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Drawing the bar, the customize insert mark, and the bar as a customize drop target.
 #include "toolkit/commandbars/barbase/CommandBar.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A bar's saved state: its keys in their order, each from the schema that introduced it (the
 // tool-bar family adds its keys after them), and the walk that collects and reconnects popup bars.
 #include "toolkit/commandbars/barbase/CommandBar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Keyboard tracking: the mode in which a bar owns the thread's keys, the meaning of each key on
 // horizontal, vertical and right-to-left bars, and the mnemonic search over captions.
 #include "toolkit/commandbars/barbase/CommandBar.h"

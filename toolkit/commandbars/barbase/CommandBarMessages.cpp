@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The bar's message map: creation, painting, the mouse, timers, help hit tests, idle command
 // updates and accessibility requests.
 #include "toolkit/commandbars/barbase/CommandBar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The hot and the open control of a bar, the timers that follow them, and the status-bar text.
 #include "toolkit/commandbars/barbase/CommandBar.h"
 

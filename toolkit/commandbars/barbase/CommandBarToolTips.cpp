@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The bar's tooltips: the shared tooltip host sees every message first, and the control under
 // the mouse names the tool with its tip and, when asked, its shortcut.
 #include "toolkit/commandbars/barbase/CommandBar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An ordered list of command bars holding a counted reference on each: the bars collected for
 // one state exchange, and (as the context menus) the popup bars the command bars keep.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The control's texts, styles and visibility, its action binding, copying and comparing, and
 // the selection it shares with its bar.
 #include "toolkit/commandbars/controlbase/Control.h"

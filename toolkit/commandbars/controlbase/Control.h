@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The item a command bar shows: a button, a submenu, a combo box, an edit, a label... It is
 // measured and drawn through its bar's paint manager, executes its command through the bar's
 // site window, and takes enabled, checked, texts and icon from its action when bound to one.

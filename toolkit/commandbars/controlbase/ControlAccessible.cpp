@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A control for accessibility clients: a button, a button menu or a menu item of its bar.
 #include "toolkit/commandbars/controlbase/Control.h"
 

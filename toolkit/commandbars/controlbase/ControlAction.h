@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The shared state of one command id that controls bound to it show (enabled, checked, visible,
 // the texts and the icon), and the manager's table of actions sorted by id.
 #pragma once

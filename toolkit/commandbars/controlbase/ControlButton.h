@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The plain command button of tool bars and the plain item of menus.
 #pragma once
 

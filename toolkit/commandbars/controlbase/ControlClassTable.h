@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Which control class serves a control type: the bars make controls by type (from a menu, a list
 // of ids, a type change) without knowing the kinds, which the library that builds them registers.
 #pragma once

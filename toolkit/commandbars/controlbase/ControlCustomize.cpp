@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Customisation on a control: the drag over it, and the width drag at its left or right edge
 // with an inverted frame on the desktop.
 #include "toolkit/commandbars/controlbase/Control.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A control's saved state: its keys in their order, each from the schema that introduced it.
 #include "toolkit/commandbars/controlbase/Control.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Executing a control's command through its bar's site window, and the tracked press of a button
 // with its auto-repeat.
 #include "toolkit/commandbars/controlbase/Control.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The bar a control sits in, and the bar a popup control opens, as the control base sees them: the
 // control base includes no bar, and reaches every bar it is handed through this face, which the
 // command bar implements.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/commandbars/controlbase/ControlPopup.h"
 
 #include "toolkit/commandbars/controlbase/Controls.h"

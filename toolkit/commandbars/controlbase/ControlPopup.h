@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A control that owns a command bar: a submenu (type 2), a button that opens its bar (3), or a
 // split button whose button part executes and whose drop-down part opens the bar (4).
 #pragma once

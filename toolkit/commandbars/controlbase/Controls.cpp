@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Adding, removing, finding, comparing and duplicating the controls of a bar.
 #include "toolkit/commandbars/controlbase/Controls.h"
 

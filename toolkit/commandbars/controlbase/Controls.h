@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The ordered controls of one command bar: adding, inserting, cloning, finding and removing them,
 // building them from a menu, walking them for the keyboard, and laying out tool bars and popups.
 #pragma once

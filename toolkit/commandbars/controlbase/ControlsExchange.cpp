@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A control set's saved state: the controls by class name, the original set the program built,
 // and the walk over the popup bars the controls lead to.
 #include "toolkit/commandbars/controlbase/Controls.h"

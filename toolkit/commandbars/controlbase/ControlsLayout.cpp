@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The layout of a bar's controls: tool-bar rows with wrapping, group gaps, hiding, fitting,
 // centring, right alignment and stretching; large buttons reduced step by step; popup columns.
 #include "toolkit/commandbars/controlbase/Controls.h"

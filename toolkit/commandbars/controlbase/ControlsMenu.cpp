@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Controls built from the items of a Windows menu or from a tool bar's command ids, with the
 // site asked before and told after.
 #include "toolkit/commandbars/controlbase/Controls.h"

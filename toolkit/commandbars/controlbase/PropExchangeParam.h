@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What one save or load of command-bar state hands every exchange inside it (through the
 // exchange's context): which bars to write and the command bars being saved or loaded.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/commandbars/controls/ComboBoxGalleryPopupBar.h"
 
 #include "toolkit/commandbars/controls/ControlComboBox.h"

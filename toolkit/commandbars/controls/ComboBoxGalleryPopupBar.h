@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The drop-down of a combo box that shows one gallery: the combo box's list questions are the
 // gallery's items, keys go to the gallery, and a chosen item executes the combo box.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The control kinds this library builds, entered in the control class table before main runs.
 // The library is linked whole so that this registration runs in any program that links it.
 #include "toolkit/commandbars/controlbase/ControlButton.h"

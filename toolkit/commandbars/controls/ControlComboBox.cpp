@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The combo box: its list, the notifications of choosing, the field's typing and completion,
 // keys, the wheel and the saved keys.
 #include "toolkit/commandbars/controls/ControlComboBox.h"

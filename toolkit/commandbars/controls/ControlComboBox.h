@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The combo box of tool bars and menus: a field with a drop-down button that opens a list. With
 // DropDown the field is an editable window like the edit control's (hint, Escape, completion from
 // the list); without it the control draws the chosen item and only the list chooses.

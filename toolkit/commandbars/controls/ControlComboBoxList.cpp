@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The combo box's drop-down bars: keys on the open list, the list box window, opening below the
 // combo box and the saved items.
 #include "toolkit/commandbars/controls/ControlComboBoxList.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The drop-down of a combo box on a command bar: a popup bar that answers the combo box's list
 // questions, and the standard one whose window is a list box.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A control that hosts a child window of the application on a command bar: the bar lays it out
 // like a control and the control moves, shows, hides and enables the window. Where the window
 // cannot show (a vertical bar) the control is hidden, or drawn and clicked as a plain button.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The edit control: its label, keys, clicks and saved keys; the field itself is shared with the
 // combo box.
 #include "toolkit/commandbars/controls/ControlEdit.h"

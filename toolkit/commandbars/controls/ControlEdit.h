@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The text field of tool bars and menus: a windowless control whose field is a real child window
 // of its bar, made when the control first gets a rectangle. An empty field shows a grey hint;
 // Escape restores the text it had on focus; spin buttons step a whole number.

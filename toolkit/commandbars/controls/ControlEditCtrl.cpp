@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The field's window of the edit control and the combo box: focus, changes and the mouse
 // reported to its control.
 #include "toolkit/commandbars/barbase/CommandBar.h"

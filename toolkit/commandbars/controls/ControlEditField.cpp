@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The shared text field: its window placed on the bar, the hint, focus, the hook lock and the
 // shell's completion.
 #include "toolkit/commandbars/controls/ControlEditField.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The text field that the edit control and the combo box share: a window of the control's bar made
 // on demand, a grey hint while the field is empty, the text kept while no window exists, Escape's
 // text saved on focus, the mouse-hook lock held while focused, and the keys a bar hands over.

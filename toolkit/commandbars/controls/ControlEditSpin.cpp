@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The edit control's spin buttons: hot tracking, the held press with its accelerating step, and
 // the step itself.
 #include "toolkit/commandbars/barbase/CommandBar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The gallery's items: where each lies in the grid, the scroll position, the selection and its
 // notifications, the searches, the state exchange and the drawing.
 #include "toolkit/commandbars/controls/ControlGallery.h"

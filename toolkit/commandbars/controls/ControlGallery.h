@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A command-bar control showing items (pictures, colours, styles) as a grid of rows inside its
 // rectangle: group labels, a windowless vertical scroll bar, selection by keys and mouse, a hover
 // preview told to the site, and the items as accessible children. Shown as a button (a style of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The gallery's items as accessible children of the control: child id = index + 1.
 #include "toolkit/commandbars/controls/ControlGallery.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The gallery's keys, wheel and mouse: moving the selection by rows, columns and groups, the
 // press and release of an item, the scroll bar's parts, and the hover preview told to the site.
 #include "toolkit/commandbars/controls/ControlGallery.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The items a gallery shows. They belong to the command's action, so that every gallery of one
 // command shows the same items: an item is a caption, a size and its own drawing; a label heads a
 // group of items and is never selected.

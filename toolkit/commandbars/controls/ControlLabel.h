@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The simple controls of menus and tool bars: a label that is never selected, a check box and a
 // radio button, each showing its own caption.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the list placeholders share: removing last layout's items, inserting this layout's, the
 // customise-mode placeholder and the menu text of an entry.
 #include "toolkit/commandbars/barbase/CommandBar.h"

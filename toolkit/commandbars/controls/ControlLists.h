@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Placeholders in menus and tool bars for lists that change at run time: the MDI windows, the
 // tool bars, the recent files. At every layout each removes the items it inserted last time and,
 // outside customise mode, hides itself behind fresh temporary items; in customise mode it shows

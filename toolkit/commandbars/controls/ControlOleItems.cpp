@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The verbs of the selected OLE item as a submenu of a menu.
 #include "classlib/FrameWnd.h"
 #include "classlib/Menu.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The File menu's recent files, rebuilt at every layout.
 #include "classlib/RecentFileList.h"
 #include "classlib/WinApp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A grid of cells on a menu or tool bar that chooses a number of columns and rows with the
 // pointer (as for a table's size): the cells left of and above the pointer light up, the grid grows
 // while the button is held beyond its edge, and the release executes with the chosen size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Window menu's list of MDI children, rebuilt at every layout.
 #include "classlib/MDIFrameWnd.h"
 #include "toolkit/commandbars/barbase/CommandBar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tab-group commands of the MDI tab client as items of a menu or tool bar.
 #include "toolkit/commandbars/barbase/CommandBar.h"
 #include "toolkit/commandbars/controls/ControlLists.h"

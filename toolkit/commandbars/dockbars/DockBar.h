@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The strip along one edge of the site frame that holds docked command bars in rows. The rows
 // are one array of bars in which a null entry ends a row; entry 0 is always null.
 #pragma once

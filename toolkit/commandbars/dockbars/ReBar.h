@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The rebar a site frame may hold as child 0xE804: the command bars put custom tool bars in its
 // bands instead of their dock bars.
 #pragma once

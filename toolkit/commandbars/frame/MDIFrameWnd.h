@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The MDI frame the application's main frame derives from: it carries the command bars, makes
 // them for itself, and hands its accelerator table to their accelerator manager.
 #pragma once

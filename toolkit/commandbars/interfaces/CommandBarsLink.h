@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What a command bar asks of the command bars that own it. The command bars implement it and
 // hand it to their bars; a bar without one behaves as a stand-alone bar with default options.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A window that carries command bars, as the widgets above the bars find them: through the window
 // they sit in, without knowing its frame class.
 #pragma once

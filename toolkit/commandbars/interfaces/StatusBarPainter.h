@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the status bar asks of the paint manager that draws it. The bar and its panes are seen
 // here only through what painting reads of them, so that the command bars need not know the
 // status bar's classes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the command bars ask of an MDI client window that shows the children as tabs. The tab
 // client lives above the bars and implements it; the bars find it through the frame.
 #pragma once

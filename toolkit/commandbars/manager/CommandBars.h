@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The one object per frame that owns the frame's command bars, their options, the accelerator
 // manager, the actions and the customisation state; the bars ask it for what they share
 // (through the link they were built against).

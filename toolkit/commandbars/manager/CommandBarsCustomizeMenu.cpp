@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The context menu of customize mode over a bar's control: the control leaves the bar, or a
 // group starts at it.
 #include "toolkit/commandbars/manager/CommandBars.h"

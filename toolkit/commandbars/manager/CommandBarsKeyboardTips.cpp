@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Key tips: the command bars show those of one bar at a time, each over its control with the key
 // that activates it, and narrow them down as the user types their keys.
 #include "toolkit/commandbars/manager/CommandBars.h"

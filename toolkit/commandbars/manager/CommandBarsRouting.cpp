@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The command bars between the frame and its message handling: Alt, mnemonics, the context-menu
 // key, the wheel and accelerators first; colour, setting, activation and system-command changes
 // close or refresh the bars; popup menus tracked modally; keyboard entry into a bar.

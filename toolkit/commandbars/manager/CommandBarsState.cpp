@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The command bars' saved state: collecting the bars to write, writing and reading them as a
 // numbered list of sections, and merging loaded bars into the bars the program made.
 #include "toolkit/commandbars/manager/CommandBars.h"

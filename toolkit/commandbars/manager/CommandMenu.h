@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A popup menu of plain items, as the widgets above the bars show one (the tab rows' group menu
 // and tab list): they name the items, the bars build and track their popup bar.
 #pragma once

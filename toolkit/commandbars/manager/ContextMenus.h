@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The popup bars the command bars keep as context menus; adding one marks it as such.
 #pragma once
 

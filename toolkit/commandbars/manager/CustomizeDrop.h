@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Customisation drag and drop: moves or copies a control from one command bar to another (or
 // from the customise window's command list onto a bar) with the mouse. Bars that take drops
 // register while their window lives; a drag runs a modal capture loop, shows the move, copy or

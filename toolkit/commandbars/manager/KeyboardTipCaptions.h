@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The keys the key tips of a bar show: a tip without a key of its own takes its label's
 // mnemonic, and tips that would show the same key get distinct ones, so that typing always
 // leads to exactly one tip.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The behaviour switches of one set of command bars that the user may change (full or short
 // menus, tips, icon sizes, animation, keyboard cues) and the hidden and used command sets; they
 // save and load themselves through property exchange.

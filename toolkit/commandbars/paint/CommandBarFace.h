@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A command bar as the paint manager reads it: its kind, where it sits, its icon and button
 // sizes, its title and the controls it holds. The bar answers it, so that the paint manager
 // measures and draws bars and controls without knowing the bars' classes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A control as the paint manager reads it: its kind, state, place, caption and icon, and the
 // measures measuring leaves on it. The control base answers it, so that the paint manager
 // measures and draws controls without knowing the controls' classes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The gallery's painter, owned by the command-bar paint manager: the control's background,
 // group labels, the windowless scroll bar (the visual style's or the classic one) and the
 // 16-pixel button column of a gallery with a drop-down.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A gallery control as its painter reads it, so that the paint manager draws galleries without
 // knowing the gallery control's class.
 #pragma once

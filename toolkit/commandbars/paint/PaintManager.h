@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The base through which every command bar, control, status bar and key tip is measured and
 // drawn: the command-bar fonts, the 63-entry colour table, the switches the themes set, and the
 // one process-wide paint manager with its theme registry.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The special buttons of the bars: the tool bar's expand button, a popup's button for hidden
 // commands, and a floating caption's close and drop buttons; the expand arrow of controls.
 #include "toolkit/commandbars/paint/PaintManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The control dispatch and the state and geometry every theme asks of a control: its background
 // and text colour by state, its split part, its custom size, the popup icon column.
 #include "toolkit/commandbars/paint/PaintManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The command-bar fonts: built from the system menu font (or the application's LOGFONT), with
 // bold and vertical variants, and the system-derived caption, icon and tool-tip fonts.
 #include "toolkit/commandbars/paint/PaintManager.h"

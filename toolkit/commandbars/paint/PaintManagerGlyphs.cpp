@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The small figures every theme shares: check marks, radio dots, drop-down triangles, caption
 // buttons and scroll arrows, and the split of a caption over two lines.
 #include "toolkit/commandbars/paint/PaintManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The small drawing helpers the themes draw with (frames and fills by colour index, one-pixel
 // lines, clipped gradients, opaque alpha for GDI drawing on composited frames) and the popup
 // animations, which work on the same 32-bit frames.

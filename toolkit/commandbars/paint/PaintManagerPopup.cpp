@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Controls on popup bars (menu entries with icon column, caption, shortcut and submenu room), and
 // the labels and metrics of edit and combo-box controls wherever they sit.
 #include "toolkit/commandbars/paint/PaintManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Status-bar panes, borders and size gripper, the status, dock and workspace fills, the check-box and radio-button
 // marks, and control text with its embossed disabled form.
 #include "toolkit/commandbars/paint/PaintManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Captions: control captions with mnemonics, embossing and composited glass text, the caption
 // strip of a floating bar, and key tips.
 #include "toolkit/commandbars/paint/PaintManager.h"

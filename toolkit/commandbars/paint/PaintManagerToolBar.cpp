@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Controls on tool bars and the menu bar: buttons with and without icon and caption, menu-bar
 // popups, split buttons, captions below the icon, and the large style with two caption lines.
 #include "toolkit/commandbars/paint/PaintManager.h"

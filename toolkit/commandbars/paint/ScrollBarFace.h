@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A windowless scroll bar as the galleries' painter reads it: where its parts lie, which one is
 // hot or pressed, and its style. The scroll helper answers it, so that painting a scroll bar needs
 // none of the tracking behind it.

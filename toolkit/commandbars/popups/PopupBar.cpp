@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The popup bar's window: opening and closing, tracking, timers, the mouse over its scroll arrows
 // and gripper, the keys that expand a short menu, drawing and the saved keys.
 #include "toolkit/commandbars/popups/PopupBar.h"

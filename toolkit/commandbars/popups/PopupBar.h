@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The bar that shows a menu: a top-most tool window opened for a control, at a point or outside
 // an exclude rectangle, kept inside its monitor's work area (scrolling when too tall), short until
 // expanded, animated when it opens, with a shadow and an optional tear-off gripper. The popup tool

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where a popup bar opens and how it lays its controls out: short menus and their expand item,
 // the place on the monitor's work area, scrolling when it is too tall, and the popup tool bar.
 #include "toolkit/commandbars/popups/PopupBar.h"

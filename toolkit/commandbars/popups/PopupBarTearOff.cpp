@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Tearing a popup off into a floating tool bar: the bar is found or made, filled with copies of
 // the popup's commands, and follows the cursor until the button is released.
 #include "toolkit/commandbars/popups/PopupBar.h"

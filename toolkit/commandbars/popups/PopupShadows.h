@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Drop shadows of popups: a strip under the owner and one to its right, each a top-most tool
 // window; 4 pixels of alpha ramps blended over the screen beneath where layered windows exist,
 // else 2 solid pixels. The strips join those of cascaded menus, leave out the owners' windows,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/commandbars/shortcuts/AccelManager.h"
 
 #include "classlib/Archive.h"

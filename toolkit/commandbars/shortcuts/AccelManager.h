@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The keyboard shortcut manager of one command bars object: translates key messages through its
 // accelerator table, finds and formats the shortcut text shown beside a command, names keys by
 // the keyboard layout, and saves and loads the table.

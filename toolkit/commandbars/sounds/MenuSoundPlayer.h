@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The system's menu sounds, played on a worker thread of their own so that the UI thread never
 // waits for the sound device.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The toolkit's single-line text field: a rich-edit window in plain-text mode with the clipboard
 // commands, and the keys a command bar hands through to it.
 #pragma once

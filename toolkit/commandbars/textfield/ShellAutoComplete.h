@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The shell's completion of a text field (file names, addresses) as the field's binding: bound
 // once through the shell, and while the field has the focus it watches for the shell's suggestion
 // list, so that clicks in the list keep the bar's popups open and the wheel reaches the list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The rich-edit library the bars' text fields are made of: version 2 when it loads, else the
 // older one; made on first use and kept to the end of the process.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The windowless rich-edit host: formats from the system's message font, the text services of
 // "RICHED20.dll", streaming text in, and the width search through resize requests.
 #include "toolkit/commandbars/tooltips/RichEditTextHost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A windowless host of the rich-edit text services: it feeds them RTF (or plain text), asks them
 // for the narrowest size that keeps the text's height within a maximum width, and has them draw
 // into a tip's DC. The text is never edited, scrolled or given a caret, so almost every host

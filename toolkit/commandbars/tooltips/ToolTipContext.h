@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What a command bar needs of the tooltip host its command bars share: every message of the bar
 // passes its filter first, and the bar's tool hit test has it fill in the tool record.
 #pragma once

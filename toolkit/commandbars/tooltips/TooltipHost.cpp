@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tooltip host: settings, the window of each style, and the filter that keeps the owner's
 // tool under the cursor registered with the window.
 #include "toolkit/commandbars/tooltips/TooltipHost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tooltip host the command bars share (and any toolkit window that wants tips): it keeps the
 // tooltip settings, makes the tooltip window of the chosen style, and filters the owner's mouse
 // messages: it asks the owner which tool lies under the cursor, keeps that one tool registered

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The toolkit's tooltip window: its tools, the relayed mouse, the delays, placement and the
 // mouse hook that hides the tip when the mouse leaves for another window.
 #include "toolkit/commandbars/tooltips/TooltipWnd.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The toolkit's own tooltip window: it understands the tooltip messages the host sends, shows the
 // tool under the mouse after the initial delay (at once within the reshow delay after another
 // tip), and draws a title, an image and the text. The derived windows change the look: rich

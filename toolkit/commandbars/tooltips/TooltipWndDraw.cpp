@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Measuring and drawing an owner-drawn tip: title, image and word-wrapped text inside the
 // margins, and the backgrounds of the plain, scheme and resource-theme styles.
 #include "toolkit/commandbars/tooltips/TooltipWnd.h"

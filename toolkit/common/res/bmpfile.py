@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Writes uncompressed Windows bitmaps for the scripts that draw the toolkit's images."""
 import struct
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Draws the toolkit's cursors (32 x 32, black and white with transparency) into .cur files.
 
 Run it in this folder after changing a shape; the .cur files it writes are committed."""

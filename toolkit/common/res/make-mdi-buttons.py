@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Draws the icons of a maximised MDI child's buttons (restore, minimise, maximise, close; 16 x 16
 each, black on transparent) into one 32-bit bitmap with alpha.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Draws the docking stickers' bitmaps: the cross backdrop (9451), the arrows in three colour
 schemes (9452 blue, 9453 olive, 9454 silver) and the second style's strip (9455). Every part sits
 at the source rectangle the drag context copies it from; RGB(0, 255, 0) is transparent and no

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Draws the icons of the new tab group commands (16 x 16 each: a new horizontal group, two pages
 stacked; a new vertical group, two pages side by side) into one 24-bit bitmap whose pure green
 pixels are transparent.

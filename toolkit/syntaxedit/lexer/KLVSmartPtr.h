@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A counted reference to a command-target object: the holder owns one reference and gives it
 // back when it is replaced or destroyed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The lexer configuration every editor of the process shares: the themes and schemes a main
 // INI file lists, the file monitor that watches them, and the reloads after a change, each
 // announced on a connection (10 a scheme reloaded, 11 a theme reloaded, 12 a full load ended).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Watches the configuration files (main INI, themes, schema files) from a low-priority thread
 // that polls them, and reports each change, appearance and removal to its owner.
 #pragma once

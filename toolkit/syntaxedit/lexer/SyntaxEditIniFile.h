@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading the lexer's INI files (the main configuration and the themes) section by section.
 #pragma once
 

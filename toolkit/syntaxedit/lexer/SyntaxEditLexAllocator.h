@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The pools that tag trees draw from: bucket arrays of any length, nodes and entries. The
 // pools are shared by every tree of the process and used from the UI, reload and parser
 // threads, so each takes its own lock. Memory goes back to the system only when the last tree

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A list of values of one tag attribute of a lex class ("start:tag", "end:separators" ...).
 // Each list knows its key and accepts values only when handed that key.
 #pragma once

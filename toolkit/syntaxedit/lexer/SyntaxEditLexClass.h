@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A lex class: one "lexClass:" block of a schema file. It knows where it may occur (parent and
 // children), how its text begins, continues and ends (tag lists), and how its text is shown
 // (text attributes); other attributes are kept by key for whoever asks.

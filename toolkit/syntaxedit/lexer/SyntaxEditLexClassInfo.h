@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The blocks of a schema file: one record per "lexClass:" block with its property lines, and
 // the array of them that the Color page edits and the writer puts back.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Matching a class at a text position: previous text, start, tokens, skipped text and end.
 #include "toolkit/syntaxedit/lexer/SyntaxEditLexClass.h"
 

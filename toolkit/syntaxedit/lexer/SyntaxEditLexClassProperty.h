@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One property line of a "lexClass:" block: the key's words ("txt", "colorFG") and the value
 // tokens, with where the line lies in its file.
 #pragma once

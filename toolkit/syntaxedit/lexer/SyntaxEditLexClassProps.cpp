@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Applying the property lines of a "lexClass:" block to a class.
 #include "toolkit/syntaxedit/lexer/SyntaxEditLexClass.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Preparing a class's tag lists for matching: sorted lists and the tag trees.
 #include "toolkit/syntaxedit/lexer/SyntaxEditLexClass.h"
 

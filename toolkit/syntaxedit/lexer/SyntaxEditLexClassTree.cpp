@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/syntaxedit/lexer/SyntaxEditLexClassTree.h"
 
 #include "toolkit/syntaxedit/lexer/SyntaxEditLexFileClass.h"

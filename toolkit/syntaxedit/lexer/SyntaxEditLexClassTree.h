@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The classes of one scheme: first the definitions as the schema file gave them, then the
 // tree of instances built from their relations ("parent", "parent:file", "parent:dyn",
 // "children"), one instance per place where a class may occur.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A top-level lex class chosen by file extension ("parent:file = <*.c|*.h>"). It answers
 // "IsExt=<name>" with 1 when the name is one of its extensions.
 #pragma once

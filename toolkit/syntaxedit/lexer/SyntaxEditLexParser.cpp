@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/syntaxedit/lexer/SyntaxEditLexParser.h"
 
 #include "toolkit/syntaxedit/text/SyntaxEditTextSource.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The background parser of one buffer: it gives the buffer's text schema the ranges to parse,
 // at once on the caller's thread or queued for a worker thread that parses them after a quiet
 // delay and ends by itself when idle. Results reach the user interface thread as codes 1 (a

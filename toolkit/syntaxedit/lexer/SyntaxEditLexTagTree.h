@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Tag trees: the tags of a list arranged by character for longest-match look-up. A pair holds
 // a plain tree (literal tags and the members of character classes) and an inverted tree (the
 // members of inverted classes: any other character matches).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The ranges of text the background parser still has to parse. A new range joins a queued one
 // that it overlaps or nearly touches (three lines apart at most), so a burst of edits makes
 // few tasks; the worker takes the most recent task first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Text helpers of the lexer: multibyte characters of the process's code page, letter case,
 // splitting and joining.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Text blocks: one stretch of text that a lex class matched, linked into the document's chain
 // (previous, next) and nested through parent links. A chain is freed by closing every block.
 #pragma once

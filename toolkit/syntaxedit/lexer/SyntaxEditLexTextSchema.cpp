@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/syntaxedit/lexer/SyntaxEditLexTextSchema.h"
 
 #include "toolkit/common/NotificationSinkMTWnd.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The run-time form of one scheme: its class tree, the block chain of the last parse, and the
 // parse itself (from the top, or resumed at a block of the previous chain), the fold regions
 // and the coloured runs of a line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the configuration does with a schema: building its classes from a schema file, copying
 // it for a buffer, and colouring its classes with a theme.
 #include "toolkit/syntaxedit/lexer/SyntaxEditLexTextSchema.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Resuming a parse at a block of the previous chain, and joining the new blocks to the rest.
 #include "toolkit/syntaxedit/lexer/SyntaxEditLexTextSchema.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What painting asks of the chain: the coloured runs of a line and the fold regions.
 #include "toolkit/syntaxedit/lexer/SyntaxEditLexTextSchema.h"
 

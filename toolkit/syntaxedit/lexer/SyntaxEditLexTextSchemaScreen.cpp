@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The on-screen parse: the shown rows parsed into a chain of their own, which starts from
 // copies of the blocks that enclose the first row and uses every class of the scheme.
 #include "toolkit/syntaxedit/lexer/SyntaxEditLexTextSchema.h"

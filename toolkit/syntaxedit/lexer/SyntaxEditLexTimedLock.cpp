@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/syntaxedit/lexer/SyntaxEditLexTimedLock.h"
 
 BOOL CKLVSyntaxEditLexTimedLock::Lock(DWORD dwTimeout) {

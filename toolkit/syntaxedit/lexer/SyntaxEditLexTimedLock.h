@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A re-entrant lock that a thread may take again and that can be waited for with a time-out,
 // without a kernel call when it is free: the schema's chain is locked for every block linked.
 // A wait with a time-out is the window thread's (painting, an edit) and goes first: while one

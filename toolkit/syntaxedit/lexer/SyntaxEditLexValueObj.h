@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One value of a lex class attribute: empty, class names, a class reference, a reference to a
 // tag list, an integer, strings or a character class. Values are shared by counted references.
 #pragma once

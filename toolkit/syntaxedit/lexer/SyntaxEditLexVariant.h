@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A character class of the lexer ("@alpha", "@digit", "@hexdigit", "@specs", "@eol"), optionally
 // inverted with a second part "not" ("@alpha:not").
 #pragma once

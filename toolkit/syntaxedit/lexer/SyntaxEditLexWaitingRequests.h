@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Counts the requests waiting for the background parser's queue. The queue's lock is not handed
 // over in the order it was asked for, so the worker could take it back from a waiting keystroke
 // at the end of every pass; instead no pass starts while a request waits, and a running pass

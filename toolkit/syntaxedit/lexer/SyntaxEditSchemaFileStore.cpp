@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The store: loading files into blocks, the cache by path, and the one instance.
 #include "toolkit/syntaxedit/lexer/SyntaxEditSchemaFileStore.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The process's reader, writer and cache of lexer schema files ("lexClass:" blocks of property
 // lines). The configuration manager loads schemes through it; the Color page copies the cached
 // blocks, edits them and writes them back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading schema text: tokens, property lines and "lexClass:" blocks.
 #include "toolkit/syntaxedit/lexer/SyntaxEditSchemaFileStore.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Values as a schema file writes them: backslash escapes, the enclosing quotes kept.
 #include "toolkit/syntaxedit/lexer/SyntaxEditSchemaFileStore.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writing edited blocks back into their schema file: lines nobody changed keep their text,
 // changed values are put in place, and the file is replaced only by a complete new one.
 #include "toolkit/syntaxedit/lexer/SyntaxEditSchemaFileStore.h"

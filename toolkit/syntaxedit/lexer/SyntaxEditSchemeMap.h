@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The schemes of the lexer configuration: one text schema per configured schema file, and the
 // configured entries, kept also for files that are missing so that they load when they appear.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Colour themes of the lexer: a theme is an INI file whose sections, named after lex classes,
 // hold text attributes; its section "main" may name a parent theme ("parentschema") from which
 // missing values are inherited. A loaded theme does not change any more (a reload makes a new

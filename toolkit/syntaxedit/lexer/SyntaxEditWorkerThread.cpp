@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/syntaxedit/lexer/SyntaxEditWorkerThread.h"
 
 BOOL CKLVSyntaxEditWorkerThread::Start(std::function<DWORD()> fn, int nPriority) {

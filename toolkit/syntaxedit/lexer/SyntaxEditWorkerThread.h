@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A thread owned by one object. The owner tells it to end through a signal of its own, then
 // joins it; the destructor joins a thread that is still there, so none outlives its owner.
 // Every wait here lets messages sent to the waiting thread through, so a worker that sends to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The editor options' colour pickers: an owner-drawn drop-down list of the 16 standard colours
 // (a swatch and a name each), with an optional "automatic" item first, an optional "custom" item
 // last and the common colour dialog for any other colour; and a static that previews text in

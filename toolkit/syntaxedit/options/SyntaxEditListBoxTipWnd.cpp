@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/syntaxedit/options/SyntaxEditListBoxTipWnd.h"
 
 #include "toolkit/common/WindowSubclasser.h"

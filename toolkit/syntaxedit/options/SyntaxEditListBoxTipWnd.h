@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tip over a list item: shown where the pointer rests on an item, as wide as the item's text
 // needs, hidden after five seconds, when the pointer leaves the item, or on a key or wheel turn.
 // It watches its list's messages before the list sees them, and records the list's selection at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The editor options sheet: the Edit, Font and Color pages for the view being edited, opened
 // on the Edit page; the pages apply what was changed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/syntaxedit/options/SyntaxEditPropertiesPageColor.h"
 
 #include "toolkit/syntaxedit/SyntaxEditPaintManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The "Syntax Color" page of the editor options: for each scheme of the lexer configuration, the
 // classes of its schema file with their colours and Bold, Italic and Underline. The page edits
 // copies of the schema file store's blocks; Apply writes the changed files, and the file monitor

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the Font and Color pages of the editor options share: the text, background and selection
 // colours, each with its colour combo box and "..." button, and the two samples showing them.
 #pragma once

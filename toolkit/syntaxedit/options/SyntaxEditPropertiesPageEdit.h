@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The "Editor" page of the editor options: scroll bars, line numbers, selection margin, auto
 // indentation, syntax colouring, tab size and tabs or spaces, the caret's width and the
 // document's automatic reload. Nothing reaches the editor before Apply or OK.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The "Editor Font" page of the editor options: a fixed-pitch face, its style, size and script,
 // and the text, background and selection colours, previewed in two samples. Apply gives the
 // font to the view (and the other views of its document) and saves font and colours.

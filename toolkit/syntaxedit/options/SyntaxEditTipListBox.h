@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A list box and a combo box that show a tip over the item under the pointer (the list box from
 // the moment it is attached to its window, the combo box once its drop-down list asks for its
 // colours), and tell their selection handlers whether the last click changed the selection.

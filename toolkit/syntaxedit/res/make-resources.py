@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Draws the editor's margin cursor (margin.cur), its line-mark icons (marks.bmp: three
 20 x 16 images on pure green, which is transparent: bookmark, bookmark on the caret's row,
 breakpoint) and the auto-complete list's word icon (autocomplete.bmp: one 16 x 16 image on

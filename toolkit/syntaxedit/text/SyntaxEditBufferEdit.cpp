@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The buffer's text: reading rows and ranges, display columns, inserting and deleting.
 #include "toolkit/syntaxedit/text/SyntaxEditBufferManager.h"
 

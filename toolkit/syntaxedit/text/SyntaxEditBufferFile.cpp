@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The buffer's files: loading with the encoding and line-end style found, saving them back.
 #include "toolkit/syntaxedit/text/SyntaxEditBufferManager.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The buffer's lifetime, settings and its link to the lexer.
 #include "toolkit/syntaxedit/text/SyntaxEditBufferManager.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The text of one editor: its rows, line-end style and encoding, tab size and overwrite mode;
 // loading and saving, inserting and deleting with undo, and the link to the lexer that colours
 // it. Rows are numbered from 1; columns are 1-based characters unless a call says display

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/syntaxedit/text/SyntaxEditCommands.h"
 
 #include "toolkit/syntaxedit/text/SyntaxEditBufferManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The undoable commands of a buffer: insert, delete and replace of a text, and batches of them.
 // Positions are 1-based lines and 1-based character columns.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Moving a finished new file over the one it replaces. A file that anyone holds open cannot be
 // replaced, whatever that handle shares; readers that look for a moment (a file monitor, a
 // virus scanner, another editor loading it) are waited out with a few attempts, each wait

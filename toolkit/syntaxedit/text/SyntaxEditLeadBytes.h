@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Lead bytes of the process's code page (the first byte of a double-byte character), read once:
 // the text iterator and the lexer ask for every character, and a process's code page is fixed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the editor's text model and control ask of the lexer side: the background parser of one
 // buffer, the text schema it colours with (runs, folds and on-screen parses for painting), and
 // the configuration manager shared by all buffers. The lexer implements these and registers its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Marks on lines by kind ("Bookmark", "Breakpoint", "Collapsed"): per kind a list sorted by
 // line, at most one mark a line, each with an optional value. Marks move with inserted and
 // deleted lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A notification sink that runs its owner's handlers on the thread that created it: events
 // from other threads are sent or posted to its hidden window, as the flags of Notify ask.
 #pragma once

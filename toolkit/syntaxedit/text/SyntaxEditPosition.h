@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A position in the editor's text: a 1-based line (0: not set) and a 0-based column.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The rows of a buffer, indexed from 1. Entry 0 holds no row: the count is the number of rows
 // plus one, and an empty buffer has count 0. Rows go in and out in bulk, so that a large insert
 // shifts the rows behind it once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How the editor's text is stored in files: line ends, encodings and the line reader that both
 // loading and inserting use.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A forward-reading window over the rows of one buffer: the text as one stream of characters
 // with line ends (and one closing "\r\n"), a bounded look-back, and seeking that an event can
 // break off. Each user creates its own iterator and uses it on one thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The attributes of text runs: the editor's eight colours, a font that may be unset, a run of
 // one row with both, and a block that can be shown collapsed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How a lexer reads the editor's text: a forward iterator over the rows as one stream of
 // characters with line ends and a bounded look-back, and the text that hands out such
 // iterators. The buffer and its iterator implement these; a lexer needs nothing else of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "toolkit/syntaxedit/text/SyntaxEditUndoManager.h"
 
 void CKLVSyntaxEditUndoManager::DropRedo() { m_arNodes.resize(m_nCurrent); }

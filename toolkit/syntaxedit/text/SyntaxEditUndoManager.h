@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The undo history of a buffer: executed commands up to the current position, undone ones after
 // it, grouping into batches, and the modified state against the last save.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The syntax editor's document: one buffer manager that holds, loads and saves the text, the
 // file's time stamp, the "AutoReload" setting, and the hints that keep its views up to date.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The syntax editor's modeless Find and Find & Replace dialog: its options and the find and
 // replace histories live in the profile's "Settings" section; its buttons drive the search of
 // the owning view's edit control.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The syntax editor's modeless Go To Line dialog: a line number, clamped to the text's rows,
 // moves the owning edit control's caret there.
 #pragma once

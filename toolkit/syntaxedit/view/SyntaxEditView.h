@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The syntax editor's view: one edit control filling the view, the edit commands routed to it,
 // its notifications turned into document updates, the views of one document (and of one
 // splitter window) kept in step, printing, find and replace, and text dropped between views.

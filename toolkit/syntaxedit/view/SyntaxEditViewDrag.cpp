@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // OLE drag and drop of text between syntax views: the drag started from a press in the
 // selection, the process-wide state that tells a drop within one text from one between texts,
 // and files dropped on a view passed to the main window.

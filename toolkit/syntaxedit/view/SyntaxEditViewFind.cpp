@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The view's side of find and replace: the dialog shown with the text at the caret, Find Next
 // from the caret, and Replace All as one undo step.
 #include "toolkit/syntaxedit/view/SyntaxEditView.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Printing a syntax view: hundredths of an inch as the logical unit, the editor's font in the
 // print face while pages are counted and drawn, and the control's screen state kept apart.
 #include "toolkit/syntaxedit/view/SyntaxEditView.h"

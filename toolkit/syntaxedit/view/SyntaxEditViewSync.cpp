@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The syntax views of one splitter window kept in step: rows repainted after a change in one of
 // them, and scrolling followed by the panes that share a row (vertically) or a column
 // (horizontally).

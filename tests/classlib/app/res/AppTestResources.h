@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Resource ids of the application-layer tests.
 #pragma once
 

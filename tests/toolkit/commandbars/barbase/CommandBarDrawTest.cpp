@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Drawing the bar through WM_PRINT (separators, the XOR insert mark) and the fade animation
 // read back from the window.
 #include "ControlTestSupport.h"

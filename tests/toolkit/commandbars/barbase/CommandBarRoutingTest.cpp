@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The bar window's routing that involves the command bars: context-help hit tests in a frame's
 // help mode, tooltips (the shared tooltip host, the tool hit test), the right button, and the
 // customize drag that starts on a control.

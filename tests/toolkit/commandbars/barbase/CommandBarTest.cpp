@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The bar window: selection and popups, idle command updates, help hit tests, keys of tracking
 // mode on hidden bars (the hook client called directly), and the accessible bar.
 #include "ControlTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The command bars' tooltip host in use: bars made by the manager send their mouse through the
 // host it shares, and the options "ToolBarScreenTips" and "ToolBarAccelTips" decide what shows.
 #include "PopupBarTestSupport.h"

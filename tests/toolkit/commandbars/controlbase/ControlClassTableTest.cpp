@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The control class table as the linked program fills it: each type, and the ids and captions
 // that take a kind of their own, make the control class that serves them.
 #include "ControlTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Bars and controls through the archive property exchange: every class can be stored by class
 // name and recreated with the toolkit's schema; a control's keys round-trip, each from the schema
 // that brought it, and a loading control finds its action.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The control base reaches bars only through their host face: the bar a submenu gets (the one the
 // site supplies, one of the popup bar class the site names, else a plain popup bar of the class the
 // bars registered), and the bar a popup control opens, seen as itself through its host.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Controls: texts from the control and its action, executing through the site, the tracked
 // press with auto-repeat, buttons and popups on menus and tool bars.
 #include "ControlTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The control collection: tool-bar rows, hiding, fitting, right alignment and stretching with
 // fixed-size controls, popup columns, menus made into controls, and the keyboard walk.
 #include "ControlTestSupport.h"

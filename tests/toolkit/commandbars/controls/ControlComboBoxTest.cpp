@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The combo box on a tool bar of a hidden frame: the list's height, Escape, completion from the
 // list, the notifications of a mouse choice and of Escape, the wheel, and the saved items.
 #include "MenuFrameTestSupport.h"

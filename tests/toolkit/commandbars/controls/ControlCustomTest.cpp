@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The custom control on a tool bar of a hidden frame: its window hidden or replaced by a button
 // on a vertical bar, moved only when its rectangle changes, enabled with the control, and its
 // mouse moves reaching the bar; what a store holds for it loads within what a window takes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The edit control on a tool bar of a hidden frame: the hint and its colour, Escape, the keys the
 // bar hands to the field, the spin steps (an injected clock, posted timer ticks), the hiding on
 // vertical bars and the mouse-hook count given back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The gallery control: its grid with and without group labels, the keys that move its selection,
 // the searches, the hover preview told to the site, and its windowless scroll bar held, dragged
 // and drawn.

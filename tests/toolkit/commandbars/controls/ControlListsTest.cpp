@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The list placeholders on a hidden MDI frame: the window list, the recent files and the tool-bar
 // list rebuilt at each layout, their captions, group marks and customise-mode placeholders; the
 // simple label, check box and radio button made by the collection.

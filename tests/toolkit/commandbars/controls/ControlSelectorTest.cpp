@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The grid selector on a tool bar of a hidden frame, with the pointer and the button given by the
 // test: the selection follows the pointer, the grid grows while the button is held beyond it (up
 // to its maximum), the release executes with the chosen size, and a layout starts afresh.

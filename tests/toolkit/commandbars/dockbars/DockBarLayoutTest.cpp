@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Dock bar layout with bars of fixed sizes: bars keep their places in a row and are pushed apart
 // where they overlap, a long row first shrinks the bars that may hide controls and then moves
 // its last bar to a line of its own, a single bar stays, and the dock bar takes its strip of the

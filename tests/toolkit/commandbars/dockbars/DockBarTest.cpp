@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Dock bars: the rows of docked bars (entries ended by nulls), where a dropped bar goes, what
 // leaving takes with it, stretched bars alone in their rows, printing with the children; the
 // manager's four dock bars.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The command bars a window carries, as the widgets above the bars find them.
 #include "classlib/ClassLib.h"
 #include "classlib/FrameWnd.h"

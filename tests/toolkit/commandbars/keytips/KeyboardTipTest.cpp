@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The key tip window: where it stands by its alignment, and that it paints through the link of the
 // command bars that made it.
 #include "classlib/Dc.h"

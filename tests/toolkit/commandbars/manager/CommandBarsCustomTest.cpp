@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the manager makes beyond plain bars: the menu bar from a menu resource (nothing kept when
 // the menu is missing), custom tool bars the site may fill first, their rebar bands, print
 // preview, and the re-layout after a settings change.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The command bars' saved state: a program's bars written through keyed sections, an archive
 // and the registry come back equal in a fresh manager; only changed bars are written when asked;
 // a shared popup is written once; a built-in bar changed since the save asks once; bad stored

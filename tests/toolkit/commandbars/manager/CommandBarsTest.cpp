@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The command bars manager: adding and removing bars, walking to the next visible bar, hidden
 // commands and popups, the site's answer to the customize command, keyboard cues, and what the
 // bars read of the options through it; the MDI frame that hands them its accelerators.

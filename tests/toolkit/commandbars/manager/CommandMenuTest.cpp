@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The plain menus the widgets above the bars show: the items as given (captions, groups, own
 // icons only), the item chosen returned, nothing when cancelled.
 #include "MenuFrameTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Customisation drag and drop driven by posted messages: the bar under the pointer (the last
 // registered where bars overlap) hears enter, over, leave and drop; Ctrl switches between move and
 // copy at once; a copy-only drag shows the copy cursor; Escape, the right button, a lost capture

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The frame's messages through the command bars: Alt and its cues, mnemonics (shared, single,
 // numeric pad), the context-menu key during a popup, WM_CLOSE while customising, and modal
 // popup tracking with its results, its WM_QUIT and a real menu's command reaching the frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Key tips: the keys they show (from mnemonics, distinct within a group, numbered when no letter
 // is left), the windows shown for a popup opened with Alt+letter (none with the
 // option off), translucent disabled tips, and typing their keys.

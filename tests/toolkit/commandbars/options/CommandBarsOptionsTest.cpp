@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The command bars' options: round trips through sections and an archive, the keys each schema
 // holds, command sets that are empty or damaged, and the keyboard cues the setting gives.
 #include "KeyedExchange.h"

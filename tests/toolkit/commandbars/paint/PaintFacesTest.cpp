@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The paint manager's base measures through nothing but the faces: stand-in bars and controls
 // that are no command bar or control get the measures a real bar would, and measuring leaves its
 // results on the face without the placing a control reacts to. Galleries, their scroll bars and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Controls measured against the text extents of the command-bar font, the dispatch by type and
 // bar, the special buttons and key tips drawn into a 32-bit DIB section, and the animations.
 #include "PaintManagerTestSupport.h"

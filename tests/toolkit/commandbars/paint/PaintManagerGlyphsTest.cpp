@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The shared figures drawn into a 32-bit DIB section, and the two-line caption split.
 #include "PaintManagerTestSupport.h"
 #include "toolkit/common/DrawHelpers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Status-bar strokes, marks and embossed text drawn into a 32-bit DIB section.
 #include "PaintManagerTestSupport.h"
 

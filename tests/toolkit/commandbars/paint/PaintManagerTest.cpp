@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The paint manager base: the theme registry, the colour table, the fonts and the sizes derived
 // from the text height.
 #include "ToolkitTestSupport.h"

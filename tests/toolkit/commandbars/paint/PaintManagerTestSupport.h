@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Drawing checks for the paint-manager tests: a white 32-bit DIB section in a memory DC, the
 // pixels reference strokes cover, and a flat theme made for each test.
 #pragma once

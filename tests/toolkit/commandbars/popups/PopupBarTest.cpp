@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Popup bars: opening and closing with the site told, short menus and their expansion (by the
 // expand item's delay, Ctrl+Down, Down past the last item), scrolling a menu taller than the
 // work area, placement at a monitor's bottom edge, the animation kinds and the tear-off loop.

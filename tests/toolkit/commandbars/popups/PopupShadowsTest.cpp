@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Popup shadows: solid strips without layered windows when the theme asks for them, the corner
 // ramps of a narrow popup, the strip of a submenu joined to its parent's, the alpha ramps and
 // their blending over what lies beneath, on the screen as well, a strip that is not kept, and

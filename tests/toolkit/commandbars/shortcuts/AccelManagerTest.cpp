@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Accelerator manager: shortcut choice and text, translation with the disable level, and the
 // table's archive and section round trips with damaged loads refused.
 #include "classlib/ClassLib.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The menu sounds' worker: started by the first request, ended with the command bars.
 #include "toolkit/commandbars/manager/CommandBars.h"
 #include "toolkit/commandbars/sounds/MenuSoundPlayer.h"

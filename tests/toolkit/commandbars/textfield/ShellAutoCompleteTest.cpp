@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The shell's completion of a bar's field: binding through the shell where it offers completion,
 // and the watcher that finds the suggestion list (a window of its own class, or a list box alone
 // on the desktop) while the field has the focus.

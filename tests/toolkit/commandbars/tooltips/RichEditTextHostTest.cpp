@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The windowless rich-edit host over the system's text services: RTF or plain text in, the
 // narrowest width that keeps a text's height, and nothing left behind by many rounds or by the
 // host itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Tooltips: the host's filter keeps the owner's tool under the mouse registered, and the
 // toolkit's tooltip window shows it after the initial delay, at once within the reshow delay,
 // never for a tool just clicked, inside the work area; its measure and its scheme colours.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The lex class model: relations, inherited attributes, cached flags, file classes, copies.
 #include "LexTestSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Class trees: which classes lie in which, dyn classes, nesting limits, copies.
 #include "LexTestSupport.h"
 

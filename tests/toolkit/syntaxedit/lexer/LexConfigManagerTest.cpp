@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The lexer configuration: INI lines, theme inheritance, the file monitor's reports, and the
 // manager loading, reloading after changes and surviving a storm of rewrites.
 #include "LexTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Matching lex classes at text positions: starts, tokens, skips and ends.
 #include "LexTestSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The background parser: how requests merge into tasks, the options a schema gives, the worker's
 // delay, idle end, break and stop, the codes it delivers through the message loop, and edits
 // made while it parses, which must leave the same colours as a fresh parse of the text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The schema file format: tokens, blocks and property lines, value escapes.
 #include "LexTestSupport.h"
 

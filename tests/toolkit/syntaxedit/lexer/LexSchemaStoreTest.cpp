@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writing schema files back, the store's cache, and our own configuration files.
 #include "LexTestSupport.h"
 

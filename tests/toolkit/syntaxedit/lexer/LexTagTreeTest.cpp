@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Tag trees: hash sizing, longest match, letter case, inverted classes, and the shared pools
 // under several threads.
 #include "LexTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Lex classes for the lexer tests, built from property lines written as "key = v1, v2".
 #pragma once
 

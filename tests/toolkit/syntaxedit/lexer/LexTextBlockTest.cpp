@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Text blocks: closing children and chains, orphans, and blocks following edits.
 #include "LexTestSupport.h"
 

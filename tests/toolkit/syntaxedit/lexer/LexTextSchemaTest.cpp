@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The text schema: full parses against golden runs and folds, resumed parses after edits
 // against full ones, and run layering.
 #include "LexTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The chain's lock: taken again by its holder, a wait with a time-out that gives up leaves
 // nothing behind, and a waiter with a time-out goes before a thread that takes the lock anew.
 #include "LexTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Values of lex class attributes: numbers, colours, quoted text, tag lists and their order.
 #include "LexTestSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A plain string as the lexer reads text, with no editor behind it: rows split at any line
 // end, streamed as the editor streams them (each row with "\r\n", then one closing "\r\n"),
 // edits with the editor's positions, and iterators over a copy of the text taken when they are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The worker thread's join: messages sent to the joining thread are handled while it waits, and a
 // handler may join the same thread and start the next one (a parser told its schema twice).
 #include "toolkit/syntaxedit/lexer/SyntaxEditWorkerThread.h"

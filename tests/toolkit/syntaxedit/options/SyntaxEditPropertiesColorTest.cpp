@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // In a process of its own: the reload is heard across threads through a hidden window, which
 // earlier drag-and-drop tests in the same process were seen to leave deaf.
 // The Syntax Color page over a copy of our lexer configuration, on the view of a C file that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The buffer's text operations: inserting and deleting that split and join rows, overwrite,
 // blocks, ranges in display columns, case changes, tab columns and the tab size setting.
 #include "SyntaxEditTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Moving a new file over a target that someone holds open: held for a moment, the move waits
 // it out; held throughout, it fails with the system's error and leaves both files as they were.
 #include "toolkit/syntaxedit/text/SyntaxEditFileReplacer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loading and saving: encodings and line-end styles found and written back byte-exact, line
 // ends across the reader's chunks, files cut short, and saves that fail.
 #include "SyntaxEditTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The buffer's side of colouring: the schema chosen by file name, the colouring switch, and the
 // configuration manager's notifications, handled and passed on to the buffer's own listeners.
 #include "SyntaxEditTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Line marks: sorted per kind, found forwards and backwards, walked, moved with inserted and
 // deleted lines, and values that share their object.
 #include "toolkit/syntaxedit/text/SyntaxEditLineMarksManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The multi-threaded sink runs its owner's handlers on the thread that made it: sent events
 // wait for that thread, posted ones arrive in order, and on the sink's own thread the direct
 // flag skips the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Buffers for the editor tests: made from file bytes, shown as rows, stored back to bytes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The text iterator: the stream with its line ends, look-back across compaction, seeking, the
 // position arithmetic, and breaking off.
 #include "SyntaxEditTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Undo and redo: every command kind restores the exact text, grouping and chaining, the flags
 // and positions they return, the modified state against the save point, and random
 // edit/undo/redo sequences checked against a plain string model.

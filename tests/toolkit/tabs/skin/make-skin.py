@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 # Writes the tab tests' skin: a vertical strip of six flat 16x16 parts for the ribbon tab
 # (part k in colour RGB(40k, 100, 200)), a 24x24 group frame (grey rim, white inside), the
 # navigation buttons' strip of four 22x22 parts (part k flat RGB(30 + 50k, 60, 90) inside a grey

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 # Writes the theme tests' skin: every image a vertical strip whose part k of image i is the flat
 # colour RGB(4 + 8(i mod 32), 15 + 15k, 200 - 8(i div 32)) inside a one-pixel rim of RGB(250, 250, 0); keyed images
 # have magenta (the key colour) in the four corners of each part. The INI gives every colour key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* What the drivers of the generated server's tests share, included after served_api.c: threads, the
  * server started on 127.0.0.1, a connection to it, a request sent and one answer read whole. */
 #ifndef SERVED_DRIVER_H
