@@ -849,12 +849,14 @@ static size_t mydecode_text_cost(xmlParserCtxtPtr ctxt, xmlElementType type, int
 }
 
 //the tree's own events, each counted against the reading's budget before it builds (an event past it
-//builds nothing)
-static void mydecode_build_element(void *ctx, const xmlChar *localname, const xmlChar *prefix, const xmlChar *URI,
+//builds nothing: an element's start then says -1, else 0)
+static int mydecode_build_element(void *ctx, const xmlChar *localname, const xmlChar *prefix, const xmlChar *URI,
 	int nb_namespaces, const xmlChar **namespaces, int nb_attributes, int nb_defaulted, const xmlChar **attributes)
 {
-	if(mydecode_spend((xmlParserCtxtPtr)ctx, mydecode_element_cost(localname, nb_namespaces, namespaces, nb_attributes, attributes)) == 0)
-		xmlSAX2StartElementNs(ctx, localname, prefix, URI, nb_namespaces, namespaces, nb_attributes, nb_defaulted, attributes);
+	if(mydecode_spend((xmlParserCtxtPtr)ctx, mydecode_element_cost(localname, nb_namespaces, namespaces, nb_attributes, attributes)) != 0)
+		return -1;
+	xmlSAX2StartElementNs(ctx, localname, prefix, URI, nb_namespaces, namespaces, nb_attributes, nb_defaulted, attributes);
+	return 0;
 }
 
 static void mydecode_characters(void *ctx, const xmlChar *text, int length)
@@ -926,7 +928,8 @@ static void mydecode_start_element(void *ctx, const xmlChar *localname, const xm
 		xmlStopParser(ctxt);
 		return;
 	}
-	mydecode_build_element(ctx, localname, prefix, URI, nb_namespaces, namespaces, nb_attributes, nb_defaulted, attributes);
+	if(mydecode_build_element(ctx, localname, prefix, URI, nb_namespaces, namespaces, nb_attributes, nb_defaulted, attributes) != 0)
+		return;
 	//each attribute is five pointers: its local name, prefix, namespace, value and value's end
 	for(i = 0; i < nb_attributes && !state->references; i++)
 		state->references = mydecode_is_reference_name((const char *)attributes[i * 5]);

@@ -360,8 +360,8 @@ static void mystream_start(void *ctx, const xmlChar *localname, const xmlChar *p
 	}
 	if(reader->inside && reader->depth == reader->container + 1)
 		reader->item_built = mydecode_built(ctxt);
-	mydecode_build_element(ctx, localname, prefix, uri, namespaces, declared, count, defaulted, attributes);
-	if(ctxt->node == NULL){
+	//an element past the reading's budget is not built, and the parse stops
+	if(mydecode_build_element(ctx, localname, prefix, uri, namespaces, declared, count, defaulted, attributes) != 0 || ctxt->node == NULL){
 		mystream_fail(reader);
 		return;
 	}
