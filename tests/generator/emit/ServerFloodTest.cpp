@@ -6,9 +6,9 @@
 // clients flood, and sixteen connections that announce 64 MiB and trickle
 // hold buffers no larger than what came; the tree of a request of empty
 // elements stops at its bound on memory, a long text within it is read. The
-// work is counted (libxml2's
-// allocations, the bytes of the buffers), never timed. Natively under the
-// sanitizers, and under Wine in the Windows build.
+// work is counted (libxml2's allocations and their bytes, the bytes of the
+// buffers), never timed. Natively under the sanitizers, and under Wine in
+// the Windows build.
 
 #include "ServedDriver.h"
 
