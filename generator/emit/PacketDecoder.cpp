@@ -843,7 +843,7 @@ bool writeDecoderHead(const CEmitContext& context, const std::vector<CKindBlock>
     }
     lines(out, {"\txmlResetLastError();", "\tdoc = mydecode_parse(buffer + xml_beg, part_end - xml_beg, &time, &root_end, &references);",
                 "\tif(doc == NULL){",
-                "\t\tif(mydecode_late(&time, pk->decode_error, sizeof(pk->decode_error)) == 0)",
+                "\t\tif(mydecode_stopped(&time, pk->decode_error, sizeof(pk->decode_error)) == 0)",
                 "\t\t\tmydecode_parse_failure(pk->decode_error, sizeof(pk->decode_error), part_end - xml_beg);",
                 "\t\tmymtom_free(&package);", "\t\tpk->decode_fault = \"SOAP-ENV:Client\";", "\t\treturn -1;", "\t}",
                 "\t//where a value that fails says which member it is",

@@ -671,13 +671,28 @@ static int mydecode_within_bounds(const char *xml, size_t length, char *error, s
 #define KVPROJ_MAX_DECODE_USEC 10000000
 #endif
 
-//when one message's parse must have ended, and how far it got
+//the memory a message's reading may build (its tree, or the part of it a reading keeps at once): this
+//many times the message's bytes and the extra bytes besides, which a short message fits in however
+//dense its markup. libxml2 takes some 150 bytes for an empty element and 250 more for each attribute,
+//a byte for each of a long text's: markup that would cost more is refused as it is read, before the
+//tree takes it. A build may set its own (-D)
+#ifndef KVPROJ_MAX_DECODE_FACTOR
+#define KVPROJ_MAX_DECODE_FACTOR 4
+#endif
+#ifndef KVPROJ_MAX_DECODE_EXTRA
+#define KVPROJ_MAX_DECODE_EXTRA (64 * 1024 * 1024)
+#endif
+
+//when one message's parse must have ended, how far it got, and what its reading has built
 typedef struct mydecode_time_t{
 	tessaro_usec_t	deadline;
 	tessaro_usec_t	bound;	//KVPROJ_MAX_DECODE_USEC, or less when the call's deadline came first
 	size_t	handed;	//bytes handed to the parser, of length
 	size_t	length;
 	int	late;
+	size_t	built;	//the bytes the reading's nodes take (an estimate: see mydecode_element_cost), of budget
+	size_t	budget;
+	int	costly;	//a reading of the message passed its budget: the message is refused
 }mydecode_time_t;
 
 //starts the time of a message's parse: call_deadline is the call's (negative: none)
@@ -692,9 +707,14 @@ static void mydecode_time_start(mydecode_time_t *time, tessaro_usec_t call_deadl
 	time->deadline = now + time->bound;
 }
 
-//-1 with why in error (size bytes) when the parse was stopped at its deadline, else 0
-static int mydecode_late(const mydecode_time_t *time, char *error, size_t size)
+//-1 with why in error (size bytes) when the parse was stopped at its deadline or its budget, else 0
+static int mydecode_stopped(const mydecode_time_t *time, char *error, size_t size)
 {
+	if(time->costly){
+		snprintf(error, size, "the message's tree would take more than %lu bytes (KVPROJ_MAX_DECODE_FACTOR times its %lu bytes and "
+			"KVPROJ_MAX_DECODE_EXTRA) after %lu of them", (unsigned long)time->budget, (unsigned long)time->length, (unsigned long)time->handed);
+		return -1;
+	}
 	if(!time->late)
 		return 0;
 	snprintf(error, size, "the message's decoding passed its time (%ld microseconds: KVPROJ_MAX_DECODE_USEC or the call's "
@@ -753,6 +773,118 @@ typedef struct mydecode_parse_t{
 	int	references;	//an element has an attribute named id, href or ref (of any namespace)
 }mydecode_parse_t;
 
+//the bytes libxml2's allocator takes for a block beside those asked for (its head and rounding)
+#define MYDECODE_BLOCK	16
+
+//the time and budget of the reading ctxt makes (one mydecode_parser made); NULL for another's
+static mydecode_time_t *mydecode_time_of(xmlParserCtxtPtr ctxt)
+{
+	xmlParserInputBufferPtr	input = ctxt->inputNr == 1 && ctxt->input != NULL ? ctxt->input->buf : NULL;
+
+	return input != NULL && input->closecallback == mydecode_no_close ? ((mydecode_bytes_t *)input->context)->time : NULL;
+}
+
+//counts cost bytes of what the reading is about to build against its budget: 0, or -1 past it, where
+//the parse is stopped and the message refused
+static int mydecode_spend(xmlParserCtxtPtr ctxt, size_t cost)
+{
+	mydecode_time_t	*time = mydecode_time_of(ctxt);
+
+	if(time == NULL || (time->built += cost) <= time->budget)
+		return 0;
+	time->costly = 1;
+	xmlStopParser(ctxt);
+	return -1;
+}
+
+//what the reading has built so far, and gives back what it built since built, which it freed
+//(a reading that builds an item at a time)
+static size_t mydecode_built(xmlParserCtxtPtr ctxt) KVPROJ_MAYBE_UNUSED;
+
+static size_t mydecode_built(xmlParserCtxtPtr ctxt)
+{
+	mydecode_time_t	*time = mydecode_time_of(ctxt);
+
+	return time != NULL ? time->built : 0;
+}
+
+static void mydecode_give_back(xmlParserCtxtPtr ctxt, size_t built) KVPROJ_MAYBE_UNUSED;
+
+static void mydecode_give_back(xmlParserCtxtPtr ctxt, size_t built)
+{
+	mydecode_time_t	*time = mydecode_time_of(ctxt);
+
+	if(time != NULL && built < time->built)
+		time->built = built;
+}
+
+//what the start of an element builds: its node and name, a node for each namespace it declares, and
+//for each attribute a node, its name and a text node of its value
+static size_t mydecode_element_cost(const xmlChar *localname, int nb_namespaces, const xmlChar **namespaces, int nb_attributes,
+	const xmlChar **attributes)
+{
+	size_t	cost = sizeof(xmlNode) + strlen((const char *)localname) + 1 + 2 * MYDECODE_BLOCK;
+	int	i;
+
+	//each declaration is two pointers: its prefix (NULL for the default namespace) and its URI
+	for(i = 0; i < nb_namespaces; i++)
+		cost += sizeof(xmlNs) + 3 * MYDECODE_BLOCK + (namespaces[i * 2] != NULL ? strlen((const char *)namespaces[i * 2]) + 1 : 0) +
+			strlen((const char *)namespaces[i * 2 + 1]) + 1;
+	//each attribute is five pointers: its local name, prefix, namespace, value and value's end
+	for(i = 0; i < nb_attributes; i++)
+		cost += sizeof(xmlAttr) + sizeof(xmlNode) + 4 * MYDECODE_BLOCK + strlen((const char *)attributes[i * 5]) + 1 +
+			(size_t)(attributes[i * 5 + 4] - attributes[i * 5 + 3]) + 1;
+	return cost;
+}
+
+//what length bytes of text (or of a CDATA section: type) build: a node of their own and their copy,
+//or only the bytes where they are added to the text before them. A short text lies in its node
+static size_t mydecode_text_cost(xmlParserCtxtPtr ctxt, xmlElementType type, int length)
+{
+	xmlNodePtr	last = ctxt->node != NULL ? ctxt->node->last : NULL;
+
+	if(last != NULL && last->type == type)
+		return (size_t)length;
+	return sizeof(xmlNode) + MYDECODE_BLOCK + ((size_t)length < 2 * sizeof(void *) ? 0 : (size_t)length + 1 + MYDECODE_BLOCK);
+}
+
+//the tree's own events, each counted against the reading's budget before it builds (an event past it
+//builds nothing: an element's start then says -1, else 0)
+static int mydecode_build_element(void *ctx, const xmlChar *localname, const xmlChar *prefix, const xmlChar *URI,
+	int nb_namespaces, const xmlChar **namespaces, int nb_attributes, int nb_defaulted, const xmlChar **attributes)
+{
+	if(mydecode_spend((xmlParserCtxtPtr)ctx, mydecode_element_cost(localname, nb_namespaces, namespaces, nb_attributes, attributes)) != 0)
+		return -1;
+	xmlSAX2StartElementNs(ctx, localname, prefix, URI, nb_namespaces, namespaces, nb_attributes, nb_defaulted, attributes);
+	return 0;
+}
+
+static void mydecode_characters(void *ctx, const xmlChar *text, int length)
+{
+	if(mydecode_spend((xmlParserCtxtPtr)ctx, mydecode_text_cost((xmlParserCtxtPtr)ctx, XML_TEXT_NODE, length)) == 0)
+		xmlSAX2Characters(ctx, text, length);
+}
+
+static void mydecode_cdata(void *ctx, const xmlChar *text, int length)
+{
+	if(mydecode_spend((xmlParserCtxtPtr)ctx, mydecode_text_cost((xmlParserCtxtPtr)ctx, XML_CDATA_SECTION_NODE, length)) == 0)
+		xmlSAX2CDataBlock(ctx, text, length);
+}
+
+static void mydecode_comment(void *ctx, const xmlChar *text)
+{
+	if(mydecode_spend((xmlParserCtxtPtr)ctx, sizeof(xmlNode) + strlen((const char *)text) + 1 + 2 * MYDECODE_BLOCK) == 0)
+		xmlSAX2Comment(ctx, text);
+}
+
+static void mydecode_instruction(void *ctx, const xmlChar *target, const xmlChar *data)
+{
+	size_t	cost = sizeof(xmlNode) + strlen((const char *)target) + 1 + (data != NULL ? strlen((const char *)data) + 1 : 0) + 3 * MYDECODE_BLOCK;
+
+	if(mydecode_spend((xmlParserCtxtPtr)ctx, cost) == 0)
+		xmlSAX2ProcessingInstruction(ctx, target, data);
+}
+
 //a SOAP message carries no document type declaration: no DTD is read, so no entity is declared
 static void mydecode_refuse_dtd(void *ctx, const xmlChar *name, const xmlChar *external_id, const xmlChar *system_id)
 {
@@ -796,7 +928,8 @@ static void mydecode_start_element(void *ctx, const xmlChar *localname, const xm
 		xmlStopParser(ctxt);
 		return;
 	}
-	xmlSAX2StartElementNs(ctx, localname, prefix, URI, nb_namespaces, namespaces, nb_attributes, nb_defaulted, attributes);
+	if(mydecode_build_element(ctx, localname, prefix, URI, nb_namespaces, namespaces, nb_attributes, nb_defaulted, attributes) != 0)
+		return;
 	//each attribute is five pointers: its local name, prefix, namespace, value and value's end
 	for(i = 0; i < nb_attributes && !state->references; i++)
 		state->references = mydecode_is_reference_name((const char *)attributes[i * 5]);
@@ -954,6 +1087,9 @@ static xmlParserCtxtPtr mydecode_parser(const char *xml, size_t length, mydecode
 	bytes->gap_length = 0;
 	time->length = length;
 	time->handed = 0;
+	time->built = 0;
+	time->budget = (size_t)KVPROJ_MAX_DECODE_FACTOR > 0 && length > ((size_t)-1 - (size_t)KVPROJ_MAX_DECODE_EXTRA) / (size_t)KVPROJ_MAX_DECODE_FACTOR ?
+		(size_t)-1 : length * (size_t)KVPROJ_MAX_DECODE_FACTOR + (size_t)KVPROJ_MAX_DECODE_EXTRA;
 	if(length == 0 || length > 0x7fffffff || (ctxt = mydecode_context_take(mydecode_input(bytes))) == NULL)
 		return NULL;
 	ctxt->sax->startDocument = mydecode_start_document;
@@ -973,7 +1109,7 @@ static xmlDocPtr mydecode_parse(const char *xml, size_t length, mydecode_time_t 
 	int	pass;
 
 	*root_end = 0;
-	for(pass = 0; pass < 2 && !time->late; pass++){
+	for(pass = 0; pass < 2 && !time->late && !time->costly; pass++){
 		memset(&state, 0, sizeof(state));
 		//a short text lies in its node (XML_PARSE_COMPACT): one allocation less for each value
 		if((ctxt = mydecode_parser(xml, length, &bytes, time)) == NULL)
@@ -983,10 +1119,16 @@ static xmlDocPtr mydecode_parse(const char *xml, size_t length, mydecode_time_t 
 		ctxt->sax->externalSubset = NULL;
 		ctxt->sax->startElementNs = mydecode_start_element;
 		ctxt->sax->endElementNs = mydecode_end_element;
+		ctxt->sax->characters = mydecode_characters;
+		ctxt->sax->ignorableWhitespace = mydecode_characters;
+		ctxt->sax->cdataBlock = mydecode_cdata;
+		ctxt->sax->comment = mydecode_comment;
+		ctxt->sax->processingInstruction = mydecode_instruction;
 		xmlParseDocument(ctxt);
 		doc = ctxt->myDoc;
 		ctxt->myDoc = NULL;
-		if(!ctxt->wellFormed || !ctxt->nsWellFormed || state.refused){
+		//a parse stopped (at its budget) is not told from one that ended but by its flag
+		if(!ctxt->wellFormed || !ctxt->nsWellFormed || state.refused || time->costly){
 			xmlFreeDoc(doc);
 			doc = NULL;
 		}
@@ -1221,7 +1363,7 @@ static int mydecode_read_events(const char *xml, size_t length, const char *gap,
 	sax->reference = events->reference;
 	xmlParseDocument(*ctxt);
 	//a prefix declared nowhere is the tree's to refuse (a SAX1 reading resolves names itself)
-	well_formed = (*ctxt)->wellFormed && (*ctxt)->nsWellFormed;
+	well_formed = (*ctxt)->wellFormed && (*ctxt)->nsWellFormed && !time->costly;
 	//a SAX1 reading grows the room for a tag's attributes alone, where a SAX2 one grows it with a
 	//companion of its own size: the context goes back with neither, which the next reading makes
 	if(events->startElement != NULL){

@@ -23,6 +23,7 @@ typedef struct mystream_t{
 	int	by_text;	//items of a simple type are read from their text
 	int	in_text;	//it gathers the text of such an item
 	int	building;	//it builds the item it stands in
+	size_t	item_built;	//what the reading had built when that item began: freed with it, it is given back
 	int	seen[3];	//elements started at depths 0 to 2
 	xmlNodePtr	kind_node;	//the Body's first element
 	int	failed, done;
@@ -357,8 +358,10 @@ static void mystream_start(void *ctx, const xmlChar *localname, const xmlChar *p
 		reader->depth++;
 		return;
 	}
-	xmlSAX2StartElementNs(ctx, localname, prefix, uri, namespaces, declared, count, defaulted, attributes);
-	if(ctxt->node == NULL){
+	if(reader->inside && reader->depth == reader->container + 1)
+		reader->item_built = mydecode_built(ctxt);
+	//an element past the reading's budget is not built, and the parse stops
+	if(mydecode_build_element(ctx, localname, prefix, uri, namespaces, declared, count, defaulted, attributes) != 0 || ctxt->node == NULL){
 		mystream_fail(reader);
 		return;
 	}
@@ -391,6 +394,7 @@ static void mystream_end(void *ctx, const xmlChar *localname, const xmlChar *pre
 			mystream_fail(reader);
 		xmlUnlinkNode(node);
 		xmlFreeNode(node);
+		mydecode_give_back(ctxt, reader->item_built);
 	}else if(reader->inside && reader->depth == reader->container){
 		reader->inside = 0;
 		reader->done = 1;
@@ -415,7 +419,7 @@ static void mystream_characters(void *ctx, const xmlChar *text, int length)
 		if(mydecode_gather(&reader->text, &reader->length, &reader->size, text, length) != 0)
 			mystream_fail(reader);
 	}else if(reader->building || !reader->inside){
-		xmlSAX2Characters(ctx, text, length);
+		mydecode_characters(ctx, text, length);
 	}
 }
 
@@ -431,19 +435,19 @@ static int mystream_markup(mystream_t *reader)
 static void mystream_cdata(void *ctx, const xmlChar *text, int length)
 {
 	if(mystream_markup((mystream_t *)((xmlParserCtxtPtr)ctx)->_private))
-		xmlSAX2CDataBlock(ctx, text, length);
+		mydecode_cdata(ctx, text, length);
 }
 
 static void mystream_comment(void *ctx, const xmlChar *text)
 {
 	if(mystream_markup((mystream_t *)((xmlParserCtxtPtr)ctx)->_private))
-		xmlSAX2Comment(ctx, text);
+		mydecode_comment(ctx, text);
 }
 
 static void mystream_instruction(void *ctx, const xmlChar *target, const xmlChar *data)
 {
 	if(mystream_markup((mystream_t *)((xmlParserCtxtPtr)ctx)->_private))
-		xmlSAX2ProcessingInstruction(ctx, target, data);
+		mydecode_instruction(ctx, target, data);
 }
 
 static void mystream_reference(void *ctx, const xmlChar *name)

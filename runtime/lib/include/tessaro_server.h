@@ -27,7 +27,10 @@ typedef struct tessaro_server_config {
                                   descriptors. One more is answered 503 and closed */
     int idle_seconds;          /* a connection without a request this long is closed; 0: 30 */
     int request_seconds;       /* reading a request, handling it and answering; 0: 30 */
-    tessaro_size_t max_request_bytes; /* a longer request is answered 413; 0: the generated code's bound */
+    tessaro_size_t max_request_bytes; /* a longer request is answered 413; 0: the generated code's bound. What the
+                                         generated code's reading of a request may build is bounded by its bytes
+                                         too: NAME_MAX_DECODE_FACTOR (4) times them and NAME_MAX_DECODE_EXTRA
+                                         (64 MiB) besides, set with -D; past them it is refused with a fault */
     int stop_seconds;          /* after a stop, how long requests already come may take; 0: 10 */
     int reuse_port;            /* non-zero: other processes may listen on the same port (where the system can) */
     int backlog;               /* connections waiting to be accepted; 0: 511 */

@@ -468,6 +468,41 @@ TEST_F(ItemStreamTest, AGlanceTellsTheBodysFirstElementBeforeAnyParse)
     EXPECT_EQ(run.output, "1 Items\n1 Count\n1 Items\n-1\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n");
 }
 
+// What a reading builds is bounded (here by four times the message's bytes
+// and 64 KiB): an item read alone is freed once read and given back, so that
+// a long run of items is read within a bound its whole tree would pass, and
+// the tree's reading of the same run (a Header sends the message to it) is
+// refused, the error naming the bound. (A nil tag leaves the message to the
+// item stream rather than the struct stream.)
+TEST_F(ItemStreamTest, ItemsReadAloneGiveBackWhatTheyBuilt)
+{
+    if (!canBuildPrograms())
+        GTEST_SKIP() << "no C compiler";
+    std::string many;
+    for (int i = 0; i < 2000; ++i)
+        many += entry(i, "e" + std::to_string(i));
+    many += "<t:tag xsi:nil=\"true\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"/>";
+    const std::string header = "<e:Header><h:Trace xmlns:h=\"urn:h\">on</h:Trace></e:Header>";
+    const std::string tree = envelope(header + items(many));
+    const std::vector<MessageCase> cases = {
+        {request(envelope(items(many))), "0 type=3 soap=11 entries=2000 0/e0 1/e1 2/e2 1999/e1999 tags=1 nil"},
+        {request(tree), "-1 type=0 soap=0 error=the message's tree would take more than " + std::to_string(4 * tree.size() + 65536) +
+                            " bytes (DEMO_MAX_DECODE_FACTOR times its " + std::to_string(tree.size()) +
+                            " bytes and DEMO_MAX_DECODE_EXTRA) after "},
+    };
+    const auto [table, expected] = messageTable(cases);
+    view(itemsDocument());
+    emitHeader("demo", programPlatform());
+    const std::string source = emitSourceWithReaders() + LoopbackPeer + ReadMessage + ReadEachCase;
+    const RunResult run = buildAndRunC("#define DEMO_MAX_DECODE_EXTRA 65536\n#include \"demo_api.c\"\n",
+                                       {{"demo_api.h", headerText()}, {"demo_api.c", source + Report}, {"cases.h", table}}, true);
+    ASSERT_EQ(run.status, 0) << run.messages << run.output;
+    // how far the tree's parse got is the parser's affair
+    const std::size_t after = run.output.find(" after ");
+    ASSERT_NE(after, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.substr(0, after + 7), expected.substr(0, expected.find(" after ") + 7));
+}
+
 // Only a type whose members are all repeated elements (or a SOAP array's
 // items) is read item by item.
 TEST_F(ItemStreamTest, OnlyMessagesOfRepeatedItemsAreReadItemByItem)

@@ -5,9 +5,11 @@
 // names the bound before libxml2 is handed a byte of them, a request just
 // under each bound is served, an ordinary client is answered while sixteen
 // clients flood, and sixteen connections that announce 64 MiB and trickle
-// hold buffers no larger than what came. The work is counted (libxml2's
-// allocations, the bytes of the buffers), never timed. Natively under the
-// sanitizers, and under Wine in the Windows build.
+// hold buffers no larger than what came; the tree of a request of empty
+// elements stops at its bound on memory, a long text within it is read. The
+// work is counted (libxml2's allocations and their bytes, the bytes of the
+// buffers), never timed. Natively under the sanitizers, and under Wine in
+// the Windows build.
 
 #include "ServedDriver.h"
 
@@ -75,19 +77,23 @@ static void held_free(void *at)
 #define realloc(at, size) held_realloc(at, size)
 #define free(at) held_free(at)
 
+/* the memory a request's tree may take beyond four times its bytes: a flood passes it in a few MB */
+#define SERVED_MAX_DECODE_EXTRA (1024 * 1024)
 #include "served_api.c"
 #include "served_driver.h"
 
-static long xml_allocations;
+/* libxml2's allocations, and the bytes they asked for (a block grown counted whole again) */
+static long xml_allocations, xml_bytes;
 
-static void count_allocation(void)
+static void count_allocation(size_t size)
 {
 	__atomic_add_fetch(&xml_allocations, 1, __ATOMIC_RELAXED);
+	__atomic_add_fetch(&xml_bytes, (long)size, __ATOMIC_RELAXED);
 }
 
-static void *counted_malloc(size_t size) { count_allocation(); return malloc(size); }
-static void *counted_realloc(void *at, size_t size) { count_allocation(); return realloc(at, size); }
-static char *counted_strdup(const char *text) { count_allocation(); return strdup(text); }
+static void *counted_malloc(size_t size) { count_allocation(size); return malloc(size); }
+static void *counted_realloc(void *at, size_t size) { count_allocation(size); return realloc(at, size); }
+static char *counted_strdup(const char *text) { count_allocation(strlen(text) + 1); return strdup(text); }
 
 static long allocations(void)
 {
@@ -129,8 +135,9 @@ static void add_attributes(text_t *text, int first, int count, int declarations)
 /* The kinds of flood, each on an Add of 2 and 3: attributes on the Add, namespaces declared on the
  * Add (which declares its own besides), namespaces declared over header entries of 60 each (the
  * Envelope and the Add declare one each besides), elements nested in a header entry (the Envelope,
- * the Header and the entry are three levels besides). */
-enum{ATTRIBUTES, DECLARATIONS, SPREAD, DEPTH};
+ * the Header and the entry are three levels besides), empty elements in a header entry, and a
+ * header entry's text of count bytes. */
+enum{ATTRIBUTES, DECLARATIONS, SPREAD, DEPTH, EMPTY, TEXT};
 
 static char *request_of(int kind, int count)
 {
@@ -139,13 +146,19 @@ static char *request_of(int kind, int count)
 	int i;
 
 	add_text(&envelope, "<e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\">");
-	if(kind == SPREAD || kind == DEPTH){
+	if(kind == SPREAD || kind == DEPTH || kind == EMPTY || kind == TEXT){
 		add_text(&envelope, "<e:Header>");
 		for(i = 0; kind == SPREAD && i < count; i += 60){
 			snprintf(head, sizeof(head), "<p%d:entry", i);
 			add_text(&envelope, head);
 			add_attributes(&envelope, i, count - i < 60 ? count - i : 60, 1);
 			add_text(&envelope, "/>");
+		}
+		if(kind == EMPTY || kind == TEXT){
+			add_text(&envelope, "<h:pad xmlns:h=\"urn:h\">");
+			for(i = 0; i < count; i++)
+				add_text(&envelope, kind == EMPTY ? "<h:x/>" : "A");
+			add_text(&envelope, "</h:pad>");
 		}
 		if(kind == DEPTH){
 			add_text(&envelope, "<h:deep xmlns:h=\"urn:h\">");
@@ -369,8 +382,36 @@ static void trickle(void)
 	pthread_mutex_unlock(&held_lock);
 }
 
+/* Empty elements under and past what the tree may take of a request (four times its bytes and
+ * SERVED_MAX_DECODE_EXTRA), and a long text within it: the answer, and whether the bytes libxml2
+ * was asked for while it read the request stayed within that (and its own buffers, 256 KB) */
+static void empty(void)
+{
+	static const struct{ int kind, count; const char *name; }rows[] = {
+		{EMPTY, 2000, "empty 2000"}, {EMPTY, 500000, "empty 500000"}, {TEXT, 4000000, "text 4000000"},
+	};
+	char said[256], *request;
+	long before, took, bound;
+	size_t r;
+
+	start(2);
+	for(r = 0; r < sizeof(rows) / sizeof(rows[0]); r++){
+		request = request_of(rows[r].kind, rows[r].count);
+		bound = 4 * (long)strlen(strstr(request, "\r\n\r\n") + 4) + SERVED_MAX_DECODE_EXTRA + 256 * 1024;
+		before = __atomic_load_n(&xml_bytes, __ATOMIC_RELAXED);
+		ask(request, said, sizeof(said));
+		took = __atomic_load_n(&xml_bytes, __ATOMIC_RELAXED) - before;
+		if(took <= bound)
+			printf("%s: %s, within its bound\n", rows[r].name, said);
+		else
+			printf("%s: %s, took %ld bytes of %ld\n", rows[r].name, said, took, bound);
+		free(request);
+	}
+	tessaro_server_free(server);
+}
+
 static const struct{ const char *name; void (*run)(void); }modes[] = {
-	{"floods", floods}, {"starve", starve}, {"trickle", trickle},
+	{"floods", floods}, {"starve", starve}, {"trickle", trickle}, {"empty", empty},
 };
 
 /* the mode its argument names */
@@ -411,6 +452,10 @@ TEST_F(ServerFloodTest, FloodsAreRefusedCheaplyAndNoneStarvesTheRest)
         {"starve", "ordinary 0 5\nflooders before the call 1\nfloods all refused 1\nfloods unparsed 1\n"},
         // A body cut short is a request that could not be read.
         {"trickle", "cut bodies answered with a Client fault: 16 of 16\nserver's buffers within bound\nbuffers within bound\n"},
+        // The tree of a request stops where it would take more than its bound, the fault naming it.
+        {"empty", "empty 2000: 200 sum=5, within its bound\n"
+                  "empty 500000: 500 more than 13049432 bytes, within its bound\n"
+                  "text 4000000: 200 sum=5, within its bound\n"},
     });
 }
 
