@@ -31,9 +31,13 @@ struct kvproj_call_t{
 	int	phase;
 	int	result;
 	int	slot;	//its descriptor's place in the array kvproj_calls_fds filled last, or -1
+	int	queued;	//in the set's queue rather than among the calls on a connection
 	kvproj_client_t	client;	//the caller's client, copied: the endpoint, the settings, the call's detail and status
-	kvproj_proto_packet_t	*request;	//the request and the answer, one block
+	//the request until it is encoded; then, from when the answer is read, the request's addressing
+	//headers (wsa, kept between) and the answer, one block: a call waiting holds neither
+	kvproj_proto_packet_t	*request;
 	kvproj_proto_packet_t	*pk;
+	kvproj_wsa_t	wsa;
 	void	*out;
 	kvproj_soap_fault_msg_t	*fault;
 	int	(*answered)(kvproj_call_t *call);	//the operation's taking of its answer
@@ -51,7 +55,9 @@ struct kvproj_call_t{
 struct kvproj_calls_t{
 	int	per_endpoint;
 	int	flying;
-	kvproj_call_t	*first, *last;	//in flight, queued ones among them, in the order they started
+	kvproj_call_t	*first, *last;	//in flight on a connection, or on their way to one
+	kvproj_call_t	*queued_first, *queued_last;	//waiting for a connection, in the order they started
+	tessaro_usec_t	queue_check;	//0, or a deadline no later than the queued calls' soonest
 	kvproj_call_t	*done_first, *done_last;
 	kvproj_flight_link_t	*links;
 };
@@ -148,17 +154,42 @@ static void kvproj_flight_release(kvproj_call_t *call, int keep)
 	kvproj_flight_serve_queue(calls, &call->client);
 }
 
+//the request encoded: only its addressing headers stay, for the answer's check
+static void kvproj_flight_encoded(kvproj_call_t *call)
+{
+	memcpy(&call->wsa, &call->request->wsa, sizeof(call->wsa));
+	//the request's arrays and attachment are the caller's
+	free(call->request);
+	call->request = NULL;
+}
+
+//the request (its addressing headers alone) and an empty answer, for the answer's reading and
+//taking: -1 when no memory is left
+static int kvproj_flight_packets(kvproj_call_t *call)
+{
+	if(call->pk != NULL)
+		return 0;
+	if(call->request == NULL){
+		if((call->request = (kvproj_proto_packet_t *)calloc(2, sizeof(*call->request))) == NULL)
+			return -1;
+		memcpy(&call->request->wsa, &call->wsa, sizeof(call->wsa));
+	}else{
+		//a request never encoded: its block has room for the answer
+		memset(call->request + 1, 0, sizeof(*call->request));
+	}
+	call->pk = call->request + 1;
+	return 0;
+}
+
 //the packets, the message kept and the answer's bytes, once the call has no more use for them
 static void kvproj_flight_free_exchange(kvproj_call_t *call)
 {
 	kvproj_proto_trans_t	*trans = &call->client.connection;
 
-	if(call->request != NULL){
+	if(call->pk != NULL)
 		kvproj_free_proto_packet(call->pk);
-		//the request's arrays and attachment are the caller's
-		free(call->request);
-		call->request = call->pk = NULL;
-	}
+	free(call->request);
+	call->request = call->pk = NULL;
 	free(trans->sent);
 	trans->sent = NULL;
 	trans->sent_length = 0;
@@ -173,10 +204,15 @@ static void kvproj_flight_end(kvproj_call_t *call, int result, int keep)
 {
 	kvproj_calls_t	*calls = call->calls;
 	kvproj_client_t	*client = &call->client;
-	kvproj_proto_packet_t	*pk = call->pk;
+	kvproj_proto_packet_t	*pk;
 
 	kvproj_flight_release(call, keep && result == 0);
-	if(result == KVPROJ_ERR_SEND || result == KVPROJ_ERR_RECEIVE || result == KVPROJ_ERR_DECODE)
+	if(kvproj_flight_packets(call) != 0){
+		result = kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the answer");
+		call->answered = NULL;
+	}
+	pk = call->pk;
+	if(pk != NULL && (result == KVPROJ_ERR_SEND || result == KVPROJ_ERR_RECEIVE || result == KVPROJ_ERR_DECODE))
 		kvproj_exchange_failure(client, pk, result);
 	if(result == 0 && pk->msg_type == KVPROJ_PROTO_HTTP && pk->msg.http_msg.err_code == 401){
 		client->http_status = 401;
@@ -185,13 +221,17 @@ static void kvproj_flight_end(kvproj_call_t *call, int result, int keep)
 	}
 	if(result != 0)
 		result = kvproj_call_failed(client, result, "%s", kvproj_strerror(result));
-	else if(call->answered != NULL)
+	else if(call->answered != NULL && pk != NULL)
 		result = call->answered(call);
 	kvproj_flight_free_exchange(call);
 	call->result = result;
 	call->phase = KVPROJ_CALL_DONE;
 	calls->flying--;
-	kvproj_flight_unlink(&calls->first, &calls->last, call);
+	if(call->queued)
+		kvproj_flight_unlink(&calls->queued_first, &calls->queued_last, call);
+	else
+		kvproj_flight_unlink(&calls->first, &calls->last, call);
+	call->queued = 0;
 	kvproj_flight_append(&calls->done_first, &calls->done_last, call);
 }
 
@@ -288,18 +328,28 @@ static void kvproj_flight_connect(kvproj_call_t *call)
 		}
 		count++;
 	}
-	if(count < calls->per_endpoint)
+	if(count < calls->per_endpoint){
 		kvproj_flight_open(call);
-	else
-		call->phase = KVPROJ_CALL_QUEUED;
+		return;
+	}
+	//a queued call is passed over by the loop's every round until a connection frees
+	call->phase = KVPROJ_CALL_QUEUED;
+	call->queued = 1;
+	kvproj_flight_unlink(&calls->first, &calls->last, call);
+	kvproj_flight_append(&calls->queued_first, &calls->queued_last, call);
+	if(call->deadline != 0 && (calls->queue_check == 0 || call->deadline < calls->queue_check))
+		calls->queue_check = call->deadline;
 }
 
 static void kvproj_flight_serve_queue(kvproj_calls_t *calls, const kvproj_client_t *endpoint)
 {
 	kvproj_call_t	*call;
 
-	for(call = calls->first; call != NULL; call = call->next){
-		if(call->phase == KVPROJ_CALL_QUEUED && call->client.port == endpoint->port && strcmp(call->client.host, endpoint->host) == 0){
+	for(call = calls->queued_first; call != NULL; call = call->next){
+		if(call->client.port == endpoint->port && strcmp(call->client.host, endpoint->host) == 0){
+			kvproj_flight_unlink(&calls->queued_first, &calls->queued_last, call);
+			call->queued = 0;
+			kvproj_flight_append(&calls->first, &calls->last, call);
 			kvproj_flight_connect(call);
 			return;
 		}
@@ -316,6 +366,10 @@ static void kvproj_flight_read(kvproj_call_t *call, int closed)
 	kvproj_proto_trans_t	*trans = &client->connection;
 	int	result, keep;
 
+	if(kvproj_flight_packets(call) != 0){
+		kvproj_flight_end(call, kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the answer"), 0);
+		return;
+	}
 	trans->socket = closed ? call->link->socket : INVALID_SOCKET;
 	trans->carry = call->in;
 	trans->carry_length = call->have;
@@ -362,6 +416,11 @@ static void kvproj_flight_receive(kvproj_call_t *call)
 			break;
 		call->have += len;
 		call->phase = KVPROJ_CALL_READING;
+		//whole, it is read at once: a receive more would find nothing
+		if(kvproj_flight_whole(&call->frame, call->in, call->have, limit, 0)){
+			kvproj_flight_read(call, 0);
+			return;
+		}
 	}
 	if(result == TESSARO_END_OF_STREAM)
 		closed = 1;
@@ -452,6 +511,8 @@ static int kvproj_flight_encode(kvproj_call_t *call, int basic_first)
 	result = kvproj_send_request(client, call->request, NULL, authorization, &answered_proxy);
 	memset(value, 0, sizeof(value));
 	trans->keep_sent = 0;
+	if(result == 0)
+		kvproj_flight_encoded(call);
 	return result;
 }
 
@@ -491,8 +552,6 @@ static int kvproj_flight_new(kvproj_calls_t *calls, kvproj_client_t *client, int
 	call->client.connected = 0;
 	call->client.error_detail[0] = '\0';
 	call->client.http_status = 0;
-	call->pk = call->request + 1;
-	memset(call->pk, 0, sizeof(*call->pk));
 	kvproj_request_begin(client, call->request);
 	call->calls = calls;
 	call->slot = -1;
@@ -538,6 +597,8 @@ _declspec(dllexport) void WINAPI kvproj_calls_free(kvproj_calls_t *calls)
 {
 	if(calls == NULL)
 		return;
+	while(calls->queued_first != NULL)
+		kvproj_call_cancel(calls->queued_first);
 	while(calls->first != NULL)
 		kvproj_call_cancel(calls->first);
 	while(calls->done_first != NULL)
@@ -580,8 +641,26 @@ _declspec(dllexport) int WINAPI kvproj_calls_poll_timeout(const kvproj_calls_t *
 		if(soonest < 0 || left < soonest)
 			soonest = left;
 	}
+	left = calls->queue_check == 0 ? -1 : calls->queue_check > now ? calls->queue_check - now : 0;
+	if(left >= 0 && (soonest < 0 || left < soonest))
+		soonest = left;
 	//rounded up: a wait that ends before the deadline only comes round again
 	return soonest < 0 ? -1 : soonest / 1000 > 0x7fffffff ? 0x7fffffff : (int)((soonest + 999) / 1000);
+}
+
+//ends the queued calls whose deadline has come, and notes the soonest of the others
+static void kvproj_flight_queue_deadlines(kvproj_calls_t *calls, tessaro_usec_t now)
+{
+	kvproj_call_t	*call, *next;
+
+	calls->queue_check = 0;
+	for(call = calls->queued_first; call != NULL; call = next){
+		next = call->next;
+		if(call->deadline != 0 && now >= call->deadline)
+			kvproj_flight_timed_out(call);
+		else if(call->deadline != 0 && (calls->queue_check == 0 || call->deadline < calls->queue_check))
+			calls->queue_check = call->deadline;
+	}
 }
 
 _declspec(dllexport) int WINAPI kvproj_calls_advance(kvproj_calls_t *calls, const kvproj_pollfd_t *fds, int count)
@@ -604,9 +683,11 @@ _declspec(dllexport) int WINAPI kvproj_calls_advance(kvproj_calls_t *calls, cons
 			kvproj_flight_step(call, revents);
 		//a call that ended may have handed its link to a queued one behind it: that one is the next
 		//unless the next ended too
-		if(next != NULL && next->phase == KVPROJ_CALL_DONE)
+		if(next != NULL && (next->phase == KVPROJ_CALL_DONE || next->queued))
 			next = calls->first;
 	}
+	if(calls->queue_check != 0 && now >= calls->queue_check)
+		kvproj_flight_queue_deadlines(calls, now);
 	return calls->flying;
 }
 
@@ -657,8 +738,11 @@ _declspec(dllexport) int WINAPI kvproj_calls_run(kvproj_calls_t *calls)
 
 _declspec(dllexport) void WINAPI kvproj_call_set_deadline(kvproj_call_t *call, tessaro_usec_t at)
 {
-	if(call != NULL)
-		call->deadline = at;
+	if(call == NULL)
+		return;
+	call->deadline = at;
+	if(call->queued && at != 0 && (call->calls->queue_check == 0 || at < call->calls->queue_check))
+		call->calls->queue_check = at;
 }
 
 _declspec(dllexport) void WINAPI kvproj_call_set_user(kvproj_call_t *call, void *user)

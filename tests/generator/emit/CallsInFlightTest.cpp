@@ -309,6 +309,65 @@ static void phases(void)
 	tessaro_server_free(server);
 }
 
+/* the peer's next request on the accepted connection read, and the fault answered with a length */
+static void read_request(tessaro_socket_t accepted)
+{
+	static char request[8192];
+	read_answer_text(accepted, request, sizeof(request));
+}
+
+static void answer_fault(tessaro_socket_t accepted, const char *fault_text)
+{
+	static char answer[1024];
+	tessaro_size_t sent;
+	read_request(accepted);
+	snprintf(answer, sizeof(answer), "HTTP/1.1 500 Internal Server Error\r\nContent-Type: text/xml\r\nContent-Length: %u\r\n\r\n%s",
+		(unsigned int)strlen(fault_text), fault_text);
+	tessaro_socket_send_all(accepted, answer, strlen(answer), &sent, DRIVER_WAIT);
+}
+
+/* a kept connection that the peer closes once the next call's request came, before any answer: that
+ * request goes again on a new connection, as a blocking call's does */
+static void again(const char *fault_text)
+{
+	served_client_t client;
+	served_calls_t *calls = served_calls_new(1);
+	served_GreetRequest_msg_t greet;
+	served_GreetReply_msg_t greeting;
+	served_soap_fault_msg_t fault;
+	served_call_t *call;
+	tessaro_socket_t accepted;
+	int round;
+
+	start_peer();
+	client_at(&client, peer_endpoint);
+	memset(&greet, 0, sizeof(greet));
+	greet.Greet.name = "peer";
+	for(round = 0; round < 2; round++){
+		served_Greet_start(calls, &client, &greet, &greeting, &fault, &call);
+		printf("round %d: %s, ", round, phase_names[served_call_phase(call)]);
+		if(round == 0){
+			advance_past(calls, call, SERVED_CALL_CONNECTING);
+			accepted = accept(peer_listener, NULL, NULL);
+		}else{
+			read_request(accepted);
+			tessaro_socket_close(accepted);
+			advance_past(calls, call, SERVED_CALL_WAITING);
+			printf("then %s, ", phase_names[served_call_phase(call)]);
+			advance_past(calls, call, SERVED_CALL_CONNECTING);
+			accepted = accept(peer_listener, NULL, NULL);
+		}
+		answer_fault(accepted, fault_text);
+		served_calls_run(calls);
+		printf("%d %s\n", served_call_result(call), fault.faultstring);
+		served_call_free(call);
+		served_free_fault(&fault);
+	}
+	tessaro_socket_close(accepted);
+	served_calls_free(calls);
+	tessaro_socket_close(peer_listener);
+}
+
 /* answers the peer gives whole or cut, and settings calls in flight refuse: each call's result */
 static void answers(void)
 {
@@ -335,7 +394,6 @@ static void answers(void)
 
 	static const char fault_text[] = "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
 		"<SOAP-ENV:Fault><faultcode>SOAP-ENV:Server</faultcode><faultstring>chunked</faultstring></SOAP-ENV:Fault></SOAP-ENV:Body></SOAP-ENV:Envelope>";
-	static char request[8192];
 	size_t half;
 
 	/* pieces of 16 and 100 bytes (the second with an extension), the rest, and a trailer */
@@ -353,7 +411,7 @@ static void answers(void)
 		advance_past(calls, call, SERVED_CALL_SENDING);
 		accepted = accept(peer_listener, NULL, NULL);
 		/* the request read whole: a close with bytes unread would reset the connection */
-		read_answer_text(accepted, request, sizeof(request));
+		read_request(accepted);
 		half = i == 0 ? strlen(given[i]) / 2 : strlen(given[i]);
 		tessaro_socket_send_all(accepted, given[i], half, &sent, DRIVER_WAIT);
 		if(i == 0){
@@ -372,6 +430,7 @@ static void answers(void)
 			tessaro_socket_close(accepted);
 		tessaro_socket_close(peer_listener);
 	}
+	again(fault_text);
 	/* what calls in flight do not do is refused at once, nothing sent */
 	calls = served_calls_new(0);
 	served_client_init(&client, "https://127.0.0.1:1/served");
@@ -431,6 +490,10 @@ TEST_F(CallsInFlightTest, ManyCallsFromOneThreadEachGetTheirAnswer)
                                "answer 1: -5 503 \n"
                                "answer 2: -4 0 \n"
                                "answer 3: -10 401 \n"
+                               // the second call goes on the kept connection, and again on a new one
+                               // once the peer closed that one without an answer
+                               "round 0: connecting, 1 chunked\n"
+                               "round 1: waiting, then connecting, 1 chunked\n"
                                "https: 6 -51\n"
                                "proxy: 6 -51\n"
                                "no out: -7\n"}},
