@@ -37,7 +37,7 @@ struct kvproj_call_t{
 	//headers (wsa, kept between) and the answer, one block: a call waiting holds neither
 	kvproj_proto_packet_t	*request;
 	kvproj_proto_packet_t	*pk;
-	kvproj_wsa_t	wsa;
+	kvproj_wsa_t	*wsa;	//NULL when the request carried no addressing headers
 	void	*out;
 	kvproj_soap_fault_msg_t	*fault;
 	int	(*answered)(kvproj_call_t *call);	//the operation's taking of its answer
@@ -154,13 +154,19 @@ static void kvproj_flight_release(kvproj_call_t *call, int keep)
 	kvproj_flight_serve_queue(calls, &call->client);
 }
 
-//the request encoded: only its addressing headers stay, for the answer's check
-static void kvproj_flight_encoded(kvproj_call_t *call)
+//the request encoded: only its addressing headers stay (when it has any), for the answer's check.
+//-1 when no memory is left for them
+static int kvproj_flight_encoded(kvproj_call_t *call)
 {
-	memcpy(&call->wsa, &call->request->wsa, sizeof(call->wsa));
+	if(kvproj_wsa_set(&call->request->wsa)){
+		if((call->wsa = (kvproj_wsa_t *)malloc(sizeof(*call->wsa))) == NULL)
+			return -1;
+		memcpy(call->wsa, &call->request->wsa, sizeof(*call->wsa));
+	}
 	//the request's arrays and attachment are the caller's
 	free(call->request);
 	call->request = NULL;
+	return 0;
 }
 
 //the request (its addressing headers alone) and an empty answer, for the answer's reading and
@@ -172,7 +178,8 @@ static int kvproj_flight_packets(kvproj_call_t *call)
 	if(call->request == NULL){
 		if((call->request = (kvproj_proto_packet_t *)calloc(2, sizeof(*call->request))) == NULL)
 			return -1;
-		memcpy(&call->request->wsa, &call->wsa, sizeof(call->wsa));
+		if(call->wsa != NULL)
+			memcpy(&call->request->wsa, call->wsa, sizeof(*call->wsa));
 	}else{
 		//a request never encoded: its block has room for the answer
 		memset(call->request + 1, 0, sizeof(*call->request));
@@ -190,6 +197,8 @@ static void kvproj_flight_free_exchange(kvproj_call_t *call)
 		kvproj_free_proto_packet(call->pk);
 	free(call->request);
 	call->request = call->pk = NULL;
+	free(call->wsa);
+	call->wsa = NULL;
 	free(trans->sent);
 	trans->sent = NULL;
 	trans->sent_length = 0;
@@ -511,8 +520,8 @@ static int kvproj_flight_encode(kvproj_call_t *call, int basic_first)
 	result = kvproj_send_request(client, call->request, NULL, authorization, &answered_proxy);
 	memset(value, 0, sizeof(value));
 	trans->keep_sent = 0;
-	if(result == 0)
-		kvproj_flight_encoded(call);
+	if(result == 0 && kvproj_flight_encoded(call) != 0)
+		result = kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the request's addressing headers");
 	return result;
 }
 
