@@ -209,6 +209,15 @@ static void start_peer(void)
 	snprintf(peer_endpoint, sizeof(peer_endpoint), "http://127.0.0.1:%u/served", (unsigned int)ntohs(address.sin_port));
 }
 
+/* the peer's next connection, waited for no longer than the driver waits (a call that never comes
+ * fails the check that follows rather than holding the driver) */
+static tessaro_socket_t accept_peer(void)
+{
+	if(tessaro_socket_wait(peer_listener, 0, DRIVER_WAIT) != 0)
+		return INVALID_SOCKET;
+	return accept(peer_listener, NULL, NULL);
+}
+
 /* advances the calls until the call has left phase (or ended) */
 static void advance_past(served_calls_t *calls, served_call_t *call, int phase)
 {
@@ -254,7 +263,7 @@ static served_call_t *call_in(served_calls_t *calls, int phase, char *big, serve
 		advance_past(calls, call, SERVED_CALL_SENDING);
 	}
 	if(phase == SERVED_CALL_READING){
-		accepted = accept(peer_listener, NULL, NULL);
+		accepted = accept_peer();
 		tessaro_socket_send_all(accepted, part, sizeof(part) - 1, &sent, DRIVER_WAIT);
 		advance_past(calls, call, SERVED_CALL_WAITING);
 		tessaro_socket_close(accepted);
@@ -348,14 +357,14 @@ static void again(const char *fault_text)
 		printf("round %d: %s, ", round, phase_names[served_call_phase(call)]);
 		if(round == 0){
 			advance_past(calls, call, SERVED_CALL_CONNECTING);
-			accepted = accept(peer_listener, NULL, NULL);
+			accepted = accept_peer();
 		}else{
 			read_request(accepted);
 			tessaro_socket_close(accepted);
 			advance_past(calls, call, SERVED_CALL_WAITING);
 			printf("then %s, ", phase_names[served_call_phase(call)]);
 			advance_past(calls, call, SERVED_CALL_CONNECTING);
-			accepted = accept(peer_listener, NULL, NULL);
+			accepted = accept_peer();
 		}
 		answer_fault(accepted, fault_text);
 		served_calls_run(calls);
@@ -409,7 +418,7 @@ static void answers(void)
 		served_Greet_start(calls, &client, &greet, &greeting, &fault, &call);
 		advance_past(calls, call, SERVED_CALL_CONNECTING);
 		advance_past(calls, call, SERVED_CALL_SENDING);
-		accepted = accept(peer_listener, NULL, NULL);
+		accepted = accept_peer();
 		/* the request read whole: a close with bytes unread would reset the connection */
 		read_request(accepted);
 		half = i == 0 ? strlen(given[i]) / 2 : strlen(given[i]);
