@@ -49,7 +49,7 @@ typedef struct kvproj_call_t kvproj_call_t;
 #define KVPROJ_CALLS_PER_ENDPOINT	8//the connections to one endpoint when kvproj_calls_new is given 0
 //a set of calls (NULL: no memory); per_endpoint: the most connections to one endpoint (0: the default)
 _declspec(dllexport) kvproj_calls_t * WINAPI kvproj_calls_new(int per_endpoint);
-//cancels the calls in flight, frees the calls done that were not taken, and closes the connections
+//cancels the calls in flight, frees every call not taken from it (kvproj_calls_done) and closes the connections
 _declspec(dllexport) void WINAPI kvproj_calls_free(kvproj_calls_t *calls);
 //the calls started and not yet done
 _declspec(dllexport) int WINAPI kvproj_calls_in_flight(const kvproj_calls_t *calls);

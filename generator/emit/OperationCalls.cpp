@@ -331,12 +331,16 @@ void writeAnswerTaken(const CEmitContext& context, const OperationCall& call, st
     out.line("\t\tresult = ", p, "_call_answer(client, pk, fault);");
 }
 
-// Whether the call has a form that starts it in flight: "<proj>_<operation>_start" must be no other
-// operation's call nor a name the generated code takes.
+// Whether the call has a form that starts it in flight: its functions, "<proj>_<operation>_start" and
+// "<proj>_<operation>_answered", must be no other operation's call nor names the generated code takes.
 bool startsInFlight(const OperationCall& call, const std::set<std::string>& operationNames)
 {
-    const std::string name = std::string(call.operation->cName) + "_start";
-    return operationNames.count(name) == 0 && !isTakenName(name);
+    for (const char* suffix : {"_start", "_answered"}) {
+        const std::string name = std::string(call.operation->cName) + suffix;
+        if (operationNames.count(name) != 0 || isTakenName(name))
+            return false;
+    }
+    return true;
 }
 
 std::set<std::string> operationNamesOf(const OperationCalls& calls)

@@ -8,6 +8,7 @@
 // is refused before anything goes out. Every step waits for an event or
 // counts, none is timed. Natively under the sanitizers, and under Wine.
 
+#include "EncodedService.h"
 #include "ServedDriver.h"
 
 using namespace gentest;
@@ -470,6 +471,30 @@ int main(int argc, char **argv)
 )";
 
 class CallsInFlightTest : public ServedDriverTest {};
+
+// An operation's form in flight is left out where one of its functions would take another operation's
+// name or one the generated code holds; the rest of the library still builds.
+TEST_F(CallsInFlightTest, AFormThatWouldTakeAnotherNameIsLeftOut)
+{
+    const std::vector<std::string> operations = {"Get", "Get_start", "Put", "Peek", "Peek_answered", "server"};
+    std::string messages;
+    for (const std::string& name : operations)
+        messages += "<message name=\"" + name + "In\"><part name=\"x\" type=\"xsd:int\"/></message>";
+    view(encodedOneWayService(operations, "", messages));
+    const auto [header, source] = std::pair{emitLibrary("t")[0].second, emitLibrary("t")[1].second};
+    const struct {
+        const char* start;
+        bool declared;
+    } cases[] = {{"t_Get_start(t_calls_t", false},      {"t_Get_start_start(t_calls_t", true}, {"t_Put_start(t_calls_t", true},
+                 {"t_Peek_start(t_calls_t", false},     {"t_Peek_answered_start(t_calls_t", true},
+                 {"t_server_start(t_calls_t", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(header.find(c.start) != std::string::npos, c.declared) << c.start;
+    if (!canCompileC())
+        GTEST_SKIP() << "no C compiler";
+    const CompileResult compiled = compileC(source, {{"t_api.h", header}}, false, "-I/usr/include/libxml2");
+    EXPECT_EQ(compiled.status, 0) << compiled.output;
+}
 
 TEST_F(CallsInFlightTest, ManyCallsFromOneThreadEachGetTheirAnswer)
 {
