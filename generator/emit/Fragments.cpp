@@ -64,6 +64,9 @@ const char* const ClientCalls =
 const char* const ClientAuth =
 #include "fragments/client_auth.inc"
     ;
+const char* const CallsInFlight =
+#include "fragments/calls_in_flight.inc"
+    ;
 const char* const WsseSender =
 #include "fragments/wsse_sender.inc"
     ;
@@ -130,6 +133,7 @@ const char* fragmentText(CFragment fragment)
     case CFragment::ProxyAuth: return ProxyAuth;
     case CFragment::ClientCalls: return ClientCalls;
     case CFragment::ClientAuth: return ClientAuth;
+    case CFragment::CallsInFlight: return CallsInFlight;
     case CFragment::WsseSender: return WsseSender;
     case CFragment::WsseReader: return WsseReader;
     case CFragment::WsseClient: return WsseClient;
@@ -148,7 +152,12 @@ const char* fragmentText(CFragment fragment)
 
 void writeFragment(const CEmitContext& context, CFragment fragment, CTextBuffer& out)
 {
-    const std::string text = fragmentText(fragment);
+    writeProjectText(context, fragmentText(fragment), out);
+}
+
+void writeProjectText(const CEmitContext& context, const char* fixedText, CTextBuffer& out)
+{
+    const std::string text = fixedText;
     std::size_t start = 0;
     for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
         // A checkout with CR LF line ends gives the same lines.

@@ -28,6 +28,7 @@ enum class CFragment {
     ProxyAuth,        // the answers to a proxy's challenges with its address's credentials
     ClientCalls,      // what every operation's call uses
     ClientAuth,       // <proj>_client_set_credentials and the call that answers challenges
+    CallsInFlight,    // the calls that many run at once from one thread, in the caller's loop
     WsseSender,       // the Security header of a message sent
     WsseReader,       // the security check of a message read
     WsseClient,       // <proj>_client_set_wsse_* and the settings of a call
@@ -56,7 +57,8 @@ constexpr CFragment AllFragments[] = {CFragment::TextCursor,     CFragment::Tran
                                       CFragment::ItemStream,     CFragment::StructStream,  CFragment::WsseReader,
                                       CFragment::WsaReader,      CFragment::ClientExports, CFragment::WsseClient,
                                       CFragment::HttpChallenge,  CFragment::ProxyAuth,     CFragment::ClientCalls,
-                                      CFragment::WsaClient,      CFragment::ClientAuth,     CFragment::ServerDispatch, CFragment::WsaServer};
+                                      CFragment::WsaClient,      CFragment::ClientAuth,     CFragment::CallsInFlight,
+                                      CFragment::ServerDispatch, CFragment::WsaServer};
 
 // The fragment as its file holds it.
 const char* fragmentText(CFragment fragment);
@@ -64,5 +66,7 @@ const char* fragmentText(CFragment fragment);
 // The fragment for the context's project, a generated line for each line of
 // its file.
 void writeFragment(const CEmitContext& context, CFragment fragment, CTextBuffer& out);
+// Fixed text of the generated code, written as a fragment is: line by line, the project's names in it.
+void writeProjectText(const CEmitContext& context, const char* fixedText, CTextBuffer& out);
 
 #endif

@@ -2,6 +2,7 @@
 #include "generator/emit/OperationCalls.h"
 
 #include "generator/emit/Mtom.h"
+#include "generator/emit/CallsInFlight.h"
 #include "generator/emit/ClientTransport.h"
 #include "generator/emit/Fragments.h"
 #include "generator/emit/HeaderConstants.h"
@@ -38,12 +39,15 @@ bool isTakenName(const std::string& name)
         "hex_digit", "percent_decode", "proxy_credentials", "forget_proxy", "proxy_refused", "proxy_authorization",
         "proxy_again", "head_end", "head_challenge", "list_challenge", "digest_value", "basic_value",
         "proto_readpacket", "proto_sendpacket", "proto_decoder", "proto_headers", "proto_unpack", "proto_packet",
-        "send_begin", "send_end", "http_resp_send", "soap_fault_send", "server_start", "server_frame"};
+        "send_begin", "send_end", "http_resp_send", "soap_fault_send", "server_start", "server_frame",
+        "calls_new", "calls_free", "calls_in_flight", "calls_fds", "calls_poll_timeout", "calls_advance", "calls_done", "calls_run",
+        "call_cancel", "call_free", "call_set_deadline", "call_set_user", "call_user", "call_phase", "call_result",
+        "call_error_detail", "call_http_status"};
     const auto endsWith = [&](const std::string& end) {
         return name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
     };
     return taken.count(name) != 0 || name.compare(0, 6, "print_") == 0 || name.compare(0, 5, "free_") == 0 ||
-        endsWith("_t") || endsWith("_send");
+        endsWith("_t") || endsWith("_send") || name.compare(0, 7, "flight_") == 0;
 }
 
 // What one operation's call reads and writes: the entities whose names
@@ -245,6 +249,21 @@ void writeResultsCleared(bool answered, CTextBuffer& out)
     out.line("\t\tmemset(fault, 0, sizeof(*fault));");
 }
 
+// The call's request in the packet request, from in, and the client at the port's address: result is 0
+// or why not.
+void writeRequestFilled(const CEmitContext& context, const OperationCall& call, const CPortEndpoints& endpoints, CTextBuffer& out)
+{
+    const std::string& P = context.projUpper();
+    out.line("\trequest->msg_type = ", P, "_PROTO_", call.requestKey->id, ";");
+    out.line("\trequest->soap_version = ", P, call.operation->soapVersion == 12 ? "_SOAP_1_2;" : "_SOAP_1_1;");
+    out.line("\tmemcpy(&request->msg.", call.operation->input->cName, ", in, sizeof(*in));");
+    writeWsAddressingCallRequest(context, *call.operation, out);
+    out.line("\tif(result == 0)");
+    out.line("\t\tresult = ", context.proj(), "_call_port(client, ", endpoints.of(*call.portType), ");");
+}
+
+void writeAnswerTaken(const CEmitContext& context, const OperationCall& call, std::string& test, CTextBuffer& out);
+
 // test: room for the response test, which stays from call to call.
 void writeCall(const CEmitContext& context, const OperationCall& call, const CPortEndpoints& endpoints,
                CHeldStorage& known, std::string& test, CTextBuffer& out)
@@ -269,18 +288,31 @@ void writeCall(const CEmitContext& context, const OperationCall& call, const CPo
     out.line("\t\treturn ", p, "_call_failed(client, ", P, "_ERR_MEMORY, \"no memory for the call's packets\");");
     out.line("\tpk = request + 1;");
     out.line("\t", p, "_request_begin(client, request);");
-    out.line("\trequest->msg_type = ", P, "_PROTO_", call.requestKey->id, ";");
-    out.line("\trequest->soap_version = ", P, call.operation->soapVersion == 12 ? "_SOAP_1_2;" : "_SOAP_1_1;");
-    out.line("\tmemcpy(&request->msg.", call.operation->input->cName, ", in, sizeof(*in));");
-    writeWsAddressingCallRequest(context, *call.operation, out);
-    out.line("\tif(result == 0)");
-    out.line("\t\tresult = ", p, "_call_port(client, ", endpoints.of(*call.portType), ");");
+    writeRequestFilled(context, call, endpoints, out);
     out.line("\tif(result == 0)");
     // Basic credentials go with the first request where the project says so; else only after a challenge.
     out.line("\t\tresult = ", p, "_call_authorized(client, request, pk, ",
              context.project().authenticates() && !context.project().usesDigest() ? "1" : "0", ");");
     out.line("\telse");
     out.line("\t\tmemset(pk, 0, sizeof(*pk));");
+    writeAnswerTaken(context, call, test, out);
+    out.line("\t", p, "_free_proto_packet(pk);");
+    out.line("\t//the request's arrays and attachment are the caller's");
+    out.line("\tfree(request);");
+    out.line("\treturn result;");
+    out.line("}");
+    out.emptyLine();
+    if (answered)
+        writeResponseFree(context, call, known, out);
+}
+
+// What a call does once the answer has come (pk) or it failed (result): the response into *out, a
+// fault into *fault, or why it is neither.
+void writeAnswerTaken(const CEmitContext& context, const OperationCall& call, std::string& test, CTextBuffer& out)
+{
+    const std::string& p = context.proj();
+    const std::string& P = context.projUpper();
+    const bool answered = call.response != nullptr;
     writeWsAddressingCallAnswer(context, *call.operation, answered, out);
     if (answered) {
         test.clear();
@@ -298,14 +330,80 @@ void writeCall(const CEmitContext& context, const OperationCall& call, const CPo
     }
     out.line(answered ? "\t}else if(result == 0)" : "\telse if(result == 0)");
     out.line("\t\tresult = ", p, "_call_answer(client, pk, fault);");
-    out.line("\t", p, "_free_proto_packet(pk);");
-    out.line("\t//the request's arrays and attachment are the caller's");
-    out.line("\tfree(request);");
-    out.line("\treturn result;");
+}
+
+// Whether the call has a form that starts it in flight: its functions, "<proj>_<operation>_start" and
+// "<proj>_<operation>_answered", must be no other operation's call nor names the generated code takes.
+bool startsInFlight(const OperationCall& call, const std::set<std::string>& operationNames)
+{
+    for (const char* suffix : {"_start", "_answered"}) {
+        const std::string name = std::string(call.operation->cName) + suffix;
+        if (operationNames.count(name) != 0 || isTakenName(name))
+            return false;
+    }
+    return true;
+}
+
+std::set<std::string> operationNamesOf(const OperationCalls& calls)
+{
+    std::set<std::string> names;
+    for (const OperationCall& call : calls.calls)
+        names.emplace(call.operation->cName);
+    return names;
+}
+
+// "<proj>_<operation>_start(...)" followed by end.
+void writeStartPrototype(const CEmitContext& context, const OperationCall& call, const char* end, CTextBuffer& out)
+{
+    const std::string& p = context.proj();
+    const bool answered = call.response != nullptr;
+    const std::string_view outType = answered ? std::string_view(call.response->name) : std::string_view();
+    out.line("_declspec(dllexport) int WINAPI ", p, "_", call.operation->cName, "_start(", p, "_calls_t *calls, ", p,
+             "_client_t *client, const ", p, "_", call.request->name, "_t *in, ", answered ? p : std::string(),
+             answered ? "_" : "", outType, answered ? "_t *out, " : "", p, "_soap_fault_msg_t *fault, ", p, "_call_t **call)", end);
+}
+
+// The call in flight's taking of its answer, then its start: the request built as the blocking call
+// builds it, and launched.
+void writeCallStart(const CEmitContext& context, const OperationCall& call, const CPortEndpoints& endpoints,
+                    std::string& test, CTextBuffer& out)
+{
+    const std::string& p = context.proj();
+    const std::string_view name = call.operation->cName;
+    const bool answered = call.response != nullptr;
+    out.line("static int ", p, "_", name, "_answered(", p, "_call_t *call)");
+    out.line("{");
+    out.line("	", p, "_client_t *client = &call->client;");
+    out.line("	", p, "_proto_packet_t *request = call->request;");
+    out.line("	", p, "_proto_packet_t *pk = call->pk;");
+    if (answered)
+        out.line("	", p, "_", call.response->name, "_t *out = (", p, "_", call.response->name, "_t *)call->out;");
+    out.line("	", p, "_soap_fault_msg_t *fault = call->fault;");
+    out.line("	int result = 0;");
+    out.emptyLine();
+    writeAnswerTaken(context, call, test, out);
+    out.line("	return result;");
     out.line("}");
     out.emptyLine();
-    if (answered)
-        writeResponseFree(context, call, known, out);
+    writeStartPrototype(context, call, "", out);
+    out.line("{");
+    out.line("	", p, "_proto_packet_t *request;");
+    out.line("	int result;");
+    out.emptyLine();
+    out.line("	if((result = ", p, "_flight_new(calls, client, in != NULL", answered ? " && out != NULL" : "", ", call)) != 0)");
+    out.line("		return result;");
+    writeResultsCleared(answered, out);
+    out.line("	(*call)->out = ", answered ? "out" : "NULL", ";");
+    out.line("	(*call)->fault = fault;");
+    out.line("	(*call)->answered = ", p, "_", name, "_answered;");
+    out.line("	client = &(*call)->client;");
+    out.line("	request = (*call)->request;");
+    writeRequestFilled(context, call, endpoints, out);
+    out.line("	", p, "_flight_launch(*call, result, ",
+             context.project().authenticates() && !context.project().usesDigest() ? "1" : "0", ");");
+    out.line("	return 0;");
+    out.line("}");
+    out.emptyLine();
 }
 
 } // namespace
@@ -344,6 +442,7 @@ void writeOperationCallDeclarations(const CEmitContext& context, CTextBuffer& he
     writeDecodeErrorCode(context, header);
     writeWsSecurityConstants(context, header);
     writeWsAddressingError(context, header);
+    writeCallsInFlightErrors(context, header);
     header.emptyLine();
     const std::string clientMembers[] = {"char host[256];", "tessaro_port_t port;", "char path[256];",
                                          "int timeout;//seconds that a call may take (connecting, sending and reading), 30 unless changed",
@@ -388,6 +487,13 @@ void writeOperationCallDeclarations(const CEmitContext& context, CTextBuffer& he
         if (call.response != nullptr)
             writeFreePrototype(context, call, ";", header);
     }
+    if (!calls.calls.empty())
+        writeCallsInFlightDeclarations(context, header);
+    const std::set<std::string> names = operationNamesOf(calls);
+    for (const OperationCall& call : calls.calls) {
+        if (startsInFlight(call, names))
+            writeStartPrototype(context, call, ";", header);
+    }
     header.emptyLine();
     header.emptyLine();
 }
@@ -404,10 +510,15 @@ void writeOperationCalls(const CEmitContext& context, CTextBuffer& source)
         writeFragment(context, CFragment::ClientCalls, source);
         writeFragment(context, CFragment::WsaClient, source);
         writeFragment(context, CFragment::ClientAuth, source);
+        writeFragment(context, CFragment::CallsInFlight, source);
     }
     const CPortEndpoints endpoints(context);
     CHeldStorage known;
     std::string test;
-    for (const OperationCall& call : calls.calls)
+    const std::set<std::string> names = operationNamesOf(calls);
+    for (const OperationCall& call : calls.calls) {
         writeCall(context, call, endpoints, known, test, source);
+        if (startsInFlight(call, names))
+            writeCallStart(context, call, endpoints, test, source);
+    }
 }

@@ -296,6 +296,10 @@ _declspec(dllexport) const char * WINAPI kvproj_strerror(int result)
 		return "WS-Security failed: the request could not be secured, the answer failed its check, or a key or trust could not be read (kvproj_client_error_detail says which)";
 	case KVPROJ_ERR_ADDRESSING:
 		return "WS-Addressing failed: the answer carries another Action than the response's, none, or relates to another message than the request; or no MessageID could be made (kvproj_client_error_detail says which)";
+	case KVPROJ_ERR_CANCELLED:
+		return "the call in flight was cancelled (kvproj_call_cancel, or its set was freed)";
+	case KVPROJ_ERR_UNSUPPORTED:
+		return "a call in flight cannot go as the client is set (https, a proxy, MTOM or WS-Security): a blocking call can";
 	case KVPROJ_ERR_SERVER:
 		return "the server could not start: its address and port could not be taken (in use, or no address of this host), or its workers could not start";
 	}

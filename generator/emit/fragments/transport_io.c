@@ -28,6 +28,10 @@ static int kvproj_trans_recv(kvproj_proto_trans_t *trans, void *buf, tessaro_siz
 	return result;
 }
 
+//keep_sent KVPROJ_SEND_KEPT_ONLY: the message is only kept, for a sender that sends it itself as its
+//socket takes it (a call in flight)
+#define KVPROJ_SEND_KEPT_ONLY	2
+
 //keep_sent: the message is also kept in trans->sent, so that it can go again on a new connection
 static int kvproj_trans_send(kvproj_proto_trans_t *trans, const void *buf, tessaro_size_t len, tessaro_size_t *sent, tessaro_usec_t timeout)
 {
@@ -40,6 +44,10 @@ static int kvproj_trans_send(kvproj_proto_trans_t *trans, const void *buf, tessa
 			return -1;
 		memcpy(trans->sent, buf, len);
 		trans->sent_length = len;
+		if(trans->keep_sent == KVPROJ_SEND_KEPT_ONLY){
+			*sent = len;
+			return 0;
+		}
 	}
 	timeout = kvproj_trans_timeout(trans, timeout);
 	if(trans->tls != NULL)

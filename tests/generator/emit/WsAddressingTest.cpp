@@ -74,6 +74,20 @@ static void add(addr_client_t *client, int soap12, const char *what)
 	addr_free_fault(&fault);
 }
 
+/* the same call in flight: its request carries the headers, and its answer is checked as a blocking call's is */
+static void add_in_flight(addr_client_t *client)
+{
+	addr_AddRequest_msg_t in = {.Add = {.a = 2, .b = 3}};
+	addr_AddReply_msg_t out;
+	addr_calls_t *calls = addr_calls_new(0);
+	addr_call_t *call;
+	addr_Add_start(calls, client, &in, &out, NULL, &call);
+	addr_calls_run(calls);
+	printf("Add in flight: %d %d %s\n", addr_call_result(call), out.AddResponse.sum, addr_call_error_detail(call));
+	addr_call_free(call);
+	addr_calls_free(calls);
+}
+
 static void calls(void)
 {
 	addr_client_t client11, client12;
@@ -83,6 +97,7 @@ static void calls(void)
 	addr_client_init(&client11, endpoint11);
 	addr_client_init(&client12, endpoint12);
 	add(&client11, 0, "Add 1.1");
+	add_in_flight(&client11);
 	add(&client12, 1, "Add 1.2");
 	printf("Greet 1.1: %d\n", addr_Greet(&client11, &greet, &greeting, NULL));
 	addr_free_Greet(&greeting);
@@ -315,6 +330,8 @@ TEST_F(WsAddressingTest, CallsAndTheServerExchangeTheHeadersAndRefuseWhatIsWrong
         {"calls",
              "  seen 1 http://example.org/addressed/Add uuid /addressed http://www.w3.org/2005/08/addressing/anonymous\n"
              "Add 1.1: 0 5 \n"
+             "  seen 1 http://example.org/addressed/Add uuid /addressed http://www.w3.org/2005/08/addressing/anonymous\n"
+             "Add in flight: 0 5 \n"
              "  seen 1 http://example.org/addressed/Add uuid /addressed12 http://www.w3.org/2005/08/addressing/anonymous\n"
              "Add 1.2: 0 5 \n"
              "  seen 1 http://example.org/addressed/Calculator/GreetRequest uuid /addressed http://www.w3.org/2005/08/addressing/anonymous\n"

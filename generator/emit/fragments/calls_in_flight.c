@@ -1,0 +1,786 @@
+//calls in flight: many calls from one thread, each a state machine that the caller's loop moves on
+//as its connection becomes ready. A call is encoded whole when it starts (the blocking call's
+//encoders, the message kept rather than sent), goes out on a connection of the set's pool for its
+//endpoint, and its answer's bytes gather in a buffer of its own until the answer's framing says it
+//is whole; then the blocking call's reader reads it from that buffer, so that both read HTTP alike
+
+//the room an answer's buffer starts with, and grows from by doubling
+#define KVPROJ_FLIGHT_FIRST_ROOM	4096
+
+//one connection of the set, to one endpoint: busy with a call, or kept for the next one
+typedef struct kvproj_flight_link_t{
+	struct kvproj_flight_link_t	*next;
+	tessaro_socket_t	socket;
+	char	host[256];
+	tessaro_port_t	port;
+	kvproj_call_t	*call;	//NULL: kept open, idle
+}kvproj_flight_link_t;
+
+//where the framing of an answer that is coming has got to: its bytes are looked at once each
+typedef struct kvproj_flight_frame_t{
+	size_t	at;	//bytes looked at: the head's, then the chunks'
+	size_t	body;	//where the body begins, 0 before the head is whole
+	size_t	end;	//where an answer framed by its length ends
+	int	framing;
+	http_chunks_t	chunks;
+}kvproj_flight_frame_t;
+
+struct kvproj_call_t{
+	kvproj_calls_t	*calls;	//NULL once the caller took it from the set's done calls
+	kvproj_call_t	*prev, *next;	//in the set's calls in flight, or its done calls
+	int	phase;
+	int	result;
+	int	slot;	//its descriptor's place in the array kvproj_calls_fds filled last, or -1
+	int	queued;	//in the set's queue rather than among the calls on a connection
+	kvproj_client_t	client;	//the caller's client, copied: the endpoint, the settings, the call's detail and status
+	//the request until it is encoded; then, from when the answer is read, the request's addressing
+	//headers (wsa, kept between) and the answer, one block: a call waiting holds neither
+	kvproj_proto_packet_t	*request;
+	kvproj_proto_packet_t	*pk;
+	kvproj_wsa_t	*wsa;	//NULL when the request carried no addressing headers
+	void	*out;
+	kvproj_soap_fault_msg_t	*fault;
+	int	(*answered)(kvproj_call_t *call);	//the operation's taking of its answer
+	kvproj_flight_link_t	*link;
+	int	reused;	//the link was kept from an earlier call
+	int	again;	//the request went again on a new connection already
+	tessaro_size_t	sent;	//of the message kept in client.connection.sent
+	char	*in;	//the answer's bytes (have of them, in size bytes of room)
+	size_t	have, size;
+	kvproj_flight_frame_t	frame;
+	tessaro_usec_t	deadline;	//0: none
+	void	*user;
+};
+
+struct kvproj_calls_t{
+	int	per_endpoint;
+	int	flying;
+	kvproj_call_t	*first, *last;	//in flight on a connection, or on their way to one
+	kvproj_call_t	*queued_first, *queued_last;	//waiting for a connection, in the order they started
+	tessaro_usec_t	queue_check;	//0, or a deadline no later than the queued calls' soonest
+	kvproj_call_t	*done_first, *done_last;
+	kvproj_flight_link_t	*links;
+};
+
+static void kvproj_flight_unlink(kvproj_call_t **first, kvproj_call_t **last, kvproj_call_t *call)
+{
+	if(call->prev != NULL)
+		call->prev->next = call->next;
+	else
+		*first = call->next;
+	if(call->next != NULL)
+		call->next->prev = call->prev;
+	else
+		*last = call->prev;
+	call->prev = call->next = NULL;
+}
+
+static void kvproj_flight_append(kvproj_call_t **first, kvproj_call_t **last, kvproj_call_t *call)
+{
+	call->prev = *last;
+	call->next = NULL;
+	if(*last != NULL)
+		(*last)->next = call;
+	else
+		*first = call;
+	*last = call;
+}
+
+static int kvproj_flight_endpoint_is(const kvproj_flight_link_t *link, const kvproj_client_t *client)
+{
+	return link->port == client->port && strcmp(link->host, client->host) == 0;
+}
+
+//drops the link from the set and closes its connection
+static void kvproj_flight_drop(kvproj_calls_t *calls, kvproj_flight_link_t *link)
+{
+	kvproj_flight_link_t	**at;
+
+	for(at = &calls->links; *at != NULL && *at != link; at = &(*at)->next)
+		;
+	if(*at != NULL)
+		*at = link->next;
+	tessaro_socket_close(link->socket);
+	free(link);
+}
+
+//whether the answer's bytes [0..have) are whole as the reader reads them (closed: the peer has
+//closed the connection; the reader then finds the answer's end or its fault itself)
+static int kvproj_flight_whole(kvproj_flight_frame_t *frame, char *bytes, size_t have, size_t limit, int closed)
+{
+	size_t	length = 0;
+	int	refusal = HTTP_REFUSED_NONE;
+
+	if(closed || have + 1 >= limit)
+		return 1;
+	if(frame->body == 0){
+		frame->at = http_blank_line(bytes, frame->at, have);
+		if(frame->at + 3 >= have)
+			return 0;
+		frame->body = frame->at + 4;
+		//a head the reader refuses needs nothing more
+		if(http_check_head(bytes, frame->at + 2, HTTP_EXPECT_ANSWER, &length, &frame->framing) != HTTP_REFUSED_NONE)
+			return 1;
+		frame->end = length < limit - frame->body ? frame->body + length : frame->body;
+		frame->at = frame->body;
+		frame->chunks.phase = HTTP_CHUNK_SIZE_FIRST;
+		frame->chunks.out = frame->body;
+		frame->chunks.limit = limit;
+	}
+	if(frame->framing == HTTP_BY_LENGTH)
+		return have >= frame->end;
+	if(frame->framing == HTTP_TO_CLOSE)
+		return 0;
+	frame->at += http_chunks_walk(&frame->chunks, bytes, frame->at, have, 0, &refusal);
+	return refusal != HTTP_REFUSED_NONE || frame->chunks.phase == HTTP_CHUNK_DONE;
+}
+
+static void kvproj_flight_serve_queue(kvproj_calls_t *calls, const kvproj_client_t *endpoint);
+
+//the call's link is done with: kept for the next call to its endpoint when keep says so, else closed;
+//a call queued for that endpoint then takes its place
+static void kvproj_flight_release(kvproj_call_t *call, int keep)
+{
+	kvproj_flight_link_t	*link = call->link;
+	kvproj_calls_t	*calls = call->calls;
+
+	if(link == NULL)
+		return;
+	call->link = NULL;
+	call->slot = -1;
+	link->call = NULL;
+	if(!keep)
+		kvproj_flight_drop(calls, link);
+	kvproj_flight_serve_queue(calls, &call->client);
+}
+
+//the request encoded: only its addressing headers stay (when it has any), for the answer's check.
+//-1 when no memory is left for them
+static int kvproj_flight_encoded(kvproj_call_t *call)
+{
+	if(kvproj_wsa_set(&call->request->wsa)){
+		if((call->wsa = (kvproj_wsa_t *)malloc(sizeof(*call->wsa))) == NULL)
+			return -1;
+		memcpy(call->wsa, &call->request->wsa, sizeof(*call->wsa));
+	}
+	//the request's arrays and attachment are the caller's
+	free(call->request);
+	call->request = NULL;
+	return 0;
+}
+
+//the request (its addressing headers alone) and an empty answer, for the answer's reading and
+//taking: -1 when no memory is left
+static int kvproj_flight_packets(kvproj_call_t *call)
+{
+	if(call->pk != NULL)
+		return 0;
+	if(call->request == NULL){
+		if((call->request = (kvproj_proto_packet_t *)calloc(2, sizeof(*call->request))) == NULL)
+			return -1;
+		if(call->wsa != NULL)
+			memcpy(&call->request->wsa, call->wsa, sizeof(*call->wsa));
+	}else{
+		//a request never encoded: its block has room for the answer
+		memset(call->request + 1, 0, sizeof(*call->request));
+	}
+	call->pk = call->request + 1;
+	return 0;
+}
+
+//the packets, the message kept and the answer's bytes, once the call has no more use for them
+static void kvproj_flight_free_exchange(kvproj_call_t *call)
+{
+	kvproj_proto_trans_t	*trans = &call->client.connection;
+
+	if(call->pk != NULL)
+		kvproj_free_proto_packet(call->pk);
+	free(call->request);
+	call->request = call->pk = NULL;
+	free(call->wsa);
+	call->wsa = NULL;
+	free(trans->sent);
+	trans->sent = NULL;
+	trans->sent_length = 0;
+	free(call->in);
+	call->in = NULL;
+	call->have = call->size = 0;
+}
+
+//ends the call with result (its link kept when keep says so): its answer taken when one came whole,
+//every failure with a detail, and it goes to the set's done calls
+static void kvproj_flight_end(kvproj_call_t *call, int result, int keep)
+{
+	kvproj_calls_t	*calls = call->calls;
+	kvproj_client_t	*client = &call->client;
+	kvproj_proto_packet_t	*pk;
+
+	kvproj_flight_release(call, keep && result == 0);
+	if(kvproj_flight_packets(call) != 0){
+		result = kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the answer");
+		call->answered = NULL;
+	}
+	pk = call->pk;
+	if(pk != NULL && (result == KVPROJ_ERR_SEND || result == KVPROJ_ERR_RECEIVE || result == KVPROJ_ERR_DECODE))
+		kvproj_exchange_failure(client, pk, result);
+	if(result == 0 && pk->msg_type == KVPROJ_PROTO_HTTP && pk->msg.http_msg.err_code == 401){
+		client->http_status = 401;
+		result = kvproj_call_failed(client, KVPROJ_ERR_AUTH, "HTTP 401 %.*s: a call in flight answers no challenge (a blocking call does)",
+			kvproj_reason_length(pk), pk->msg.http_msg.err_code_string);
+	}
+	if(result != 0)
+		result = kvproj_call_failed(client, result, "%s", kvproj_strerror(result));
+	else if(call->answered != NULL && pk != NULL)
+		result = call->answered(call);
+	kvproj_flight_free_exchange(call);
+	call->result = result;
+	call->phase = KVPROJ_CALL_DONE;
+	calls->flying--;
+	if(call->queued)
+		kvproj_flight_unlink(&calls->queued_first, &calls->queued_last, call);
+	else
+		kvproj_flight_unlink(&calls->first, &calls->last, call);
+	call->queued = 0;
+	kvproj_flight_append(&calls->done_first, &calls->done_last, call);
+}
+
+//the call's send on its link from where it got to: the rest waits for the socket to take it
+static void kvproj_flight_send(kvproj_call_t *call);
+static void kvproj_flight_open(kvproj_call_t *call);
+
+//a failure of the exchange (result, the transport's failure kept): a kept connection that broke
+//before the answer's first byte came is opened anew once and the request sent again, as a blocking
+//call does
+static void kvproj_flight_broke(kvproj_call_t *call, int result, int failure)
+{
+	kvproj_proto_trans_t	*trans = &call->client.connection;
+
+	if(call->reused && !call->again && call->have == 0){
+		call->again = 1;
+		call->reused = 0;
+		call->sent = 0;
+		call->link->call = NULL;
+		kvproj_flight_drop(call->calls, call->link);
+		call->link = NULL;
+		call->slot = -1;
+		kvproj_flight_open(call);
+		return;
+	}
+	trans->failure = failure;
+	trans->received = call->have;
+	kvproj_flight_end(call, result, 0);
+}
+
+static void kvproj_flight_send(kvproj_call_t *call)
+{
+	kvproj_proto_trans_t	*trans = &call->client.connection;
+	tessaro_size_t	sent = 0;
+	int	result;
+
+	call->phase = KVPROJ_CALL_SENDING;
+	result = tessaro_socket_send_all(call->link->socket, trans->sent + call->sent, trans->sent_length - call->sent, &sent, 0);
+	call->sent += sent;
+	if(result == 0)
+		call->phase = KVPROJ_CALL_WAITING;
+	else if(result != TESSARO_TIMEOUT)
+		kvproj_flight_broke(call, KVPROJ_ERR_SEND, result);
+}
+
+//opens a new link to the call's endpoint; its connection is made while the caller's loop waits
+static void kvproj_flight_open(kvproj_call_t *call)
+{
+	kvproj_client_t	*client = &call->client;
+	kvproj_flight_link_t	*link = (kvproj_flight_link_t *)calloc(1, sizeof(*link));
+	tessaro_usec_t	left = call->deadline == 0 ? -1 : call->deadline - tessaro_clock_usec();
+	int	result;
+
+	if(link == NULL){
+		kvproj_flight_end(call, kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for a connection"), 0);
+		return;
+	}
+	if((result = tessaro_connect_host_unawaited(&link->socket, client->host, client->port, left < 0 ? -1 : left)) != 0){
+		free(link);
+		kvproj_flight_end(call, kvproj_connect_failure(client, result, client->host, client->port, 0), 0);
+		return;
+	}
+	strcpy(link->host, client->host);
+	link->port = client->port;
+	link->call = call;
+	link->next = call->calls->links;
+	call->calls->links = link;
+	call->link = link;
+	call->phase = KVPROJ_CALL_CONNECTING;
+}
+
+//a link to the call's endpoint: a kept one still open, else a new one while the endpoint has fewer
+//than the set's cap, else the call waits in the queue
+static void kvproj_flight_connect(kvproj_call_t *call)
+{
+	kvproj_calls_t	*calls = call->calls;
+	kvproj_flight_link_t	*link, *next;
+	int	count = 0;
+
+	for(link = calls->links; link != NULL; link = next){
+		next = link->next;
+		if(!kvproj_flight_endpoint_is(link, &call->client))
+			continue;
+		if(link->call == NULL && !tessaro_socket_idle_open(link->socket)){
+			kvproj_flight_drop(calls, link);
+			continue;
+		}
+		if(link->call == NULL){
+			link->call = call;
+			call->link = link;
+			call->reused = 1;
+			kvproj_flight_send(call);
+			return;
+		}
+		count++;
+	}
+	if(count < calls->per_endpoint){
+		kvproj_flight_open(call);
+		return;
+	}
+	//a queued call is passed over by the loop's every round until a connection frees
+	call->phase = KVPROJ_CALL_QUEUED;
+	call->queued = 1;
+	kvproj_flight_unlink(&calls->first, &calls->last, call);
+	kvproj_flight_append(&calls->queued_first, &calls->queued_last, call);
+	if(call->deadline != 0 && (calls->queue_check == 0 || call->deadline < calls->queue_check))
+		calls->queue_check = call->deadline;
+}
+
+static void kvproj_flight_serve_queue(kvproj_calls_t *calls, const kvproj_client_t *endpoint)
+{
+	kvproj_call_t	*call;
+
+	for(call = calls->queued_first; call != NULL; call = call->next){
+		if(call->client.port == endpoint->port && strcmp(call->client.host, endpoint->host) == 0){
+			kvproj_flight_unlink(&calls->queued_first, &calls->queued_last, call);
+			call->queued = 0;
+			kvproj_flight_append(&calls->first, &calls->last, call);
+			kvproj_flight_connect(call);
+			return;
+		}
+	}
+}
+
+//the answer came whole into the call's buffer: the reader reads it from there, as a server's reader
+//reads what its loop read for it, taking the buffer as its own room. The socket stands in only when
+//the peer closed it (an answer framed by the close reads to its end there); else the reader has no
+//socket to wait on
+static void kvproj_flight_read(kvproj_call_t *call, int closed)
+{
+	kvproj_client_t	*client = &call->client;
+	kvproj_proto_trans_t	*trans = &client->connection;
+	int	result, keep;
+
+	if(kvproj_flight_packets(call) != 0){
+		kvproj_flight_end(call, kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the answer"), 0);
+		return;
+	}
+	trans->socket = closed ? call->link->socket : INVALID_SOCKET;
+	trans->carry = call->in;
+	trans->carry_length = call->have;
+	trans->owned = call->in;
+	trans->owned_room = call->size;
+	trans->received = 0;
+	trans->failure = 0;
+	call->phase = KVPROJ_CALL_READING;
+	result = kvproj_read_answer(client, call->pk, NULL);
+	//nothing may follow an answer on a connection kept for the next call
+	keep = trans->keep_open && trans->carry_length == 0 && !closed;
+	if(trans->owned == NULL)
+		call->in = NULL;
+	trans->owned = NULL;
+	trans->carry = NULL;
+	trans->carry_length = 0;
+	trans->socket = INVALID_SOCKET;
+	kvproj_flight_end(call, result, keep);
+}
+
+//takes what has arrived on the call's connection: whole, the answer is read
+static void kvproj_flight_receive(kvproj_call_t *call)
+{
+	size_t	limit = KVPROJ_MAX_READ_MESSAGE_LEN + 1, room;
+	tessaro_size_t	len;
+	char	*grown;
+	int	result = 0, closed = 0;
+
+	for(;;){
+		if(call->have + 1 >= call->size && call->size < limit + 1){
+			room = call->size == 0 ? KVPROJ_FLIGHT_FIRST_ROOM : call->size * 2;
+			room = room < limit + 1 ? room : limit + 1;
+			if((grown = (char *)realloc(call->in, room)) == NULL){
+				kvproj_flight_end(call, kvproj_call_failed(&call->client, KVPROJ_ERR_MEMORY, "no memory for the answer"), 0);
+				return;
+			}
+			call->in = grown;
+			call->size = room;
+		}
+		if(call->have + 1 >= call->size)
+			break;
+		len = call->size - 1 - call->have;
+		if((result = tessaro_socket_recv_now(call->link->socket, call->in + call->have, &len)) != 0 || len == 0)
+			break;
+		call->have += len;
+		call->phase = KVPROJ_CALL_READING;
+		//whole, it is read at once: a receive more would find nothing
+		if(kvproj_flight_whole(&call->frame, call->in, call->have, limit, 0)){
+			kvproj_flight_read(call, 0);
+			return;
+		}
+	}
+	if(result == TESSARO_END_OF_STREAM)
+		closed = 1;
+	else if(result != 0){
+		kvproj_flight_broke(call, KVPROJ_ERR_RECEIVE, result);
+		return;
+	}
+	if(closed && call->have == 0)
+		kvproj_flight_broke(call, KVPROJ_ERR_RECEIVE, TESSARO_END_OF_STREAM);
+	else if(kvproj_flight_whole(&call->frame, call->in, call->have, limit, closed))
+		kvproj_flight_read(call, closed);
+}
+
+//the deadline passed in the call's phase: the failure a blocking call's time-out gives there
+static void kvproj_flight_timed_out(kvproj_call_t *call)
+{
+	kvproj_client_t	*client = &call->client;
+
+	if(call->phase == KVPROJ_CALL_QUEUED || call->phase == KVPROJ_CALL_CONNECTING){
+		kvproj_flight_end(call, kvproj_connect_failure(client, TESSARO_TIMEOUT, client->host, client->port, 0), 0);
+		return;
+	}
+	client->connection.failure = TESSARO_TIMEOUT;
+	client->connection.received = call->have;
+	kvproj_flight_end(call, call->phase == KVPROJ_CALL_SENDING ? KVPROJ_ERR_SEND : KVPROJ_ERR_RECEIVE, 0);
+}
+
+//moves the call on as its socket's events say
+static void kvproj_flight_step(kvproj_call_t *call, short revents)
+{
+	if(revents == 0)
+		return;
+	if(call->phase == KVPROJ_CALL_CONNECTING){
+		if(!tessaro_socket_connected(call->link->socket)){
+			kvproj_flight_end(call, kvproj_call_failed(&call->client, KVPROJ_ERR_CONNECT, "connecting to %.255s:%u: the connection was refused or broke",
+				call->client.host, (unsigned)call->client.port), 0);
+			return;
+		}
+		kvproj_flight_send(call);
+	}else if(call->phase == KVPROJ_CALL_SENDING){
+		kvproj_flight_send(call);
+	}else{
+		kvproj_flight_receive(call);
+	}
+}
+
+//what non-blocking calls do not do yet, refused before anything goes out
+static int kvproj_flight_unsupported(kvproj_call_t *call)
+{
+	kvproj_client_t	*client = &call->client;
+	char	proxy[256];
+	tessaro_port_t	proxy_port = 0;
+	int	proxied;
+
+	if(client->tls)
+		return kvproj_call_failed(client, KVPROJ_ERR_UNSUPPORTED, "%.255s:%u: a call in flight goes over plain http only (https is a blocking call's)",
+			client->host, (unsigned)client->port);
+	if((proxied = kvproj_proxy_of(client, proxy, sizeof(proxy), &proxy_port)) != 0)
+		return kvproj_call_failed(client, proxied < 0 ? KVPROJ_ERR_PROXY : KVPROJ_ERR_UNSUPPORTED,
+			proxied < 0 ? "the proxy the environment names is no http://host[:port] address" :
+			"a call in flight goes through no proxy (kvproj_client_set_proxy(client, \"\") calls directly)");
+	if(client->mtom || call->request->mtom)
+		return kvproj_call_failed(client, KVPROJ_ERR_UNSUPPORTED, "a call in flight sends no MTOM package");
+	if(kvproj_wsse_of(client, call->request) != NULL)
+		return kvproj_call_failed(client, KVPROJ_ERR_UNSUPPORTED, "a call in flight is sent without WS-Security");
+	return 0;
+}
+
+//encodes the call's request whole, kept for its sends, with the credentials the client's last
+//challenge asked for (Basic with the first request where basic_first says so)
+static int kvproj_flight_encode(kvproj_call_t *call, int basic_first)
+{
+	kvproj_client_t	*client = &call->client;
+	kvproj_proto_trans_t	*trans = &client->connection;
+	char	value[4 * KVPROJ_MAX_AUTHINFO_LEN];
+	const char	*authorization;
+	int	result, answered_proxy = 0;
+
+	if(basic_first && client->auth_scheme == 0)
+		client->auth_scheme = KVPROJ_AUTH_BASIC;
+	if(snprintf(trans->url, sizeof(trans->url), "%s", client->path) >= (int)sizeof(trans->url) ||
+			snprintf(trans->dest_ip, sizeof(trans->dest_ip), strchr(client->host, ':') != NULL ? "[%s]" : "%s", client->host) >= (int)sizeof(trans->dest_ip))
+		return kvproj_call_failed(client, KVPROJ_ERR_ADDRESS, "the request line's address on %.255s:%u is too long", client->host, (unsigned)client->port);
+	trans->dest_port = client->port;
+	trans->socket = INVALID_SOCKET;
+	trans->keep_sent = KVPROJ_SEND_KEPT_ONLY;
+	authorization = kvproj_authorization(client, value, sizeof(value));
+	result = kvproj_send_request(client, call->request, NULL, authorization, &answered_proxy);
+	memset(value, 0, sizeof(value));
+	trans->keep_sent = 0;
+	if(result == 0 && kvproj_flight_encoded(call) != 0)
+		result = kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the request's addressing headers");
+	return result;
+}
+
+//a call whose request is in its packet, or result when building it failed: encoded and on its way,
+//or ended at once with why
+static void kvproj_flight_launch(kvproj_call_t *call, int result, int basic_first) KVPROJ_MAYBE_UNUSED;
+static void kvproj_flight_launch(kvproj_call_t *call, int result, int basic_first)
+{
+	if(result == 0)
+		result = kvproj_flight_unsupported(call);
+	if(result == 0)
+		result = kvproj_flight_encode(call, basic_first);
+	if(result != 0)
+		kvproj_flight_end(call, result, 0);
+	else
+		kvproj_flight_connect(call);
+}
+
+//a new call of the set for the client's endpoint and settings (its detail and status its own); the
+//caller's client is only read. NULL arguments (given 0) and a call without memory are told to the
+//client
+static int kvproj_flight_new(kvproj_calls_t *calls, kvproj_client_t *client, int given, kvproj_call_t **made) KVPROJ_MAYBE_UNUSED;
+static int kvproj_flight_new(kvproj_calls_t *calls, kvproj_client_t *client, int given, kvproj_call_t **made)
+{
+	kvproj_call_t	*call;
+	int	result;
+
+	if((result = kvproj_call_begin(client, calls != NULL && made != NULL && given)) != 0)
+		return result;
+	if((call = (kvproj_call_t *)calloc(1, sizeof(*call))) == NULL ||
+			(call->request = (kvproj_proto_packet_t *)malloc(2 * sizeof(*call->request))) == NULL){
+		free(call);
+		return kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the call");
+	}
+	memcpy(&call->client, client, sizeof(*client));
+	memset(&call->client.connection, 0, sizeof(call->client.connection));
+	call->client.connected = 0;
+	call->client.error_detail[0] = '\0';
+	call->client.http_status = 0;
+	kvproj_request_begin(client, call->request);
+	call->calls = calls;
+	call->slot = -1;
+	call->deadline = client->timeout < 0 ? 0 : tessaro_clock_usec() + (tessaro_usec_t)client->timeout * TESSARO_USEC_PER_SEC;
+	calls->flying++;
+	kvproj_flight_append(&calls->first, &calls->last, call);
+	*made = call;
+	return 0;
+}
+
+_declspec(dllexport) kvproj_calls_t *WINAPI kvproj_calls_new(int per_endpoint)
+{
+	kvproj_calls_t	*calls = (kvproj_calls_t *)calloc(1, sizeof(*calls));
+
+	if(calls != NULL)
+		calls->per_endpoint = per_endpoint > 0 ? per_endpoint : KVPROJ_CALLS_PER_ENDPOINT;
+	return calls;
+}
+
+_declspec(dllexport) void WINAPI kvproj_call_cancel(kvproj_call_t *call)
+{
+	static const char	*const phases[] = {"", "queued", "connecting", "sending", "waiting", "reading"};
+
+	if(call == NULL || call->calls == NULL || call->phase == KVPROJ_CALL_DONE)
+		return;
+	kvproj_call_failed(&call->client, KVPROJ_ERR_CANCELLED, "cancelled while %s", phases[call->phase]);
+	kvproj_flight_end(call, KVPROJ_ERR_CANCELLED, 0);
+}
+
+_declspec(dllexport) void WINAPI kvproj_call_free(kvproj_call_t *call)
+{
+	if(call == NULL)
+		return;
+	if(call->calls != NULL){
+		kvproj_call_cancel(call);
+		kvproj_flight_unlink(&call->calls->done_first, &call->calls->done_last, call);
+	}
+	kvproj_flight_free_exchange(call);
+	free(call);
+}
+
+_declspec(dllexport) void WINAPI kvproj_calls_free(kvproj_calls_t *calls)
+{
+	if(calls == NULL)
+		return;
+	while(calls->queued_first != NULL)
+		kvproj_call_cancel(calls->queued_first);
+	while(calls->first != NULL)
+		kvproj_call_cancel(calls->first);
+	while(calls->done_first != NULL)
+		kvproj_call_free(calls->done_first);
+	while(calls->links != NULL)
+		kvproj_flight_drop(calls, calls->links);
+	free(calls);
+}
+
+_declspec(dllexport) int WINAPI kvproj_calls_fds(kvproj_calls_t *calls, kvproj_pollfd_t *fds, int room)
+{
+	kvproj_call_t	*call;
+	int	count = 0;
+
+	if(calls == NULL || fds == NULL)
+		return 0;
+	for(call = calls->first; call != NULL; call = call->next){
+		call->slot = -1;
+		if(call->link == NULL || count >= room)
+			continue;
+		fds[count].fd = call->link->socket;
+		fds[count].events = call->phase == KVPROJ_CALL_CONNECTING || call->phase == KVPROJ_CALL_SENDING ? POLLOUT : POLLIN;
+		fds[count].revents = 0;
+		call->slot = count++;
+	}
+	return count;
+}
+
+_declspec(dllexport) int WINAPI kvproj_calls_poll_timeout(const kvproj_calls_t *calls)
+{
+	const kvproj_call_t	*call;
+	tessaro_usec_t	now = tessaro_clock_usec(), soonest = -1, left;
+
+	if(calls == NULL)
+		return -1;
+	for(call = calls->first; call != NULL; call = call->next){
+		if(call->deadline == 0)
+			continue;
+		left = call->deadline > now ? call->deadline - now : 0;
+		if(soonest < 0 || left < soonest)
+			soonest = left;
+	}
+	left = calls->queue_check == 0 ? -1 : calls->queue_check > now ? calls->queue_check - now : 0;
+	if(left >= 0 && (soonest < 0 || left < soonest))
+		soonest = left;
+	//rounded up: a wait that ends before the deadline only comes round again
+	return soonest < 0 ? -1 : soonest / 1000 > 0x7fffffff ? 0x7fffffff : (int)((soonest + 999) / 1000);
+}
+
+//ends the queued calls whose deadline has come, and notes the soonest of the others
+static void kvproj_flight_queue_deadlines(kvproj_calls_t *calls, tessaro_usec_t now)
+{
+	kvproj_call_t	*call, *next;
+
+	calls->queue_check = 0;
+	for(call = calls->queued_first; call != NULL; call = next){
+		next = call->next;
+		if(call->deadline != 0 && now >= call->deadline)
+			kvproj_flight_timed_out(call);
+		else if(call->deadline != 0 && (calls->queue_check == 0 || call->deadline < calls->queue_check))
+			calls->queue_check = call->deadline;
+	}
+}
+
+_declspec(dllexport) int WINAPI kvproj_calls_advance(kvproj_calls_t *calls, const kvproj_pollfd_t *fds, int count)
+{
+	kvproj_call_t	*call, *next;
+	tessaro_usec_t	now = tessaro_clock_usec();
+	short	revents;
+
+	if(calls == NULL)
+		return 0;
+	for(call = calls->first; call != NULL; call = next){
+		next = call->next;
+		revents = 0;
+		if(call->link != NULL && fds != NULL && call->slot >= 0 && call->slot < count && fds[call->slot].fd == call->link->socket)
+			revents = fds[call->slot].revents;
+		call->slot = -1;
+		if(call->deadline != 0 && now >= call->deadline)
+			kvproj_flight_timed_out(call);
+		else
+			kvproj_flight_step(call, revents);
+		//a call that ended may have handed its link to a queued one behind it: that one is the next
+		//unless the next ended too
+		if(next != NULL && (next->phase == KVPROJ_CALL_DONE || next->queued))
+			next = calls->first;
+	}
+	if(calls->queue_check != 0 && now >= calls->queue_check)
+		kvproj_flight_queue_deadlines(calls, now);
+	return calls->flying;
+}
+
+_declspec(dllexport) kvproj_call_t *WINAPI kvproj_calls_done(kvproj_calls_t *calls)
+{
+	kvproj_call_t	*call;
+
+	if(calls == NULL || (call = calls->done_first) == NULL)
+		return NULL;
+	kvproj_flight_unlink(&calls->done_first, &calls->done_last, call);
+	call->calls = NULL;
+	return call;
+}
+
+_declspec(dllexport) int WINAPI kvproj_calls_in_flight(const kvproj_calls_t *calls)
+{
+	return calls != NULL ? calls->flying : 0;
+}
+
+_declspec(dllexport) int WINAPI kvproj_calls_run(kvproj_calls_t *calls)
+{
+	kvproj_pollfd_t	*fds = NULL, *grown;
+	int	room = 0, count, result = 0;
+
+	while(calls != NULL && calls->flying > 0 && result == 0){
+		if(room < calls->flying){
+			if((grown = (kvproj_pollfd_t *)realloc(fds, (size_t)calls->flying * sizeof(*fds))) == NULL){
+				result = KVPROJ_ERR_MEMORY;
+				break;
+			}
+			fds = grown;
+			room = calls->flying;
+		}
+		count = kvproj_calls_fds(calls, fds, room);
+#ifdef _WIN32
+		if(count == 0)
+			Sleep((DWORD)kvproj_calls_poll_timeout(calls));
+		else
+			WSAPoll(fds, (ULONG)count, kvproj_calls_poll_timeout(calls));
+#else
+		poll(fds, (nfds_t)count, kvproj_calls_poll_timeout(calls));
+#endif
+		kvproj_calls_advance(calls, fds, count);
+	}
+	free(fds);
+	return result;
+}
+
+_declspec(dllexport) void WINAPI kvproj_call_set_deadline(kvproj_call_t *call, tessaro_usec_t at)
+{
+	if(call == NULL)
+		return;
+	call->deadline = at;
+	if(call->queued && at != 0 && (call->calls->queue_check == 0 || at < call->calls->queue_check))
+		call->calls->queue_check = at;
+}
+
+_declspec(dllexport) void WINAPI kvproj_call_set_user(kvproj_call_t *call, void *user)
+{
+	if(call != NULL)
+		call->user = user;
+}
+
+_declspec(dllexport) void *WINAPI kvproj_call_user(const kvproj_call_t *call)
+{
+	return call != NULL ? call->user : NULL;
+}
+
+_declspec(dllexport) int WINAPI kvproj_call_phase(const kvproj_call_t *call)
+{
+	return call != NULL ? call->phase : KVPROJ_CALL_DONE;
+}
+
+_declspec(dllexport) int WINAPI kvproj_call_result(const kvproj_call_t *call)
+{
+	return call == NULL ? KVPROJ_ERR_ARGUMENT : call->phase != KVPROJ_CALL_DONE ? KVPROJ_ERR_ARGUMENT : call->result;
+}
+
+_declspec(dllexport) const char *WINAPI kvproj_call_error_detail(const kvproj_call_t *call)
+{
+	return call != NULL ? call->client.error_detail : "";
+}
+
+_declspec(dllexport) int WINAPI kvproj_call_http_status(const kvproj_call_t *call)
+{
+	return call != NULL ? call->client.http_status : 0;
+}
