@@ -29,7 +29,9 @@ void writeWsSecurityConstants(const CEmitContext& context, CTextBuffer& header)
                                         {"AES256_CBC", "TESSARO_XENC_AES256_CBC"},
                                         {"RSA_OAEP", "TESSARO_XENC_RSA_OAEP"},
                                         {"RSA_OAEP_SHA256", "TESSARO_XENC_RSA_OAEP_SHA256"},
-                                        {"RSA_1_5", "TESSARO_XENC_RSA_1_5"}};
+                                        {"RSA_1_5", "TESSARO_XENC_RSA_1_5"},
+                                        {"SIGN_THEN_ENCRYPT", "TESSARO_XENC_SIGN_THEN_ENCRYPT"},
+                                        {"ENCRYPT_THEN_SIGN", "TESSARO_XENC_ENCRYPT_THEN_SIGN"}};
     for (const auto& constant : constants)
         header.line("#define ", P, "_WSSE_", constant[0], "\t", constant[1]);
 }
@@ -100,6 +102,9 @@ void writeWsSecurityDeclarations(const CEmitContext& context, CTextBuffer& heade
     header.line("//_AES256_CBC; ", P, "_WSSE_RSA_OAEP, _RSA_OAEP_SHA256 or _RSA_1_5), and encrypted answers decrypted with the own PEM key");
     header.line("_declspec(dllexport) int WINAPI ", p, "_client_set_wsse_encryption(", client,
                 ", const char *cert_file, int data_method, int key_transport);");
+    header.line("//a request both signed and encrypted: ", P, "_WSSE_SIGN_THEN_ENCRYPT (the signature over the plain Body) or");
+    header.line("//_ENCRYPT_THEN_SIGN (over the encrypted one); answers are taken in the order their Security header lists");
+    header.line("_declspec(dllexport) int WINAPI ", p, "_client_set_wsse_encryption_order(", client, ", int order);");
     header.line("_declspec(dllexport) int WINAPI ", p, "_client_set_wsse_decryption(", client,
                 ", const char *key_file, const char *cert_file, const char *password);");
 }

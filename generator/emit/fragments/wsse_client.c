@@ -110,6 +110,16 @@ _declspec(dllexport) int WINAPI kvproj_client_set_wsse_encryption(kvproj_client_
 	return 0;
 }
 
+//order: KVPROJ_WSSE_SIGN_THEN_ENCRYPT (a signed request's signature covers its plain Body) or
+//KVPROJ_WSSE_ENCRYPT_THEN_SIGN (it covers the encrypted Body); answers are taken in either order
+_declspec(dllexport) int WINAPI kvproj_client_set_wsse_encryption_order(kvproj_client_t *client, int order)
+{
+	if(client == NULL || (order != TESSARO_XENC_SIGN_THEN_ENCRYPT && order != TESSARO_XENC_ENCRYPT_THEN_SIGN))
+		return KVPROJ_ERR_ARGUMENT;
+	client->xenc.order = order;
+	return 0;
+}
+
 //encrypted answers decrypted with the PEM private key of key_file (encrypted with password unless
 //NULL) whose certificate (cert_file, or key_file when NULL) they were encrypted for; an answer that
 //cannot be decrypted fails with KVPROJ_ERR_SECURITY; key_file NULL: none (what was loaded is freed)

@@ -34,6 +34,10 @@ extern "C" {
 #define TESSARO_XENC_REF_SKI		2	/* its subject key identifier */
 #define TESSARO_XENC_REF_THUMBPRINT	3	/* the SHA-1 of its DER */
 
+/* Which comes first when a message is both signed and encrypted (order). */
+#define TESSARO_XENC_SIGN_THEN_ENCRYPT	0	/* the signature covers the plain Body */
+#define TESSARO_XENC_ENCRYPT_THEN_SIGN	1	/* the signature covers the encrypted Body */
+
 /* A certificate to encrypt for. */
 typedef struct tessaro_xenc_recipient tessaro_xenc_recipient_t;
 
@@ -46,6 +50,7 @@ typedef struct tessaro_xenc {
 	const char *const *headers;
 	const tessaro_wsse_key_t *key;			/* decrypts with it; the owner frees it */
 	int	accept_rsa_1_5;				/* a message read may wrap its key with PKCS#1 v1.5 */
+	int	order;					/* TESSARO_XENC_SIGN_THEN_ENCRYPT or _ENCRYPT_THEN_SIGN, of a message going out */
 } tessaro_xenc_t;
 
 /* The envelope xml[0..length) encrypted as the settings ask, into *out
@@ -77,6 +82,11 @@ typedef struct tessaro_xenc_work {
 struct _xmlDoc;
 int tessaro_xenc_encrypt_doc(const tessaro_xenc_t *settings, struct _xmlDoc *doc, char *why, size_t why_size);
 int tessaro_xenc_decrypt_doc(const tessaro_xenc_t *settings, struct _xmlDoc *doc, tessaro_xenc_work_t *work, char *why, size_t why_size);
+
+/* Whether the Security header for the ultimate receiver of the envelope lists a Signature before
+ * what decrypts its data (an EncryptedKey or a ReferenceList): its blocks are taken in the order
+ * they are listed, so such a signature is over the encrypted form and checked before decrypting. */
+int tessaro_xenc_signed_first(struct _xmlDoc *doc);
 
 /* Reads the PEM certificate (the first of the file) to encrypt for. 0, or -1 with why. */
 int tessaro_xenc_recipient_load(tessaro_xenc_recipient_t **recipient, const char *pem_file, char *why, size_t why_size);

@@ -303,11 +303,40 @@ static void tessaro_xenc_put_in_place(tessaro_xenc_read_t *read)
 	}
 }
 
+/* the Security header of the envelope for the ultimate receiver (no actor or role), or NULL */
+static xmlNodePtr tessaro_xenc_security_of(xmlDocPtr doc)
+{
+	xmlNodePtr envelope = xmlDocGetRootElement(doc), header = NULL, security = NULL;
+
+	if(envelope != NULL && envelope->ns != NULL)
+		header = tessaro_wsse_child(envelope, NULL, (const char *)envelope->ns->href, "Header");
+	while(header != NULL && (security = tessaro_wsse_child(header, security, TESSARO_WSSE_NS, "Security")) != NULL)
+		if(xmlHasProp(security, (const xmlChar *)"actor") == NULL && xmlHasProp(security, (const xmlChar *)"role") == NULL)
+			return security;
+	return NULL;
+}
+
+int tessaro_xenc_signed_first(xmlDocPtr doc)
+{
+	xmlNodePtr block, security = tessaro_xenc_security_of(doc);
+
+	for(block = security != NULL ? security->children : NULL; block != NULL; block = block->next){
+		if(block->type != XML_ELEMENT_NODE || block->ns == NULL)
+			continue;
+		if(xmlStrEqual(block->ns->href, (const xmlChar *)TESSARO_DS_NS) && xmlStrEqual(block->name, (const xmlChar *)"Signature"))
+			return 1;
+		if(xmlStrEqual(block->ns->href, (const xmlChar *)TESSARO_XENC_NS) &&
+				(xmlStrEqual(block->name, (const xmlChar *)"EncryptedKey") || xmlStrEqual(block->name, (const xmlChar *)"ReferenceList")))
+			return 0;
+	}
+	return 0;
+}
+
 int tessaro_xenc_decrypt_doc(const tessaro_xenc_t *settings, xmlDocPtr doc, tessaro_xenc_work_t *work, char *why, size_t why_size)
 {
 	tessaro_xenc_work_t uncounted;
 	tessaro_xenc_read_t *read = (tessaro_xenc_read_t *)calloc(1, sizeof(*read));
-	xmlNodePtr envelope = xmlDocGetRootElement(doc), header = NULL;
+	xmlNodePtr envelope = xmlDocGetRootElement(doc);
 	int result, good = 1;
 
 	memset(&uncounted, 0, sizeof(uncounted));
@@ -319,9 +348,7 @@ int tessaro_xenc_decrypt_doc(const tessaro_xenc_t *settings, xmlDocPtr doc, tess
 	read->work = work != NULL ? work : &uncounted;
 	read->why = why;
 	read->why_size = why_size;
-	if(envelope != NULL && envelope->ns != NULL)
-		header = tessaro_wsse_child(envelope, NULL, (const char *)envelope->ns->href, "Header");
-	read->security = header != NULL ? tessaro_wsse_child(header, NULL, TESSARO_WSSE_NS, "Security") : NULL;
+	read->security = tessaro_xenc_security_of(doc);
 	result = tessaro_xenc_collect(read, envelope);
 	if(result == 0 && read->count > 0 && settings->key == NULL)
 		result = tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the message is encrypted and no key to decrypt it is set");

@@ -31,7 +31,8 @@ static int served;
  * from 5 to 8 on the way when tamper is set. */
 static tessaro_socket_t listener;
 static char relay_endpoint[64];
-static struct { int tamper, request_sealed, answer_sealed; const tessaro_wsse_key_t *client_key; } relay;
+static struct { int tamper, request_sealed, answer_sealed, request_over, answer_over; const tessaro_wsse_key_t *client_key;
+	tessaro_wsse_t check; } relay;
 static tessaro_wsse_t settings;
 static tessaro_xenc_t own;
 static served_service_t service;
@@ -162,6 +163,15 @@ static int sealed(const char *text, const char *plain)
 	return strstr(text, "EncryptedData") != NULL && strstr(text, plain) == NULL;
 }
 
+/* whether the message of text carries a signature that matches it as it goes (the relay trusts no one) */
+static int signed_as_sent(const char *text)
+{
+	const char *envelope = strstr(text, "\r\n\r\n");
+	char why[256];
+	return envelope != NULL && strstr(envelope, "SignatureValue") != NULL &&
+		tessaro_wsse_verify(&relay.check, envelope + 4, strlen(envelope + 4), 0, why, sizeof(why)) == 0;
+}
+
 static void *relay_one(void *arg)
 {
 	static char request[65536], answer[65536];
@@ -169,11 +179,13 @@ static void *relay_one(void *arg)
 	(void)arg;
 	read_answer_text(client, request, sizeof(request));
 	relay.request_sealed = sealed(request, "<s:a>2<") || sealed(request, ":a>2<");
+	relay.request_over = signed_as_sent(request);
 	sock = connect_server();
 	send_bytes(sock, request, strlen(request));
 	read_answer_text(sock, answer, sizeof(answer));
 	tessaro_socket_close(sock);
 	relay.answer_sealed = sealed(answer, "sum>5<");
+	relay.answer_over = signed_as_sent(answer);
 	if(relay.tamper)
 		flip(answer, plain_offset(strstr(answer, "\r\n\r\n") + 4, relay.client_key, "sum>"), '5' ^ '8');
 	send_bytes(client, answer, strlen(answer));
@@ -207,8 +219,8 @@ static void call(const char *label, served_client_t *client, int tamper)
 	result = served_Add(client, &in, &out, NULL);
 	thread_join(thread);
 	why = strstr(served_client_error_detail(client), "check: ");
-	printf("%s: %d sum=%d sealed=%d%d%s%s\n", label, result, out.AddResponse.sum, relay.request_sealed, relay.answer_sealed,
-		why != NULL ? " why=" : "", why != NULL ? why + 7 : "");
+	printf("%s: %d sum=%d sealed=%d%d over=%d%d%s%s\n", label, result, out.AddResponse.sum, relay.request_sealed, relay.answer_sealed,
+		relay.request_over, relay.answer_over, why != NULL ? " why=" : "", why != NULL ? why + 7 : "");
 }
 
 int main(void)
@@ -226,7 +238,7 @@ int main(void)
 	served_client_t client;
 	tessaro_xenc_t to_server = {0}, stranger = {0};
 	char label[64];
-	int m, t;
+	int m, t, o;
 	setvbuf(stdout, NULL, _IONBF, 0);
 	own.key = key_of("server");
 	own.recipient = recipient_of("client.pem");
@@ -237,6 +249,9 @@ int main(void)
 	service.wsse = &settings;
 	start_served(&config, &service);
 	relay_start();
+	/* what the relay checks is remembered apart from what the server checks */
+	if(tessaro_wsse_replay_new(&relay.check.replay, 64) != 0)
+		exit(1);
 	relay.client_key = key_of("client");
 	served_client_init(&client, relay_endpoint);
 	served_client_set_wsse_decryption(&client, "client.key", "client.pem", NULL);
@@ -249,6 +264,23 @@ int main(void)
 	served_client_set_wsse_signature(&client, "client.key", "client.pem", NULL, SERVED_WSSE_RSA_SHA256, SERVED_WSSE_DIGEST_SHA256);
 	call("signed", &client, 0);
 	call("tampered answer", &client, 1);
+	/* each order each way, the server signing its answers and taking signed requests only */
+	settings.key = (tessaro_wsse_key_t *)own.key;
+	settings.use = TESSARO_WSSE_SIGN | TESSARO_WSSE_VERIFY;
+	served_client_set_wsse_trust(&client, "server.pem");
+	for(o = 0; o < 4; o++){
+		served_client_set_wsse_encryption_order(&client, o % 2 == 0 ? SERVED_WSSE_SIGN_THEN_ENCRYPT : SERVED_WSSE_ENCRYPT_THEN_SIGN);
+		own.order = o < 2 ? SERVED_WSSE_SIGN_THEN_ENCRYPT : SERVED_WSSE_ENCRYPT_THEN_SIGN;
+		snprintf(label, sizeof(label), "order %d %d", o % 2, o / 2);
+		call(label, &client, 0);
+	}
+	call("tampered answer, encrypted then signed", &client, 1);
+	printf("order: %d\n", served_client_set_wsse_encryption_order(&client, 2));
+	served_client_set_wsse_encryption_order(&client, SERVED_WSSE_SIGN_THEN_ENCRYPT);
+	served_client_set_wsse_trust(&client, NULL);
+	own.order = SERVED_WSSE_SIGN_THEN_ENCRYPT;
+	settings.use = 0;
+	settings.key = NULL;
 	printf("set: %d\n", served_client_set_wsse_encryption(&client, "server.pem", 9, SERVED_WSSE_RSA_OAEP));
 	served_client_set_wsse_encryption(&client, NULL, 0, 0);
 	served_client_set_wsse_decryption(&client, NULL, NULL, NULL);
@@ -271,6 +303,7 @@ int main(void)
 	tessaro_wsse_key_free((tessaro_wsse_key_t *)own.key);
 	tessaro_wsse_key_free((tessaro_wsse_key_t *)relay.client_key);
 	tessaro_wsse_trust_free(settings.trust);
+	tessaro_wsse_replay_free(relay.check.replay);
 	return 0;
 }
 )C";
@@ -298,19 +331,26 @@ TEST_F(ServerEncryptionTest, CallsGoEncryptedBothWaysAndChangedCiphertextIsRefus
     std::string calls;
     for (int m = 0; m < 4; ++m)
         for (int t = 0; t < 2; ++t)
-            calls += "call " + std::to_string(m) + " " + std::to_string(t) + ": 0 sum=5 sealed=11\n";
+            calls += "call " + std::to_string(m) + " " + std::to_string(t) + ": 0 sum=5 sealed=11 over=00\n";
     const std::string refused = "500 wsse:FailedCheck (the request failed its security check: the message cannot be decrypted)";
     const RunResult run = runDriver("");
     EXPECT_EQ(run.status, 0) << run.messages;
-    EXPECT_EQ(run.output, calls + "signed: 0 sum=5 sealed=11\n"
-                                  "tampered answer: -40 sum=0 sealed=11 why=the message cannot be decrypted\n"
+    // a signature made after the encryption matches the message as it goes; one made before, only once it is decrypted
+    EXPECT_EQ(run.output, calls + "signed: 0 sum=5 sealed=11 over=00\n"
+                                  "tampered answer: -40 sum=0 sealed=11 over=00 why=the message cannot be decrypted\n"
+                                  "order 0 0: 0 sum=5 sealed=11 over=00\n"
+                                  "order 1 0: 0 sum=5 sealed=11 over=10\n"
+                                  "order 0 1: 0 sum=5 sealed=11 over=01\n"
+                                  "order 1 1: 0 sum=5 sealed=11 over=11\n"
+                                  "tampered answer, encrypted then signed: -40 sum=0 sealed=11 over=11 why=the digest of the signed Body (#Body) does not match\n"
+                                  "order: -7\n"
                                   "set: -7\n"
-                                  "request: 200 - served=11 sealed=1\n"
-                                  "tampered request: " + refused + " served=11 sealed=1\n"
-                                  "other key: " + refused + " served=11 sealed=1\n"
+                                  "request: 200 - served=16 sealed=1\n"
+                                  "tampered request: " + refused + " served=16 sealed=1\n"
+                                  "other key: " + refused + " served=16 sealed=1\n"
                                   // the settings without encryption answer in the clear
                                   "no key: 500 wsse:InvalidSecurity (the request failed its security check: the message is encrypted "
-                                  "and no key to decrypt it is set) served=11 sealed=0\n")
+                                  "and no key to decrypt it is set) served=16 sealed=0\n")
         << run.messages;
 }
 
