@@ -105,6 +105,8 @@ void writeWsSecurityDeclarations(const CEmitContext& context, CTextBuffer& heade
     header.line("//a request both signed and encrypted: ", P, "_WSSE_SIGN_THEN_ENCRYPT (the signature over the plain Body) or");
     header.line("//_ENCRYPT_THEN_SIGN (over the encrypted one); answers are taken in the order their Security header lists");
     header.line("_declspec(dllexport) int WINAPI ", p, "_client_set_wsse_encryption_order(", client, ", int order);");
+    header.line("//required non-zero: answers must come with their Body encrypted (a fault may come in the clear)");
+    header.line("_declspec(dllexport) int WINAPI ", p, "_client_set_wsse_encryption_required(", client, ", int required);");
     header.line("_declspec(dllexport) int WINAPI ", p, "_client_set_wsse_decryption(", client,
                 ", const char *key_file, const char *cert_file, const char *password);");
 }

@@ -251,6 +251,38 @@ TEST_F(TessaroXencTest, WhatIsMalformedOrNotTakenIsInvalidNamingIt)
     EXPECT_EQ(plain.work.key_unwraps, 0);
 }
 
+TEST_F(TessaroXencTest, ARequiredEncryptionRefusesABodyWithAnythingInTheClear)
+{
+    const int transport = platformTakes(TESSARO_XENC_RSA_OAEP) ? TESSARO_XENC_RSA_OAEP : TESSARO_XENC_RSA_1_5;
+    tessaro_xenc_t settings = keys_.settings(TESSARO_XENC_AES128_GCM, transport, TESSARO_XENC_REF_TOKEN);
+    const std::string sealed = encrypt(settings, message());
+    ASSERT_FALSE(sealed.empty());
+    const size_t end = sealed.find("</env:Body>");
+    const std::string fault = "<env:Fault><faultcode>env:Server</faultcode><faultstring>no</faultstring></env:Fault>";
+    const struct {
+        const char* label;
+        std::string xml;
+        int result;  // with encryption required; without, each one passes
+    } cases[] = {
+        {"encrypted", sealed, 0},
+        {"plain", message(), TESSARO_WSSE_INVALID},
+        {"empty", wssetest::envelope(wssetest::Soap11, ""), TESSARO_WSSE_INVALID},
+        {"a plain element beside the encrypted", std::string(sealed).insert(end, "<m:more xmlns:m=\"urn:m\"/>"), TESSARO_WSSE_INVALID},
+        {"a fault", wssetest::envelope(wssetest::Soap11, fault), 0},
+        {"a fault beside the encrypted", std::string(sealed).insert(end, fault), TESSARO_WSSE_INVALID},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        settings.require = 1;
+        const Decrypted required = decrypt(settings, c.xml);
+        EXPECT_EQ(required.result, c.result) << required.why;
+        if (c.result != 0)
+            EXPECT_EQ(required.why, "the Body must come encrypted");
+        settings.require = 0;
+        EXPECT_EQ(decrypt(settings, c.xml).result, 0);
+    }
+}
+
 TEST(TessaroXencRecipientTest, AFileWithoutACertificateIsRefusedNamingIt)
 {
     for (const char* file : {"signer.key", "missing.pem", "data.txt"}) {

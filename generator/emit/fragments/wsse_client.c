@@ -80,10 +80,10 @@ _declspec(dllexport) int WINAPI kvproj_client_set_wsse_trust(kvproj_client_t *cl
 	return 0;
 }
 
-//the client's encryption, in its settings once it holds a recipient or a key, else out of them
+//the client's encryption, in its settings once it holds a recipient or a key or requires it, else out of them
 static void kvproj_wsse_encryption_in_use(kvproj_client_t *client)
 {
-	client->wsse.encryption = client->xenc.recipient != NULL || client->xenc.key != NULL ? &client->xenc : NULL;
+	client->wsse.encryption = client->xenc.recipient != NULL || client->xenc.key != NULL || client->xenc.require ? &client->xenc : NULL;
 }
 
 //the Body of each request encrypted for the PEM certificate of cert_file (data_method:
@@ -117,6 +117,17 @@ _declspec(dllexport) int WINAPI kvproj_client_set_wsse_encryption_order(kvproj_c
 	if(client == NULL || (order != TESSARO_XENC_SIGN_THEN_ENCRYPT && order != TESSARO_XENC_ENCRYPT_THEN_SIGN))
 		return KVPROJ_ERR_ARGUMENT;
 	client->xenc.order = order;
+	return 0;
+}
+
+//required non-zero: an answer must come with its Body encrypted (a fault may come in the clear), else
+//the call fails with KVPROJ_ERR_SECURITY
+_declspec(dllexport) int WINAPI kvproj_client_set_wsse_encryption_required(kvproj_client_t *client, int required)
+{
+	if(client == NULL)
+		return KVPROJ_ERR_ARGUMENT;
+	client->xenc.require = required != 0;
+	kvproj_wsse_encryption_in_use(client);
 	return 0;
 }
 

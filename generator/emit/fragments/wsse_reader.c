@@ -120,7 +120,7 @@ static int kvproj_xenc_open_doc(kvproj_proto_trans_t *trans, const char *buffer,
 //before it is decoded and its Security header checked: 0, or -1 with why in the packet's
 //decode_error, the fault that answers it in decode_fault and the result in trans->wsse_result. Any
 //failure to decrypt is one and the same wsse:FailedCheck; an envelope that cannot be read is left
-//to its decoder to refuse
+//to its decoder to refuse. One in the clear is read too when the settings require encryption
 static int kvproj_xenc_open(kvproj_proto_trans_t *trans, http_buffer_t *message, tessaro_size_t *buffer_len, kvproj_proto_packet_t *pk)
 {
 	static const char	xenc[] = "http://www.w3.org/2001/04/xmlenc#";
@@ -135,7 +135,8 @@ static int kvproj_xenc_open(kvproj_proto_trans_t *trans, http_buffer_t *message,
 
 	if(trans->wsse == NULL || (header_end = mydecode_find(message->text, 0, *buffer_len, "\r\n\r\n", 4)) == *buffer_len ||
 			mydecode_locate(message->text, header_end, *buffer_len, &xml_beg, &part_end, &why) != 0 ||
-			mydecode_find(message->text, xml_beg, part_end, xenc, sizeof(xenc) - 1) == part_end)
+			(mydecode_find(message->text, xml_beg, part_end, xenc, sizeof(xenc) - 1) == part_end &&
+			(trans->wsse->encryption == NULL || !trans->wsse->encryption->require)))
 		return 0;
 	//the message was decoded within its time already: this parse of it has as much again
 	mydecode_time_start(&time, -1);

@@ -51,6 +51,7 @@ typedef struct tessaro_xenc {
 	const tessaro_wsse_key_t *key;			/* decrypts with it; the owner frees it */
 	int	accept_rsa_1_5;				/* a message read may wrap its key with PKCS#1 v1.5 */
 	int	order;					/* TESSARO_XENC_SIGN_THEN_ENCRYPT or _ENCRYPT_THEN_SIGN, of a message going out */
+	int	require;				/* a message read must come with its Body encrypted (a Fault may come in the clear) */
 } tessaro_xenc_t;
 
 /* The envelope xml[0..length) encrypted as the settings ask, into *out
@@ -62,7 +63,9 @@ int tessaro_xenc_encrypt(const tessaro_xenc_t *settings, const char *xml, size_t
  * was. 0; TESSARO_WSSE_INVALID when the encryption is malformed or of an
  * algorithm not taken; TESSARO_WSSE_FAILED_CHECK, always with the same why,
  * when any part cannot be decrypted (wrong key, data or tag, bad padding,
- * cut data, a key reference to another certificate). */
+ * cut data, a key reference to another certificate). With require set, a
+ * Body holding anything but EncryptedData (or a Fault alone) is
+ * TESSARO_WSSE_INVALID. */
 int tessaro_xenc_decrypt(const tessaro_xenc_t *settings, const char *xml, size_t length, char **out, size_t *out_length,
 	char *why, size_t why_size);
 

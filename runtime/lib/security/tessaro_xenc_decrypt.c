@@ -332,6 +332,28 @@ int tessaro_xenc_signed_first(xmlDocPtr doc)
 	return 0;
 }
 
+/* whether the Body of the envelope holds EncryptedData alone (one at least), or a Fault alone */
+static int tessaro_xenc_body_sealed(xmlDocPtr doc)
+{
+	xmlNodePtr envelope = xmlDocGetRootElement(doc), body = NULL, child;
+	int sealed = 0, fault = 0, other = 0;
+
+	if(envelope != NULL && envelope->ns != NULL)
+		body = tessaro_wsse_child(envelope, NULL, (const char *)envelope->ns->href, "Body");
+	for(child = body != NULL ? body->children : NULL; child != NULL; child = child->next){
+		if(child->type != XML_ELEMENT_NODE)
+			continue;
+		if(child->ns != NULL && xmlStrEqual(child->ns->href, (const xmlChar *)TESSARO_XENC_NS) &&
+				xmlStrEqual(child->name, (const xmlChar *)"EncryptedData"))
+			sealed++;
+		else if(child->ns == envelope->ns && xmlStrEqual(child->name, (const xmlChar *)"Fault"))
+			fault++;
+		else
+			other++;
+	}
+	return other == 0 && ((sealed > 0 && fault == 0) || (sealed == 0 && fault == 1));
+}
+
 int tessaro_xenc_decrypt_doc(const tessaro_xenc_t *settings, xmlDocPtr doc, tessaro_xenc_work_t *work, char *why, size_t why_size)
 {
 	tessaro_xenc_work_t uncounted;
@@ -350,6 +372,8 @@ int tessaro_xenc_decrypt_doc(const tessaro_xenc_t *settings, xmlDocPtr doc, tess
 	read->why_size = why_size;
 	read->security = tessaro_xenc_security_of(doc);
 	result = tessaro_xenc_collect(read, envelope);
+	if(result == 0 && settings->require && !tessaro_xenc_body_sealed(doc))
+		result = tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the Body must come encrypted");
 	if(result == 0 && read->count > 0 && settings->key == NULL)
 		result = tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the message is encrypted and no key to decrypt it is set");
 	for(int i = 0; result == 0 && i < read->count; i++)

@@ -4,6 +4,8 @@
 // a relay between them sees only ciphertext, and changes a byte of it on the
 // way. A changed ciphertext, or one for another key, is the one uniform
 // refusal on each side; an encrypted request where no key is set is named.
+// Signed and encrypted calls go in either order each way, and a side that
+// requires encryption refuses a Body in the clear.
 
 #include "ServedDriver.h"
 
@@ -134,14 +136,17 @@ static void print_answer(const char *label, const char *answer, const tessaro_ws
 	free(plain);
 }
 
-/* posts PLAIN encrypted as with says, its data's digit changed from 2 to 7 when tamper is set */
+/* posts PLAIN encrypted as with says (NULL: in the clear), its data's digit changed from 2 to 7 when tamper is set */
 static void post_encrypted(const char *label, const tessaro_xenc_t *with, int tamper)
 {
 	static char request[65536], answer[65536];
 	char *sealed = NULL, why[256];
 	size_t length;
 	tessaro_socket_t sock;
-	if(tessaro_xenc_encrypt(with, PLAIN, strlen(PLAIN), &sealed, &length, why, sizeof(why)) != 0){
+	if(with == NULL){
+		sealed = strdup(PLAIN);
+		length = strlen(PLAIN);
+	}else if(tessaro_xenc_encrypt(with, PLAIN, strlen(PLAIN), &sealed, &length, why, sizeof(why)) != 0){
 		printf("encrypt: %s\n", why);
 		exit(1);
 	}
@@ -237,6 +242,7 @@ int main(void)
 	tessaro_server_config_t config = {0};
 	served_client_t client;
 	tessaro_xenc_t to_server = {0}, stranger = {0};
+	const tessaro_xenc_recipient_t *recipient;
 	char label[64];
 	int m, t, o;
 	setvbuf(stdout, NULL, _IONBF, 0);
@@ -281,6 +287,14 @@ int main(void)
 	own.order = SERVED_WSSE_SIGN_THEN_ENCRYPT;
 	settings.use = 0;
 	settings.key = NULL;
+	/* answers required encrypted: one in the clear is refused, though its call was served */
+	served_client_set_wsse_encryption_required(&client, 1);
+	call("required", &client, 0);
+	recipient = own.recipient;
+	own.recipient = NULL;
+	call("required, answered in the clear", &client, 0);
+	own.recipient = recipient;
+	served_client_set_wsse_encryption_required(&client, 0);
 	printf("set: %d\n", served_client_set_wsse_encryption(&client, "server.pem", 9, SERVED_WSSE_RSA_OAEP));
 	served_client_set_wsse_encryption(&client, NULL, 0, 0);
 	served_client_set_wsse_decryption(&client, NULL, NULL, NULL);
@@ -290,6 +304,10 @@ int main(void)
 	to_server.key_transport = own.key_transport;
 	post_encrypted("request", &to_server, 0);
 	post_encrypted("tampered request", &to_server, 1);
+	own.require = 1;
+	post_encrypted("plain request, encryption required", NULL, 0);
+	own.require = 0;
+	post_encrypted("plain request", NULL, 0);
 	stranger.recipient = recipient_of("stranger.pem");
 	stranger.key_transport = own.key_transport;
 	post_encrypted("other key", &stranger, 0);
@@ -344,13 +362,18 @@ TEST_F(ServerEncryptionTest, CallsGoEncryptedBothWaysAndChangedCiphertextIsRefus
                                   "order 1 1: 0 sum=5 sealed=11 over=11\n"
                                   "tampered answer, encrypted then signed: -40 sum=0 sealed=11 over=11 why=the digest of the signed Body (#Body) does not match\n"
                                   "order: -7\n"
+                                  "required: 0 sum=5 sealed=11 over=00\n"
+                                  "required, answered in the clear: -40 sum=0 sealed=10 over=00 why=the Body must come encrypted\n"
                                   "set: -7\n"
-                                  "request: 200 - served=16 sealed=1\n"
-                                  "tampered request: " + refused + " served=16 sealed=1\n"
-                                  "other key: " + refused + " served=16 sealed=1\n"
+                                  "request: 200 - served=18 sealed=1\n"
+                                  "tampered request: " + refused + " served=18 sealed=1\n"
+                                  "plain request, encryption required: 500 wsse:InvalidSecurity (the request failed its security check: the Body "
+                                  "must come encrypted) served=18 sealed=1\n"
+                                  "plain request: 200 - served=19 sealed=1\n"
+                                  "other key: " + refused + " served=19 sealed=1\n"
                                   // the settings without encryption answer in the clear
                                   "no key: 500 wsse:InvalidSecurity (the request failed its security check: the message is encrypted "
-                                  "and no key to decrypt it is set) served=16 sealed=0\n")
+                                  "and no key to decrypt it is set) served=19 sealed=0\n")
         << run.messages;
 }
 
