@@ -31,7 +31,11 @@ void writeWsSecurityConstants(const CEmitContext& context, CTextBuffer& header)
                                         {"RSA_OAEP_SHA256", "TESSARO_XENC_RSA_OAEP_SHA256"},
                                         {"RSA_1_5", "TESSARO_XENC_RSA_1_5"},
                                         {"SIGN_THEN_ENCRYPT", "TESSARO_XENC_SIGN_THEN_ENCRYPT"},
-                                        {"ENCRYPT_THEN_SIGN", "TESSARO_XENC_ENCRYPT_THEN_SIGN"}};
+                                        {"ENCRYPT_THEN_SIGN", "TESSARO_XENC_ENCRYPT_THEN_SIGN"},
+                                        {"REF_TOKEN", "TESSARO_XENC_REF_TOKEN"},
+                                        {"REF_ISSUER_SERIAL", "TESSARO_XENC_REF_ISSUER_SERIAL"},
+                                        {"REF_SKI", "TESSARO_XENC_REF_SKI"},
+                                        {"REF_THUMBPRINT", "TESSARO_XENC_REF_THUMBPRINT"}};
     for (const auto& constant : constants)
         header.line("#define ", P, "_WSSE_", constant[0], "\t", constant[1]);
 }
@@ -102,6 +106,8 @@ void writeWsSecurityDeclarations(const CEmitContext& context, CTextBuffer& heade
     header.line("//_AES256_CBC; ", P, "_WSSE_RSA_OAEP, _RSA_OAEP_SHA256 or _RSA_1_5), and encrypted answers decrypted with the own PEM key");
     header.line("_declspec(dllexport) int WINAPI ", p, "_client_set_wsse_encryption(", client,
                 ", const char *cert_file, int data_method, int key_transport);");
+    header.line("//how a request names that certificate: ", P, "_WSSE_REF_TOKEN, _REF_ISSUER_SERIAL, _REF_SKI or _REF_THUMBPRINT");
+    header.line("_declspec(dllexport) int WINAPI ", p, "_client_set_wsse_key_reference(", client, ", int reference);");
     header.line("//a request both signed and encrypted: ", P, "_WSSE_SIGN_THEN_ENCRYPT (the signature over the plain Body) or");
     header.line("//_ENCRYPT_THEN_SIGN (over the encrypted one); answers are taken in the order their Security header lists");
     header.line("_declspec(dllexport) int WINAPI ", p, "_client_set_wsse_encryption_order(", client, ", int order);");

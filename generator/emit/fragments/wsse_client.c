@@ -110,6 +110,16 @@ _declspec(dllexport) int WINAPI kvproj_client_set_wsse_encryption(kvproj_client_
 	return 0;
 }
 
+//how a request's EncryptedKey names the service's certificate: KVPROJ_WSSE_REF_TOKEN (a
+//BinarySecurityToken holding it, the default), _REF_ISSUER_SERIAL, _REF_SKI or _REF_THUMBPRINT
+_declspec(dllexport) int WINAPI kvproj_client_set_wsse_key_reference(kvproj_client_t *client, int reference)
+{
+	if(client == NULL || reference < TESSARO_XENC_REF_TOKEN || reference > TESSARO_XENC_REF_THUMBPRINT)
+		return KVPROJ_ERR_ARGUMENT;
+	client->xenc.key_reference = reference;
+	return 0;
+}
+
 //order: KVPROJ_WSSE_SIGN_THEN_ENCRYPT (a signed request's signature covers its plain Body) or
 //KVPROJ_WSSE_ENCRYPT_THEN_SIGN (it covers the encrypted Body); answers are taken in either order
 _declspec(dllexport) int WINAPI kvproj_client_set_wsse_encryption_order(kvproj_client_t *client, int order)

@@ -4,7 +4,8 @@
 // a relay between them sees only ciphertext, and changes a byte of it on the
 // way. A changed ciphertext, or one for another key, is the one uniform
 // refusal on each side; an encrypted request where no key is set is named.
-// Signed and encrypted calls go in either order each way, and a side that
+// Each key reference names the recipient's certificate each way; signed and
+// encrypted calls go in either order each way, and a side that
 // requires encryption refuses a Body in the clear.
 
 #include "ServedDriver.h"
@@ -34,7 +35,7 @@ static int served;
 static tessaro_socket_t listener;
 static char relay_endpoint[64];
 static struct { int tamper, request_sealed, answer_sealed, request_over, answer_over; const tessaro_wsse_key_t *client_key;
-	tessaro_wsse_t check; } relay;
+	tessaro_wsse_t check; const char *form; int request_form, answer_form; } relay;
 static tessaro_wsse_t settings;
 static tessaro_xenc_t own;
 static served_service_t service;
@@ -185,12 +186,14 @@ static void *relay_one(void *arg)
 	read_answer_text(client, request, sizeof(request));
 	relay.request_sealed = sealed(request, "<s:a>2<") || sealed(request, ":a>2<");
 	relay.request_over = signed_as_sent(request);
+	relay.request_form = relay.form != NULL && strstr(request, relay.form) != NULL;
 	sock = connect_server();
 	send_bytes(sock, request, strlen(request));
 	read_answer_text(sock, answer, sizeof(answer));
 	tessaro_socket_close(sock);
 	relay.answer_sealed = sealed(answer, "sum>5<");
 	relay.answer_over = signed_as_sent(answer);
+	relay.answer_form = relay.form != NULL && strstr(answer, relay.form) != NULL;
 	if(relay.tamper)
 		flip(answer, plain_offset(strstr(answer, "\r\n\r\n") + 4, relay.client_key, "sum>"), '5' ^ '8');
 	send_bytes(client, answer, strlen(answer));
@@ -244,7 +247,8 @@ int main(void)
 	tessaro_xenc_t to_server = {0}, stranger = {0};
 	const tessaro_xenc_recipient_t *recipient;
 	char label[64];
-	int m, t, o;
+	static const int references[] = {SERVED_WSSE_REF_TOKEN, SERVED_WSSE_REF_ISSUER_SERIAL, SERVED_WSSE_REF_SKI, SERVED_WSSE_REF_THUMBPRINT};
+	int m, t, o, r;
 	setvbuf(stdout, NULL, _IONBF, 0);
 	own.key = key_of("server");
 	own.recipient = recipient_of("client.pem");
@@ -267,6 +271,18 @@ int main(void)
 			snprintf(label, sizeof(label), "call %d %d", m, t);
 			call(label, &client, 0);
 		}
+	/* each key reference each way (nothing signed yet), the relay looking for what it names the certificate by */
+	for(r = 0; r < 4; r++){
+		static const char *const forms[] = {"BinarySecurityToken", "X509IssuerSerial", "#X509SubjectKeyIdentifier", "#ThumbprintSHA1"};
+		served_client_set_wsse_key_reference(&client, references[r]);
+		own.key_reference = references[r];
+		relay.form = forms[r];
+		call("reference", &client, 0);
+		printf("  named by %s: %d%d\n", forms[r], relay.request_form, relay.answer_form);
+	}
+	printf("reference: %d\n", served_client_set_wsse_key_reference(&client, 4));
+	served_client_set_wsse_key_reference(&client, SERVED_WSSE_REF_TOKEN);
+	own.key_reference = SERVED_WSSE_REF_TOKEN;
 	served_client_set_wsse_signature(&client, "client.key", "client.pem", NULL, SERVED_WSSE_RSA_SHA256, SERVED_WSSE_DIGEST_SHA256);
 	call("signed", &client, 0);
 	call("tampered answer", &client, 1);
@@ -354,7 +370,13 @@ TEST_F(ServerEncryptionTest, CallsGoEncryptedBothWaysAndChangedCiphertextIsRefus
     const RunResult run = runDriver("");
     EXPECT_EQ(run.status, 0) << run.messages;
     // a signature made after the encryption matches the message as it goes; one made before, only once it is decrypted
-    EXPECT_EQ(run.output, calls + "signed: 0 sum=5 sealed=11 over=00\n"
+    EXPECT_EQ(run.output, calls +
+                                  "reference: 0 sum=5 sealed=11 over=00\n  named by BinarySecurityToken: 11\n"
+                                  "reference: 0 sum=5 sealed=11 over=00\n  named by X509IssuerSerial: 11\n"
+                                  "reference: 0 sum=5 sealed=11 over=00\n  named by #X509SubjectKeyIdentifier: 11\n"
+                                  "reference: 0 sum=5 sealed=11 over=00\n  named by #ThumbprintSHA1: 11\n"
+                                  "reference: -7\n"
+                                  "signed: 0 sum=5 sealed=11 over=00\n"
                                   "tampered answer: -40 sum=0 sealed=11 over=00 why=the message cannot be decrypted\n"
                                   "order 0 0: 0 sum=5 sealed=11 over=00\n"
                                   "order 1 0: 0 sum=5 sealed=11 over=10\n"
@@ -365,15 +387,15 @@ TEST_F(ServerEncryptionTest, CallsGoEncryptedBothWaysAndChangedCiphertextIsRefus
                                   "required: 0 sum=5 sealed=11 over=00\n"
                                   "required, answered in the clear: -40 sum=0 sealed=10 over=00 why=the Body must come encrypted\n"
                                   "set: -7\n"
-                                  "request: 200 - served=18 sealed=1\n"
-                                  "tampered request: " + refused + " served=18 sealed=1\n"
+                                  "request: 200 - served=22 sealed=1\n"
+                                  "tampered request: " + refused + " served=22 sealed=1\n"
                                   "plain request, encryption required: 500 wsse:InvalidSecurity (the request failed its security check: the Body "
-                                  "must come encrypted) served=18 sealed=1\n"
-                                  "plain request: 200 - served=19 sealed=1\n"
-                                  "other key: " + refused + " served=19 sealed=1\n"
+                                  "must come encrypted) served=22 sealed=1\n"
+                                  "plain request: 200 - served=23 sealed=1\n"
+                                  "other key: " + refused + " served=23 sealed=1\n"
                                   // the settings without encryption answer in the clear
                                   "no key: 500 wsse:InvalidSecurity (the request failed its security check: the message is encrypted "
-                                  "and no key to decrypt it is set) served=19 sealed=0\n")
+                                  "and no key to decrypt it is set) served=23 sealed=0\n")
         << run.messages;
 }
 
