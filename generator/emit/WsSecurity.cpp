@@ -1,5 +1,6 @@
 #include "generator/emit/WsSecurity.h"
 
+#include "generator/emit/EncryptionPolicy.h"
 #include "generator/emit/Fragments.h"
 #include "generator/emit/TextBuffer.h"
 #include "generator/model/EmitContext.h"
@@ -38,6 +39,7 @@ void writeWsSecurityConstants(const CEmitContext& context, CTextBuffer& header)
                                         {"REF_THUMBPRINT", "TESSARO_XENC_REF_THUMBPRINT"}};
     for (const auto& constant : constants)
         header.line("#define ", P, "_WSSE_", constant[0], "\t", constant[1]);
+    writeEncryptionPolicyConstants(context, header);
 }
 
 std::string wsseRequirement(const std::vector<std::string>& assertions)
@@ -103,7 +105,8 @@ void writeWsSecurityDeclarations(const CEmitContext& context, CTextBuffer& heade
     header.line("\tconst char *password, int signature_method, int digest_method);");
     header.line("_declspec(dllexport) int WINAPI ", p, "_client_set_wsse_trust(", client, ", const char *pem_file);");
     header.line("//requests' Body encrypted for the service's PEM certificate (", P, "_WSSE_AES128_GCM, _AES256_GCM, _AES128_CBC or");
-    header.line("//_AES256_CBC; ", P, "_WSSE_RSA_OAEP, _RSA_OAEP_SHA256 or _RSA_1_5), and encrypted answers decrypted with the own PEM key");
+    header.line("//_AES256_CBC; ", P, "_WSSE_RSA_OAEP, _RSA_OAEP_SHA256 or _RSA_1_5; ", P, "_WSSE_POLICY: the WSDL's), and encrypted");
+    header.line("//answers decrypted with the own PEM key");
     header.line("_declspec(dllexport) int WINAPI ", p, "_client_set_wsse_encryption(", client,
                 ", const char *cert_file, int data_method, int key_transport);");
     header.line("//how a request names that certificate: ", P, "_WSSE_REF_TOKEN, _REF_ISSUER_SERIAL, _REF_SKI or _REF_THUMBPRINT");

@@ -118,6 +118,24 @@ TEST_F(TessaroXencTest, ChosenHeaderBlocksAreEncryptedAndComeBackInPlace)
     EXPECT_EQ(inPlace.count("/env:Envelope/env:Header/*[local-name()='Session' or local-name()='Account']"), 3);
 }
 
+TEST_F(TessaroXencTest, AStarNamesEachBlockOfItsNamespace)
+{
+    const int transport = platformTakes(TESSARO_XENC_RSA_OAEP) ? TESSARO_XENC_RSA_OAEP : TESSARO_XENC_RSA_1_5;
+    tessaro_xenc_t settings = keys_.settings(TESSARO_XENC_AES128_CBC, transport, TESSARO_XENC_REF_TOKEN);
+    const char* const headers[] = {"{urn:h}*", nullptr};
+    settings.headers = headers;
+    const std::string sent = encrypt(settings, message("<h:Session xmlns:h=\"urn:h\">token-42</h:Session>"
+                                                       "<h:Trace xmlns:h=\"urn:h\">trace-9</h:Trace>"
+                                                       "<o:Session xmlns:o=\"urn:other\">other-session</o:Session>"));
+    ASSERT_FALSE(sent.empty());
+    for (const char* hidden : {"token-42", "trace-9"})
+        EXPECT_EQ(sent.find(hidden), std::string::npos) << hidden;
+    EXPECT_NE(sent.find("other-session"), std::string::npos);
+    const Decrypted read = decrypt(settings, sent);
+    ASSERT_EQ(read.result, 0) << read.why;
+    EXPECT_EQ(wssetest::Doc(read.xml).count("/env:Envelope/env:Header/*[namespace-uri()='urn:h']"), 2);
+}
+
 // Each refusal on a GCM and a CBC message: the same result, the same why, and every step a message that
 // decrypts takes, as often.
 TEST_F(TessaroXencTest, EveryRefusalIsOneAnswerAfterTheSameSteps)

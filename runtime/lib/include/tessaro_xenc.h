@@ -46,7 +46,7 @@ typedef struct tessaro_xenc {
 	int	key_transport;				/* TESSARO_XENC_RSA_... */
 	int	key_reference;				/* TESSARO_XENC_REF_... */
 	const tessaro_xenc_recipient_t *recipient;	/* encrypts for it; the owner frees it */
-	/* header blocks encrypted too, each as "{namespace}name", NULL-ended; NULL: none */
+	/* header blocks encrypted too, each as "{namespace}name" ("{namespace}*": each of the namespace), NULL-ended; NULL: none */
 	const char *const *headers;
 	const tessaro_wsse_key_t *key;			/* decrypts with it; the owner frees it */
 	int	accept_rsa_1_5;				/* a message read may wrap its key with PKCS#1 v1.5 */
