@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "generator/emit/WsSecurity.h"
 
+#include "generator/emit/EncryptionPolicy.h"
 #include "generator/emit/Fragments.h"
 #include "generator/emit/TextBuffer.h"
 #include "generator/model/EmitContext.h"
@@ -30,9 +31,16 @@ void writeWsSecurityConstants(const CEmitContext& context, CTextBuffer& header)
                                         {"AES256_CBC", "TESSARO_XENC_AES256_CBC"},
                                         {"RSA_OAEP", "TESSARO_XENC_RSA_OAEP"},
                                         {"RSA_OAEP_SHA256", "TESSARO_XENC_RSA_OAEP_SHA256"},
-                                        {"RSA_1_5", "TESSARO_XENC_RSA_1_5"}};
+                                        {"RSA_1_5", "TESSARO_XENC_RSA_1_5"},
+                                        {"SIGN_THEN_ENCRYPT", "TESSARO_XENC_SIGN_THEN_ENCRYPT"},
+                                        {"ENCRYPT_THEN_SIGN", "TESSARO_XENC_ENCRYPT_THEN_SIGN"},
+                                        {"REF_TOKEN", "TESSARO_XENC_REF_TOKEN"},
+                                        {"REF_ISSUER_SERIAL", "TESSARO_XENC_REF_ISSUER_SERIAL"},
+                                        {"REF_SKI", "TESSARO_XENC_REF_SKI"},
+                                        {"REF_THUMBPRINT", "TESSARO_XENC_REF_THUMBPRINT"}};
     for (const auto& constant : constants)
         header.line("#define ", P, "_WSSE_", constant[0], "\t", constant[1]);
+    writeEncryptionPolicyConstants(context, header);
 }
 
 std::string wsseRequirement(const std::vector<std::string>& assertions)
@@ -98,9 +106,17 @@ void writeWsSecurityDeclarations(const CEmitContext& context, CTextBuffer& heade
     header.line("\tconst char *password, int signature_method, int digest_method);");
     header.line("_declspec(dllexport) int WINAPI ", p, "_client_set_wsse_trust(", client, ", const char *pem_file);");
     header.line("//requests' Body encrypted for the service's PEM certificate (", P, "_WSSE_AES128_GCM, _AES256_GCM, _AES128_CBC or");
-    header.line("//_AES256_CBC; ", P, "_WSSE_RSA_OAEP, _RSA_OAEP_SHA256 or _RSA_1_5), and encrypted answers decrypted with the own PEM key");
+    header.line("//_AES256_CBC; ", P, "_WSSE_RSA_OAEP, _RSA_OAEP_SHA256 or _RSA_1_5; ", P, "_WSSE_POLICY: the WSDL's), and encrypted");
+    header.line("//answers decrypted with the own PEM key");
     header.line("_declspec(dllexport) int WINAPI ", p, "_client_set_wsse_encryption(", client,
                 ", const char *cert_file, int data_method, int key_transport);");
+    header.line("//how a request names that certificate: ", P, "_WSSE_REF_TOKEN, _REF_ISSUER_SERIAL, _REF_SKI or _REF_THUMBPRINT");
+    header.line("_declspec(dllexport) int WINAPI ", p, "_client_set_wsse_key_reference(", client, ", int reference);");
+    header.line("//a request both signed and encrypted: ", P, "_WSSE_SIGN_THEN_ENCRYPT (the signature over the plain Body) or");
+    header.line("//_ENCRYPT_THEN_SIGN (over the encrypted one); answers are taken in the order their Security header lists");
+    header.line("_declspec(dllexport) int WINAPI ", p, "_client_set_wsse_encryption_order(", client, ", int order);");
+    header.line("//required non-zero: answers must come with their Body encrypted (a fault may come in the clear)");
+    header.line("_declspec(dllexport) int WINAPI ", p, "_client_set_wsse_encryption_required(", client, ", int required);");
     header.line("_declspec(dllexport) int WINAPI ", p, "_client_set_wsse_decryption(", client,
                 ", const char *key_file, const char *cert_file, const char *password);");
 }

@@ -119,6 +119,24 @@ TEST_F(TessaroXencTest, ChosenHeaderBlocksAreEncryptedAndComeBackInPlace)
     EXPECT_EQ(inPlace.count("/env:Envelope/env:Header/*[local-name()='Session' or local-name()='Account']"), 3);
 }
 
+TEST_F(TessaroXencTest, AStarNamesEachBlockOfItsNamespace)
+{
+    const int transport = platformTakes(TESSARO_XENC_RSA_OAEP) ? TESSARO_XENC_RSA_OAEP : TESSARO_XENC_RSA_1_5;
+    tessaro_xenc_t settings = keys_.settings(TESSARO_XENC_AES128_CBC, transport, TESSARO_XENC_REF_TOKEN);
+    const char* const headers[] = {"{urn:h}*", nullptr};
+    settings.headers = headers;
+    const std::string sent = encrypt(settings, message("<h:Session xmlns:h=\"urn:h\">token-42</h:Session>"
+                                                       "<h:Trace xmlns:h=\"urn:h\">trace-9</h:Trace>"
+                                                       "<o:Session xmlns:o=\"urn:other\">other-session</o:Session>"));
+    ASSERT_FALSE(sent.empty());
+    for (const char* hidden : {"token-42", "trace-9"})
+        EXPECT_EQ(sent.find(hidden), std::string::npos) << hidden;
+    EXPECT_NE(sent.find("other-session"), std::string::npos);
+    const Decrypted read = decrypt(settings, sent);
+    ASSERT_EQ(read.result, 0) << read.why;
+    EXPECT_EQ(wssetest::Doc(read.xml).count("/env:Envelope/env:Header/*[namespace-uri()='urn:h']"), 2);
+}
+
 // Each refusal on a GCM and a CBC message: the same result, the same why, and every step a message that
 // decrypts takes, as often.
 TEST_F(TessaroXencTest, EveryRefusalIsOneAnswerAfterTheSameSteps)
@@ -250,6 +268,38 @@ TEST_F(TessaroXencTest, WhatIsMalformedOrNotTakenIsInvalidNamingIt)
     const Decrypted plain = decrypt(settings, message());
     EXPECT_EQ(plain.result, 0);
     EXPECT_EQ(plain.work.key_unwraps, 0);
+}
+
+TEST_F(TessaroXencTest, ARequiredEncryptionRefusesABodyWithAnythingInTheClear)
+{
+    const int transport = platformTakes(TESSARO_XENC_RSA_OAEP) ? TESSARO_XENC_RSA_OAEP : TESSARO_XENC_RSA_1_5;
+    tessaro_xenc_t settings = keys_.settings(TESSARO_XENC_AES128_GCM, transport, TESSARO_XENC_REF_TOKEN);
+    const std::string sealed = encrypt(settings, message());
+    ASSERT_FALSE(sealed.empty());
+    const size_t end = sealed.find("</env:Body>");
+    const std::string fault = "<env:Fault><faultcode>env:Server</faultcode><faultstring>no</faultstring></env:Fault>";
+    const struct {
+        const char* label;
+        std::string xml;
+        int result;  // with encryption required; without, each one passes
+    } cases[] = {
+        {"encrypted", sealed, 0},
+        {"plain", message(), TESSARO_WSSE_INVALID},
+        {"empty", wssetest::envelope(wssetest::Soap11, ""), TESSARO_WSSE_INVALID},
+        {"a plain element beside the encrypted", std::string(sealed).insert(end, "<m:more xmlns:m=\"urn:m\"/>"), TESSARO_WSSE_INVALID},
+        {"a fault", wssetest::envelope(wssetest::Soap11, fault), 0},
+        {"a fault beside the encrypted", std::string(sealed).insert(end, fault), TESSARO_WSSE_INVALID},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        settings.require = 1;
+        const Decrypted required = decrypt(settings, c.xml);
+        EXPECT_EQ(required.result, c.result) << required.why;
+        if (c.result != 0)
+            EXPECT_EQ(required.why, "the Body must come encrypted");
+        settings.require = 0;
+        EXPECT_EQ(decrypt(settings, c.xml).result, 0);
+    }
 }
 
 TEST(TessaroXencRecipientTest, AFileWithoutACertificateIsRefusedNamingIt)

@@ -80,20 +80,29 @@ _declspec(dllexport) int WINAPI kvproj_client_set_wsse_trust(kvproj_client_t *cl
 	return 0;
 }
 
-//the client's encryption, in its settings once it holds a recipient or a key, else out of them
+//the header blocks the WSDL's WS-SecurityPolicy has encrypted with the Body
+static const char *const kvproj_wsse_policy_headers[] = KVPROJ_WSSE_POLICY_HEADERS;
+
+//the client's encryption, in its settings once it holds a recipient or a key or requires it, else out of them
 static void kvproj_wsse_encryption_in_use(kvproj_client_t *client)
 {
-	client->wsse.encryption = client->xenc.recipient != NULL || client->xenc.key != NULL ? &client->xenc : NULL;
+	client->wsse.encryption = client->xenc.recipient != NULL || client->xenc.key != NULL || client->xenc.require ? &client->xenc : NULL;
 }
 
 //the Body of each request encrypted for the PEM certificate of cert_file (data_method:
 //KVPROJ_WSSE_AES128_GCM, _AES256_GCM, _AES128_CBC or _AES256_CBC; key_transport: KVPROJ_WSSE_RSA_OAEP,
-//_RSA_OAEP_SHA256, or _RSA_1_5 for a peer that takes nothing else, answers wrapped so then taken too), after it is signed; cert_file NULL: requests go in the clear (what was loaded
-//is freed). KVPROJ_ERR_SECURITY when it cannot be read, kvproj_client_error_detail says why
+//_RSA_OAEP_SHA256, or _RSA_1_5 for a peer that takes nothing else, answers wrapped so then taken too;
+//either KVPROJ_WSSE_POLICY: the one the WSDL's WS-SecurityPolicy names), with the header blocks its
+//EncryptedParts name; cert_file NULL: requests go in the clear (what was loaded is freed).
+//KVPROJ_ERR_SECURITY when it cannot be read, kvproj_client_error_detail says why
 _declspec(dllexport) int WINAPI kvproj_client_set_wsse_encryption(kvproj_client_t *client, const char *cert_file, int data_method, int key_transport)
 {
 	tessaro_xenc_recipient_t *recipient = NULL;
 
+	if(data_method == KVPROJ_WSSE_POLICY)
+		data_method = KVPROJ_WSSE_POLICY_DATA_METHOD;
+	if(key_transport == KVPROJ_WSSE_POLICY)
+		key_transport = KVPROJ_WSSE_POLICY_KEY_TRANSPORT;
 	if(client == NULL || data_method < TESSARO_XENC_AES128_GCM || data_method > TESSARO_XENC_AES256_CBC ||
 			key_transport < TESSARO_XENC_RSA_OAEP || key_transport > TESSARO_XENC_RSA_1_5)
 		return KVPROJ_ERR_ARGUMENT;
@@ -104,8 +113,40 @@ _declspec(dllexport) int WINAPI kvproj_client_set_wsse_encryption(kvproj_client_
 	client->xenc.recipient = recipient;
 	client->xenc.data_method = data_method;
 	client->xenc.key_transport = key_transport;
+	client->xenc.headers = kvproj_wsse_policy_headers;
 	//PKCS#1 v1.5, open to padding oracles, is taken back only from a peer it was asked of
 	client->xenc.accept_rsa_1_5 = key_transport == TESSARO_XENC_RSA_1_5;
+	kvproj_wsse_encryption_in_use(client);
+	return 0;
+}
+
+//how a request's EncryptedKey names the service's certificate: KVPROJ_WSSE_REF_TOKEN (a
+//BinarySecurityToken holding it, the default), _REF_ISSUER_SERIAL, _REF_SKI or _REF_THUMBPRINT
+_declspec(dllexport) int WINAPI kvproj_client_set_wsse_key_reference(kvproj_client_t *client, int reference)
+{
+	if(client == NULL || reference < TESSARO_XENC_REF_TOKEN || reference > TESSARO_XENC_REF_THUMBPRINT)
+		return KVPROJ_ERR_ARGUMENT;
+	client->xenc.key_reference = reference;
+	return 0;
+}
+
+//order: KVPROJ_WSSE_SIGN_THEN_ENCRYPT (a signed request's signature covers its plain Body) or
+//KVPROJ_WSSE_ENCRYPT_THEN_SIGN (it covers the encrypted Body); answers are taken in either order
+_declspec(dllexport) int WINAPI kvproj_client_set_wsse_encryption_order(kvproj_client_t *client, int order)
+{
+	if(client == NULL || (order != TESSARO_XENC_SIGN_THEN_ENCRYPT && order != TESSARO_XENC_ENCRYPT_THEN_SIGN))
+		return KVPROJ_ERR_ARGUMENT;
+	client->xenc.order = order;
+	return 0;
+}
+
+//required non-zero: an answer must come with its Body encrypted (a fault may come in the clear), else
+//the call fails with KVPROJ_ERR_SECURITY
+_declspec(dllexport) int WINAPI kvproj_client_set_wsse_encryption_required(kvproj_client_t *client, int required)
+{
+	if(client == NULL)
+		return KVPROJ_ERR_ARGUMENT;
+	client->xenc.require = required != 0;
 	kvproj_wsse_encryption_in_use(client);
 	return 0;
 }

@@ -61,7 +61,8 @@ static int kvproj_wsse_check_doc(kvproj_proto_trans_t *trans, const char *buffer
 
 //the envelope of buffer[0..buffer_len) checked against the transport's settings: 0, or -1 with why
 //in the packet's decode_error, the fault that answers it in decode_fault and the check's result in
-//trans->wsse_result. A fault, or an HTTP answer without an envelope, may come unsigned
+//trans->wsse_result. A fault, or an HTTP answer without an envelope, may come unsigned; a message
+//whose signature was checked before it was decrypted is not checked again
 static int kvproj_wsse_check(kvproj_proto_trans_t *trans, const char *buffer, size_t buffer_len, kvproj_proto_packet_t *pk)
 {
 	size_t		header_end, xml_beg, part_end, root_end;
@@ -72,7 +73,7 @@ static int kvproj_wsse_check(kvproj_proto_trans_t *trans, const char *buffer, si
 	mydecode_time_t	time;
 
 	trans->wsse_result = 0;
-	if(trans->wsse == NULL || pk->msg_type == KVPROJ_PROTO_HTTP)
+	if(trans->wsse == NULL || pk->msg_type == KVPROJ_PROTO_HTTP || pk->wsse_checked)
 		return 0;
 	header_end = mydecode_find(buffer, 0, buffer_len, "\r\n\r\n", 4);
 	//the message was decoded within its time already: this parse of it has as much again
@@ -92,60 +93,65 @@ static int kvproj_wsse_check(kvproj_proto_trans_t *trans, const char *buffer, si
 	return -1;
 }
 
-//the envelope xml[0..length) decrypted with the key of the settings' encryption (none: refused as
-//encrypted without a key) into *plain (xmlFree): 0 (*plain NULL when there was nothing to decrypt,
-//or the envelope cannot be read, which its decoder says), else the check's result with why
-static int kvproj_xenc_decrypt_envelope(const tessaro_wsse_t *settings, const char *xml, size_t length, xmlChar **plain, int *plain_length,
-	char *why, size_t why_size)
+//the parsed envelope of buffer[0..buffer_len) (whose head ends at header_end, its XML at xml_beg)
+//decrypted in place with the key of the settings' encryption (none: refused as encrypted without a
+//key), the Security header's blocks taken in the order listed: a signature listed before the
+//encryption is over the encrypted form, so it is checked first (and pk->wsse_checked set). 0, or the
+//check's result with why in the packet's decode_error
+static int kvproj_xenc_open_doc(kvproj_proto_trans_t *trans, const char *buffer, size_t buffer_len, size_t header_end, size_t xml_beg,
+	xmlDocPtr doc, kvproj_proto_packet_t *pk)
 {
-	static const char	xenc[] = "http://www.w3.org/2001/04/xmlenc#";
 	tessaro_xenc_t	keyless;
-	size_t	root_end;
-	int	references = 0, result;
-	xmlDocPtr	doc;
-	mydecode_time_t	time;
+	int	result;
 
-	*plain = NULL;
-	if(mydecode_find(xml, 0, length, xenc, sizeof(xenc) - 1) == length)
-		return 0;
-	//the message was decoded within its time already: this parse of it has as much again
-	mydecode_time_start(&time, -1);
-	if((doc = mydecode_parse(xml, length, &time, &root_end, &references)) == NULL)
-		return 0;
+	if(tessaro_xenc_signed_first(doc)){
+		if((result = kvproj_wsse_check_doc(trans, buffer, buffer_len, header_end, xml_beg, doc, pk)) != 0)
+			return result;
+		pk->wsse_checked = 1;
+	}
 	//without a key nothing is decrypted: the want of it is the cause named, whatever wraps the key
 	memset(&keyless, 0, sizeof(keyless));
 	keyless.accept_rsa_1_5 = 1;
-	result = tessaro_xenc_decrypt_doc(settings->encryption != NULL ? settings->encryption : &keyless, doc, NULL, why, why_size);
-	if(result == 0)
-		xmlDocDumpMemory(doc, plain, plain_length);
-	xmlFreeDoc(doc);
-	return result == 0 && *plain == NULL ? TESSARO_WSSE_INVALID : result;
+	return tessaro_xenc_decrypt_doc(trans->wsse->encryption != NULL ? trans->wsse->encryption : &keyless, doc, NULL, pk->decode_error,
+		sizeof(pk->decode_error));
 }
 
 //the message of buffer[0..*buffer_len) with its envelope decrypted in place when it is encrypted,
 //before it is decoded and its Security header checked: 0, or -1 with why in the packet's
 //decode_error, the fault that answers it in decode_fault and the result in trans->wsse_result. Any
-//failure to decrypt is one and the same wsse:FailedCheck
+//failure to decrypt is one and the same wsse:FailedCheck; an envelope that cannot be read is left
+//to its decoder to refuse. One in the clear is read too when the settings require encryption
 static int kvproj_xenc_open(kvproj_proto_trans_t *trans, http_buffer_t *message, tessaro_size_t *buffer_len, kvproj_proto_packet_t *pk)
 {
-	size_t	header_end, xml_beg, part_end, total;
+	static const char	xenc[] = "http://www.w3.org/2001/04/xmlenc#";
+	size_t	header_end, xml_beg, part_end, root_end, total;
 	const char	*why = NULL;
 	const char	*ns;
-	xmlChar	*plain;
-	int	plain_length = 0;
-	char	*text;
+	xmlChar	*plain = NULL;
+	int	plain_length = 0, references = 0;
+	char	*text = NULL;
+	xmlDocPtr	doc;
+	mydecode_time_t	time;
 
 	if(trans->wsse == NULL || (header_end = mydecode_find(message->text, 0, *buffer_len, "\r\n\r\n", 4)) == *buffer_len ||
-			mydecode_locate(message->text, header_end, *buffer_len, &xml_beg, &part_end, &why) != 0)
+			mydecode_locate(message->text, header_end, *buffer_len, &xml_beg, &part_end, &why) != 0 ||
+			(mydecode_find(message->text, xml_beg, part_end, xenc, sizeof(xenc) - 1) == part_end &&
+			(trans->wsse->encryption == NULL || !trans->wsse->encryption->require)))
 		return 0;
-	trans->wsse_result = kvproj_xenc_decrypt_envelope(trans->wsse, message->text + xml_beg, part_end - xml_beg, &plain, &plain_length,
-		pk->decode_error, sizeof(pk->decode_error));
+	//the message was decoded within its time already: this parse of it has as much again
+	mydecode_time_start(&time, -1);
+	if((doc = mydecode_parse(message->text + xml_beg, part_end - xml_beg, &time, &root_end, &references)) == NULL)
+		return 0;
+	trans->wsse_result = kvproj_xenc_open_doc(trans, message->text, *buffer_len, header_end, xml_beg, doc, pk);
+	if(trans->wsse_result == 0)
+		xmlDocDumpMemory(doc, &plain, &plain_length);
+	xmlFreeDoc(doc);
+	if(trans->wsse_result == 0 && plain == NULL)
+		trans->wsse_result = TESSARO_WSSE_INVALID;
 	if(trans->wsse_result != 0){
 		pk->decode_fault = tessaro_wsse_fault_code(trans->wsse_result, &ns);
 		return -1;
 	}
-	if(plain == NULL)
-		return 0;
 	total = xml_beg + (size_t)plain_length + (*buffer_len - part_end);
 	if((text = (char *)malloc(total + 1)) != NULL){
 		memcpy(text, message->text, xml_beg);

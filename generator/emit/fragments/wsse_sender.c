@@ -1,6 +1,7 @@
 //WS-Security of a message going out: a packet with settings (pk->wsse) sends its envelope with the
-//Security header they ask for, and its Body then encrypted when they name a recipient (a signature
-//covers the plain Body, and the receiver decrypts before it checks); a package's signature is over its parts' octets (as XOP reads it)
+//Security header they ask for, and its Body encrypted when they name a recipient, after it is signed
+//or before, as their encryption's order says (each step's blocks go first in the one Security header,
+//so that the receiver takes them in the order listed); a package's signature is over its parts' octets (as XOP reads it)
 
 //the octets of the values that go as parts, decoded from their texts as the signature asks for them
 typedef struct kvproj_wsse_sent_parts_t{
@@ -84,27 +85,43 @@ static int kvproj_wsse_encrypt(const tessaro_wsse_t *settings, char **text, size
 	return 0;
 }
 
-//the envelope xml[0..length) with its Security header, signed and then encrypted as the settings
-//ask, into *secured (malloc'ed): 0, or -1 with why. A package's parts would go in the clear beside
-//an encrypted Body, so such a message is refused
+//the envelope (*text, malloc'ed) with the Security header the settings ask for, in its place: 0, or -1 with why
+static int kvproj_wsse_sign(const tessaro_wsse_t *settings, const struct mymtom_sending_t *mtom, char **text, size_t *length,
+	char *why, size_t why_size)
+{
+	char	*signed_text;
+	size_t	signed_length;
+
+	if((settings->use & TESSARO_WSSE_SENT) == 0)
+		return 0;
+	if(kvproj_wsse_secure_package(settings, mtom, *text, *length, &signed_text, &signed_length, why, why_size) != 0)
+		return -1;
+	free(*text);
+	*text = signed_text;
+	*length = signed_length;
+	return 0;
+}
+
+//the envelope xml[0..length) with its Security header, signed and encrypted in the order the
+//settings ask, into *secured (malloc'ed): 0, or -1 with why. A package's parts would go in the
+//clear beside an encrypted Body, so such a message is refused
 static int kvproj_wsse_protect(const tessaro_wsse_t *settings, const struct mymtom_sending_t *mtom, const char *xml, size_t length,
 	char **secured, size_t *secured_length, char *why, size_t why_size)
 {
+	int	encrypt_first = kvproj_wsse_encrypts(settings) && settings->encryption->order == TESSARO_XENC_ENCRYPT_THEN_SIGN;
+
 	if(kvproj_wsse_encrypts(settings) && mtom != NULL && mtom->count > 0){
 		snprintf(why, why_size, "a message with MTOM parts is not encrypted: its parts would go in the clear");
 		return -1;
 	}
-	if((settings->use & TESSARO_WSSE_SENT) != 0){
-		if(kvproj_wsse_secure_package(settings, mtom, xml, length, secured, secured_length, why, why_size) != 0)
-			return -1;
-	}else{
-		if((*secured = (char *)malloc(length + 1)) == NULL)
-			return -1;
-		memcpy(*secured, xml, length);
-		(*secured)[length] = '\0';
-		*secured_length = length;
-	}
-	if(kvproj_wsse_encrypt(settings, secured, secured_length, why, why_size) == 0)
+	if((*secured = (char *)malloc(length + 1)) == NULL)
+		return -1;
+	memcpy(*secured, xml, length);
+	(*secured)[length] = '\0';
+	*secured_length = length;
+	if((!encrypt_first || kvproj_wsse_encrypt(settings, secured, secured_length, why, why_size) == 0) &&
+			kvproj_wsse_sign(settings, mtom, secured, secured_length, why, why_size) == 0 &&
+			(encrypt_first || kvproj_wsse_encrypt(settings, secured, secured_length, why, why_size) == 0))
 		return 0;
 	free(*secured);
 	*secured = NULL;

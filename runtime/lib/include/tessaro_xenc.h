@@ -35,6 +35,10 @@ extern "C" {
 #define TESSARO_XENC_REF_SKI		2	/* its subject key identifier */
 #define TESSARO_XENC_REF_THUMBPRINT	3	/* the SHA-1 of its DER */
 
+/* Which comes first when a message is both signed and encrypted (order). */
+#define TESSARO_XENC_SIGN_THEN_ENCRYPT	0	/* the signature covers the plain Body */
+#define TESSARO_XENC_ENCRYPT_THEN_SIGN	1	/* the signature covers the encrypted Body */
+
 /* A certificate to encrypt for. */
 typedef struct tessaro_xenc_recipient tessaro_xenc_recipient_t;
 
@@ -43,10 +47,12 @@ typedef struct tessaro_xenc {
 	int	key_transport;				/* TESSARO_XENC_RSA_... */
 	int	key_reference;				/* TESSARO_XENC_REF_... */
 	const tessaro_xenc_recipient_t *recipient;	/* encrypts for it; the owner frees it */
-	/* header blocks encrypted too, each as "{namespace}name", NULL-ended; NULL: none */
+	/* header blocks encrypted too, each as "{namespace}name" ("{namespace}*": each of the namespace), NULL-ended; NULL: none */
 	const char *const *headers;
 	const tessaro_wsse_key_t *key;			/* decrypts with it; the owner frees it */
 	int	accept_rsa_1_5;				/* a message read may wrap its key with PKCS#1 v1.5 */
+	int	order;					/* TESSARO_XENC_SIGN_THEN_ENCRYPT or _ENCRYPT_THEN_SIGN, of a message going out */
+	int	require;				/* a message read must come with its Body encrypted (a Fault may come in the clear) */
 } tessaro_xenc_t;
 
 /* The envelope xml[0..length) encrypted as the settings ask, into *out
@@ -58,7 +64,9 @@ int tessaro_xenc_encrypt(const tessaro_xenc_t *settings, const char *xml, size_t
  * was. 0; TESSARO_WSSE_INVALID when the encryption is malformed or of an
  * algorithm not taken; TESSARO_WSSE_FAILED_CHECK, always with the same why,
  * when any part cannot be decrypted (wrong key, data or tag, bad padding,
- * cut data, a key reference to another certificate). */
+ * cut data, a key reference to another certificate). With require set, a
+ * Body holding anything but EncryptedData (or a Fault alone) is
+ * TESSARO_WSSE_INVALID. */
 int tessaro_xenc_decrypt(const tessaro_xenc_t *settings, const char *xml, size_t length, char **out, size_t *out_length,
 	char *why, size_t why_size);
 
@@ -78,6 +86,11 @@ typedef struct tessaro_xenc_work {
 struct _xmlDoc;
 int tessaro_xenc_encrypt_doc(const tessaro_xenc_t *settings, struct _xmlDoc *doc, char *why, size_t why_size);
 int tessaro_xenc_decrypt_doc(const tessaro_xenc_t *settings, struct _xmlDoc *doc, tessaro_xenc_work_t *work, char *why, size_t why_size);
+
+/* Whether the Security header for the ultimate receiver of the envelope lists a Signature before
+ * what decrypts its data (an EncryptedKey or a ReferenceList): its blocks are taken in the order
+ * they are listed, so such a signature is over the encrypted form and checked before decrypting. */
+int tessaro_xenc_signed_first(struct _xmlDoc *doc);
 
 /* Reads the PEM certificate (the first of the file) to encrypt for. 0, or -1 with why. */
 int tessaro_xenc_recipient_load(tessaro_xenc_recipient_t **recipient, const char *pem_file, char *why, size_t why_size);

@@ -20,6 +20,7 @@ typedef struct tessaro_wsse_build {
 	const tessaro_wsse_t *settings;
 	xmlDocPtr doc;
 	xmlNodePtr security;
+	xmlNodePtr before;	/* the first block the Security header held already (an encryption's), or NULL */
 	xmlNsPtr wsse;
 	xmlNsPtr wsu;
 	time_t now;
@@ -64,6 +65,23 @@ static xmlNodePtr tessaro_wsse_text_child(xmlNodePtr parent, xmlNsPtr ns, const 
 	return xmlNewTextChild(parent, ns, (const xmlChar *)name, (const xmlChar *)text);
 }
 
+/* a new block of the Security header (holding text unless NULL), after those added before it and
+ * before the blocks it held already, so that the receiver meets the new ones first */
+static xmlNodePtr tessaro_wsse_block(tessaro_wsse_build_t *build, xmlNsPtr ns, const char *name, const char *text)
+{
+	xmlNodePtr block = xmlNewDocNode(build->doc, ns, (const xmlChar *)name, NULL);
+
+	if(block == NULL)
+		return NULL;
+	if(text != NULL)
+		xmlNodeAddContent(block, (const xmlChar *)text);
+	if((build->before != NULL ? xmlAddPrevSibling(build->before, block) : xmlAddChild(build->security, block)) == NULL){
+		xmlFreeNode(block);
+		return NULL;
+	}
+	return block;
+}
+
 static int tessaro_wsse_add_timestamp(tessaro_wsse_build_t *build, xmlNodePtr *timestamp)
 {
 	char created[21], expires[21], id[64], stem[40] = "TS";
@@ -80,7 +98,7 @@ static int tessaro_wsse_add_timestamp(tessaro_wsse_build_t *build, xmlNodePtr *t
 		snprintf(stem, sizeof(stem), "TS-%02x%02x%02x%02x%02x%02x%02x%02x", random[0], random[1], random[2], random[3], random[4],
 			random[5], random[6], random[7]);
 	}
-	if((*timestamp = xmlNewChild(build->security, build->wsu, (const xmlChar *)"Timestamp", NULL)) == NULL ||
+	if((*timestamp = tessaro_wsse_block(build, build->wsu, "Timestamp", NULL)) == NULL ||
 			tessaro_wsse_identify(build->doc, *timestamp, stem, id, sizeof(id)) != 0 ||
 			tessaro_wsse_text_child(*timestamp, build->wsu, "Created", created) == NULL ||
 			tessaro_wsse_text_child(*timestamp, build->wsu, "Expires", expires) == NULL)
@@ -104,7 +122,7 @@ static int tessaro_wsse_add_username_token(tessaro_wsse_build_t *build)
 	if((nonce_text = tessaro_base64_encode(nonce, sizeof(nonce))) == NULL ||
 			(password = digest ? tessaro_wsse_password_digest(nonce, sizeof(nonce), created, settings->password) : strdup(settings->password)) == NULL)
 		goto done;
-	if((token = xmlNewChild(build->security, build->wsse, (const xmlChar *)"UsernameToken", NULL)) == NULL ||
+	if((token = tessaro_wsse_block(build, build->wsse, "UsernameToken", NULL)) == NULL ||
 			tessaro_wsse_identify(build->doc, token, "UsernameToken", id, sizeof(id)) != 0 ||
 			tessaro_wsse_text_child(token, build->wsse, "Username", settings->user) == NULL ||
 			(node = tessaro_wsse_text_child(token, build->wsse, "Password", password)) == NULL ||
@@ -178,7 +196,7 @@ static int tessaro_wsse_add_signature(tessaro_wsse_build_t *build, xmlNodePtr bo
 		return tessaro_wsse_fail(-1, build->why, build->why_size, "signing is asked for and no key is set");
 	tessaro_wsse_key_certificate(settings->key, &der, &der_length);
 	if((text = tessaro_base64_encode(der, der_length)) == NULL ||
-			(token = tessaro_wsse_text_child(build->security, build->wsse, "BinarySecurityToken", text)) == NULL ||
+			(token = tessaro_wsse_block(build, build->wsse, "BinarySecurityToken", text)) == NULL ||
 			xmlSetProp(token, (const xmlChar *)"EncodingType", (const xmlChar *)TESSARO_WSSE_BASE64) == NULL ||
 			xmlSetProp(token, (const xmlChar *)"ValueType", (const xmlChar *)TESSARO_WSSE_X509V3) == NULL ||
 			tessaro_wsse_identify(build->doc, token, "X509", token_id, sizeof(token_id)) != 0 ||
@@ -187,7 +205,7 @@ static int tessaro_wsse_add_signature(tessaro_wsse_build_t *build, xmlNodePtr bo
 		goto done;
 	free(text);
 	text = NULL;
-	if((node = xmlNewChild(build->security, NULL, (const xmlChar *)"Signature", NULL)) == NULL ||
+	if((node = tessaro_wsse_block(build, NULL, "Signature", NULL)) == NULL ||
 			(ds = xmlNewNs(node, (const xmlChar *)TESSARO_DS_NS, (const xmlChar *)"ds")) == NULL)
 		goto done;
 	xmlSetNs(node, ds);
@@ -234,24 +252,53 @@ static xmlNodePtr tessaro_wsse_header(xmlNodePtr envelope, xmlNodePtr body)
 	return header;
 }
 
-/* the Security header with what the settings ask for, first in the Header */
-static int tessaro_wsse_build(tessaro_wsse_build_t *build, xmlNodePtr envelope, xmlNodePtr body)
+/* the Security header for the ultimate receiver the message holds already (the one its encryption
+ * made), its blocks to stay after the new ones: 0, or -1 for none */
+static int tessaro_wsse_reuse(tessaro_wsse_build_t *build, xmlNodePtr header)
 {
-	const tessaro_wsse_t *settings = build->settings;
-	xmlNodePtr header = tessaro_wsse_header(envelope, body), timestamp = NULL;
+	xmlNodePtr security = NULL;
+
+	while((security = tessaro_wsse_child(header, security, TESSARO_WSSE_NS, "Security")) != NULL)
+		if(xmlHasProp(security, (const xmlChar *)"actor") == NULL && xmlHasProp(security, (const xmlChar *)"role") == NULL)
+			break;
+	if(security == NULL)
+		return -1;
+	build->security = security;
+	build->before = security->children;
+	build->wsse = security->ns;
+	if((build->wsu = xmlSearchNsByHref(build->doc, security, (const xmlChar *)TESSARO_WSU_NS)) == NULL)
+		build->wsu = xmlNewNs(security, (const xmlChar *)TESSARO_WSU_NS, (const xmlChar *)"wsu");
+	return 0;
+}
+
+/* a new Security header, first in the Header */
+static int tessaro_wsse_new_security(tessaro_wsse_build_t *build, xmlNodePtr envelope, xmlNodePtr header)
+{
 	xmlNodePtr security = xmlNewDocNode(build->doc, NULL, (const xmlChar *)"Security", NULL);
 
-	if(header == NULL || security == NULL ||
-			(header->children != NULL ? xmlAddPrevSibling(header->children, security) : xmlAddChild(header, security)) == NULL){
+	if(security == NULL || (header->children != NULL ? xmlAddPrevSibling(header->children, security) : xmlAddChild(header, security)) == NULL){
 		xmlFreeNode(security);
-		return tessaro_wsse_fail(-1, build->why, build->why_size, "no memory for the Security header");
+		return -1;
 	}
 	build->security = security;
 	if((build->wsse = xmlNewNs(security, (const xmlChar *)TESSARO_WSSE_NS, (const xmlChar *)"wsse")) == NULL ||
 			(build->wsu = xmlNewNs(security, (const xmlChar *)TESSARO_WSU_NS, (const xmlChar *)"wsu")) == NULL ||
 			xmlSetNsProp(security, envelope->ns, (const xmlChar *)"mustUnderstand", (const xmlChar *)"1") == NULL)
-		return tessaro_wsse_fail(-1, build->why, build->why_size, "no memory for the Security header");
+		return -1;
 	xmlSetNs(security, build->wsse);
+	return 0;
+}
+
+/* the Security header with what the settings ask for: first in the Header, or, when the message
+ * was encrypted first, in the one its encryption made (a receiver takes one only) */
+static int tessaro_wsse_build(tessaro_wsse_build_t *build, xmlNodePtr envelope, xmlNodePtr body)
+{
+	const tessaro_wsse_t *settings = build->settings;
+	xmlNodePtr header = tessaro_wsse_header(envelope, body), timestamp = NULL;
+
+	if(header == NULL || (tessaro_wsse_reuse(build, header) != 0 && tessaro_wsse_new_security(build, envelope, header) != 0) ||
+			build->wsu == NULL)
+		return tessaro_wsse_fail(-1, build->why, build->why_size, "no memory for the Security header");
 	/* a signature without a Timestamp could be sent again at any time: the receiver refuses it */
 	if(((settings->use & TESSARO_WSSE_TIMESTAMP) != 0 ||
 			(settings->use & (TESSARO_WSSE_SIGN | TESSARO_WSSE_TIMESTAMP_OPTIONAL)) == TESSARO_WSSE_SIGN) &&

@@ -304,11 +304,62 @@ static void tessaro_xenc_put_in_place(tessaro_xenc_read_t *read)
 	}
 }
 
+/* the Security header of the envelope for the ultimate receiver (no actor or role), or NULL */
+static xmlNodePtr tessaro_xenc_security_of(xmlDocPtr doc)
+{
+	xmlNodePtr envelope = xmlDocGetRootElement(doc), header = NULL, security = NULL;
+
+	if(envelope != NULL && envelope->ns != NULL)
+		header = tessaro_wsse_child(envelope, NULL, (const char *)envelope->ns->href, "Header");
+	while(header != NULL && (security = tessaro_wsse_child(header, security, TESSARO_WSSE_NS, "Security")) != NULL)
+		if(xmlHasProp(security, (const xmlChar *)"actor") == NULL && xmlHasProp(security, (const xmlChar *)"role") == NULL)
+			return security;
+	return NULL;
+}
+
+int tessaro_xenc_signed_first(xmlDocPtr doc)
+{
+	xmlNodePtr block, security = tessaro_xenc_security_of(doc);
+
+	for(block = security != NULL ? security->children : NULL; block != NULL; block = block->next){
+		if(block->type != XML_ELEMENT_NODE || block->ns == NULL)
+			continue;
+		if(xmlStrEqual(block->ns->href, (const xmlChar *)TESSARO_DS_NS) && xmlStrEqual(block->name, (const xmlChar *)"Signature"))
+			return 1;
+		if(xmlStrEqual(block->ns->href, (const xmlChar *)TESSARO_XENC_NS) &&
+				(xmlStrEqual(block->name, (const xmlChar *)"EncryptedKey") || xmlStrEqual(block->name, (const xmlChar *)"ReferenceList")))
+			return 0;
+	}
+	return 0;
+}
+
+/* whether the Body of the envelope holds EncryptedData alone (one at least), or a Fault alone */
+static int tessaro_xenc_body_sealed(xmlDocPtr doc)
+{
+	xmlNodePtr envelope = xmlDocGetRootElement(doc), body = NULL, child;
+	int sealed = 0, fault = 0, other = 0;
+
+	if(envelope != NULL && envelope->ns != NULL)
+		body = tessaro_wsse_child(envelope, NULL, (const char *)envelope->ns->href, "Body");
+	for(child = body != NULL ? body->children : NULL; child != NULL; child = child->next){
+		if(child->type != XML_ELEMENT_NODE)
+			continue;
+		if(child->ns != NULL && xmlStrEqual(child->ns->href, (const xmlChar *)TESSARO_XENC_NS) &&
+				xmlStrEqual(child->name, (const xmlChar *)"EncryptedData"))
+			sealed++;
+		else if(child->ns == envelope->ns && xmlStrEqual(child->name, (const xmlChar *)"Fault"))
+			fault++;
+		else
+			other++;
+	}
+	return other == 0 && ((sealed > 0 && fault == 0) || (sealed == 0 && fault == 1));
+}
+
 int tessaro_xenc_decrypt_doc(const tessaro_xenc_t *settings, xmlDocPtr doc, tessaro_xenc_work_t *work, char *why, size_t why_size)
 {
 	tessaro_xenc_work_t uncounted;
 	tessaro_xenc_read_t *read = (tessaro_xenc_read_t *)calloc(1, sizeof(*read));
-	xmlNodePtr envelope = xmlDocGetRootElement(doc), header = NULL;
+	xmlNodePtr envelope = xmlDocGetRootElement(doc);
 	int result, good = 1;
 
 	memset(&uncounted, 0, sizeof(uncounted));
@@ -320,10 +371,10 @@ int tessaro_xenc_decrypt_doc(const tessaro_xenc_t *settings, xmlDocPtr doc, tess
 	read->work = work != NULL ? work : &uncounted;
 	read->why = why;
 	read->why_size = why_size;
-	if(envelope != NULL && envelope->ns != NULL)
-		header = tessaro_wsse_child(envelope, NULL, (const char *)envelope->ns->href, "Header");
-	read->security = header != NULL ? tessaro_wsse_child(header, NULL, TESSARO_WSSE_NS, "Security") : NULL;
+	read->security = tessaro_xenc_security_of(doc);
 	result = tessaro_xenc_collect(read, envelope);
+	if(result == 0 && settings->require && !tessaro_xenc_body_sealed(doc))
+		result = tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the Body must come encrypted");
 	if(result == 0 && read->count > 0 && settings->key == NULL)
 		result = tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the message is encrypted and no key to decrypt it is set");
 	for(int i = 0; result == 0 && i < read->count; i++)

@@ -174,13 +174,13 @@ static int tessaro_xenc_encrypt_body(tessaro_xenc_build_t *build, xmlNodePtr bod
 	return done ? 0 : tessaro_wsse_fail(-1, build->why, build->why_size, "the Body could not be encrypted");
 }
 
-/* whether the element is the one "{namespace}name" (or "name", of any namespace) names */
+/* whether the element is the one "{namespace}name" (or "name", of any namespace; a name "*", of any name) names */
 static int tessaro_xenc_named(xmlNodePtr element, const char *name)
 {
 	const char *end = name[0] == '{' ? strchr(name, '}') : NULL;
 	const char *local = end != NULL ? end + 1 : name;
 
-	if(!xmlStrEqual(element->name, (const xmlChar *)local))
+	if(strcmp(local, "*") != 0 && !xmlStrEqual(element->name, (const xmlChar *)local))
 		return 0;
 	if(end == NULL)
 		return 1;

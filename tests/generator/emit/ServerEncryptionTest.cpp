@@ -5,10 +5,16 @@
 // a relay between them sees only ciphertext, and changes a byte of it on the
 // way. A changed ciphertext, or one for another key, is the one uniform
 // refusal on each side; an encrypted request where no key is set is named.
+// Each key reference names the recipient's certificate each way; signed and
+// encrypted calls go in either order each way, and a side that
+// requires encryption refuses a Body in the clear. xmlsec1 decrypts what
+// the client and server sent, and the server takes what xmlsec1 encrypted.
 
 #include "ServedDriver.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <tuple>
 
 using namespace gentest;
 
@@ -32,7 +38,8 @@ static int served;
  * from 5 to 8 on the way when tamper is set. */
 static tessaro_socket_t listener;
 static char relay_endpoint[64];
-static struct { int tamper, request_sealed, answer_sealed; const tessaro_wsse_key_t *client_key; } relay;
+static struct { int tamper, request_sealed, answer_sealed, request_over, answer_over; const tessaro_wsse_key_t *client_key;
+	tessaro_wsse_t check; const char *form; int request_form, answer_form; const char *keep; } relay;
 static tessaro_wsse_t settings;
 static tessaro_xenc_t own;
 static served_service_t service;
@@ -134,26 +141,35 @@ static void print_answer(const char *label, const char *answer, const tessaro_ws
 	free(plain);
 }
 
-/* posts PLAIN encrypted as with says, its data's digit changed from 2 to 7 when tamper is set */
-static void post_encrypted(const char *label, const tessaro_xenc_t *with, int tamper)
+/* posts the envelope text[0..length) straight to the server and prints its answer */
+static void post_text(const char *label, const char *text, size_t length)
 {
 	static char request[65536], answer[65536];
-	char *sealed = NULL, why[256];
-	size_t length;
 	tessaro_socket_t sock;
-	if(tessaro_xenc_encrypt(with, PLAIN, strlen(PLAIN), &sealed, &length, why, sizeof(why)) != 0){
-		printf("encrypt: %s\n", why);
-		exit(1);
-	}
-	if(tamper)
-		flip(sealed, plain_offset(sealed, own.key, "<s:a>"), '2' ^ '7');
 	snprintf(request, sizeof(request), "POST /served HTTP/1.1\r\nHost: here\r\nContent-Type: text/xml\r\nConnection: close\r\n"
-		"Content-Length: %u\r\n\r\n%s", (unsigned int)length, sealed);
+		"Content-Length: %u\r\n\r\n%s", (unsigned int)length, text);
 	sock = connect_server();
 	send_bytes(sock, request, strlen(request));
 	read_answer_text(sock, answer, sizeof(answer));
 	tessaro_socket_close(sock);
 	print_answer(label, answer, relay.client_key);
+}
+
+/* posts PLAIN encrypted as with says (NULL: in the clear), its data's digit changed from 2 to 7 when tamper is set */
+static void post_encrypted(const char *label, const tessaro_xenc_t *with, int tamper)
+{
+	char *sealed = NULL, why[256];
+	size_t length;
+	if(with == NULL){
+		sealed = strdup(PLAIN);
+		length = strlen(PLAIN);
+	}else if(tessaro_xenc_encrypt(with, PLAIN, strlen(PLAIN), &sealed, &length, why, sizeof(why)) != 0){
+		printf("encrypt: %s\n", why);
+		exit(1);
+	}
+	if(tamper)
+		flip(sealed, plain_offset(sealed, own.key, "<s:a>"), '2' ^ '7');
+	post_text(label, sealed, length);
 	free(sealed);
 }
 
@@ -163,6 +179,28 @@ static int sealed(const char *text, const char *plain)
 	return strstr(text, "EncryptedData") != NULL && strstr(text, plain) == NULL;
 }
 
+/* whether the message of text carries a signature that matches it as it goes (the relay trusts no one) */
+static int signed_as_sent(const char *text)
+{
+	const char *envelope = strstr(text, "\r\n\r\n");
+	char why[256];
+	return envelope != NULL && strstr(envelope, "SignatureValue") != NULL &&
+		tessaro_wsse_verify(&relay.check, envelope + 4, strlen(envelope + 4), 0, why, sizeof(why)) == 0;
+}
+
+/* the envelope of the message text into the file "<what>-<relay.keep>.xml", for a peer to read, when keep is set */
+static void keep_envelope(const char *what, const char *text)
+{
+	const char *envelope = strstr(text, "\r\n\r\n");
+	char name[64];
+	FILE *file;
+	if(relay.keep == NULL || envelope == NULL)
+		return;
+	snprintf(name, sizeof(name), "%s-%s.xml", what, relay.keep);
+	if((file = fopen(name, "wb")) == NULL || fputs(envelope + 4, file) < 0 || fclose(file) != 0)
+		exit(1);
+}
+
 static void *relay_one(void *arg)
 {
 	static char request[65536], answer[65536];
@@ -170,11 +208,17 @@ static void *relay_one(void *arg)
 	(void)arg;
 	read_answer_text(client, request, sizeof(request));
 	relay.request_sealed = sealed(request, "<s:a>2<") || sealed(request, ":a>2<");
+	relay.request_over = signed_as_sent(request);
+	relay.request_form = relay.form != NULL && strstr(request, relay.form) != NULL;
 	sock = connect_server();
 	send_bytes(sock, request, strlen(request));
 	read_answer_text(sock, answer, sizeof(answer));
 	tessaro_socket_close(sock);
 	relay.answer_sealed = sealed(answer, "sum>5<");
+	relay.answer_over = signed_as_sent(answer);
+	relay.answer_form = relay.form != NULL && strstr(answer, relay.form) != NULL;
+	keep_envelope("request", request);
+	keep_envelope("answer", answer);
 	if(relay.tamper)
 		flip(answer, plain_offset(strstr(answer, "\r\n\r\n") + 4, relay.client_key, "sum>"), '5' ^ '8');
 	send_bytes(client, answer, strlen(answer));
@@ -208,11 +252,131 @@ static void call(const char *label, served_client_t *client, int tamper)
 	result = served_Add(client, &in, &out, NULL);
 	thread_join(thread);
 	why = strstr(served_client_error_detail(client), "check: ");
-	printf("%s: %d sum=%d sealed=%d%d%s%s\n", label, result, out.AddResponse.sum, relay.request_sealed, relay.answer_sealed,
-		why != NULL ? " why=" : "", why != NULL ? why + 7 : "");
+	printf("%s: %d sum=%d sealed=%d%d over=%d%d%s%s\n", label, result, out.AddResponse.sum, relay.request_sealed, relay.answer_sealed,
+		relay.request_over, relay.answer_over, why != NULL ? " why=" : "", why != NULL ? why + 7 : "");
 }
 
-int main(void)
+/* the bytes of the file, ended by a 0 (malloc'ed, *length of them), or NULL */
+static char *read_file(const char *name, size_t *length)
+{
+	FILE *file = fopen(name, "rb");
+	char *text = NULL;
+	long size = -1;
+	if(file != NULL && fseek(file, 0, SEEK_END) == 0 && (size = ftell(file)) >= 0 && fseek(file, 0, SEEK_SET) == 0 &&
+			(text = (char *)malloc((size_t)size + 1)) != NULL && fread(text, 1, (size_t)size, file) == (size_t)size){
+		text[size] = '\0';
+		*length = (size_t)size;
+	}else{
+		free(text);
+		text = NULL;
+	}
+	if(file != NULL)
+		fclose(file);
+	return text;
+}
+
+/* the peers' rows: the client's call with each method, what went kept for a peer to decrypt; then the
+ * requests a peer encrypted (peer-<method>.xml) posted to the server */
+static void peer_rows(served_client_t *client, const int *methods)
+{
+	char name[32], *text;
+	size_t length;
+	int m;
+	for(m = 0; m < 4; m++){
+		served_client_set_wsse_encryption(client, "server.pem", methods[m], SERVED_WSSE_RSA_OAEP);
+		snprintf(name, sizeof(name), "%d", m);
+		relay.keep = name;
+		call(name, client, 0);
+	}
+	relay.keep = NULL;
+	served_client_set_wsse_encryption(client, NULL, 0, 0);
+	served_client_set_wsse_decryption(client, NULL, NULL, NULL);
+	for(m = 0; m < 4; m++){
+		snprintf(name, sizeof(name), "peer-%d.xml", m);
+		if((text = read_file(name, &length)) == NULL)
+			exit(1);
+		post_text(name, text, length);
+		free(text);
+	}
+}
+
+/* the rows of the library's own calls and requests */
+static void own_rows(served_client_t *client, const int *methods, const int *transports)
+{
+	static const int references[] = {SERVED_WSSE_REF_TOKEN, SERVED_WSSE_REF_ISSUER_SERIAL, SERVED_WSSE_REF_SKI, SERVED_WSSE_REF_THUMBPRINT};
+	tessaro_xenc_t to_server = {0}, stranger = {0};
+	const tessaro_xenc_recipient_t *recipient;
+	char label[64];
+	int m, t, o, r;
+	for(m = 0; m < 4; m++)
+		for(t = 0; t < 2; t++){
+			served_client_set_wsse_encryption(client, "server.pem", methods[m], transports[t]);
+			snprintf(label, sizeof(label), "call %d %d", m, t);
+			call(label, client, 0);
+		}
+	/* each key reference each way (nothing signed yet), the relay looking for what it names the certificate by */
+	for(r = 0; r < 4; r++){
+		static const char *const forms[] = {"BinarySecurityToken", "X509IssuerSerial", "#X509SubjectKeyIdentifier", "#ThumbprintSHA1"};
+		served_client_set_wsse_key_reference(client, references[r]);
+		own.key_reference = references[r];
+		relay.form = forms[r];
+		call("reference", client, 0);
+		printf("  named by %s: %d%d\n", forms[r], relay.request_form, relay.answer_form);
+	}
+	printf("reference: %d\n", served_client_set_wsse_key_reference(client, 4));
+	served_client_set_wsse_key_reference(client, SERVED_WSSE_REF_TOKEN);
+	own.key_reference = SERVED_WSSE_REF_TOKEN;
+	served_client_set_wsse_signature(client, "client.key", "client.pem", NULL, SERVED_WSSE_RSA_SHA256, SERVED_WSSE_DIGEST_SHA256);
+	call("signed", client, 0);
+	call("tampered answer", client, 1);
+	/* each order each way, the server signing its answers and taking signed requests only */
+	settings.key = (tessaro_wsse_key_t *)own.key;
+	settings.use = TESSARO_WSSE_SIGN | TESSARO_WSSE_VERIFY;
+	served_client_set_wsse_trust(client, "server.pem");
+	for(o = 0; o < 4; o++){
+		served_client_set_wsse_encryption_order(client, o % 2 == 0 ? SERVED_WSSE_SIGN_THEN_ENCRYPT : SERVED_WSSE_ENCRYPT_THEN_SIGN);
+		own.order = o < 2 ? SERVED_WSSE_SIGN_THEN_ENCRYPT : SERVED_WSSE_ENCRYPT_THEN_SIGN;
+		snprintf(label, sizeof(label), "order %d %d", o % 2, o / 2);
+		call(label, client, 0);
+	}
+	call("tampered answer, encrypted then signed", client, 1);
+	printf("order: %d\n", served_client_set_wsse_encryption_order(client, 2));
+	served_client_set_wsse_encryption_order(client, SERVED_WSSE_SIGN_THEN_ENCRYPT);
+	served_client_set_wsse_trust(client, NULL);
+	own.order = SERVED_WSSE_SIGN_THEN_ENCRYPT;
+	settings.use = 0;
+	settings.key = NULL;
+	/* answers required encrypted: one in the clear is refused, though its call was served */
+	served_client_set_wsse_encryption_required(client, 1);
+	call("required", client, 0);
+	recipient = own.recipient;
+	own.recipient = NULL;
+	call("required, answered in the clear", client, 0);
+	own.recipient = recipient;
+	served_client_set_wsse_encryption_required(client, 0);
+	printf("set: %d\n", served_client_set_wsse_encryption(client, "server.pem", 9, SERVED_WSSE_RSA_OAEP));
+	served_client_set_wsse_encryption(client, NULL, 0, 0);
+	served_client_set_wsse_decryption(client, NULL, NULL, NULL);
+	served_client_set_wsse_signature(client, NULL, NULL, NULL, 0, 0);
+	served_client_close(client);
+	to_server.recipient = recipient_of("server.pem");
+	to_server.key_transport = own.key_transport;
+	post_encrypted("request", &to_server, 0);
+	post_encrypted("tampered request", &to_server, 1);
+	own.require = 1;
+	post_encrypted("plain request, encryption required", NULL, 0);
+	own.require = 0;
+	post_encrypted("plain request", NULL, 0);
+	stranger.recipient = recipient_of("stranger.pem");
+	stranger.key_transport = own.key_transport;
+	post_encrypted("other key", &stranger, 0);
+	settings.encryption = NULL;
+	post_encrypted("no key", &to_server, 0);
+	tessaro_xenc_recipient_free((tessaro_xenc_recipient_t *)to_server.recipient);
+	tessaro_xenc_recipient_free((tessaro_xenc_recipient_t *)stranger.recipient);
+}
+
+int main(int argc, char **argv)
 {
 	static const int methods[] = {SERVED_WSSE_AES128_GCM, SERVED_WSSE_AES256_GCM, SERVED_WSSE_AES128_CBC, SERVED_WSSE_AES256_CBC};
 #ifdef _WIN32
@@ -225,9 +389,7 @@ int main(void)
 #endif
 	tessaro_server_config_t config = {0};
 	served_client_t client;
-	tessaro_xenc_t to_server = {0}, stranger = {0};
 	char label[64];
-	int m, t;
 	setvbuf(stdout, NULL, _IONBF, 0);
 	own.key = key_of("server");
 	own.recipient = recipient_of("client.pem");
@@ -238,40 +400,24 @@ int main(void)
 	service.wsse = &settings;
 	start_served(&config, &service);
 	relay_start();
+	/* what the relay checks is remembered apart from what the server checks */
+	if(tessaro_wsse_replay_new(&relay.check.replay, 64) != 0)
+		exit(1);
 	relay.client_key = key_of("client");
 	served_client_init(&client, relay_endpoint);
 	served_client_set_wsse_decryption(&client, "client.key", "client.pem", NULL);
-	for(m = 0; m < 4; m++)
-		for(t = 0; t < 2; t++){
-			served_client_set_wsse_encryption(&client, "server.pem", methods[m], transports[t]);
-			snprintf(label, sizeof(label), "call %d %d", m, t);
-			call(label, &client, 0);
-		}
-	served_client_set_wsse_signature(&client, "client.key", "client.pem", NULL, SERVED_WSSE_RSA_SHA256, SERVED_WSSE_DIGEST_SHA256);
-	call("signed", &client, 0);
-	call("tampered answer", &client, 1);
-	printf("set: %d\n", served_client_set_wsse_encryption(&client, "server.pem", 9, SERVED_WSSE_RSA_OAEP));
-	served_client_set_wsse_encryption(&client, NULL, 0, 0);
-	served_client_set_wsse_decryption(&client, NULL, NULL, NULL);
-	served_client_set_wsse_signature(&client, NULL, NULL, NULL, 0, 0);
+	if(argc > 1 && strcmp(argv[1], "peer") == 0)
+		peer_rows(&client, methods);
+	else
+		own_rows(&client, methods, transports);
 	served_client_close(&client);
-	to_server.recipient = recipient_of("server.pem");
-	to_server.key_transport = own.key_transport;
-	post_encrypted("request", &to_server, 0);
-	post_encrypted("tampered request", &to_server, 1);
-	stranger.recipient = recipient_of("stranger.pem");
-	stranger.key_transport = own.key_transport;
-	post_encrypted("other key", &stranger, 0);
-	settings.encryption = NULL;
-	post_encrypted("no key", &to_server, 0);
 	tessaro_server_free(server);
 	tessaro_socket_close(listener);
 	tessaro_xenc_recipient_free((tessaro_xenc_recipient_t *)own.recipient);
-	tessaro_xenc_recipient_free((tessaro_xenc_recipient_t *)to_server.recipient);
-	tessaro_xenc_recipient_free((tessaro_xenc_recipient_t *)stranger.recipient);
 	tessaro_wsse_key_free((tessaro_wsse_key_t *)own.key);
 	tessaro_wsse_key_free((tessaro_wsse_key_t *)relay.client_key);
 	tessaro_wsse_trust_free(settings.trust);
+	tessaro_wsse_replay_free(relay.check.replay);
 	return 0;
 }
 )C";
@@ -299,20 +445,96 @@ TEST_F(ServerEncryptionTest, CallsGoEncryptedBothWaysAndChangedCiphertextIsRefus
     std::string calls;
     for (int m = 0; m < 4; ++m)
         for (int t = 0; t < 2; ++t)
-            calls += "call " + std::to_string(m) + " " + std::to_string(t) + ": 0 sum=5 sealed=11\n";
+            calls += "call " + std::to_string(m) + " " + std::to_string(t) + ": 0 sum=5 sealed=11 over=00\n";
     const std::string refused = "500 wsse:FailedCheck (the request failed its security check: the message cannot be decrypted)";
     const RunResult run = runDriver("");
     EXPECT_EQ(run.status, 0) << run.messages;
-    EXPECT_EQ(run.output, calls + "signed: 0 sum=5 sealed=11\n"
-                                  "tampered answer: -40 sum=0 sealed=11 why=the message cannot be decrypted\n"
+    // a signature made after the encryption matches the message as it goes; one made before, only once it is decrypted
+    EXPECT_EQ(run.output, calls +
+                                  "reference: 0 sum=5 sealed=11 over=00\n  named by BinarySecurityToken: 11\n"
+                                  "reference: 0 sum=5 sealed=11 over=00\n  named by X509IssuerSerial: 11\n"
+                                  "reference: 0 sum=5 sealed=11 over=00\n  named by #X509SubjectKeyIdentifier: 11\n"
+                                  "reference: 0 sum=5 sealed=11 over=00\n  named by #ThumbprintSHA1: 11\n"
+                                  "reference: -7\n"
+                                  "signed: 0 sum=5 sealed=11 over=00\n"
+                                  "tampered answer: -40 sum=0 sealed=11 over=00 why=the message cannot be decrypted\n"
+                                  "order 0 0: 0 sum=5 sealed=11 over=00\n"
+                                  "order 1 0: 0 sum=5 sealed=11 over=10\n"
+                                  "order 0 1: 0 sum=5 sealed=11 over=01\n"
+                                  "order 1 1: 0 sum=5 sealed=11 over=11\n"
+                                  "tampered answer, encrypted then signed: -40 sum=0 sealed=11 over=11 why=the digest of the signed Body (#Body) does not match\n"
+                                  "order: -7\n"
+                                  "required: 0 sum=5 sealed=11 over=00\n"
+                                  "required, answered in the clear: -40 sum=0 sealed=10 over=00 why=the Body must come encrypted\n"
                                   "set: -7\n"
-                                  "request: 200 - served=11 sealed=1\n"
-                                  "tampered request: " + refused + " served=11 sealed=1\n"
-                                  "other key: " + refused + " served=11 sealed=1\n"
+                                  "request: 200 - served=22 sealed=1\n"
+                                  "tampered request: " + refused + " served=22 sealed=1\n"
+                                  "plain request, encryption required: 500 wsse:InvalidSecurity (the request failed its security check: the Body "
+                                  "must come encrypted) served=22 sealed=1\n"
+                                  "plain request: 200 - served=23 sealed=1\n"
+                                  "other key: " + refused + " served=23 sealed=1\n"
                                   // the settings without encryption answer in the clear
                                   "no key: 500 wsse:InvalidSecurity (the request failed its security check: the message is encrypted "
-                                  "and no key to decrypt it is set) served=11 sealed=0\n")
+                                  "and no key to decrypt it is set) served=23 sealed=0\n")
         << run.messages;
+}
+
+// The peers' side: xmlsec1 decrypts what the generated client sent and its server answered, for each
+// data method, and the server takes a request xmlsec1 encrypted for it with each. xmlsec1 is a Linux
+// program: under Wine the library's own peer rows stand for these.
+TEST_F(ServerEncryptionTest, Xmlsec1ReadsTheCallsAndTheServerReadsXmlsec1s)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "xmlsec1 runs on Linux";
+#else
+    if (!canBuildPrograms() || std::system("xmlsec1 --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no C compiler or no xmlsec1";
+    testsupport::ScopedWorkingFolder folder;
+    ASSERT_TRUE(buildServedDriver(Driver));
+    if (std::system("(for n in server client stranger; do openssl req -x509 -newkey rsa:2048 -nodes -keyout $n.key "
+                    "-out $n.pem -days 30 -subj /CN=$n || exit 1; done) >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no openssl to make keys";
+    const char* const methods[][2] = {{"http://www.w3.org/2009/xmlenc11#aes128-gcm", "128"}, {"http://www.w3.org/2009/xmlenc11#aes256-gcm", "256"},
+                                      {"http://www.w3.org/2001/04/xmlenc#aes128-cbc", "128"}, {"http://www.w3.org/2001/04/xmlenc#aes256-cbc", "256"}};
+    testsupport::writeBytes("plain.xml", "<?xml version=\"1.0\"?><e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\"><e:Body>"
+                                         "<s:Add xmlns:s=\"urn:kelvane:served\"><s:a>2</s:a><s:b>3</s:b></s:Add></e:Body></e:Envelope>");
+    std::string expected;
+    for (int m = 0; m < 4; ++m) {
+        const std::string n = std::to_string(m);
+        // the key wrapped with RSA-OAEP inside the data's KeyInfo, the certificate named by the peer
+        testsupport::writeBytes("template.xml", std::string("<xenc:EncryptedData xmlns:xenc=\"http://www.w3.org/2001/04/xmlenc#\" "
+                                                            "xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" Type=\"http://www.w3.org/2001/04/xmlenc#Content\">"
+                                                            "<xenc:EncryptionMethod Algorithm=\"") + methods[m][0] + "\"/><ds:KeyInfo><xenc:EncryptedKey>"
+                                    "<xenc:EncryptionMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#rsa-oaep-mgf1p\"/><ds:KeyInfo><ds:X509Data>"
+                                    "<ds:X509Certificate/></ds:X509Data></ds:KeyInfo><xenc:CipherData><xenc:CipherValue/></xenc:CipherData>"
+                                    "</xenc:EncryptedKey></ds:KeyInfo><xenc:CipherData><xenc:CipherValue/></xenc:CipherData></xenc:EncryptedData>");
+        ASSERT_EQ(std::system(("xmlsec1 --encrypt --pubkey-cert-pem server.pem --session-key aes-" + std::string(methods[m][1]) +
+                               " --xml-data plain.xml --node-name http://schemas.xmlsoap.org/soap/envelope/:Body --output peer-" + n +
+                               ".xml template.xml >/dev/null 2>&1").c_str()),
+                  0)
+            << methods[m][0];
+        expected += n + ": 0 sum=5 sealed=11 over=00\n";
+    }
+    for (int m = 0; m < 4; ++m)
+        expected += "peer-" + std::to_string(m) + ".xml: 200 - served=" + std::to_string(m + 5) + " sealed=1\n";
+    const RunResult run = runDriver("peer");
+    EXPECT_EQ(run.status, 0) << run.messages;
+    EXPECT_EQ(run.output, expected) << run.messages;
+    for (int m = 0; m < 4; ++m) {
+        SCOPED_TRACE(methods[m][0]);
+        const std::string n = std::to_string(m);
+        for (const auto& [what, key, plain] : {std::tuple<const char*, const char*, const char*>{"request", "server", ":a>2</"},
+                                               {"answer", "client", ":sum>5</"}}) {
+            const std::string file = std::string(what) + "-" + n + ".xml";
+            std::remove("decrypted.xml");
+            EXPECT_EQ(std::system(("xmlsec1 --decrypt --privkey-pem " + std::string(key) + ".key," + key + ".pem --id-attr:Id EncryptedKey "
+                                   "--output decrypted.xml " + file + " >/dev/null 2>&1").c_str()),
+                      0)
+                << file;
+            EXPECT_NE(testsupport::readBytes("decrypted.xml").find(plain), std::string::npos) << file;
+        }
+    }
+#endif
 }
 
 } // namespace
