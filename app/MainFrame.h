@@ -206,6 +206,7 @@ protected:
     afx_msg void OnRunDemo();
     afx_msg void OnOption();
     afx_msg void OnHelpTopics();
+    afx_msg void OnHelpContext();
     afx_msg void OnNextError();
     afx_msg void OnPrevError();
     afx_msg void OnWebPage();

@@ -117,7 +117,14 @@ void CMainFrame::OnRunDemo() {
     if (!IsBuildRunning()) m_commands.onRunDemo();
 }
 
+// Help Topics opens the guide at its contents, with every page listed again after a search.
 void CMainFrame::OnHelpTopics() {
+    if (m_helpWindow.GetSafeHwnd() && !HelpViewerDrawsPages()) m_helpWindow.ShowContents();
+    else ShowHelpPage("index.html");
+}
+
+// F1: the page of what has the focus.
+void CMainFrame::OnHelpContext() {
     ShowHelpPage(HelpPageForWindow(m_hWndHelpKey ? m_hWndHelpKey : ::GetFocus()));
 }
 

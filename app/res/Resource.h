@@ -162,6 +162,7 @@
 #define ID_NEXT_ERROR 32826
 #define ID_PREV_ERROR 32827
 #define ID_CALL_SERVICE 32828
+#define ID_HELP_CONTEXT 32829
 
 // The tab client's group commands.
 #define ID_TAB_GROUP_FIRST 9155
