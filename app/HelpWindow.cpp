@@ -116,6 +116,8 @@ BOOL CHelpWindow::Create(HWND hWndOwner, std::string& strFailure) {
     s_pfnEditProc = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(m_hWndSearch, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CHelpWindow::SearchFieldProc)));
     ::SendMessageW(m_hWndText, EM_SETEVENTMASK, 0, ENM_LINK);
+    // The text wraps at the view's edge all the same (a horizontal scroll bar turns wrapping off).
+    ::SendMessageW(m_hWndText, EM_SETTARGETDEVICE, 0, 0);
     ::SendMessageW(m_hWndText, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(12, 12));
     Layout();
     return TRUE;
