@@ -75,6 +75,12 @@ void CMainFrame::OnCompileDemo() {
     m_commands.onCompileDemo();
 }
 
+bool CMainFrame::CompileServer(const std::function<void(bool built)>& built) {
+    if (IsBuildRunning()) return false;
+    UseChosenCompiler();
+    return m_commands.compileServer(built);
+}
+
 void CMainFrame::OnNoAction() {}
 
 void CMainFrame::OnProjectProperties() {
