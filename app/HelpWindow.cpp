@@ -3,6 +3,7 @@
 
 #include "app/FramePlacement.h"
 #include "app/HelpPicture.h"
+#include "app/HelpSearch.h"
 #include "app/SystemErrorText.h"
 #include "app/WideText.h"
 #include "toolkit/common/LoadedModule.h"
@@ -19,8 +20,8 @@ std::wstring Wide(const std::string& strUtf8) {
 }
 
 const char* const s_lpszClassName = "KelvaneHelpWindow";
-const int s_nTopicsWidth = 220;
-const UINT s_nTopicsID = 1, s_nTextID = 2;
+const int s_nTopicsWidth = 220, s_nBarHeight = 32;
+WNDPROC s_pfnEditProc = nullptr;
 
 // The whole file; FALSE with the cause.
 BOOL ReadWholeFile(const std::string& strPath, std::string& strText, std::string& strFailure) {
@@ -85,14 +86,23 @@ BOOL CHelpWindow::Create(HWND hWndOwner, std::string& strFailure) {
     }
     m_hWndTopics = ::CreateWindowExA(WS_EX_CLIENTEDGE, "LISTBOX", nullptr,
                                      WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0, 0, 0, 0,
-                                     m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(s_nTopicsID)),
+                                     m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(idTopics)),
                                      ::GetModuleHandleA(nullptr), nullptr);
+    // Pictures keep their size: one wider than the view scrolls it sideways.
     m_hWndText = ::CreateWindowExW(WS_EX_CLIENTEDGE, lpszRichEdit, nullptr,
-                                   WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 0, 0,
-                                   0, 0, m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(s_nTextID)),
+                                   WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+                                   0, 0, 0, 0, m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(idText)),
                                    ::GetModuleHandleA(nullptr), nullptr);
+    const auto child = [this](DWORD dwExStyle, const char* lpszClass, const char* lpszText, DWORD dwStyle, UINT nID) {
+        return ::CreateWindowExA(dwExStyle, lpszClass, lpszText, WS_CHILD | WS_VISIBLE | WS_TABSTOP | dwStyle, 0, 0, 0, 0, m_hWnd,
+                                 reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), ::GetModuleHandleA(nullptr), nullptr);
+    };
+    m_hWndBack = child(0, "BUTTON", "< &Back", BS_PUSHBUTTON | WS_DISABLED, idBack);
+    const HWND hWndContents = child(0, "BUTTON", "&Contents", BS_PUSHBUTTON, idContents);
+    m_hWndSearch = child(WS_EX_CLIENTEDGE, "EDIT", "", ES_AUTOHSCROLL, idSearch);
+    const HWND hWndFind = child(0, "BUTTON", "&Search", BS_PUSHBUTTON, idFind);
     if (hWndOwner) PlaceOverFrameWorkArea(m_hWnd, hWndOwner);
-    if (!m_hWndTopics || !m_hWndText) {
+    if (!m_hWndTopics || !m_hWndText || !m_hWndBack || !hWndContents || !m_hWndSearch || !hWndFind) {
         strFailure = "the help window's views cannot be made: " + SystemErrorText(::GetLastError());
         ::DestroyWindow(m_hWnd);
         return FALSE;
@@ -101,8 +111,14 @@ BOOL CHelpWindow::Create(HWND hWndOwner, std::string& strFailure) {
     metrics.cbSize = sizeof(metrics);
     if (::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
         m_hFont = ::CreateFontIndirectA(&metrics.lfMessageFont);
-    ::SendMessageA(m_hWndTopics, WM_SETFONT, reinterpret_cast<WPARAM>(m_hFont ? m_hFont : ::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+    for (HWND hWndChild : {m_hWndTopics, m_hWndBack, hWndContents, m_hWndSearch, hWndFind})
+        ::SendMessageA(hWndChild, WM_SETFONT, reinterpret_cast<WPARAM>(m_hFont ? m_hFont : ::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+    // Enter in the search field searches, as the button does.
+    s_pfnEditProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(m_hWndSearch, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CHelpWindow::SearchFieldProc)));
     ::SendMessageW(m_hWndText, EM_SETEVENTMASK, 0, ENM_LINK);
+    // The text wraps at the view's edge all the same (a horizontal scroll bar turns wrapping off).
+    ::SendMessageW(m_hWndText, EM_SETTARGETDEVICE, 0, 0);
     ::SendMessageW(m_hWndText, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(12, 12));
     Layout();
     return TRUE;
@@ -125,18 +141,100 @@ void CHelpWindow::FillTopics() {
             if (!bListed) m_topics.emplace_back(strPage, run.strText);
         }
     }
-    for (const auto& topic : m_topics)
-        ::SendMessageW(m_hWndTopics, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(topic.second).c_str()));
+    ListPages(m_topics);
+}
+
+// The list beside the view holds these pages, each by its title; an entry without a page is a line
+// of its own that leads nowhere.
+void CHelpWindow::ListPages(const std::vector<std::pair<std::string, std::string>>& pages) {
+    m_listed.clear();
+    ::SendMessageA(m_hWndTopics, LB_RESETCONTENT, 0, 0);
+    for (const auto& page : pages) {
+        m_listed.push_back(page.first);
+        ::SendMessageW(m_hWndTopics, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(page.second).c_str()));
+    }
 }
 
 BOOL CHelpWindow::ShowPage(HWND hWndOwner, const std::string& strFolder, const std::string& strPage,
                            std::string& strFailure) {
+    const std::string strBefore = m_hWnd ? m_strPage : std::string();
+    if (!Display(hWndOwner, strFolder, strPage, strFailure)) return FALSE;
+    if (!strBefore.empty() && strBefore != m_strPage) m_history.push_back(strBefore);
+    UpdateBack();
+    return TRUE;
+}
+
+BOOL CHelpWindow::Back() {
+    if (m_history.empty()) return FALSE;
+    const std::string strPage = m_history.back();
+    std::string strFailure;
+    if (!Display(nullptr, m_strFolder, strPage, strFailure)) {
+        ::MessageBoxA(m_hWnd, strFailure.c_str(), "Kelvane Help", MB_ICONERROR);
+        return FALSE;
+    }
+    m_history.pop_back();
+    UpdateBack();
+    return TRUE;
+}
+
+void CHelpWindow::UpdateBack() {
+    ::EnableWindow(m_hWndBack, !m_history.empty());
+}
+
+void CHelpWindow::ShowContents() {
+    if (!m_hWnd) return;
+    ListPages(m_topics);
+    Follow("index.html");
+}
+
+// Every page of the guide, those of the contents first in their order, read once for the search.
+void CHelpWindow::ReadSearchTexts() {
+    if (!m_searchPages.empty()) return;
+    std::vector<std::string> files;
+    for (const auto& topic : m_topics) files.push_back(topic.first);
+    std::vector<std::string> others;
+    WIN32_FIND_DATAA found{};
+    const HANDLE hFind = ::FindFirstFileA((m_strFolder + "*.html").c_str(), &found);
+    if (hFind != INVALID_HANDLE_VALUE) {
+        do {
+            if (std::find(files.begin(), files.end(), found.cFileName) == files.end()) others.emplace_back(found.cFileName);
+        } while (::FindNextFileA(hFind, &found));
+        ::FindClose(hFind);
+    }
+    std::sort(others.begin(), others.end());
+    files.insert(files.end(), others.begin(), others.end());
+    for (const std::string& strFile : files) {
+        std::string strHtml, strFailure;
+        if (!ReadWholeFile(m_strFolder + strFile, strHtml, strFailure)) continue;
+        const CHelpPage page = ReadHelpPage(strHtml);
+        m_searchPages.emplace_back(strFile, page.strTitle);
+        m_searchTexts.push_back(HelpPageSearchText(page));
+    }
+}
+
+void CHelpWindow::Search(const std::string& strQuery) {
+    if (!m_hWnd) return;
+    ReadSearchTexts();
+    std::vector<std::pair<std::string, std::string>> pages;
+    for (size_t nPage : FindHelpPages(m_searchTexts, strQuery)) pages.push_back(m_searchPages[nPage]);
+    if (pages.empty()) {
+        ListPages({{std::string(), "No page holds \"" + strQuery + "\""}});
+        return;
+    }
+    ListPages(pages);
+    Follow(pages.front().first);
+}
+
+BOOL CHelpWindow::Display(HWND hWndOwner, const std::string& strFolder, const std::string& strPage,
+                          std::string& strFailure) {
     const std::string strFile = strPage.substr(0, strPage.find('#'));
     std::string strHtml;
     if (!ReadWholeFile(strFolder + strFile, strHtml, strFailure)) return FALSE;
     if (!m_hWnd && !Create(hWndOwner, strFailure)) return FALSE;
     if (m_strFolder != strFolder || m_topics.empty()) {
         m_strFolder = strFolder;
+        m_searchPages.clear();
+        m_searchTexts.clear();
         FillTopics();
     }
     const CHelpPage page = ReadHelpPage(strHtml);
@@ -144,8 +242,8 @@ BOOL CHelpWindow::ShowPage(HWND hWndOwner, const std::string& strFolder, const s
     Render(page);
     ::SetWindowTextW(m_hWnd, Wide("Kelvane Help - " + page.strTitle).c_str());
     int nTopic = -1;
-    for (size_t i = 0; i < m_topics.size(); ++i)
-        if (m_topics[i].first == strFile) nTopic = static_cast<int>(i);
+    for (size_t i = 0; i < m_listed.size(); ++i)
+        if (m_listed[i] == strFile) nTopic = static_cast<int>(i);
     ::SendMessageA(m_hWndTopics, LB_SETCURSEL, static_cast<WPARAM>(nTopic), 0);
     ::ShowWindow(m_hWnd, ::IsIconic(m_hWnd) ? SW_RESTORE : SW_SHOW);
     ::SetForegroundWindow(m_hWnd);
@@ -212,10 +310,7 @@ BOOL CHelpWindow::InsertPicture(const std::string& strSource, std::string& strFa
     std::string strPath = m_strFolder + strSource;
     for (char& c : strPath)
         if (c == '/') c = '\\';
-    RECT rcView{};
-    ::GetClientRect(m_hWndText, &rcView);
-    const int nMaxWidth = std::max(200, static_cast<int>(rcView.right) - 40);
-    const std::string strRtf = HelpPictureRtf(strPath, nMaxWidth, strFailure);
+    const std::string strRtf = HelpPictureRtf(strPath, 0, strFailure);
     if (strRtf.empty()) return FALSE;
     const LRESULT nBefore = ::SendMessageW(m_hWndText, WM_GETTEXTLENGTH, 0, 0);
     ::SendMessageW(m_hWndText, EM_SETSEL, static_cast<WPARAM>(-1), -1);
@@ -310,8 +405,40 @@ BOOL CHelpWindow::Follow(const std::string& strTarget) {
 void CHelpWindow::Layout() {
     RECT rcClient{};
     ::GetClientRect(m_hWnd, &rcClient);
-    ::MoveWindow(m_hWndTopics, 0, 0, s_nTopicsWidth, rcClient.bottom, TRUE);
-    ::MoveWindow(m_hWndText, s_nTopicsWidth + 4, 0, rcClient.right - s_nTopicsWidth - 4, rcClient.bottom, TRUE);
+    const int nButtonTop = 4, nButtonHeight = s_nBarHeight - 8;
+    ::MoveWindow(m_hWndBack, 4, nButtonTop, 72, nButtonHeight, TRUE);
+    ::MoveWindow(::GetDlgItem(m_hWnd, idContents), 80, nButtonTop, 80, nButtonHeight, TRUE);
+    ::MoveWindow(m_hWndSearch, s_nTopicsWidth + 4, nButtonTop, 240, nButtonHeight, TRUE);
+    ::MoveWindow(::GetDlgItem(m_hWnd, idFind), s_nTopicsWidth + 248, nButtonTop, 72, nButtonHeight, TRUE);
+    const int nBelow = std::max(0, static_cast<int>(rcClient.bottom) - s_nBarHeight);
+    ::MoveWindow(m_hWndTopics, 0, s_nBarHeight, s_nTopicsWidth, nBelow, TRUE);
+    ::MoveWindow(m_hWndText, s_nTopicsWidth + 4, s_nBarHeight, rcClient.right - s_nTopicsWidth - 4, nBelow, TRUE);
+}
+
+void CHelpWindow::OnControl(UINT nID, UINT nCode) {
+    if (nID == idTopics && nCode == LBN_SELCHANGE) {
+        const LRESULT nTopic = ::SendMessageA(m_hWndTopics, LB_GETCURSEL, 0, 0);
+        if (nTopic >= 0 && static_cast<size_t>(nTopic) < m_listed.size() && !m_listed[static_cast<size_t>(nTopic)].empty())
+            Follow(m_listed[static_cast<size_t>(nTopic)]);
+    } else if (nCode == BN_CLICKED && nID == idBack) {
+        Back();
+    } else if (nCode == BN_CLICKED && nID == idContents) {
+        ShowContents();
+    } else if (nCode == BN_CLICKED && nID == idFind) {
+        std::wstring strQuery(static_cast<size_t>(::GetWindowTextLengthW(m_hWndSearch)) + 1, L'\0');
+        strQuery.resize(static_cast<size_t>(::GetWindowTextW(m_hWndSearch, &strQuery[0], static_cast<int>(strQuery.size()))));
+        Search(NarrowText(strQuery, CP_UTF8));
+    }
+}
+
+LRESULT CALLBACK CHelpWindow::SearchFieldProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN && wParam == VK_RETURN) {
+        ::SendMessageA(::GetParent(hWnd), WM_COMMAND, MAKEWPARAM(idFind, BN_CLICKED), 0);
+        return 0;
+    }
+    if (message == WM_CHAR && wParam == '\r') return 0;   // no beep for the Enter taken above
+    if (message == WM_GETDLGCODE) return ::CallWindowProcA(s_pfnEditProc, hWnd, message, wParam, lParam) | DLGC_WANTALLKEYS;
+    return ::CallWindowProcA(s_pfnEditProc, hWnd, message, wParam, lParam);
 }
 
 LRESULT CHelpWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -320,10 +447,7 @@ LRESULT CHelpWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (m_hWndText) Layout();
         return 0;
     case WM_COMMAND:
-        if (LOWORD(wParam) == s_nTopicsID && HIWORD(wParam) == LBN_SELCHANGE) {
-            const LRESULT nTopic = ::SendMessageA(m_hWndTopics, LB_GETCURSEL, 0, 0);
-            if (nTopic >= 0 && static_cast<size_t>(nTopic) < m_topics.size()) Follow(m_topics[static_cast<size_t>(nTopic)].first);
-        }
+        OnControl(LOWORD(wParam), HIWORD(wParam));
         return 0;
     case WM_NOTIFY: {
         const auto* pLink = reinterpret_cast<const ENLINK*>(lParam);
@@ -338,9 +462,13 @@ LRESULT CHelpWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_NCDESTROY:
-        m_hWnd = m_hWndTopics = m_hWndText = nullptr;
+        m_hWnd = m_hWndTopics = m_hWndText = m_hWndBack = m_hWndSearch = nullptr;
         m_topics.clear();
         m_links.clear();
+        m_listed.clear();
+        m_history.clear();
+        m_searchPages.clear();
+        m_searchTexts.clear();
         break;
     default: break;
     }

@@ -52,6 +52,9 @@ public:
     BOOL SaveSolution(const CProjectRecord& project);
     const CProjectRecord* GetProject() const { return m_commands.project(); }
     CProjectCommands& GetProjectCommands() { return m_commands; }
+    // Builds the project's own server with the chosen compiler, as Compile Demo builds the demo;
+    // false when no build started (one is running, or the compiler is not there: the Output pane says).
+    bool CompileServer(const std::function<void(bool built)>& built);
 
     // the user's "Kelvane\config.ini" into the Auto flag, the compiler path and the XML catalog, which
     // fetching then uses.
@@ -207,6 +210,7 @@ protected:
     afx_msg void OnRunDemo();
     afx_msg void OnOption();
     afx_msg void OnHelpTopics();
+    afx_msg void OnHelpContext();
     afx_msg void OnNextError();
     afx_msg void OnPrevError();
     afx_msg void OnWebPage();

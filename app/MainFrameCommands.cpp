@@ -76,6 +76,12 @@ void CMainFrame::OnCompileDemo() {
     m_commands.onCompileDemo();
 }
 
+bool CMainFrame::CompileServer(const std::function<void(bool built)>& built) {
+    if (IsBuildRunning()) return false;
+    UseChosenCompiler();
+    return m_commands.compileServer(built);
+}
+
 void CMainFrame::OnNoAction() {}
 
 void CMainFrame::OnProjectProperties() {
@@ -118,7 +124,14 @@ void CMainFrame::OnRunDemo() {
     if (!IsBuildRunning()) m_commands.onRunDemo();
 }
 
+// Help Topics opens the guide at its contents, with every page listed again after a search.
 void CMainFrame::OnHelpTopics() {
+    if (m_helpWindow.GetSafeHwnd() && !HelpViewerDrawsPages()) m_helpWindow.ShowContents();
+    else ShowHelpPage("index.html");
+}
+
+// F1: the page of what has the focus.
+void CMainFrame::OnHelpContext() {
     ShowHelpPage(HelpPageForWindow(m_hWndHelpKey ? m_hWndHelpKey : ::GetFocus()));
 }
 

@@ -44,6 +44,8 @@ BEGIN_MESSAGE_MAP(CServiceCallWindow, CDialog)
     ON_CONTROL(LBN_DBLCLK, IDC_CALL_HISTORY, OnHistoryDoubleClicked)
     ON_LBN_SELCHANGE(IDC_CALL_PROBLEMS, OnProblemChosen)
     ON_BN_CLICKED(IDC_CALL_MOCK, OnMockClicked)
+    ON_BN_CLICKED(IDC_CALL_SERVER, OnServerClicked)
+    ON_MESSAGE(WM_SERVER_BUILT, OnServerBuilt)
     ON_MESSAGE(WM_CALL_FINISHED, OnCallFinished)
     ON_WM_TIMER()
     ON_WM_SIZE()
@@ -440,22 +442,28 @@ void CServiceCallWindow::SaveSettings() {
     if (!SettingsStore().save(m_settings, strFailure)) ShowErrorBox(this, ("The call settings were not saved: " + strFailure).c_str());
 }
 
-void CServiceCallWindow::StartOrStopMock() {
-    if (m_mock.IsStarted()) {
-        m_mock.Stop();
-        KillTimer(timerMock);
-        LeaveMockEndpoint();
-        ShowMockState();
-        return;
-    }
-    const CProjectRecord* pProject = m_pFrame ? m_pFrame->GetProject() : nullptr;
-    if (!pProject) return;
+void CServiceCallWindow::StopServed() {
+    m_mock.Stop();
+    KillTimer(timerMock);
+    LeaveMockEndpoint();
+    ShowMockState();
+}
+
+int CServiceCallWindow::ServePort() {
     const int nPort = std::atoi(ControlText(IDC_CALL_MOCK_PORT).c_str());
+    if (nPort >= 0 && nPort <= 65535) return nPort;
+    SetDlgItemText(IDC_CALL_MOCK_STATE, "The port is a number from 0 (any free port) to 65535.");
+    return -1;
+}
+
+void CServiceCallWindow::StartOrStopMock() {
+    const bool bMockRuns = m_mock.IsStarted() && m_mock.GetKind() == CMockService::mockDemo;
+    if (m_mock.IsStarted()) StopServed();
+    const CProjectRecord* pProject = m_pFrame ? m_pFrame->GetProject() : nullptr;
+    if (bMockRuns || !pProject || m_bBuildingServer) return;
+    const int nPort = ServePort();
     std::string strFailure;
-    if (nPort < 0 || nPort > 65535) {
-        SetDlgItemText(IDC_CALL_MOCK_STATE, "The port is a number from 0 (any free port) to 65535.");
-        return;
-    }
+    if (nPort < 0) return;
     if (!m_mock.Start(demoProduct(*pProject), nPort, joinProjectPath(pProject->location, pProject->name + "_mock.log"), strFailure)) {
         SetDlgItemText(IDC_CALL_MOCK_STATE, strFailure.c_str());
         return;
@@ -464,26 +472,58 @@ void CServiceCallWindow::StartOrStopMock() {
     ShowMockState();
 }
 
+void CServiceCallWindow::StartOrStopServer() {
+    const bool bServerRuns = m_mock.IsStarted() && m_mock.GetKind() == CMockService::projectServer;
+    if (m_mock.IsStarted()) StopServed();
+    if (bServerRuns || m_bBuildingServer || !m_pFrame || !m_pFrame->GetProject() || ServePort() < 0) return;
+    // The build's end comes to the window, if it is still there, as a message.
+    const HWND hWnd = m_hWnd;
+    m_bBuildingServer = m_pFrame->CompileServer(
+        [hWnd](bool bBuilt) { if (::IsWindow(hWnd)) ::PostMessageA(hWnd, WM_SERVER_BUILT, bBuilt, 0); });
+    SetDlgItemText(IDC_CALL_MOCK_STATE, m_bBuildingServer ? "The project's server is being built (see the Output pane)..."
+                                                          : "The project's server cannot be built: see the Output pane.");
+}
+
+LRESULT CServiceCallWindow::OnServerBuilt(WPARAM wParam, LPARAM) {
+    m_bBuildingServer = FALSE;
+    const CProjectRecord* pProject = m_pFrame ? m_pFrame->GetProject() : nullptr;
+    const int nPort = ServePort();
+    std::string strFailure;
+    if (!wParam || !pProject) {
+        SetDlgItemText(IDC_CALL_MOCK_STATE, "The project's server was not built: see the Output pane.");
+    } else if (nPort >= 0 && !m_mock.StartServer(serverProduct(*pProject), nPort,
+                                                  joinProjectPath(pProject->location, pProject->name + "_server.log"), strFailure)) {
+        SetDlgItemText(IDC_CALL_MOCK_STATE, strFailure.c_str());
+    } else if (nPort >= 0) {
+        SetTimer(timerMock, 200, nullptr);
+        ShowMockState();
+    }
+    return 0;
+}
+
 void CServiceCallWindow::ShowMockState() {
     std::string strState;
     DWORD nExitCode = 0;
+    const std::string strWhat = m_mock.GetKind() == CMockService::mockDemo ? "The mock service" : "The project's server";
     if (!m_mock.IsStarted()) {
-        strState = "The mock service is stopped.";
+        strState = strWhat + " is stopped.";
     } else if (m_mock.HasEnded(nExitCode)) {
-        strState = "The mock service ended with code " + std::to_string(nExitCode) + " (see " + m_mock.LogPath() + ").";
+        strState = strWhat + " ended with code " + std::to_string(nExitCode) + " (see " + m_mock.LogPath() + ").";
         m_mock.Stop();
         KillTimer(timerMock);
         LeaveMockEndpoint();
     } else if (const int nPort = m_mock.ServingPort()) {
         // Still watched while it serves: a mock that dies is told, not left looking alive.
-        strState = "The mock service answers on http://127.0.0.1:" + std::to_string(nPort) + "/";
+        strState = strWhat + " answers on http://127.0.0.1:" + std::to_string(nPort) + "/";
         UseMockEndpoint(nPort);
     } else {
-        strState = "The mock service is starting...";
+        strState = strWhat + " is starting...";
     }
     // The timer repeats the same words while it serves; setting them again would only flicker.
     if (ControlText(IDC_CALL_MOCK_STATE) != strState) SetDlgItemText(IDC_CALL_MOCK_STATE, strState.c_str());
-    SetDlgItemText(IDC_CALL_MOCK, m_mock.IsStarted() ? "Stop &Mock Service" : "Start &Mock Service");
+    const bool bStarted = m_mock.IsStarted() != FALSE;
+    SetDlgItemText(IDC_CALL_MOCK, bStarted && m_mock.GetKind() == CMockService::mockDemo ? "Stop &Mock Service" : "Start &Mock Service");
+    SetDlgItemText(IDC_CALL_SERVER, bStarted && m_mock.GetKind() == CMockService::projectServer ? "Stop Ser&ver" : "Start Ser&ver");
 }
 
 // The mock answers at the port's own path on its port: the request goes there until it stops.

@@ -25,7 +25,7 @@ class CMainFrame;
 
 class CServiceCallWindow : public CDialog {
 public:
-    enum { WM_CALL_FINISHED = WM_APP + 0x140, timerMock = 1 };
+    enum { WM_CALL_FINISHED = WM_APP + 0x140, WM_SERVER_BUILT, timerMock = 1 };
 
     CServiceCallWindow();
     ~CServiceCallWindow() override;
@@ -46,6 +46,9 @@ public:
     // The history entry (newest last) back into the window: port, operation, endpoint, request.
     BOOL Reopen(int nEntry);
     void StartOrStopMock();
+    // Builds the project's own server from its skeleton (the Output pane shows the build) and starts
+    // it, in the mock's place; or stops it.
+    void StartOrStopServer();
 
     // ---- What the window shows.
     CKLVSyntaxEditCtrl& RequestEditor() { return m_request; }
@@ -80,6 +83,8 @@ protected:
     afx_msg void OnHistoryDoubleClicked();
     afx_msg void OnProblemChosen();
     afx_msg void OnMockClicked() { StartOrStopMock(); }
+    afx_msg void OnServerClicked() { StartOrStopServer(); }
+    afx_msg LRESULT OnServerBuilt(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCallFinished(WPARAM wParam, LPARAM lParam);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -96,6 +101,10 @@ private:
     void ClearProblemMarks();
     void SetSending(BOOL bSending);
     void ShowMockState();
+    void StopServed();
+    // The port the served program is to listen on, from its field; -1, said in the state line, when
+    // the field holds no port.
+    int ServePort();
     void UseMockEndpoint(int nPort);
     void LeaveMockEndpoint();
     const CCallPort* CurrentPort() const;
@@ -117,6 +126,7 @@ private:
     CallSettings m_settings;
     SecretProtection m_protection;
     CMockService m_mock;
+    BOOL m_bBuildingServer = FALSE;
     std::string m_strMockEndpoint;         // the mock's, while the endpoint field shows it
     std::string m_strEndpointBeforeMock;
     CSize m_szLeast{0, 0};   // the window's size as its template made it: it grows, never shrinks below

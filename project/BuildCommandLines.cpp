@@ -67,12 +67,27 @@ std::string libraryCompileLine(const CProjectRecord& project, const std::string&
            productPath(project, "S.lib") + " " + productPath(project, "S.obj") + " ";
 }
 
-std::string demoCompileLine(const CProjectRecord& project, const std::string& vcvars)
+namespace {
+
+// A console program of the project: its source linked with the library's.
+std::string programCompileLine(const CProjectRecord& project, const std::string& vcvars, const char* program, const char* source)
 {
     return compilerHead(vcvars, "", project.location) + "/D \"WIN32\" /D\"_DEBUG\" /D\"_CONSOLE\"  /D\"MBCS\" /Fe" +
-           productPath(project, "_demo.exe") + " " + productPath(project, "_api.c") + " " +
-           productPath(project, "_api_demo.c") + "  /link /nologo /subsystem:console /incremental:no /machine:I386 " +
+           productPath(project, program) + " " + productPath(project, "_api.c") + " " +
+           productPath(project, source) + "  /link /nologo /subsystem:console /incremental:no /machine:I386 " +
            libraryPaths(project.location);
+}
+
+}  // namespace
+
+std::string demoCompileLine(const CProjectRecord& project, const std::string& vcvars)
+{
+    return programCompileLine(project, vcvars, "_demo.exe", "_api_demo.c");
+}
+
+std::string serverCompileLine(const CProjectRecord& project, const std::string& vcvars)
+{
+    return programCompileLine(project, vcvars, "_server.exe", "_server.c");
 }
 
 // The mingw-w64 lines run in the project folder and name its files relative
@@ -117,12 +132,26 @@ std::vector<CBuildStep> gccLibrarySteps(const CProjectRecord& project, const std
     return {CBuildStep{compile}, CBuildStep{{archiverBeside(gcc), "rcs", name + "S.lib", name + "S.obj"}}};
 }
 
-std::vector<CBuildStep> gccDemoSteps(const CProjectRecord& project, const std::string& gcc)
+namespace {
+
+std::vector<CBuildStep> gccProgramSteps(const CProjectRecord& project, const std::string& gcc, const char* program, const char* source)
 {
     std::vector<std::string> compile = gccHead(gcc);
-    compile.insert(compile.end(), {"-o", project.name + "_demo.exe", project.name + "_api.c", project.name + "_api_demo.c"});
+    compile.insert(compile.end(), {"-o", project.name + program, project.name + "_api.c", project.name + source});
     addLinkLibraries(compile);
     return {CBuildStep{compile}};
+}
+
+}  // namespace
+
+std::vector<CBuildStep> gccDemoSteps(const CProjectRecord& project, const std::string& gcc)
+{
+    return gccProgramSteps(project, gcc, "_demo.exe", "_api_demo.c");
+}
+
+std::vector<CBuildStep> gccServerSteps(const CProjectRecord& project, const std::string& gcc)
+{
+    return gccProgramSteps(project, gcc, "_server.exe", "_server.c");
 }
 
 std::vector<std::string> libraryProducts(const CProjectRecord& project)
@@ -139,6 +168,11 @@ std::vector<std::string> libraryProducts(const CProjectRecord& project)
 std::string demoProduct(const CProjectRecord& project)
 {
     return joinProjectPath(project.location, project.name + "_demo.exe");
+}
+
+std::string serverProduct(const CProjectRecord& project)
+{
+    return joinProjectPath(project.location, project.name + "_server.exe");
 }
 
 std::string makeRulesCopyLine(const std::string& appFolder, const std::string& location, bool windows)

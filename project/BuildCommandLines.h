@@ -18,12 +18,15 @@ struct CProjectRecord;
 // The DLL line (library type 0) or the static-library line (any other).
 std::string libraryCompileLine(const CProjectRecord& project, const std::string& vcvars);
 std::string demoCompileLine(const CProjectRecord& project, const std::string& vcvars);
+// The project's own server, built as the demo is, from its skeleton "NAME_server.c".
+std::string serverCompileLine(const CProjectRecord& project, const std::string& vcvars);
 // The same builds with a mingw-w64 gcc at the path given, run in the
 // project folder: the DLL with its import library, or the object and the
 // static library made from it by the archiver beside the compiler; the demo
 // linked statically.
 std::vector<CBuildStep> gccLibrarySteps(const CProjectRecord& project, const std::string& gcc);
 std::vector<CBuildStep> gccDemoSteps(const CProjectRecord& project, const std::string& gcc);
+std::vector<CBuildStep> gccServerSteps(const CProjectRecord& project, const std::string& gcc);
 // The archiver of the compiler at the path: "gcc" and what follows it in
 // the file name become "ar", the extension kept.
 std::string archiverBeside(const std::string& gcc);
@@ -31,6 +34,7 @@ std::string archiverBeside(const std::string& gcc);
 // are deleted, joined to the folder with the system's separator.
 std::vector<std::string> libraryProducts(const CProjectRecord& project);
 std::string demoProduct(const CProjectRecord& project);
+std::string serverProduct(const CProjectRecord& project);
 
 // Copies "<appdir>make/Make.rules" into the project folder: xcopy for
 // Windows, cp elsewhere.

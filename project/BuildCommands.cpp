@@ -97,11 +97,16 @@ bool CProjectCommands::start(const std::string& commandLine, const char* success
     return started;
 }
 
-bool CProjectCommands::startCompile(CBuildJob job, const std::string& product)
+bool CProjectCommands::startCompile(CBuildJob job, const std::string& product, const std::function<void(bool built)>& built)
 {
     job.folder = project_->location;
     host_.setOutput("Compiling " + product + "\r\n" + commandText(job));
-    job.finished = [this, product](const CBuildOutcome& outcome) { host_.appendOutput(compileVerdict(outcome, product)); };
+    job.finished = [this, product, built](const CBuildOutcome& outcome) {
+        const std::string verdict = compileVerdict(outcome, product);
+        host_.appendOutput(verdict);
+        if (built)
+            built(verdict == Compiled);
+    };
     if (host_.runBuild(std::move(job)))
         return true;
     host_.appendOutput(NotStarted + std::string(": a build is still running"));
@@ -123,19 +128,30 @@ bool CProjectCommands::onCompile()
     return startCompile(std::move(job), products.front());
 }
 
-bool CProjectCommands::onCompileDemo()
+bool CProjectCommands::compileProgram(const std::string& product, GccSteps gccSteps, CompileLine compileLine,
+                                      const std::function<void(bool built)>& built)
 {
     if (!project_ || !compilerLocated())
         return false;
-    std::remove(demoProduct(*project_).c_str());
+    std::remove(product.c_str());
     if (!onFileSave())
         return false;
     CBuildJob job;
     if (compiler_ == Compiler::MingwGcc)
-        job.steps = gccDemoSteps(*project_, gccPath_);
+        job.steps = gccSteps(*project_, gccPath_);
     else
-        job.shellLine = demoCompileLine(*project_, compilerPath_);
-    return startCompile(std::move(job), demoProduct(*project_));
+        job.shellLine = compileLine(*project_, compilerPath_);
+    return startCompile(std::move(job), product, built);
+}
+
+bool CProjectCommands::onCompileDemo()
+{
+    return project_ && compileProgram(demoProduct(*project_), gccDemoSteps, demoCompileLine);
+}
+
+bool CProjectCommands::compileServer(const std::function<void(bool built)>& built)
+{
+    return project_ && compileProgram(serverProduct(*project_), gccServerSteps, serverCompileLine, built);
 }
 
 bool CProjectCommands::onRunDemo()

@@ -7,9 +7,11 @@
 
 #include "generator/emit/GeneratorRun.h"
 #include "generator/emit/RunSteps.h"
+#include "generator/emit/ServerSkeleton.h"
 #include "generator/model/OperationWalk.h"
 #include "project/ProjectFiles.h"
 #include "project/ProjectHost.h"
+#include "project/ServedDocuments.h"
 #include "project/SolutionFile.h"
 #include "schema/SchemaParserException.h"
 #include "wsdl/WsdlException.h"
@@ -17,6 +19,7 @@
 #include "xml/XmlPullParserException.h"
 
 #include <exception>
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
@@ -115,6 +118,7 @@ bool CProjectCommands::onGenerateCode()
         run.writeHeader(next.header);
         run.writeSource(next.source);
         run.writeDemo(next.demo);
+        writeServerFiles(run);
         return true;
     });
     if (!generated)
@@ -181,6 +185,26 @@ bool CProjectCommands::generateFiles(const DocumentWriter& writeFile, DocumentWr
     if (generated)
         host_.appendOutput(Generated);
     return generated;
+}
+
+void CProjectCommands::writeServerFiles(const CGeneratorRun& run)
+{
+    const std::string skeleton = joinProjectPath(project_->location, project_->name + "_server.c");
+    std::error_code error;
+    if (!std::filesystem::exists(skeleton, error) && !writeDocumentFile(skeleton, [&](std::ostream& stream) {
+            CTextBuffer text(stream);
+            run.writeServer(text);
+        }))
+        host_.appendOutput("The server's skeleton " + skeleton + " could not be written.\r\n");
+    const std::vector<CGeneratorRun::CReadDocument> documents = run.serviceDocuments();
+    std::vector<CServedCopy> copies;
+    std::string failure;
+    const DocumentWriter write = [](const std::string& path, const std::function<void(std::ostream&)>& text) {
+        return writeDocumentFile(path, text);
+    };
+    if (!layOutServedDocuments(documents, project_->name, copies, failure) ||
+        !stageServedDocuments(project_->location, write, servedDocumentsFolder(project_->name), copies, failure))
+        host_.appendOutput("The documents the server serves could not be copied: " + failure + "\r\n");
 }
 
 std::unique_ptr<CGeneratorRun> CProjectCommands::takeFinishedRun()

@@ -79,6 +79,9 @@ public:
     // nothing was started.
     bool onCompile();
     bool onCompileDemo();
+    // Builds the project's own server from its skeleton as Compile Demo
+    // builds the demo; built is told whether it was, once the build ended.
+    bool compileServer(const std::function<void(bool built)>& built);
     // Runs the demo with its output in the output pane and its exit code
     // last. False when there is no demo or it could not be started.
     bool onRunDemo();
@@ -116,7 +119,16 @@ private:
     bool compilerLocated();
     bool start(const std::string& commandLine, const char* success, const char* failure);
     // Starts a compile whose product is the file at product.
-    bool startCompile(CBuildJob job, const std::string& product);
+    bool startCompile(CBuildJob job, const std::string& product, const std::function<void(bool built)>& built = nullptr);
+    // Compiles a console program of the project (the demo, the server) into product.
+    using GccSteps = std::vector<CBuildStep> (*)(const CProjectRecord&, const std::string&);
+    using CompileLine = std::string (*)(const CProjectRecord&, const std::string&);
+    bool compileProgram(const std::string& product, GccSteps gccSteps, CompileLine compileLine,
+                        const std::function<void(bool built)>& built = nullptr);
+    // The skeleton of the project's own server (written once: the user fills
+    // it in) and the copies of the documents it serves (written anew); the
+    // output pane says what could not be written.
+    void writeServerFiles(const CGeneratorRun& run);
 
     CProjectHost& host_;
     std::unique_ptr<CProjectRecord> project_;

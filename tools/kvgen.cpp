@@ -16,7 +16,7 @@
 #include "tools/kvgen/CommandLineHost.h"
 #include "tools/kvgen/KvgenArguments.h"
 #include "tools/kvgen/ProjectStaging.h"
-#include "tools/kvgen/ServedDocuments.h"
+#include "project/ServedDocuments.h"
 #include "tools/kvgen/ServiceListing.h"
 
 #include <cstdlib>
@@ -149,7 +149,7 @@ int generate(const KvgenArguments& args, const std::string& appFolder)
     std::string notCopied;
     if (generated && !host.failed() && run &&
         (!layOutServedDocuments(documents, commands.project()->name, copies, notCopied) ||
-         !stageServedDocuments(staging, servedDocumentsFolder(commands.project()->name), copies, notCopied))) {
+         !stageServedDocuments(staging.folder(), stage, servedDocumentsFolder(commands.project()->name), copies, notCopied))) {
         std::cerr << "kvgen: " << notCopied << "\n";
         return Failed;
     }

@@ -86,6 +86,7 @@
 #define IDC_CALL_WSSE_USER 1128
 #define IDC_CALL_TIMEOUT 1129
 #define IDC_CALL_CA_NOTE 1130
+#define IDC_CALL_SERVER 1131
 
 // Docking panes.
 #define IDP_SOLUTION_EXPLORER 701
@@ -163,6 +164,7 @@
 #define ID_NEXT_ERROR 32826
 #define ID_PREV_ERROR 32827
 #define ID_CALL_SERVICE 32828
+#define ID_HELP_CONTEXT 32829
 
 // The tab client's group commands.
 #define ID_TAB_GROUP_FIRST 9155

@@ -96,8 +96,9 @@ TEST_F(HelpWindowTest, LinksLeadFromPageToPage) {
     EXPECT_FALSE(window.FollowLink(links.size() + 5));
 }
 
-// A page's pictures are shown as pictures, one embedded object each, no wider than the view;
-// their descriptions no longer stand in their place.
+// A page's pictures are shown as pictures, one embedded object each, at their own size: one wider
+// than the view scrolls it sideways while the text still wraps at its edge. Their descriptions no
+// longer stand in their place.
 TEST_F(HelpWindowTest, APagesPicturesAreShownAsPictures) {
     WithoutViewer();
     Frame().ShowHelpPage("first-project.html");
@@ -109,6 +110,22 @@ TEST_F(HelpWindowTest, APagesPicturesAreShownAsPictures) {
     ASSERT_TRUE(::SendMessageW(hText, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&pOle)) && pOle);
     EXPECT_EQ(pOle->GetObjectCount(), 3);
     pOle->Release();
+    // The frame's pictures are 1000 pixels wide, more than the view.
+    RECT rcView{};
+    ::GetClientRect(hText, &rcView);
+    ASSERT_LT(rcView.right, 1000);
+    SCROLLINFO scroll{};
+    scroll.cbSize = sizeof(scroll);
+    scroll.fMask = SIF_RANGE | SIF_PAGE;
+    ASSERT_TRUE(::GetScrollInfo(hText, SB_HORZ, &scroll));
+    EXPECT_GE(scroll.nMax - scroll.nMin + 1, 1000) << "a picture was shrunk";
+    const auto lineOf = [&](const wchar_t* lpszText) {
+        FINDTEXTEXW find{{0, -1}, lpszText, {0, 0}};
+        const LRESULT nAt = ::SendMessageW(hText, EM_FINDTEXTEXW, FR_DOWN, reinterpret_cast<LPARAM>(&find));
+        EXPECT_GE(nAt, 0) << "not shown";
+        return ::SendMessageW(hText, EM_EXLINEFROMCHAR, 0, nAt);
+    };
+    EXPECT_GT(lineOf(L"ftp address"), lineOf(L"This walk takes")) << "the first paragraph does not wrap";
     EXPECT_TRUE(Record().boxes.empty());
 }
 

@@ -8,6 +8,7 @@
 #include "app/CompilerSearch.h"
 #include "app/QuorlinView.h"
 #include "app/ServiceCallWindow.h"
+#include "app/UserExample.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -79,10 +80,16 @@ TEST_F(ManualPicturesTest, FromFileNewToRunDemo) {
     Frame().m_strGccPath = gcc.c_str();
     Frame().SetWindowPos(nullptr, 0, 0, 1000, 720, SWP_NOZORDER);
     Frame().SetForegroundWindow();
-    const std::string location = Folder() + "calc\\";
-    std::filesystem::create_directory(location);
+    // The paths a user sees: the example's copy in their documents, and a project folder beside it.
+    std::string failure;
+    const std::string wsdl = UserCopyOfExample(Frame().applicationFolder(), Frame().applicationFolder() + "example\\calculator.wsdl", failure);
+    ASSERT_FALSE(wsdl.empty()) << failure;
+    const std::filesystem::path documents = std::filesystem::path(UserExampleFolder()).parent_path();
+    const std::string location = (documents / "calc").string() + "\\";
+    std::filesystem::remove_all(location);
+    std::filesystem::create_directories(location);
     InNextDialog("New Project", [&](CWnd& dlg) {
-        SetControlText(dlg, IDC_WSDL_FILE, (Frame().applicationFolder() + "example\\calculator.wsdl").c_str());
+        SetControlText(dlg, IDC_WSDL_FILE, wsdl.c_str());
         SetControlText(dlg, IDC_NAME, "calc");
         SelectEntry(dlg, IDC_TARGET_PLATFORM, "Windows");
         SetControlText(dlg, IDC_LOCATION, location.c_str());
@@ -119,6 +126,8 @@ TEST_F(ManualPicturesTest, FromFileNewToRunDemo) {
     pCall->Close();
     Frame().ShowHelpPage("first-project.html");
     if (HWND hHelp = Frame().GetHelpWindow().GetSafeHwnd()) Capture(hHelp, "help-window");
+    Frame().SendMessage(WM_COMMAND, ID_FILE_CLOSE_PROJECT);
+    std::filesystem::remove_all(location);
 }
 
 }  // namespace

@@ -574,3 +574,28 @@ TEST_F(ProjectCommandsTest, GenerateMakefileWritesTheMakefileAndCopiesTheRules)
 }
 
 } // namespace
+
+namespace {
+
+// The project's own server can be built from the frame: Generate Code writes its skeleton once
+// (the user fills it in, so a copy there is kept) and, each time, the copies of the documents it
+// serves.
+TEST_F(ProjectCommandsTest, GenerateCodeWritesTheServersSkeletonOnceAndTheDocumentsItServesEachTime)
+{
+    ASSERT_TRUE(commands_.onGenerateCode()) << host_.output;
+    EXPECT_EQ(host_.output, std::string(Started) + Generated);
+    EXPECT_NE(testsupport::readBytes(location_ + "calc_server.c").find("calc_server_start("), std::string::npos);
+    EXPECT_EQ(testsupport::readBytes(location_ + "calc_documents/documents.list"), "calc.wsdl\n");
+    EXPECT_EQ(testsupport::readBytes(location_ + "calc_documents/calc.wsdl"), wsdltest::calculator());
+
+    testsupport::writeBytes(location_ + "calc_server.c", "/* filled in */\n");
+    std::string other = wsdltest::calculator();
+    for (std::string::size_type at; (at = other.find("Add")) != std::string::npos;)
+        other.replace(at, 3, "Mul");
+    testsupport::writeBytes(location_ + "calc.wsdl", other);
+    ASSERT_TRUE(commands_.onGenerateCode()) << host_.output;
+    EXPECT_EQ(testsupport::readBytes(location_ + "calc_server.c"), "/* filled in */\n");
+    EXPECT_EQ(testsupport::readBytes(location_ + "calc_documents/calc.wsdl"), other);
+}
+
+}  // namespace

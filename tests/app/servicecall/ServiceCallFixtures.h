@@ -107,10 +107,12 @@ protected:
         Command(ID_FILE_NEW_PROJECT);
         ASSERT_NE(Frame().GetProject(), nullptr);
         Command(ID_GENERATE_CODE);
-        // The generated sources go to disk as Compile Demo would save them.
+        // The generated sources go to disk as Compile Demo would save them; the example's filled-in
+        // server takes the place of the skeleton Generate Code wrote.
         Command(ID_FILE_SAVE_PROJECT);
         for (const char* lpszFile : {"calculator_server.c", "add.c"})
-            std::filesystem::copy_file(Frame().applicationFolder() + "example\\" + lpszFile, m_strLocation + lpszFile);
+            std::filesystem::copy_file(Frame().applicationFolder() + "example\\" + lpszFile, m_strLocation + lpszFile,
+                                       std::filesystem::copy_options::overwrite_existing);
         ASSERT_TRUE(BuildPrograms()) << OutputText();
     }
     // The demo, and the server and the client the way the demo is built.

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
-#ifndef KELVANE_TOOLS_KVGEN_SERVEDDOCUMENTS_H
-#define KELVANE_TOOLS_KVGEN_SERVEDDOCUMENTS_H
+#ifndef KELVANE_PROJECT_SERVEDDOCUMENTS_H
+#define KELVANE_PROJECT_SERVEDDOCUMENTS_H
 
 #include "generator/emit/GeneratorRun.h"
+#include "project/ProjectFiles.h"
 
 #include <string>
 #include <vector>
-
-class CProjectStaging;
 
 // The copies of the service's documents that the generated server serves,
 // in a folder of the project of their own: laid out as they lay beside each
@@ -25,9 +24,10 @@ struct CServedCopy {
 bool layOutServedDocuments(const std::vector<CGeneratorRun::CReadDocument>& documents, const std::string& project,
                            std::vector<CServedCopy>& copies, std::string& failure);
 
-// Writes the copies and their list into the folder of staging's folder.
-// False, with why in failure, when one cannot be read or written.
-bool stageServedDocuments(CProjectStaging& staging, const std::string& folder, const std::vector<CServedCopy>& copies,
-                          std::string& failure);
+// Writes the copies and their list into the folder of the project's folder
+// root, each file through write. False, with why in failure, when one cannot
+// be read or written.
+bool stageServedDocuments(const std::string& root, const DocumentWriter& write, const std::string& folder,
+                          const std::vector<CServedCopy>& copies, std::string& failure);
 
 #endif

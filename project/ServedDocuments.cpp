@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "tools/kvgen/ServedDocuments.h"
+#include "project/ServedDocuments.h"
 
 #include "net/FetchUri.h"
-#include "tools/kvgen/ProjectStaging.h"
 
 #include <filesystem>
 #include <fstream>
@@ -71,10 +70,10 @@ bool layOutServedDocuments(const std::vector<CGeneratorRun::CReadDocument>& docu
     return true;
 }
 
-bool stageServedDocuments(CProjectStaging& staging, const std::string& folder, const std::vector<CServedCopy>& copies,
-                          std::string& failure)
+bool stageServedDocuments(const std::string& projectFolder, const DocumentWriter& write, const std::string& folder,
+                          const std::vector<CServedCopy>& copies, std::string& failure)
 {
-    const fs::path root = fs::path(staging.folder()) / folder;
+    const fs::path root = fs::path(projectFolder) / folder;
     std::string list;
     for (const CServedCopy& copy : copies) {
         const CGeneratorRun::CReadDocument& document = *copy.document;
@@ -96,13 +95,13 @@ bool stageServedDocuments(CProjectStaging& staging, const std::string& folder, c
             else if (in.peek() != std::char_traits<char>::eof())
                 out << in.rdbuf();
         };
-        if (!staging.write(target.string(), copyBytes)) {
+        if (!write(target.string(), copyBytes)) {
             failure = "cannot write " + folder + "/" + copy.name;
             return false;
         }
         list += copy.name + "\n";
     }
-    if (!staging.write((root / ListName).string(), [&](std::ostream& out) { out << list; })) {
+    if (!write((root / ListName).string(), [&](std::ostream& out) { out << list; })) {
         failure = "cannot write " + folder + "/" + ListName;
         return false;
     }
