@@ -33,7 +33,8 @@ static int write_seed(const char *folder, unsigned int kind, fz_proto_packet_t *
 	demo_sample_message(pk, kind, 0);
 	if(fz_proto_sendpacket(&trans, pk, 5) != 0)
 		return -1;
-	fz_free_proto_packet(pk);
+	/* the sample values are the packet's memory */
+	fz_release_packet(pk);
 	shutdown(pair[0], SHUT_WR);
 	snprintf(path, sizeof(path), "%s/%s", folder, demo_kind_name(kind));
 	file = fopen(path, "wb");

@@ -171,7 +171,7 @@ private:
     {
         if (kind.headers != nullptr)
             out_.line(indent, kind.headers->function, "(pk, 0, &n);");
-        out_.line(indent, "demo_sample_", sampledStruct(*kind.def).name, "(&pk->msg.", kind.member, ", 0, &n);");
+        out_.line(indent, "demo_sample_", sampledStruct(*kind.def).name, "(pk, &pk->msg.", kind.member, ", 0, &n);");
     }
 
     std::string constant(const std::string& id) const { return P_ + "_PROTO_" + id; }

@@ -36,11 +36,54 @@ const CStructDef* filledTarget(const CStructMember& member)
     return resolved(member.target);
 }
 
-// Whether the demo can make a value of the member (not of a wildcard).
+// The markup a required xsd:any gets: one empty element in a namespace its
+// list (ns: the target namespace) admits, one of the demo's own where any
+// other is taken, for a lax validator to take; empty where the list names
+// none the demo can write.
+std::string wildcardSample(std::string_view list, std::string_view ns)
+{
+    std::string_view first;
+    bool other = false;
+    for (std::size_t at = list.find_first_not_of(" \t\r\n"); at != std::string_view::npos;
+         at = list.find_first_not_of(" \t\r\n", at)) {
+        const std::size_t end = std::min(list.find_first_of(" \t\r\n", at), list.size());
+        const std::string_view token = list.substr(at, end - at);
+        other = other || token == "##any" || token == "##other";
+        if (first.empty())
+            first = token;
+        at = end;
+    }
+    if (other)
+        return "<s:item xmlns:s=\"urn:kelvane:sample\"/>";
+    if (first == "##local")
+        return "<item/>";
+    const std::string_view uri = first == "##targetNamespace" ? ns : first;
+    if (uri.empty() || uri.find_first_of("\"&<") != std::string_view::npos)
+        return std::string();
+    return "<s:item xmlns:s=\"" + std::string(uri) + "\"/>";
+}
+
+// Whether the demo can make a value of the member: a wildcard only where its
+// element must stand.
 bool fillable(const CStructMember& member)
 {
     const bool structured = member.kind == CStructMember::Struct || member.kind == CStructMember::StructArray;
-    return member.kind != CStructMember::Dummy && !member.wildcard && !(structured && filledTarget(member) == nullptr);
+    if (member.wildcard)
+        return !member.optional && !wildcardSample(member.xmlName, member.ns).empty();
+    return member.kind != CStructMember::Dummy && !(structured && filledTarget(member) == nullptr);
+}
+
+// Whether the member holds an element of a choice nested in its type's
+// model, in a branch other than the choice's first.
+bool laterBranch(const CStructDef& def, const CStructMember& member)
+{
+    if (def.type == nullptr || member.origin != CStructMember::Element)
+        return false;
+    for (const CViewParticle& particle : def.type->particles) {
+        if (particle.name == std::string_view(member.xmlName))
+            return particle.laterBranch;
+    }
+    return false;
 }
 
 // The members a sample fills, appended: all that hold a value the demo can
@@ -50,7 +93,7 @@ void appendFilledMembers(const CStructDef& def, std::vector<const CStructMember*
     const bool choice = def.type != nullptr && def.type->choice;
     bool branchTaken = false;
     for (const CStructMember& member : def.heldMembers()) {
-        if (!fillable(member))
+        if (!fillable(member) || (!choice && laterBranch(def, member)))
             continue;
         const bool branch = member.origin != CStructMember::Attribute;
         if (choice && branch && branchTaken)
@@ -193,8 +236,8 @@ public:
     // The function's head line, ending in end.
     void writeHead(const CStructDef& def, const char* end)
     {
-        out_.line("static void ", SampleFunctionPrefix, resolved(&def)->name, "(", context_.proj(), "_", def.name,
-                  "_t *value, int depth, int *n)", end);
+        out_.line("static void ", SampleFunctionPrefix, resolved(&def)->name, "(", context_.proj(), "_proto_packet_t *pk, ",
+                  context_.proj(), "_", def.name, "_t *value, int depth, int *n)", end);
     }
 
 private:
@@ -206,6 +249,7 @@ private:
         usesDepth_ = false;
         usesCounter_ = false;
         usesIndex_ = false;
+        usesPacket_ = owner_ == nullptr; // the header members are reached through it
         body_.indent();
         for (const CStructMember* member : members) {
             access_.assign(prefix_).append(member->cName);
@@ -220,6 +264,8 @@ private:
             out_.line("(void)depth;");
         if (!usesCounter_)
             out_.line("(void)n;");
+        if (!usesPacket_)
+            out_.line("(void)pk;");
     }
 
     // An optional member stands only while the message's values are few.
@@ -253,16 +299,17 @@ private:
         const std::string_view called = resolved(filledTarget(member))->name;
         usesDepth_ = true;
         usesCounter_ = true;
+        usesPacket_ = true;
         if (!member.pointer) {
-            body.line(SampleFunctionPrefix, called, "(&", access, ", depth + 1, n);");
+            body.line(SampleFunctionPrefix, called, "(pk, &", access, ", depth + 1, n);");
             markPresent(body, member);
             return;
         }
         // Held through a pointer: the struct holds itself somewhere below.
         body.open("if(depth < ", RecursionDepth, "){");
-        body.line(access, " = calloc(1, sizeof(*", access, "));");
+        body.line(access, " = ", context_.proj(), "_alloc(pk, sizeof(*", access, "));");
         body.open("if(", access, " != NULL){");
-        body.line(SampleFunctionPrefix, called, "(", access, ", depth + 1, n);");
+        body.line(SampleFunctionPrefix, called, "(pk, ", access, ", depth + 1, n);");
         markPresent(body, member);
         body.close();
         body.close();
@@ -278,16 +325,17 @@ private:
         }
         usesIndex_ = true;
         usesCounter_ = true;
+        usesPacket_ = true;
         const std::string count = prefix_ + std::string(member.countName);
         body.line(count, " = demo_items(n, ", (member.optional ? "1" : "0"), ");");
-        body.line(access, " = calloc(", count, ", sizeof(*", access, "));");
+        body.line(access, " = ", context_.proj(), "_alloc(pk, (size_t)", count, " * sizeof(*", access, "));");
         body.line("if(", access, " == NULL)");
         body.line("\t", count, " = 0;");
         body.line("for(i = 0; i < ", count, "; i++)");
         body.indent();
         if (target != nullptr) {
             usesDepth_ = true;
-            body.line(SampleFunctionPrefix, resolved(target)->name, "(&", access, "[i], depth + 1, n);");
+            body.line(SampleFunctionPrefix, resolved(target)->name, "(pk, &", access, "[i], depth + 1, n);");
         } else {
             writeValue(body, member, access + "[i]");
         }
@@ -339,16 +387,21 @@ private:
         return named_;
     }
 
-    static void writeAllocatedText(CTextBuffer& body, const std::string& access, std::string_view text)
+    void writeAllocatedText(CTextBuffer& body, const std::string& access, std::string_view text)
     {
-        const std::string literal = cStringLiteral(text);
-        body.line("if((", access, " = (char *)malloc(sizeof(", literal, "))) != NULL) memcpy(", access, ", ", literal,
-                  ", sizeof(", literal, "));");
+        usesPacket_ = true;
+        body.line(access, " = ", context_.proj(), "_strdup(pk, ", cStringLiteral(text), ");");
     }
 
     // One number or text, as a statement.
     void writeValue(CTextBuffer& body, const CStructMember& member, const std::string& access)
     {
+        if (member.wildcard) {
+            usesPacket_ = true;
+            body.line(access, " = ", context_.proj(), "_strdup(pk, ", cStringLiteral(wildcardSample(member.xmlName, member.ns)),
+                      ");");
+            return;
+        }
         const bool number = member.kind == CStructMember::Number || member.kind == CStructMember::NumberArray;
         const bool ownValue = member.origin == CStructMember::Value && owner_ != nullptr && owner_->type != nullptr;
         const int builtin = number ? member.builtin : ownValue ? owner_->type->valueType : member.valueBuiltin;
@@ -367,13 +420,14 @@ private:
             }
             return;
         }
-        if (member.pointer && value.kind == CSampleValue::Given) { // an allocated text, freed with the packet
+        if (member.pointer && value.kind == CSampleValue::Given) { // the packet's memory, released with it
             writeAllocatedText(body, access, value.text);
         } else if (member.pointer) {
             usesCounter_ = true;
+            usesPacket_ = true;
             // A simple type's maxLength bounds its value.
             const int most = ownValue ? owner_->type->maxLength : -1;
-            body.line(access, " = demo_numbered_text(", cStringLiteral(name), ", ++*n, ", std::to_string(most), ");");
+            body.line(access, " = demo_numbered_text(pk, ", cStringLiteral(name), ", ++*n, ", std::to_string(most), ");");
         } else if (value.kind == CSampleValue::Given) {
             body.line("demo_text(", access, ", sizeof(", access, "), ", cStringLiteral(value.text), ");");
         } else {
@@ -392,6 +446,7 @@ private:
     bool usesDepth_ = false;
     bool usesCounter_ = false;
     bool usesIndex_ = false;
+    bool usesPacket_ = false;
     mutable const CViewType* namedOf_ = nullptr; // whose maps named_ holds
     mutable CNamedTypes named_;
 };

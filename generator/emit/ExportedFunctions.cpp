@@ -22,13 +22,19 @@ std::string signature(const std::string& p, CExportedFunction function)
     case CExportedFunction::AddHttpHeader:
         return "int WINAPI " + p + "_add_http_header(" + packet + ", const char *name, const char *value)";
     case CExportedFunction::PrintPacket:
-        return "void WINAPI " + p + "_print_proto_packet_t(" + p + "_proto_packet_t* pk)";
+        return "void WINAPI " + p + "_print_proto_packet_t(const " + p + "_proto_packet_t* pk)";
     case CExportedFunction::FreePacket:
         return "void WINAPI " + p + "_free_proto_packet(" + packet + ")";
     case CExportedFunction::FreeFault:
         return "void WINAPI " + p + "_free_fault(" + p + "_soap_fault_msg_t *fault)";
     case CExportedFunction::HttpHeader:
         return "const char *WINAPI " + p + "_http_header(const " + p + "_proto_packet_t *pk, const char *name, size_t *length)";
+    case CExportedFunction::Alloc:
+        return "void *WINAPI " + p + "_alloc(" + packet + ", size_t size)";
+    case CExportedFunction::Strdup:
+        return "char *WINAPI " + p + "_strdup(" + packet + ", const char *text)";
+    case CExportedFunction::ReleasePacket:
+        return "void WINAPI " + p + "_release_packet(" + packet + ")";
     }
     return std::string();
 }

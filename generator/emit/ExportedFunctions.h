@@ -16,14 +16,18 @@ enum class CExportedFunction {
     PrintPacket,
     FreePacket,
     FreeFault,
-    HttpHeader
+    HttpHeader,
+    Alloc,
+    Strdup,
+    ReleasePacket
 };
 
 // In the order of the header's prototypes.
 constexpr CExportedFunction ExportedFunctions[] = {
     CExportedFunction::ReadPacket,    CExportedFunction::SendPacket,    CExportedFunction::ConnectServer,
     CExportedFunction::SetAttachment, CExportedFunction::AddHttpHeader, CExportedFunction::PrintPacket,
-    CExportedFunction::FreePacket,    CExportedFunction::FreeFault,     CExportedFunction::HttpHeader};
+    CExportedFunction::FreePacket,    CExportedFunction::FreeFault,     CExportedFunction::HttpHeader,
+    CExportedFunction::Alloc,         CExportedFunction::Strdup,        CExportedFunction::ReleasePacket};
 
 // "_declspec(dllexport) <type> WINAPI <proj>_<name>(<parameters>)", without
 // the prototype's ";".

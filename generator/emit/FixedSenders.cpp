@@ -84,6 +84,7 @@ void writeFixedSenders(const CEmitContext& context, CTextBuffer& source)
 void writePacketDispatch(const CEmitContext& context, CTextBuffer& source)
 {
     const std::string& p = context.proj();
+    const std::string& P = context.projUpper();
     const std::string arguments = "(" + p + "_proto_trans_t *trans, " + p + "_proto_packet_t *pk, int timeout)";
     source.line("static int send_packet", arguments);
     source.line("{");
@@ -116,7 +117,9 @@ void writePacketDispatch(const CEmitContext& context, CTextBuffer& source)
     source.emptyLine();
     source.line(exportedDefinitionHead(p, CExportedFunction::SendPacket));
     source.line("{");
-    source.line("\treturn send_packet(trans, pk, timeout);");
+    source.line("\tif(trans == NULL || pk == NULL)");
+    source.line("\t\treturn ", P, "_ERR_ARGUMENT;");
+    source.line("\treturn send_packet(trans, pk, timeout) != 0 ? ", P, "_ERR_SEND : 0;");
     source.line("}");
     source.emptyLine();
 }

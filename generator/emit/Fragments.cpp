@@ -17,6 +17,9 @@ const char* const TransportIo =
 const char* const TransportExports =
 #include "fragments/transport_exports.inc"
     ;
+const char* const PacketPool =
+#include "fragments/packet_pool.inc"
+    ;
 const char* const ThreadKept =
 #include "fragments/thread_kept.inc"
     ;
@@ -118,6 +121,7 @@ const char* fragmentText(CFragment fragment)
     case CFragment::TextCursor: return TextCursor;
     case CFragment::TransportIo: return TransportIo;
     case CFragment::TransportExports: return TransportExports;
+    case CFragment::PacketPool: return PacketPool;
     case CFragment::ThreadKept: return ThreadKept;
     case CFragment::SenderFrame: return SenderFrame;
     case CFragment::FixedSenders: return FixedSenders;

@@ -13,6 +13,7 @@ enum class CFragment {
     TextCursor,       // mycursor_t and its bounded appends
     TransportIo,      // the one receive and the one send every message goes through
     TransportExports, // <proj>_set_attachment and <proj>_add_http_header
+    PacketPool,       // <proj>_alloc, <proj>_strdup and <proj>_release_packet: the memory a built packet holds
     ThreadKept,       // what a thread keeps between messages: a parser context, an input buffer, a message buffer
     SenderFrame,      // myrawcat, <proj>_send_begin and <proj>_send_end
     FixedSenders,     // <proj>_http_resp_send and <proj>_soap_fault_send
@@ -49,6 +50,7 @@ enum class CFragment {
 // the struct stream in those with document messages it reads; WS-Security's
 // client's and WS-Addressing's where there are calls; the server's last, its addressing behind it).
 constexpr CFragment AllFragments[] = {CFragment::TextCursor,     CFragment::TransportIo,   CFragment::TransportExports,
+                                      CFragment::PacketPool,
                                       CFragment::WsseSender,     CFragment::MtomSender,    CFragment::WsaSender,
                                       CFragment::ThreadKept,     CFragment::SenderFrame,   CFragment::FixedSenders,
                                       CFragment::NumberWriters,

@@ -49,8 +49,23 @@ void writeHeaderPreamble(const CEmitContext& context, CTextBuffer& header)
 void writeHeaderPrototypes(const CEmitContext& context, CTextBuffer& header)
 {
     header.line("//timeout:waiting seconds when sending or reading message");
-    for (CExportedFunction function : ExportedFunctions)
-        header.line(exportedPrototype(context.proj(), function), ";");
+    const std::string& p = context.proj();
+    const std::string& P = context.projUpper();
+    header.line("//reading gives 0, ", P, "_ERR_RECEIVE (nothing came whole as HTTP: time-out, closed connection, wrong form)");
+    header.line("//or ", P, "_ERR_DECODE (a SOAP message that does not decode); sending 0 or ", P, "_ERR_SEND (not sent, or refused");
+    header.line("//by its encoders); both ", P, "_ERR_ARGUMENT without a transport or packet. pk->decode_error says why");
+    for (CExportedFunction function : ExportedFunctions) {
+        if (function == CExportedFunction::ConnectServer)
+            header.line("//these copy what they are given: the address into the transport, the attachment and header into the packet");
+        if (function == CExportedFunction::Alloc) {
+            header.line("//memory for a packet one fills (an answer, a request): ", p, "_alloc gives size bytes zeroed, ", p, "_strdup");
+            header.line("//a copy of text (NULL for NULL); NULL without memory. ", p, "_release_packet frees both at once, with the");
+            header.line("//attachment ", p, "_set_attachment copied, and nothing else: a filled packet's members may point at");
+            header.line("//such memory, literals, static or one's own. ", p, "_free_proto_packet is for a packet a reader filled:");
+            header.line("//it frees every member's storage, then what ", p, "_release_packet frees");
+        }
+        header.line(exportedPrototype(p, function), ";");
+    }
     // The print function's name reads as a type's: the alias reads as a function's.
     header.line("#define ", context.proj(), "_print_proto_packet(pk)\t", context.proj(), "_print_proto_packet_t(pk)");
     header.emptyLine();

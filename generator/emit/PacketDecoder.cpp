@@ -1053,10 +1053,15 @@ void writeReadPacket(const CEmitContext& context, CTextBuffer& out)
              "_MAYBE_UNUSED;");
     out.line("static int http_read_request(", p, "_proto_trans_t *trans, ", p, "_proto_packet_t *pk, int timeout, char **request_line)");
     lines(out, {"{", "\treturn http_read_message(trans, pk, timeout, HTTP_EXPECT_REQUEST, request_line);", "}", ""});
-    out.line("//a transport connected to an address (its url set) reads answers; one of unknown side either kind");
+    out.line("//a transport connected to an address (its url set) reads answers; one of unknown side either kind. A SOAP");
+    out.line("//message that came and does not decode is told from one that did not come whole as HTTP");
     out.line(exportedDefinitionHead(p, CExportedFunction::ReadPacket));
-    lines(out, {"{", "\treturn http_read_message(trans, pk, timeout, trans->url[0] != '\\0' ? HTTP_EXPECT_ANSWER : HTTP_EXPECT_EITHER, NULL);",
-                "}"});
+    lines(out, {"{", "\tif(trans == NULL || pk == NULL)"});
+    out.line("\t\treturn ", P, "_ERR_ARGUMENT;");
+    lines(out, {"\tif(http_read_message(trans, pk, timeout, trans->url[0] != '\\0' ? HTTP_EXPECT_ANSWER : HTTP_EXPECT_EITHER, NULL) == 0)",
+                "\t\treturn 0;"});
+    out.line("\treturn pk->decode_fault != NULL ? ", P, "_ERR_DECODE : ", P, "_ERR_RECEIVE;");
+    out.line("}");
 }
 
 } // namespace

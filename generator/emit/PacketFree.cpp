@@ -222,11 +222,8 @@ private:
             out_.line("\tbreak;");
             out_.line("}");
         }
-        out_.line("free(pk->attachment);");
-        out_.line("pk->attachment = NULL;");
-        out_.line("pk->attachment_length = 0;");
-        out_.line("free(pk->http_head);");
-        out_.line("pk->http_head = NULL;");
+        // the attachment, the head read and anything allocated for the packet
+        out_.line(p, "_release_packet(pk);");
         out_.close();
         out_.emptyLine();
     }

@@ -258,11 +258,11 @@ private:
         out_.line(indent, "printf(\"", label_, ":", format, "\\n\",", open, access, check, again, close, ");");
     }
 
-    // "void WINAPI <proj>_print_<name>_t(<proj>_<name>_t *<param>)<end>".
+    // "void WINAPI <proj>_print_<name>_t(const <proj>_<name>_t *<param>)<end>".
     void writeSignature(std::string_view name, std::string_view param, const char* end)
     {
         const std::string& p = context_.proj();
-        out_.line("void WINAPI ", p, "_print_", name, "_t(", p, "_", name, "_t *", param, ")", end);
+        out_.line("void WINAPI ", p, "_print_", name, "_t(const ", p, "_", name, "_t *", param, ")", end);
     }
 
     void writeHead(std::string_view name, std::string_view param)

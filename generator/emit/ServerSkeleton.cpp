@@ -24,6 +24,8 @@ void writeOperation(const CEmitContext& context, const CServedOperation& one, CT
     const bool answered = one.responseStruct != nullptr;
     out.line("//", one.operation->name, ": reads *in and fills *out", answered ? "" : " (an operation without a response: HTTP 202 answers it)",
              ", or fills *fault and returns ", P, "_FAULT");
+    if (answered)
+        out.line("//(a text made for the answer: out->... = ", p, "_strdup(served->answer, text))");
     const std::string response = answered ? p + "_" + std::string(one.responseStruct->name) + "_t *out, " : std::string();
     out.line("static int serve_", one.function, "(", p, "_served_t *served, const ", p, "_", one.requestStruct->name, "_t *in, ",
              response, p, "_soap_fault_msg_t *fault)");
@@ -51,7 +53,9 @@ void writeServerSkeleton(const CEmitContext& context, CTextBuffer& out)
     out.line("//A stub below, until it is written, answers a Server fault: \"<operation> is not written yet\".");
     out.line("//The functions run side by side, a worker per core: what they share (service.context) they may");
     out.line("//only read, or must guard with locks of their own; see the head of ", p, "_api.h.");
-    out.line("//A response's texts and arrays are allocated with malloc: the server frees them once it is sent.");
+    out.line("//A response's texts and arrays may point at literals, static memory, or memory made for the answer with");
+    out.line("//", p, "_alloc(served->answer, size) or ", p, "_strdup(served->answer, text), which the server releases once");
+    out.line("//it is sent; it frees nothing a function took from malloc.");
     out.line("//  ", p, "_server [--quiet] [PORT [DOCUMENTS]]   (4321 unless given, 0 for a free port; SIGINT or SIGTERM stops");
     out.line("//  it, once the requests it has taken are answered). GET answers the service's WSDL and the documents it");
     out.line("//  imports, as kvgen copied them into ", servedDocumentsFolder(p), " beside the program (or into DOCUMENTS), and nothing else.");

@@ -47,7 +47,7 @@ void writeOtherDeclarations(const CEmitContext& context, CTextBuffer& out)
     for (const CViewSchema& schema : context.view().schemas()) {
         for (const CViewElement* element : schema.elements) {
             if (element->type.isKnown())
-                out.line("void WINAPI ", p, "_print_", element->cName, "_t(", p, "_", element->cName, "_t *value);");
+                out.line("void WINAPI ", p, "_print_", element->cName, "_t(const ", p, "_", element->cName, "_t *value);");
         }
     }
     out.emptyLine();
@@ -97,6 +97,7 @@ void writeSourceRuntime(const CEmitContext& context, CTextBuffer& source)
     writeConnectServer(context, source);
     writeFragment(context, CFragment::TransportIo, source);
     writeFragment(context, CFragment::TransportExports, source);
+    writeFragment(context, CFragment::PacketPool, source);
     // A signature of a package is over its parts' octets, which the MTOM sender holds.
     writeFragment(context, CFragment::MtomSender, source);
     writeWsSecuritySender(context, source);

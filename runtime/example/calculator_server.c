@@ -33,9 +33,8 @@ static int serve_Greet(calculator_served_t *served, const calculator_GreetReques
 	const char *name = in->Greet.name != NULL ? in->Greet.name : "";
 	size_t size = strlen(name) + sizeof("Hello, !");
 
-	(void)served;
-	/* the server frees the answer's texts once it is sent */
-	if((out->GreetResponse.greeting = (char *)malloc(size)) == NULL){
+	/* memory made for the answer, which the server releases once it is sent */
+	if((out->GreetResponse.greeting = (char *)calculator_alloc(served->answer, size)) == NULL){
 		snprintf(fault->faultstring, sizeof(fault->faultstring), "no memory for the greeting");
 		return CALCULATOR_FAULT;
 	}

@@ -16,8 +16,8 @@ static int serve_add(addr_served_t *served, const addr_AddRequest_msg_t *in, add
 static int serve_greet(addr_served_t *served, const addr_GreetRequest_msg_t *in, addr_GreetReply_msg_t *out, addr_soap_fault_msg_t *fault)
 {
 	const char *name = in->Greet.name != NULL ? in->Greet.name : "";
-	(void)served; (void)fault;
-	out->GreetResponse.greeting = (char *)malloc(strlen(name) + sizeof("Hello, !"));
+	(void)fault;
+	out->GreetResponse.greeting = (char *)addr_alloc(served->answer, strlen(name) + sizeof("Hello, !"));
 	sprintf(out->GreetResponse.greeting, "Hello, %s!", name);
 	return 0;
 }

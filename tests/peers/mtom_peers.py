@@ -40,25 +40,18 @@ SERVER = r"""
 #include <string.h>
 #include "vals_api.h"
 
-static char *copy(const char *text)
-{
-	char *made = (char *)malloc(strlen(text) + 1);
-	strcpy(made, text);
-	return made;
-}
-
 static int echo(vals_served_t *served, const vals_echoBlobsIn_msg_t *in, vals_echoBlobsOut_msg_t *out, vals_soap_fault_msg_t *fault)
 {
 	const vals_Blobs_t *got = &in->echoBlobs.in;
 	vals_Blobs_t *sent = &out->echoBlobsResponse.out;
 	int i;
-	(void)served;
 	(void)fault;
-	sent->longData = copy(got->longData != NULL ? got->longData : "");
-	sent->longHex = copy(got->longHex != NULL ? got->longHex : "");
-	sent->longPart = (char **)calloc(3, sizeof(char *));
+	/* the request stays until its answer went: the answer points into it */
+	sent->longData = got->longData != NULL ? got->longData : "";
+	sent->longHex = got->longHex != NULL ? got->longHex : "";
+	sent->longPart = (char **)vals_alloc(served->answer, 3 * sizeof(char *));
 	for(i = 0; i < got->longPart_count && i < 3; i++)
-		sent->longPart[i] = copy(got->longPart[i]);
+		sent->longPart[i] = got->longPart[i];
 	sent->longPart_count = i;
 	return 0;
 }

@@ -61,7 +61,7 @@ static int demo_sample_file(const char *path, unsigned int kind, int direction, 
 		shutdown(ends[0], SHUT_RDWR);
 		pthread_join(drain, NULL);
 	}
-	kvproj_free_proto_packet(pk);
+	kvproj_release_packet(pk);
 	free(pk);
 	free(trans.sent);
 	close(ends[0]);

@@ -38,21 +38,16 @@ void demo_numbered(char *to, size_t size, const char *name, int n)
 	demo_text(to, size, text);
 }
 
-//a member's name followed by a number, at most most bytes (its type's maxLength; -1: any), allocated
-//with its length as the packet's free function expects: the sample of an allocated text; NULL
-//without memory
-char *demo_numbered_text(const char *name, int n, int most)
+//a member's name followed by a number, at most most bytes (its type's maxLength; -1: any), in the
+//packet's memory (kvproj_release_packet releases it): the sample of an allocated text; NULL without memory
+char *demo_numbered_text(kvproj_proto_packet_t *pk, const char *name, int n, int most)
 {
 	char text[256];
-	char *copy;
 
 	snprintf(text, sizeof(text), "%.200s%d", name, n);
 	if(most >= 0 && (size_t)most < strlen(text))
 		text[most] = '\0';
-	copy = (char *)malloc(strlen(text) + 1);
-	if(copy != NULL)
-		strcpy(copy, text);
-	return copy;
+	return kvproj_strdup(pk, text);
 }
 
 //the port the server thread listens on: the first argument, 4321 without one, 0 for a free
@@ -192,8 +187,8 @@ int demo_serve(void *context, tessaro_server_connection_t *connection)
 		kvproj_add_http_header(pk, "Connection", "close");
 	demo_print("server sends", demo_kind_name(answer), pk);
 	result = kvproj_proto_sendpacket(&trans, pk, 30);
-	//the arrays of the sample values
-	kvproj_free_proto_packet(pk);
+	//the sample values, all in the packet's memory
+	kvproj_release_packet(pk);
 	if(result != 0){
 		printf("send %s error\n", demo_kind_name(answer));
 		return 0;
@@ -250,13 +245,13 @@ int demo_call(const char *operation, unsigned int request, unsigned int response
 	printf("==================call %s====================\n", operation);
 	demo_print("client sends", demo_kind_name(request), pk);
 	if(kvproj_connect_server(&trans, "127.0.0.1", "/test/soap", port) != 0){
-		kvproj_free_proto_packet(pk);
+		kvproj_release_packet(pk);
 		printf("%s: connect server error\n", operation);
 		return 0;
 	}
 	result = kvproj_proto_sendpacket(&trans, pk, 30);
-	//the arrays of the sample values
-	kvproj_free_proto_packet(pk);
+	//the sample values, all in the packet's memory; the answer is read into it as a reader fills it
+	kvproj_release_packet(pk);
 	if(result != 0){
 		printf("%s: send %s error\n", operation, demo_kind_name(request));
 	}else if(kvproj_proto_readpacket(&trans, pk, 30) != 0){

@@ -41,7 +41,7 @@ static void kvproj_server_free_scratch(void *scratch)
 	kvproj_server_scratch_t	*kept = (kvproj_server_scratch_t *)scratch;
 
 	kvproj_free_proto_packet(&kept->request);
-	kvproj_free_proto_packet(&kept->answer);
+	kvproj_release_packet(&kept->answer);
 	free(kept->line);
 	free(kept);
 }
@@ -76,13 +76,18 @@ static int kvproj_server_seconds(const tessaro_server_connection_t *connection)
 	return left <= 0 ? 1 : (int)((left + TESSARO_USEC_PER_SEC - 1) / TESSARO_USEC_PER_SEC);
 }
 
-//empties the answer for a fault in the request's version
+//empties the answer for a fault in the request's version. What a function filled is its own or the
+//answer's memory (kvproj_alloc), never freed member by member: the memory stays until the answer went,
+//as the fault taken from the function may point into it too
 static kvproj_soap_fault_msg_t *kvproj_server_fault_answer(kvproj_proto_packet_t *answer)
 {
 	int	version = answer->soap_version;
+	struct kvproj_pool_t	*pool = answer->pool;
 
-	kvproj_free_proto_packet(answer);
+	answer->pool = NULL;
+	kvproj_release_packet(answer);
 	memset(answer, 0, sizeof(*answer));
+	answer->pool = pool;
 	answer->soap_version = version;
 	answer->msg_type = KVPROJ_PROTO_SOAP_FAULT;
 	answer->msg_direction = KVPROJ_DIRECTION_RESPONSE;
@@ -113,8 +118,8 @@ static void kvproj_server_fault(kvproj_proto_packet_t *answer, const char *code,
 	kvproj_server_fault_text(fault->faultstring);
 }
 
-//the fault a function filled goes out in place of its response, whose storage is freed first; a
-//fault without a code is the server's
+//the fault a function filled goes out in place of its response, whose members are dropped; a fault
+//without a code is the server's
 static void kvproj_server_take_fault(kvproj_proto_packet_t *answer, kvproj_soap_fault_msg_t *fault)
 {
 	kvproj_soap_fault_msg_t	*sent = kvproj_server_fault_answer(answer);
@@ -370,11 +375,12 @@ static int kvproj_server_serve(void *context, tessaro_server_connection_t *conne
 	if(kvproj_server_send(&trans, &kept->answer, service->wsse, kvproj_server_seconds(connection)) != 0)
 		keep = 0;
 	connection->status = kvproj_server_status(&kept->answer);
-	//what a request that was read and its answer hold goes once the answer is out (a request that
-	//could not be read holds nothing: its reader freed it)
+	//what a request that was read holds goes once the answer is out (a request that could not be read
+	//holds nothing: its reader freed it), and of the answer only the memory it was given: whatever else
+	//its members point at is the functions'
 	if(taken == 0)
 		kvproj_free_proto_packet(&kept->request);
-	kvproj_free_proto_packet(&kept->answer);
+	kvproj_release_packet(&kept->answer);
 	memset(&kept->answer, 0, sizeof(kept->answer));
 	memset(&kept->fault, 0, sizeof(kept->fault));
 	return keep;

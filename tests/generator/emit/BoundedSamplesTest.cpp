@@ -20,6 +20,17 @@ struct SampleRow {
 };
 
 const SampleRow Rows[] = {
+    // Of a choice inside a sequence only the first branch stands.
+    {"Pick",
+     "<xsd:complexType name=\"Pick\"><xsd:sequence><xsd:element name=\"a\" type=\"xsd:int\"/><xsd:choice>"
+     "<xsd:element name=\"b\" type=\"xsd:string\" minOccurs=\"0\"/><xsd:element name=\"c\" type=\"xsd:string\" minOccurs=\"0\"/>"
+     "</xsd:choice></xsd:sequence></xsd:complexType>",
+     "<v:e><a>1</a><b>b2</b></v:e>"},
+    // An element a wildcard asks for stands, in the demo's own namespace where any other is taken.
+    {"Open",
+     "<xsd:complexType name=\"Open\"><xsd:sequence><xsd:element name=\"a\" type=\"xsd:int\"/>"
+     "<xsd:any namespace=\"##other\" processContents=\"lax\"/></xsd:sequence></xsd:complexType>",
+     "<v:e><a>1</a><s:item xmlns:s=\"urn:kelvane:sample\"/></v:e>"},
     {"Counts",
      "<xsd:complexType name=\"Counts\"><xsd:sequence>"
      "<xsd:element name=\"nn\" type=\"xsd:nonNegativeInteger\"/><xsd:element name=\"pos\" type=\"xsd:positiveInteger\"/>"
@@ -89,9 +100,9 @@ const char* const Helpers = R"(
 static int demo_items(const int *n, int optional) { (void)n; return optional ? 1 : 2; }
 static void demo_text(char *to, size_t size, const char *text) { snprintf(to, size, "%s", text); }
 static void demo_numbered(char *to, size_t size, const char *name, int n) { snprintf(to, size, "%s%d", name, n); }
-static char *demo_numbered_text(const char *name, int n, int most)
+static char *demo_numbered_text(demo_proto_packet_t *pk, const char *name, int n, int most)
 {
-	char *text = (char *)malloc(strlen(name) + 16);
+	char *text = (char *)demo_alloc(pk, strlen(name) + 16);
 	if(text != NULL){
 		sprintf(text, "%s%d", name, n);
 		if(most >= 0 && strlen(text) > (size_t)most)
@@ -141,14 +152,10 @@ TEST_F(BoundedSamplesTest, DemoSamplesPassTheSchemaTheyCameFrom)
         const CStructDef* def = context_->layout().structOf(type);
         structs.push_back(def);
         const std::string t = row.type;
-        // Only values that hold allocations have a free function.
-        bool allocates = false;
-        for (const CStructMember& member : def->members)
-            allocates = allocates || member.pointer || member.isArray();
+        // The samples' allocations are the packet's memory.
         checks += "\t{\n\t\tdemo_" + t + "_t v;\n\t\tint n = 0, result;\n\t\tmemset(&v, 0, sizeof(v));\n\t\tdemo_sample_" +
-            t + "(&v, 0, &n);\n\t\tmycursor_init(&cursor, out, sizeof(out));\n\t\tresult = encode_" + t +
-            "_t(&cursor, \"v:e_" + t + "\", &v, 0);\n\t\tcheck(result, \"v:e_" + t + "\", out);\n" +
-            (allocates ? "\t\tfree_" + t + "_t(&v);\n" : "") + "\t}\n";
+            t + "(&pk, &v, 0, &n);\n\t\tmycursor_init(&cursor, out, sizeof(out));\n\t\tresult = encode_" + t +
+            "_t(&cursor, \"v:e_" + t + "\", &v, 0);\n\t\tcheck(result, \"v:e_" + t + "\", out);\n\t\tdemo_release_packet(&pk);\n\t}\n";
         elements += "<xsd:element name=\"e_" + t + "\" type=\"tns:" + t + "\"/>";
         std::string sent = row.sent;
         for (std::string::size_type at = sent.find("v:e"); at != std::string::npos; at = sent.find("v:e", at + 3))
@@ -161,7 +168,7 @@ TEST_F(BoundedSamplesTest, DemoSamplesPassTheSchemaTheyCameFrom)
     CTextBuffer samples;
     writeDemoSamples(*context_, structs, {}, samples);
     const std::string driver = "#include \"demo_api.c\"\n" + std::string(Helpers) + samples.text() +
-        "int main(void)\n{\n\tstatic char out[4096];\n\tmycursor_t cursor;\n\txmlSchemaParserCtxtPtr reader;\n\n" + checks +
+        "int main(void)\n{\n\tstatic char out[4096];\n\tstatic demo_proto_packet_t pk;\n\tmycursor_t cursor;\n\txmlSchemaParserCtxtPtr reader;\n\n" + checks +
         "\txmlSchemaFree(schema);\n\txmlCleanupParser();\n\treturn 0;\n}\n";
     const std::string schema = "<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:tns=\"urn:t\" "
                                "targetNamespace=\"urn:t\">" +
@@ -193,7 +200,7 @@ TEST_F(BoundedSamplesTest, PartsOfBuiltinTypesHeldAsTextGetTheirTypesSample)
     for (std::size_t i = 0; i < std::size(parts); ++i) {
         const std::string name = "p" + std::to_string(i);
         message += "<part name=\"" + name + "\" type=\"xsd:" + parts[i].type + "\"/>";
-        prints += "\tprintf(\"%s\\n\", v." + name + ");\n\tfree(v." + name + ");\n";
+        prints += "\tprintf(\"%s\\n\", v." + name + ");\n";
         expected += parts[i].sample + std::string("\n");
     }
     message += "</message><message name=\"AddOut\"/>\n";
@@ -203,8 +210,8 @@ TEST_F(BoundedSamplesTest, PartsOfBuiltinTypesHeldAsTextGetTheirTypesSample)
     CTextBuffer samples;
     writeDemoSamples(*context_, {in}, {}, samples);
     const std::string driver = "#include \"demo_api.c\"\n" + std::string(Helpers) + samples.text() +
-        "int main(void)\n{\n\tdemo_" + std::string(in->name) + "_t v;\n\tint n = 70;\n\n\tmemset(&v, 0, sizeof(v));\n\tdemo_sample_" +
-        std::string(sampledStruct(*in).name) + "(&v, 0, &n);\n" + prints + "\treturn 0;\n}\n";
+        "int main(void)\n{\n\tstatic demo_proto_packet_t pk;\n\tdemo_" + std::string(in->name) + "_t v;\n\tint n = 70;\n\n\tmemset(&v, 0, sizeof(v));\n\tdemo_sample_" +
+        std::string(sampledStruct(*in).name) + "(&pk, &v, 0, &n);\n" + prints + "\tdemo_release_packet(&pk);\n\treturn 0;\n}\n";
     const RunResult run = buildAndRunC(driver, {{"demo_api.h", headerText()}, {"demo_api.c", emitSourceWithReaders()}}, true);
     ASSERT_EQ(run.status, 0) << run.messages << run.output;
     EXPECT_EQ(run.output, expected);

@@ -63,11 +63,11 @@ TEST_F(ElementTwinsTest, EachDeclarationTakesTheElementAtItsPlace)
         {request("<n>1</n><sub>a</sub><sub>b</sub><n>2</n><more>3</more>"), "0 n=1 sub=a sub_2=b n_2=2 more=3"},
         // One element of the name too many, or one too few.
         {request("<t:n>1</t:n><t:sub>a</t:sub><t:sub>b</t:sub><t:sub>c</t:sub><t:n>2</t:n><t:more>3</t:more>"),
-         "-1 error=demo_Derived_t.sub_2: stands twice"},
-        {request("<t:n>1</t:n><t:sub>a</t:sub><t:n>2</t:n><t:more>3</t:more>"), "-1 error=demo_Derived_t.sub_2: no value"},
+         "-30 error=demo_Derived_t.sub_2: stands twice"},
+        {request("<t:n>1</t:n><t:sub>a</t:sub><t:n>2</t:n><t:more>3</t:more>"), "-30 error=demo_Derived_t.sub_2: no value"},
         // An element declared once still stands once.
         {request("<t:n>1</t:n><t:sub>a</t:sub><t:sub>b</t:sub><t:n>2</t:n><t:more>3</t:more><t:more>4</t:more>"),
-         "-1 error=demo_Derived_t.more: stands twice"},
+         "-30 error=demo_Derived_t.more: stands twice"},
     };
     const auto [table, expected] = messageTable(cases);
     const RunResult run = runReaderDriver(twinsService(), Report, table);

@@ -126,7 +126,7 @@ TEST_F(EncodedArrayItemsTest, ItemsWithoutTheirOwnTypeReadAsTypedItemsDo)
         {"Ints", "xsd:int", "<a enc:arrayType=\"xsd:int[3]\"><i{t}>7</i><i{t}>-2147483648</i><i{t}> 12 </i></a>",
          "0 type=3 [7] [-2147483648] [12]"},
         {"Ints", "xsd:int", "<a enc:arrayType=\"xsd:int[2]\"><i{t}>1</i><i{t}>x</i></a>",
-         "-1 type=3 error=demo_IntArray_t.IntArray: \"x\" (1 bytes) is no xsd:int"},
+         "-30 type=3 error=demo_IntArray_t.IntArray: \"x\" (1 bytes) is no xsd:int"},
         {"Texts", "xsd:string", "<a enc:arrayType=\"xsd:string[3]\"><s{t}>a &amp; b</s><s{t}/><s{t}><![CDATA[<c>]]></s></a>",
          "0 type=4 [a & b] [-] [<c>]"},
         {"Entries", "t:Entry",
@@ -134,7 +134,7 @@ TEST_F(EncodedArrayItemsTest, ItemsWithoutTheirOwnTypeReadAsTypedItemsDo)
          "<label xsi:type=\"xsd:string\">two</label></e></a>",
          "0 type=5 [1/one] [2/two]"},
         {"Entries", "t:Entry", "<a enc:arrayType=\"t:Entry[1]\"><e{t}><label>none</label></e></a>",
-         "-1 type=5 error=demo_Entry_t.n: no value"},
+         "-30 type=5 error=demo_Entry_t.n: no value"},
         {"Colors", "t:Color", "<a enc:arrayType=\"t:Color[2]\"><c{t}>dark &amp; green</c><c{t}>red</c></a>",
          "0 type=6 [dark & green] [red]"},
         // Nil items keep their place, and their flag says nil, whatever the

@@ -63,6 +63,7 @@ TEST_F(FragmentsTest, EachFragmentCompilesAsCOnItsOwn)
         {CFragment::TextCursor, "text cursor", {}},
         {CFragment::TransportIo, "transport io", {}},
         {CFragment::TransportExports, "transport exports", {}},
+        {CFragment::PacketPool, "packet pool", {}},
         {CFragment::ThreadKept, "thread keeping", {}, true},
         {CFragment::SenderFrame, "sender frame",
          {CFragment::TextCursor, CFragment::TransportIo, CFragment::TransportExports, CFragment::MtomSender,
@@ -182,7 +183,10 @@ TEST(FragmentsExportTest, ExportedDefinitionsInFragmentsMatchTheHeadersList)
         CExportedFunction function;
         CFragment fragment;
     } cases[] = {{CExportedFunction::SetAttachment, CFragment::TransportExports},
-                 {CExportedFunction::AddHttpHeader, CFragment::TransportExports}};
+                 {CExportedFunction::AddHttpHeader, CFragment::TransportExports},
+                 {CExportedFunction::Alloc, CFragment::PacketPool},
+                 {CExportedFunction::Strdup, CFragment::PacketPool},
+                 {CExportedFunction::ReleasePacket, CFragment::PacketPool}};
     for (const auto& c : cases) {
         const std::string head = exportedDefinitionHead("kvproj", c.function);
         SCOPED_TRACE(head);

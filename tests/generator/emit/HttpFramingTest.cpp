@@ -59,7 +59,10 @@ int main(void)
 			return 1;
 		/* no deadline: the peer's close ends every read */
 #if defined(READ_REQUESTS)
+		/* the server's own reader, its failure told as the exported reader tells it */
 		result = http_read_request(&trans, &pk, -1, NULL);
+		if(result != 0)
+			result = pk.decode_fault != NULL ? FR_ERR_DECODE : FR_ERR_RECEIVE;
 #else
 #if defined(READ_ANSWERS)
 		strcpy(trans.url, "/soap");
@@ -172,8 +175,8 @@ protected:
 
 const std::string Ok = "HTTP/1.1 200 OK";
 const std::string Post = "POST /soap HTTP/1.1";
-const std::string BadRequest = "-1 type=1 400 Bad Request error=HTTP: ";
-const std::string Refused = "-1 type=0 error=HTTP: ";
+const std::string BadRequest = "-4 type=1 400 Bad Request error=HTTP: ";
+const std::string Refused = "-4 type=0 error=HTTP: ";
 const std::string StartLine = "the first line is no HTTP/1.x request line or status line";
 const std::string FieldLine = "a header line is no field name, colon and value";
 const std::string Lengths = "a Content-Length is no number, or two Content-Length values differ";
@@ -256,7 +259,7 @@ TEST_F(HttpFramingTest, RequestsOfAHostileClient)
         {withLength("POST * HTTP/1.0", body), "0 type=3 c=50"},
         // A server runs operations for POST alone.
         {withLength("M-SEARCH * HTTP/1.0", body),
-         "-1 type=1 405 Method Not Allowed error=HTTP: POST runs an operation, GET and HEAD fetch a document of the service"},
+         "-4 type=1 405 Method Not Allowed error=HTTP: POST runs an operation, GET and HEAD fetch a document of the service"},
         // Request lines: a method token, SP, a target of visible ASCII, SP, HTTP/1.x.
         {withLength("POST", body), BadRequest + StartLine},
         {withLength("POST /x HTTP/99999999999999", body), BadRequest + StartLine},
@@ -286,17 +289,17 @@ TEST_F(HttpFramingTest, RequestsOfAHostileClient)
         {message(Post, "Transfer-Encoding: xchunked\r\n", chunked(body)), BadRequest + LastCoding},
         {message(Post, "Transfer-Encoding: chunked, gzip\r\n", chunked(body)), BadRequest + LastCoding},
         {message(Post, "Transfer-Encoding: gzip, chunked\r\n", chunked(body)),
-         "-1 type=1 501 Not Implemented error=HTTP: a transfer coding other than chunked"},
+         "-4 type=1 501 Not Implemented error=HTTP: a transfer coding other than chunked"},
         {message("POST /x HTTP/1.0", "Transfer-Encoding: chunked\r\n", chunked(body)),
          BadRequest + "Transfer-Encoding in an HTTP/1.0 message"},
         {message(Post, "", body),
-         "-1 type=1 411 Length Required error=HTTP: neither Content-Length nor Transfer-Encoding chunked"},
+         "-4 type=1 411 Length Required error=HTTP: neither Content-Length nor Transfer-Encoding chunked"},
         {message(Post, "Transfer-Encoding: chunked\r\n", "zz\r\n" + body + "\r\n0\r\n\r\n"),
          BadRequest + "the body breaks the chunked coding"},
         // A length beyond the bound is refused before a byte of the body is
         // taken; a header longer than the buffer a message starts in is read.
         {message(Post, "Content-Length: 67108865\r\n", body),
-         "-1 type=1 413 Content Too Large error=HTTP: the message is longer than a message may be "
+         "-4 type=1 413 Content Too Large error=HTTP: the message is longer than a message may be "
          "(FR_MAX_READ_MESSAGE_LEN: 67108864 bytes)"},
         {withLength(Post, body, "X-Long: " + std::string(130000, 'x') + "\r\n"), "0 type=3 c=50"},
     };
@@ -338,7 +341,7 @@ std::string passed(const std::string& text, const std::string& what, int nth, co
     std::size_t at = std::string::npos;
     for (int i = 0; i < nth; ++i)
         at = text.find(what, at + 1);
-    return "-1 type=0 error=line 1, column " + std::to_string(at + 1) + ": more than " + bound;
+    return "-30 type=0 error=line 1, column " + std::to_string(at + 1) + ": more than " + bound;
 }
 
 // Floods of markup in answers (a client's rows) and in requests (a
@@ -399,7 +402,7 @@ TEST_F(HttpFramingTest, DecodingEndsAtItsTime)
     const std::string longEnvelope = floodEnvelope("", repeated("<h a='v'/>", 60000));
     const std::vector<Row> rows = {{withLength(Ok, longEnvelope), ""}, {withLength(Ok, countEnvelope(41)), ""}};
     const std::vector<Row> requests = {{withLength(Post, longEnvelope), ""}};
-    const std::regex late("-1 type=0 error=the message's decoding passed its time \\(0 microseconds: FR_MAX_DECODE_USEC or "
+    const std::regex late("-30 type=0 error=the message's decoding passed its time \\(0 microseconds: FR_MAX_DECODE_USEC or "
                           "the call's time-out\\) after ([0-9]+) of its " + length(longEnvelope) + " bytes");
     for (const std::string& side : {AsClient, AsServer}) {
         SCOPED_TRACE(side);
@@ -444,13 +447,13 @@ TEST_F(HttpFramingTest, MultipartRootByStart)
         // A start that names no part, a part behind the close delimiter, a
         // root of a type that holds no envelope.
         {related("; start=\"<none@x>\"", decoy + root + close),
-         "-1 type=0 error=multipart: no part has the Content-ID that the start parameter names"},
+         "-4 type=0 error=multipart: no part has the Content-ID that the start parameter names"},
         {related("; start=\"<root@x>\"", decoy + close + root),
-         "-1 type=0 error=multipart: no part has the Content-ID that the start parameter names"},
+         "-4 type=0 error=multipart: no part has the Content-ID that the start parameter names"},
         {related("; start=\"<bin@x>\"", decoy + binary + close),
-         "-1 type=0 error=multipart: the root part's Content-Type is no XML type a SOAP envelope comes in"},
+         "-4 type=0 error=multipart: the root part's Content-Type is no XML type a SOAP envelope comes in"},
         {related("", "--MB\r\nContent-Type: text/plain\r\n\r\n" + countEnvelope(3) + "\r\n" + close),
-         "-1 type=0 error=multipart: the root part's Content-Type is no XML type a SOAP envelope comes in"},
+         "-4 type=0 error=multipart: the root part's Content-Type is no XML type a SOAP envelope comes in"},
         {related("; start=\"<r>\"", "--MB\r\nContent-Type: application/xop+xml; type=\"text/xml\"\r\nContent-ID: <r>\r\n\r\n" +
                                         countEnvelope(4) + "\r\n" + close),
          "0 type=3 c=4 attachment=\r\n--MB--\r\n"},

@@ -133,21 +133,21 @@ TEST_F(ItemStreamTest, ItemsReadOneAtATimeAsTheWholeTreeReadsThem)
         // well-formed behind the items is refused as no XML, whatever was
         // read before.
         {request(envelope(items(entry(1, "a") + "<t:entry><t:n>x</t:n><t:label>b</t:label></t:entry>"))),
-         "-1 type=3 soap=11 error=demo_Entry_t.n: \"x\" (1 bytes) is no xsd:int fault_code=SOAP-ENV:Client"},
+         "-30 type=3 soap=11 error=demo_Entry_t.n: \"x\" (1 bytes) is no xsd:int fault_code=SOAP-ENV:Client"},
         {request(envelope(items(entry(1, "a") + "<t:entry><t:label>b</t:label></t:entry>"))),
-         "-1 type=3 soap=11 error=demo_Entry_t.n: no value fault_code=SOAP-ENV:Client"},
+         "-30 type=3 soap=11 error=demo_Entry_t.n: no value fault_code=SOAP-ENV:Client"},
         {request(envelope(items(entry(1, "a")) + "<oops>")),
-         "-1 type=0 soap=0 error=the SOAP message is no well-formed XML: line 2, column 187: Premature end of data in tag Envelope line 2 "
+         "-30 type=0 soap=0 error=the SOAP message is no well-formed XML: line 2, column 187: Premature end of data in tag Envelope line 2 "
          "fault_code=SOAP-ENV:Client"},
         {request("<?xml version=\"1.0\"?><!DOCTYPE e:Envelope [<!ENTITY a \"1\">]>" + envelope(items(entry(1, "a"))).substr(22)),
-         "-1 type=0 soap=0 error=the SOAP message is no XML document, or holds a document type declaration fault_code=SOAP-ENV:Client"},
+         "-30 type=0 soap=0 error=the SOAP message is no XML document, or holds a document type declaration fault_code=SOAP-ENV:Client"},
         // Bytes behind the envelope are the attachment.
         {request(envelope(items(entry(1, "a"))) + "\r\nDATA"), "0 type=3 soap=11 entries=1 1/a tags=0 attachment=4:DATA"},
         {request(envelope(items(entry(1, "a"))) + "<!-- c -->"),
          "0 type=3 soap=11 entries=1 1/a tags=0 attachment=10:<!-- c -->"},
         // Another version's envelope, a fault, another kind.
         {request("<e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\">" + items(entry(1, "a")) + "</e:Envelope>"),
-         "-1 type=0 soap=12 error=the root element is no SOAP 1.1 Envelope: {http://www.w3.org/2003/05/soap-envelope}Envelope fault_code=SOAP-ENV:VersionMismatch"},
+         "-30 type=0 soap=12 error=the root element is no SOAP 1.1 Envelope: {http://www.w3.org/2003/05/soap-envelope}Envelope fault_code=SOAP-ENV:VersionMismatch"},
         {request(envelope("<e:Body><e:Fault><faultcode>e:Client</faultcode><faultstring>no</faultstring></e:Fault></e:Body>")),
          "0 type=2 soap=11 fault=e:Client|no"},
         {request(envelope("<e:Body><t:Count xmlns:t=\"urn:t\">5</t:Count></e:Body>")), "0 type=4 soap=11 c=5"},
@@ -286,23 +286,23 @@ TEST_F(ItemStreamTest, SoapArraysReadOneItemAtATimeKeepTheirShape)
         {scale(values(" enc:arrayType=\"xsd:int[]\"", "<i>1</i><i enc:position=\"[3]\">9</i>")), "0 type=3 count=4 1 0 0 9"},
         {scale(values(" enc:arrayType=\"xsd:int[0]\"", "")), "0 type=3 count=0"},
         {scale(values(" enc:arrayType=\"xsd:int[4]\"", "<i enc:position=\"[2]\">1</i><i enc:position=\"[1]\">2</i>")),
-         "-1 type=3 error=demo_IntArray_t.IntArray: has an item placed twice or out of order at \"[1]\""},
+         "-30 type=3 error=demo_IntArray_t.IntArray: has an item placed twice or out of order at \"[1]\""},
         {scale(values(" enc:arrayType=\"xsd:int[1]\"", "<i>1</i><i>2</i>")),
-         "-1 type=3 error=demo_IntArray_t.IntArray: has more items than its size, at \"\""},
+         "-30 type=3 error=demo_IntArray_t.IntArray: has more items than its size, at \"\""},
         {scale(values(" enc:arrayType=\"xsd:int[2,2]\"", "<i>1</i>")),
-         "-1 type=3 error=demo_IntArray_t.IntArray: has more than the one dimension its member holds: \"xsd:int[2,2]\""},
+         "-30 type=3 error=demo_IntArray_t.IntArray: has more than the one dimension its member holds: \"xsd:int[2,2]\""},
         {scale(values(" enc:arrayType=\"xsd:int[2]\"", "<i>1</i><i>x</i>")),
-         "-1 type=3 error=demo_IntArray_t.IntArray: \"x\" (1 bytes) is no xsd:int"},
+         "-30 type=3 error=demo_IntArray_t.IntArray: \"x\" (1 bytes) is no xsd:int"},
         {scale(values(" enc:arrayType=\"xsd:int[2]\"", "<i>1</i><i href=\"#v\"/>"), "<v id=\"v\">8</v>"), "0 type=3 count=2 1 8"},
         // SOAP 1.2's reference in a SOAP 1.1 message refers to nothing: the tree reads an empty item.
         {scale(values(" enc:arrayType=\"xsd:int[2]\"", "<i>1</i><i ref=\"#v\"/>"), "<v id=\"v\">8</v>"),
-         "-1 type=3 error=demo_IntArray_t.IntArray: no value"},
+         "-30 type=3 error=demo_IntArray_t.IntArray: no value"},
         // Attributes whose names begin as id, href and ref do but are none of them.
         {scale(values(" enc:arrayType=\"xsd:int[2]\"", "<i index=\"1\" hreflang=\"en\">1</i><i refs=\"x\" identity=\"y\">2</i>")),
          "0 type=3 count=2 1 2"},
-        {scale(""), "-1 type=3 error=the message ends before its part pk->msg.ScaleIn.values"},
+        {scale(""), "-30 type=3 error=the message ends before its part pk->msg.ScaleIn.values"},
         {answer(entries + "<e><n>2</n><label>b</label></e></scaled>"), "0 type=4 count=2 1/a 2/b"},
-        {answer(entries + "<e><label>b</label></e></scaled>"), "-1 type=4 error=demo_Entry_t.n: no value"},
+        {answer(entries + "<e><label>b</label></e></scaled>"), "-30 type=4 error=demo_Entry_t.n: no value"},
     };
     const auto [table, expected] = messageTable(cases);
     const RunResult run = runReaderDriver(arraysDocument(), ArraysReport, table);
@@ -400,17 +400,17 @@ TEST_F(ItemStreamTest, SimpleItemsReadFromTheirTextAsTheTreeReadsThem)
         {request(envelope("<e:Body><t:Words xmlns:t=\"urn:t\" xmlns=\"\"><n>10</n></t:Words></e:Body>")), "0 type=3 n=1 10 w=0"},
         {words("<x:n>11</x:n><t:n>12</t:n>", " xmlns:x=\"urn:other\""), "0 type=3 n=1 12 w=0"},
         {words("<q:n>13</q:n><t:n>14</t:n>"),
-         "-1 type=0 error=the SOAP message is no namespace-well-formed XML: line 2, column 201: Namespace prefix q on n is not defined"},
+         "-30 type=0 error=the SOAP message is no namespace-well-formed XML: line 2, column 201: Namespace prefix q on n is not defined"},
         // A failing number, and what follows the envelope.
         {words("<t:n>1</t:n><t:n xsi:type=\"xsd:int\">x</t:n>"),
-         "-1 type=3 error=demo_type0_t.n: \"x\" (1 bytes) is no xsd:int"},
+         "-30 type=3 error=demo_type0_t.n: \"x\" (1 bytes) is no xsd:int"},
         {words("<t:n>1</t:n>", "", "<?p after?>"), "0 type=3 n=1 1 w=0 attachment=11:<?p after?>"},
         {words("<t:n>1</t:n>", "", "\r\n  "), "0 type=3 n=1 1 w=0"},
         // A SOAP array of texts: typed items, a placed one, one by reference.
         {join("<s xsi:type=\"xsd:string\">a</s><s>b c</s>"), "0 type=4 count=3 [a] [b c] [-]"},
         {join("<s>a</s><s enc:position=\"[2]\">c</s>"), "0 type=4 count=3 [a] [-] [c]"},
         {join("<s>a</s><s>b</s><s>c</s><s>d</s>"),
-         "-1 type=4 error=demo_TextArray_t.TextArray: has more items than its size, at \"\""},
+         "-30 type=4 error=demo_TextArray_t.TextArray: has more items than its size, at \"\""},
     };
     const auto [table, expected] = messageTable(cases);
     const RunResult run = runReaderDriver(simpleItemsDocument(), SimpleItemsReport, table);

@@ -185,7 +185,7 @@ struct Row {
 
 const char* const Answered = "0|1|";
 const char* const Read = "0|1|0|";
-const std::string Unframed = "-1|0|411|HTTP: neither Content-Length nor Transfer-Encoding chunked";
+const std::string Unframed = "-4|0|411|HTTP: neither Content-Length nor Transfer-Encoding chunked";
 const std::string TooLong = "HTTP: the message is longer than a message may be (CALC_MAX_READ_MESSAGE_LEN: 1000000 bytes)";
 const std::string HeadTooLong = "HTTP: the header is longer than a message may be (CALC_MAX_READ_MESSAGE_LEN: 1000000 bytes)";
 
@@ -206,17 +206,17 @@ const std::vector<Row>& rows()
         {'L', 1000000, -1, Answered, "", Read},
         {'E', 1000000, -1, Answered, "", Unframed},
         {'C', 999936, -1, Answered, "", Read},
-        {'L', 1000001, -1, "-4|0|", "was refused: " + TooLong, "-1|0|413|" + TooLong},
-        {'C', 1000001, -1, "-4|0|", "was refused: " + TooLong, "-1|0|413|" + TooLong},
+        {'L', 1000001, -1, "-4|0|", "was refused: " + TooLong, "-4|0|413|" + TooLong},
+        {'C', 1000001, -1, "-4|0|", "was refused: " + TooLong, "-4|0|413|" + TooLong},
         {'E', 1000001, -1, "-4|0|", "was refused: " + TooLong, Unframed},
-        {'H', 1000001, -1, "-4|0|", "was refused: " + HeadTooLong, "-1|0|431|" + HeadTooLong},
+        {'H', 1000001, -1, "-4|0|", "was refused: " + HeadTooLong, "-4|0|431|" + HeadTooLong},
         // Lengths that lie: beyond the bound (refused before a byte of the
         // body is taken), beyond what comes, short of what comes.
-        {'L', 2000, 1000000, "-4|0|", "was refused: " + TooLong, "-1|0|413|" + TooLong},
-        {'C', 2000, 0x10000000, "-4|0|", "was refused: " + TooLong, "-1|0|413|" + TooLong},
-        {'L', 2000, 5000, "-4|0|", "the server closed the connection", "-1|0|0|"},
+        {'L', 2000, 1000000, "-4|0|", "was refused: " + TooLong, "-4|0|413|" + TooLong},
+        {'C', 2000, 0x10000000, "-4|0|", "was refused: " + TooLong, "-4|0|413|" + TooLong},
+        {'L', 2000, 5000, "-4|0|", "the server closed the connection", "-4|0|0|"},
         {'L', 2000, 1000, "-30|0|", "does not decode: the SOAP message is no well-formed XML",
-         "-1|0|0|the SOAP message is no well-formed XML:"},
+         "-30|0|0|the SOAP message is no well-formed XML:"},
     };
     return table;
 }

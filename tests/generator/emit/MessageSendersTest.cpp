@@ -14,6 +14,9 @@ using namespace gentest;
 
 namespace {
 
+// What the packet sender returns for a message its encoders refuse: <PROJ>_ERR_SEND.
+constexpr int SendRefused = -3;
+
 // Messages go out on one end of a socket pair; the program prints, per
 // send, the sender's result, the bytes that arrived and the envelope's
 // elements read back.
@@ -469,7 +472,7 @@ TEST_F(MessageSendersTest, WhatDoesNotFitGivesMinusOneAndSendsNothing)
     EXPECT_TRUE(sends[0].went);
     EXPECT_EQ(std::string(300000, 'x'), sends[0].body.substr(sends[0].body.size() - std::min<std::size_t>(sends[0].body.size(), 300000)));
     EXPECT_TRUE(has(sends[0].xml, "?attachment kept=0"));
-    EXPECT_EQ(-1, sends[1].result);
+    EXPECT_EQ(SendRefused, sends[1].result);
     EXPECT_FALSE(sends[1].went);
     // Fields without a terminator are taken up to their size, never beyond.
     expectFramed(sends[2]);
@@ -860,7 +863,7 @@ TEST_F(MessageSendersTest, TextXmlCannotCarryIsRefusedAndLineEndsSurvive)
 )");
     ASSERT_EQ(5u, sends.size());
     for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(-1, sends[i].result) << i;
+        EXPECT_EQ(SendRefused, sends[i].result) << i;
         EXPECT_FALSE(sends[i].went) << i;
     }
     const Sent& kept = sends[4];
@@ -889,7 +892,7 @@ TEST_F(MessageSendersTest, WildcardsWriteNoNamelessElementOrAttribute)
     EXPECT_TRUE(has(sends[0].xml, "/SOAP-ENV:Envelope/SOAP-ENV:Body/ns1:Bag/ns1:known=k")) << sends[0].body;
     EXPECT_TRUE(has(sends[0].xml, "/SOAP-ENV:Envelope/SOAP-ENV:Body/ns1:Bag/x@a=1")) << sends[0].body;
     EXPECT_TRUE(has(sends[0].xml, "?valid Bag=1"));
-    EXPECT_EQ(-1, sends[1].result) << "markup is checked like text";
+    EXPECT_EQ(SendRefused, sends[1].result) << "markup is checked like text";
     EXPECT_FALSE(sends[1].went);
     EXPECT_EQ(std::string::npos, sends[0].body.find("<>")) << sends[0].body;
     EXPECT_EQ(std::string::npos, sends[0].body.find(" =\"")) << sends[0].body;

@@ -43,8 +43,7 @@ static int store(demo_served_t *served_by, const demo_In_msg_t *in, demo_Out_msg
 	(void)fault;
 	served++;
 	forged += strcmp(in->Blob.data, sent_text) != 0;
-	out->Blob.data = (char *)malloc(strlen(in->Blob.data) + 1);
-	strcpy(out->Blob.data, in->Blob.data);
+	out->Blob.data = demo_strdup(served_by->answer, in->Blob.data);
 	return 0;
 }
 

@@ -114,7 +114,7 @@ std::string package(const std::string& root, const std::string& parts, bool clos
 }
 
 const std::string Hello = part("a@t", "hello");
-const std::string NoPart = "-1 error=xop:Include href=\"cid:zz@t\": no part of the message has that Content-ID";
+const std::string NoPart = "-30 error=xop:Include href=\"cid:zz@t\": no part of the message has that Content-ID";
 
 class MtomTest : public GeneratorTest {};
 
@@ -147,27 +147,27 @@ TEST_F(MtomTest, PackagesAreReadAndBrokenOnesRefused)
         // A large part included twice: the second Include is refused.
         {package(envelope("<data>" + include("big@t") + "</data><parts>" + include("big@t") + "</parts>"),
                  part("big@t", std::string(3000, 'b'))),
-         "-1 error=xop:Include href=\"cid:big@t\": the part is included twice"},
+         "-30 error=xop:Include href=\"cid:big@t\": the part is included twice"},
         // A part's bytes may hold CR LF, dashes and what looks like markup.
         {package(envelope("<data>" + include("a@t") + "</data>"), part("a@t", "\r\n--M<x>\r\n")), "0 data=DQotLU08eD4NCg== parts=0"},
         {package(envelope("<data>" + include("zz@t") + "</data>"), Hello), NoPart},
         {package(envelope("<data>" + include("a@t") + "</data><parts>" + include("a@t") + "</parts>"), Hello),
-         "-1 error=xop:Include href=\"cid:a@t\": the part is included twice"},
+         "-30 error=xop:Include href=\"cid:a@t\": the part is included twice"},
         {package(envelope("<data>x" + include("a@t") + "</data>"), Hello),
-         "-1 error=xop:Include href=\"cid:a@t\": the Include does not stand alone in its element"},
+         "-30 error=xop:Include href=\"cid:a@t\": the Include does not stand alone in its element"},
         {package(envelope("<data>" + include("root@t") + "</data>"), Hello),
-         "-1 error=xop:Include href=\"cid:root@t\": no part of the message has that Content-ID"},
+         "-30 error=xop:Include href=\"cid:root@t\": no part of the message has that Content-ID"},
         // A boundary that never ends: the last part has no delimiter behind it.
         {package(envelope("<data>" + include("a@t") + "</data>"), "--MB\r\nContent-ID: <a@t>\r\n\r\nhello", false),
-         "-1 error=multipart/related (XOP): the boundary never ends: no delimiter follows the part (part 1)"},
+         "-30 error=multipart/related (XOP): the boundary never ends: no delimiter follows the part (part 1)"},
         {package(envelope("<data>" + include("a@t") + "</data>"), "", false),
-         "-1 error=multipart/related (XOP): the boundary never ends: no delimiter follows the part (part 0)"},
+         "-30 error=multipart/related (XOP): the boundary never ends: no delimiter follows the part (part 0)"},
         // More parts than the bound the driver is built with (two).
         {package(envelope("<data>" + include("a@t") + "</data>"), many),
-         "-1 error=multipart/related (XOP): more parts than DEMO_MAX_MESSAGE_PARTS (part 3)"},
+         "-30 error=multipart/related (XOP): more parts than DEMO_MAX_MESSAGE_PARTS (part 3)"},
         // Parts beyond the message bound (8,000 bytes in the driver) are refused before they are read.
         {package(envelope("<data>" + include("a@t") + "</data>"), part("a@t", std::string(9000, 'b'))),
-         "-1 status=413 error=HTTP: the message is longer than a message may be (DEMO_MAX_READ_MESSAGE_LEN: 8000 bytes)"},
+         "-4 status=413 error=HTTP: the message is longer than a message may be (DEMO_MAX_READ_MESSAGE_LEN: 8000 bytes)"},
     };
     const auto [table, expected] = messageTable(cases);
     view(blobService());
@@ -244,24 +244,15 @@ static void on_free(const volatile void *ptr)
 }
 #endif
 
-static char *copy(const char *text)
-{
-	char *made = (char *)malloc(strlen(text) + 1);
-	strcpy(made, text);
-	return made;
-}
-
 static int store(demo_served_t *served, const demo_In_msg_t *in, demo_Out_msg_t *out, demo_soap_fault_msg_t *fault)
 {
 	int i;
-	(void)served;
 	(void)fault;
-	/* the binary goes back as it came: the request's text is the server's to free, and is taken over */
+	/* the binary goes back as it came: the request stays until its answer went, so the answer points into it */
 	out->Blob.data = in->Blob.data;
-	((demo_In_msg_t *)in)->Blob.data = NULL;
-	out->Blob.parts = (char **)calloc(3, sizeof(char *));
+	out->Blob.parts = (char **)demo_alloc(served->answer, 3 * sizeof(char *));
 	for(i = 0; i < in->Blob.parts_count; i++)
-		out->Blob.parts[i] = copy(in->Blob.parts[i]);
+		out->Blob.parts[i] = demo_strdup(served->answer, in->Blob.parts[i]);
 	out->Blob.parts_count = in->Blob.parts_count;
 	return 0;
 }
@@ -380,8 +371,8 @@ static int store(demo_served_t *served, const demo_In_msg_t *in, demo_Out_msg_t 
 {
 	(void)fault;
 	request_version = served->request->soap_version;
-	out->Blob.data = (char *)malloc(strlen(in->Blob.data) + 1);
-	strcpy(out->Blob.data, in->Blob.data);
+	/* the request stays until its answer went: the answer may point into it */
+	out->Blob.data = in->Blob.data;
 	return 0;
 }
 

@@ -239,7 +239,8 @@ TEST_F(NilItemsTest, NilItemsKeepTheirPlaceAndFlag)
     std::vector<MessageCase> cases;
     for (const Row& row : rows) {
         for (const bool header : {false, true})
-            cases.push_back({request(row.body, header), (row.read.find("error=") == std::string::npos ? "0" : "-1") + row.read});
+            // a message that does not decode: <PROJ>_ERR_DECODE
+            cases.push_back({request(row.body, header), (row.read.find("error=") == std::string::npos ? "0" : "-30") + row.read});
     }
     const auto [table, expected] = messageTable(cases);
     const RunResult run = runReaderDriver(nilItemsService(), Report, table);

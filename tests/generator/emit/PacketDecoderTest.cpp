@@ -184,25 +184,25 @@ TEST_F(PacketDecoderTest, DecodesResponsesAndRefusesHostileMessages)
                                   "]]></Note></soap:Body>", "soap")),
          "0 type=6 headers=1 [Content-Length|3] c=6"},
         {message(ok, "<![CDATA[" + envelope("<env:Body><t:Count xmlns:t=\"urn:t\">9</t:Count></env:Body>", "env") + "]]>"),
-         "-1 type=0 headers=1 [Content-Length|3] error=the SOAP message is no well-formed XML: line 1, column 2: Extra content at the end of the document fault_code=SOAP-ENV:Client"},
+         "-30 type=0 headers=1 [Content-Length|3] error=the SOAP message is no well-formed XML: line 1, column 2: Extra content at the end of the document fault_code=SOAP-ENV:Client"},
         // Envelope, Header and Body of another namespace, or none, are no
         // SOAP 1.1 message; nor is a message without a Body. An Envelope of
         // another version (SOAP 1.2's, to a service of SOAP 1.1 alone) is a
         // version mismatch.
         {message(ok, "<?xml version=\"1.0\"?><env:Envelope><env:Body><t:Count xmlns:t=\"urn:t\">1</t:Count></env:Body></env:Envelope>"),
-         "-1 type=0 headers=1 [Content-Length|3] error=the SOAP message is no namespace-well-formed XML: line 1, column 35: Namespace prefix env on Envelope is not defined fault_code=SOAP-ENV:Client"},
+         "-30 type=0 headers=1 [Content-Length|3] error=the SOAP message is no namespace-well-formed XML: line 1, column 35: Namespace prefix env on Envelope is not defined fault_code=SOAP-ENV:Client"},
         {message(ok, "<e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Body><t:Count xmlns:t=\"urn:t\">1</t:Count></e:Body></e:Envelope>"),
-         "-1 type=0 headers=1 [Content-Length|3] error=the root element is no SOAP 1.1 Envelope: {http://www.w3.org/2003/05/soap-envelope}Envelope fault_code=SOAP-ENV:VersionMismatch"},
-        {message(ok, envelope("<Body><t:Count xmlns:t=\"urn:t\">1</t:Count></Body>", "env")), "-1 type=0 headers=1 [Content-Length|3] error=the Envelope holds no Body fault_code=SOAP-ENV:Client"},
-        {message(ok, envelope("<env:Header/>", "env")), "-1 type=0 headers=1 [Content-Length|3] error=the Envelope holds no Body fault_code=SOAP-ENV:Client"},
+         "-30 type=0 headers=1 [Content-Length|3] error=the root element is no SOAP 1.1 Envelope: {http://www.w3.org/2003/05/soap-envelope}Envelope fault_code=SOAP-ENV:VersionMismatch"},
+        {message(ok, envelope("<Body><t:Count xmlns:t=\"urn:t\">1</t:Count></Body>", "env")), "-30 type=0 headers=1 [Content-Length|3] error=the Envelope holds no Body fault_code=SOAP-ENV:Client"},
+        {message(ok, envelope("<env:Header/>", "env")), "-30 type=0 headers=1 [Content-Length|3] error=the Envelope holds no Body fault_code=SOAP-ENV:Client"},
         // No document type declaration is read: no DTD, no entity, nothing
         // fetched; an undeclared entity is an error.
         {message(ok, "<?xml version=\"1.0\"?><!DOCTYPE e [<!ENTITY a \"77\">]>" +
                          envelope("<env:Body><t:Count xmlns:t=\"urn:t\">&a;</t:Count></env:Body>", "env").substr(21)),
-         "-1 type=0 headers=1 [Content-Length|3] error=the SOAP message is no XML document, or holds a document type declaration fault_code=SOAP-ENV:Client"},
+         "-30 type=0 headers=1 [Content-Length|3] error=the SOAP message is no XML document, or holds a document type declaration fault_code=SOAP-ENV:Client"},
         {message(ok, "<!DOCTYPE e SYSTEM \"file:///etc/hostname\">" + envelope("<env:Body><t:Count xmlns:t=\"urn:t\">1</t:Count></env:Body>", "env").substr(22)),
-         "-1 type=0 headers=1 [Content-Length|3] error=the SOAP message is no XML document, or holds a document type declaration fault_code=SOAP-ENV:Client"},
-        {message(ok, envelope("<env:Body><t:Count xmlns:t=\"urn:t\">&a;</t:Count></env:Body>", "env")), "-1 type=0 headers=1 [Content-Length|3] error=the SOAP message is no well-formed XML: line 2, column 107: Entity 'a' not defined fault_code=SOAP-ENV:Client"},
+         "-30 type=0 headers=1 [Content-Length|3] error=the SOAP message is no XML document, or holds a document type declaration fault_code=SOAP-ENV:Client"},
+        {message(ok, envelope("<env:Body><t:Count xmlns:t=\"urn:t\">&a;</t:Count></env:Body>", "env")), "-30 type=0 headers=1 [Content-Length|3] error=the SOAP message is no well-formed XML: line 2, column 107: Entity 'a' not defined fault_code=SOAP-ENV:Client"},
         // Bytes behind the envelope are its attachment (without the CR LF
         // that a sender puts between them), blanks alone are not.
         {message(ok, envelope("<env:Body><t:Count xmlns:t=\"urn:t\">7</t:Count></env:Body>", "env") + "\r\n<x>BIN"),
@@ -225,33 +225,33 @@ TEST_F(PacketDecoderTest, DecodesResponsesAndRefusesHostileMessages)
          "0 type=6 headers=2 [Content-Type|47] [Content-Length|3] c=11 boundary=--MB\\r\n\\r\n attachment=8:\r\n--MB--"},
         // A Body without a known message, a missing part, a number that
         // does not convert.
-        {message(ok, envelope("<env:Body><Other/></env:Body>", "env")), "-1 type=0 headers=1 [Content-Length|3] error=the Body holds no message of the service and no Fault, but {}Other fault_code=SOAP-ENV:Client"},
+        {message(ok, envelope("<env:Body><Other/></env:Body>", "env")), "-30 type=0 headers=1 [Content-Length|3] error=the Body holds no message of the service and no Fault, but {}Other fault_code=SOAP-ENV:Client"},
         {message(ok, envelope("<SOAP-ENV:Body><t:Add xmlns:t=\"urn:t\"><a>1</a></t:Add></SOAP-ENV:Body>")),
-         "-1 type=3 headers=1 [Content-Length|3] error=the message ends before its part pk->msg.AddIn.where fault_code=SOAP-ENV:Client"},
+         "-30 type=3 headers=1 [Content-Length|3] error=the message ends before its part pk->msg.AddIn.where fault_code=SOAP-ENV:Client"},
         {message(ok, envelope("<env:Body><t:Count xmlns:t=\"urn:t\">lots</t:Count></env:Body>", "env")),
-         "-1 type=6 headers=1 [Content-Length|3] error=pk->msg.FindOut.Count.Count: \"lots\" (4 bytes) is no xsd:long fault_code=SOAP-ENV:Client"},
+         "-30 type=6 headers=1 [Content-Length|3] error=pk->msg.FindOut.Count.Count: \"lots\" (4 bytes) is no xsd:long fault_code=SOAP-ENV:Client"},
         // A value that does not fit its member, or no value where one must
         // stand, fails the message and names the member; a fault string
         // fits up to its kilobyte.
         {message(ok, envelope("<env:Body><t:Query xmlns:t=\"urn:t\"><x>1</x><label>" + std::string(129, 'L') + "</label></t:Query></env:Body>", "env")),
-         "-1 type=5 headers=1 [Content-Length|3] error=demo_Point_t.label: \"" + std::string(40, 'L') +
+         "-30 type=5 headers=1 [Content-Length|3] error=demo_Point_t.label: \"" + std::string(40, 'L') +
              "...\" (129 bytes) does not fit fault_code=SOAP-ENV:Client"},
         {message(ok, envelope("<env:Body><t:Query xmlns:t=\"urn:t\"><x/><label>q</label></t:Query></env:Body>", "env")),
-         "-1 type=5 headers=1 [Content-Length|3] error=demo_Point_t.x: no value fault_code=SOAP-ENV:Client"},
+         "-30 type=5 headers=1 [Content-Length|3] error=demo_Point_t.x: no value fault_code=SOAP-ENV:Client"},
         {message(ok, envelope("<env:Body><t:Query xmlns:t=\"urn:t\"><label>q</label></t:Query></env:Body>", "env")),
-         "-1 type=5 headers=1 [Content-Length|3] error=demo_Point_t.x: no value fault_code=SOAP-ENV:Client"},
+         "-30 type=5 headers=1 [Content-Length|3] error=demo_Point_t.x: no value fault_code=SOAP-ENV:Client"},
         // A required text may be empty, but it must stand.
         {message(ok, envelope("<env:Body><t:Query xmlns:t=\"urn:t\"><x>2</x></t:Query></env:Body>", "env")),
-         "-1 type=5 headers=1 [Content-Length|3] error=demo_Point_t.label: no value fault_code=SOAP-ENV:Client"},
+         "-30 type=5 headers=1 [Content-Length|3] error=demo_Point_t.label: no value fault_code=SOAP-ENV:Client"},
         {message(ok, envelope("<env:Body><t:Query xmlns:t=\"urn:t\"><x>3</x><label/></t:Query></env:Body>", "env")),
          "0 type=5 headers=1 [Content-Length|3] q=3/"},
         // A required structure must stand too; an optional one may stay out.
         {message(ok, envelope("<env:Body><t:Path xmlns:t=\"urn:t\"><from><x>4</x><label>a</label></from></t:Path></env:Body>", "env")),
          "0 type=7 headers=1 [Content-Length|3] path=4/a to=0"},
         {message(ok, envelope("<env:Body><t:Path xmlns:t=\"urn:t\"><to><x>4</x><label>a</label></to></t:Path></env:Body>", "env")),
-         "-1 type=7 headers=1 [Content-Length|3] error=demo_Line_t.from: no value fault_code=SOAP-ENV:Client"},
+         "-30 type=7 headers=1 [Content-Length|3] error=demo_Line_t.from: no value fault_code=SOAP-ENV:Client"},
         {message(ok, envelope("<env:Body><t:Count xmlns:t=\"urn:t\"></t:Count></env:Body>", "env")),
-         "-1 type=6 headers=1 [Content-Length|3] error=pk->msg.FindOut.Count.Count: no value fault_code=SOAP-ENV:Client"},
+         "-30 type=6 headers=1 [Content-Length|3] error=pk->msg.FindOut.Count.Count: no value fault_code=SOAP-ENV:Client"},
         {message("HTTP/1.1 500 Internal", envelope("<env:Body><env:Fault><faultcode>env:Server</faultcode><faultstring>" +
                                                    std::string(1024, 'f') + "</faultstring></env:Fault></env:Body>", "env")),
          "0 type=2 headers=1 [Content-Length|4] fault=env:Server|" + std::string(1024, 'f')},
@@ -272,33 +272,33 @@ TEST_F(PacketDecoderTest, DecodesResponsesAndRefusesHostileMessages)
         // Elements are known by namespace and local name: a Body element or
         // member of another namespace is not the service's.
         {message(ok, envelope("<env:Body><o:Count xmlns:o=\"urn:o\">1</o:Count></env:Body>", "env")),
-         "-1 type=0 headers=1 [Content-Length|3] error=the Body holds no message of the service and no Fault, but {urn:o}Count fault_code=SOAP-ENV:Client"},
+         "-30 type=0 headers=1 [Content-Length|3] error=the Body holds no message of the service and no Fault, but {urn:o}Count fault_code=SOAP-ENV:Client"},
         {message(ok, envelope("<env:Body><Count>3</Count></env:Body>", "env")), "0 type=6 headers=1 [Content-Length|3] c=3"},
         {message(ok, envelope("<env:Body><o:Count xmlns:o=\"urn:o\">1</o:Count><t:Count xmlns:t=\"urn:t\">2</t:Count></env:Body>", "env")),
          "0 type=6 headers=1 [Content-Length|3] c=2"},
         {message(ok, envelope("<env:Body><t:Query xmlns:t=\"urn:t\"><x>1</x><o:label xmlns:o=\"urn:o\">q</o:label></t:Query></env:Body>", "env")),
-         "-1 type=5 headers=1 [Content-Length|3] error=demo_Point_t.label: no value fault_code=SOAP-ENV:Client"},
+         "-30 type=5 headers=1 [Content-Length|3] error=demo_Point_t.label: no value fault_code=SOAP-ENV:Client"},
         // Senders qualify elements with another of the service's namespaces, or leave them unqualified.
         {message(ok, envelope("<env:Body><t:Query xmlns:t=\"urn:t\"><t:x>8</t:x><label>q</label></t:Query></env:Body>", "env")),
          "0 type=5 headers=1 [Content-Length|3] q=8/q"},
         {message(ok, envelope("<SOAP-ENV:Body><o:Add xmlns:o=\"urn:o\"><a>1</a></o:Add></SOAP-ENV:Body>")),
-         "-1 type=0 headers=1 [Content-Length|3] error=the Body holds no message of the service and no Fault, but {urn:o}Add fault_code=SOAP-ENV:Client"},
+         "-30 type=0 headers=1 [Content-Length|3] error=the Body holds no message of the service and no Fault, but {urn:o}Add fault_code=SOAP-ENV:Client"},
         // An element that stands once may not stand twice, in the Body or the Header.
         {message(ok, envelope("<env:Body><t:Query xmlns:t=\"urn:t\"><x>1</x><label>q</label><x>2</x></t:Query></env:Body>", "env")),
-         "-1 type=5 headers=1 [Content-Length|3] error=demo_Point_t.x: stands twice fault_code=SOAP-ENV:Client"},
+         "-30 type=5 headers=1 [Content-Length|3] error=demo_Point_t.x: stands twice fault_code=SOAP-ENV:Client"},
         {message(ok, envelope("<SOAP-ENV:Header><session>s-1</session><session>s-2</session></SOAP-ENV:Header>"
                               "<SOAP-ENV:Body><t:Add xmlns:t=\"urn:t\"><a>1</a><where><x>3</x><label>up</label></where></t:Add></SOAP-ENV:Body>")),
-         "-1 type=0 headers=1 [Content-Length|3] error=pk->session: stands twice fault_code=SOAP-ENV:Client"},
+         "-30 type=0 headers=1 [Content-Length|3] error=pk->session: stands twice fault_code=SOAP-ENV:Client"},
         // A header entry addressed to this node (no actor, or the next one)
         // that must be understood and is not: a MustUnderstand fault.
         {message(ok, envelope(mustHeader(" SOAP-ENV:mustUnderstand=\"1\"") + addBody)),
-         "-1 type=0 headers=1 [Content-Length|3] error=header {urn:h}Trace must be understood, and is not fault_code=SOAP-ENV:MustUnderstand"},
+         "-30 type=0 headers=1 [Content-Length|3] error=header {urn:h}Trace must be understood, and is not fault_code=SOAP-ENV:MustUnderstand"},
         {message(ok, envelope(mustHeader(" SOAP-ENV:mustUnderstand=\"true\" SOAP-ENV:actor=\"http://schemas.xmlsoap.org/soap/actor/next\"") + addBody)),
-         "-1 type=0 headers=1 [Content-Length|3] error=header {urn:h}Trace must be understood, and is not fault_code=SOAP-ENV:MustUnderstand"},
+         "-30 type=0 headers=1 [Content-Length|3] error=header {urn:h}Trace must be understood, and is not fault_code=SOAP-ENV:MustUnderstand"},
         // A name too long for the message is cut and marked; the words after it stay.
         {message(ok, envelope("<SOAP-ENV:Header><h:" + std::string(300, 'T') + " xmlns:h=\"urn:h\" SOAP-ENV:mustUnderstand=\"1\"/>"
                               "</SOAP-ENV:Header>" + addBody)),
-         "-1 type=0 headers=1 [Content-Length|3] error=header {urn:h}" + std::string(192, 'T') +
+         "-30 type=0 headers=1 [Content-Length|3] error=header {urn:h}" + std::string(192, 'T') +
              "... must be understood, and is not fault_code=SOAP-ENV:MustUnderstand"},
         {message(ok, envelope(mustHeader(" SOAP-ENV:mustUnderstand=\"0\"") + addBody)), addRead},
         {message(ok, envelope(mustHeader(" SOAP-ENV:mustUnderstand=\"1\" SOAP-ENV:actor=\"urn:elsewhere\"") + addBody)), addRead},
@@ -306,8 +306,8 @@ TEST_F(PacketDecoderTest, DecodesResponsesAndRefusesHostileMessages)
         {message(ok, envelope("<SOAP-ENV:Header><session SOAP-ENV:mustUnderstand=\"1\">s-1</session></SOAP-ENV:Header>" + addBody)),
          "0 type=3 headers=1 [Content-Length|3] session=s-1 a=1 name= where=3/up"},
         // Framing failures: truncated body, no line ends.
-        {"HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\n" + envelope(fault, "env"), "-1 type=0 headers=0"},
-        {"HTTP/1.1 200 OK", "-1 type=0 headers=0"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\n" + envelope(fault, "env"), "-4 type=0 headers=0"},
+        {"HTTP/1.1 200 OK", "-4 type=0 headers=0"},
     };
     const auto [table, expected] = messageTable(cases);
     const RunResult run = runReaderDriver(serviceDocument(), Driver, table);
@@ -324,7 +324,7 @@ TEST_F(PacketDecoderTest, PrefixesDeclaredNowhereAreRefused)
         GTEST_SKIP() << "no C compiler";
     const std::string ok = "HTTP/1.1 200 OK";
     const std::string post = "POST /x HTTP/1.1";
-    const std::string refused = "-1 type=0 headers=1 [Content-Length|3] error=the SOAP message is no namespace-well-formed XML: ";
+    const std::string refused = "-30 type=0 headers=1 [Content-Length|3] error=the SOAP message is no namespace-well-formed XML: ";
     const std::vector<MessageCase> cases = {
         {message(post, envelope("<SOAP-ENV:Body><t:Add xmlns:t=\"urn:t\"><zz:a>3</zz:a><where><x>3</x><label>up</label></where>"
                                 "</t:Add></SOAP-ENV:Body>")),
@@ -372,7 +372,7 @@ TEST_F(PacketDecoderTest, EachReadStartsAfreshAfterTheOneBefore)
                                                    EnvelopeNs + "\"><env:Body>" + std::string(600, ' ') +
                                                    "<t:Query xmlns:t=\"urn:t\"><x>5</x><label>\xE9t\xE9</label></t:Query>"
                                                    "</env:Body></env:Envelope>");
-    const std::string refused = "-1 type=0 headers=1 [Content-Length|4] error=the SOAP message is no XML document, or holds a "
+    const std::string refused = "-30 type=0 headers=1 [Content-Length|4] error=the SOAP message is no XML document, or holds a "
                                 "document type declaration fault_code=SOAP-ENV:Client";
     std::vector<MessageCase> cases = {
         {stopped, refused},
@@ -467,14 +467,14 @@ TEST_F(PacketDecoderTest, ReadsBothSoapVersionsAndRefusesTheOtherVersionsKinds)
         {message(post, in12("<e:Body>" + call("Add") + "</e:Body>")), "0 type=3 soap=12"},
         {message(post, envelope("<SOAP-ENV:Body>" + call("Add") + "</SOAP-ENV:Body>")), "0 type=3 soap=11"},
         {message(post, in12("<e:Body>" + call("Mul") + "</e:Body>")), "0 type=7 soap=12"},
-        {message(post, in12("<e:Body>" + call("Sub") + "</e:Body>")), "-1 type=5 soap=12 fault_code=SOAP-ENV:VersionMismatch"},
+        {message(post, in12("<e:Body>" + call("Sub") + "</e:Body>")), "-30 type=5 soap=12 fault_code=SOAP-ENV:VersionMismatch"},
         {message(post, envelope("<SOAP-ENV:Body>" + call("Mul") + "</SOAP-ENV:Body>")),
-         "-1 type=7 soap=11 fault_code=SOAP-ENV:VersionMismatch"},
+         "-30 type=7 soap=11 fault_code=SOAP-ENV:VersionMismatch"},
         {message(post, in12("<e:Body>" + call("Add") + "</e:Body>", "urn:soap:next")),
-         "-1 type=0 soap=0 fault_code=SOAP-ENV:VersionMismatch"},
+         "-30 type=0 soap=0 fault_code=SOAP-ENV:VersionMismatch"},
         // A Body of the other version's namespace is no Body of this envelope.
         {message(post, in12("<b:Body xmlns:b=\"http://schemas.xmlsoap.org/soap/envelope/\">" + call("Add") + "</b:Body>")),
-         "-1 type=0 soap=12 fault_code=SOAP-ENV:Client"},
+         "-30 type=0 soap=12 fault_code=SOAP-ENV:Client"},
         {message(ok, in12("<e:Body><e:Fault><e:Code><e:Value>e:Sender</e:Value><e:Subcode><e:Value xmlns:t=\"urn:t\">"
                           "t:Busy</e:Value></e:Subcode></e:Code><e:Reason><e:Text xml:lang=\"de\">zu &lt;viel</e:Text>"
                           "<e:Text xml:lang=\"en\">too much</e:Text></e:Reason><e:Detail>wait</e:Detail></e:Fault></e:Body>")),
@@ -483,16 +483,16 @@ TEST_F(PacketDecoderTest, ReadsBothSoapVersionsAndRefusesTheOtherVersionsKinds)
                           "<e:Text xml:lang=\"en\">down</e:Text></e:Reason></e:Fault></e:Body>")),
          "0 type=2 soap=12 code=SOAP-ENV:Receiver sub= text=down lang=en detail="},
         {message(ok, in12("<e:Body><e:Fault><e:Code><e:Value>e:Receiver</e:Value></e:Code></e:Fault></e:Body>")),
-         "-1 type=2 soap=12 fault_code=SOAP-ENV:Client"},
+         "-30 type=2 soap=12 fault_code=SOAP-ENV:Client"},
         // A SOAP 1.1 version mismatch fault reaches a client of SOAP 1.2.
         {message(ok, envelope("<SOAP-ENV:Body><SOAP-ENV:Fault><faultcode>SOAP-ENV:VersionMismatch</faultcode>"
                               "<faultstring>no</faultstring></SOAP-ENV:Fault></SOAP-ENV:Body>")),
          "0 type=2 soap=11 code=SOAP-ENV:VersionMismatch sub= text=no lang= detail="},
         {message(post, in12(mustTrace + ">x</h:Trace></e:Header><e:Body>" + call("Add") + "</e:Body>")),
-         "-1 type=0 soap=12 fault_code=SOAP-ENV:MustUnderstand"},
+         "-30 type=0 soap=12 fault_code=SOAP-ENV:MustUnderstand"},
         {message(post, in12(mustTrace + " e:role=\"http://www.w3.org/2003/05/soap-envelope/role/ultimateReceiver\">x"
                                         "</h:Trace></e:Header><e:Body>" + call("Add") + "</e:Body>")),
-         "-1 type=0 soap=12 fault_code=SOAP-ENV:MustUnderstand"},
+         "-30 type=0 soap=12 fault_code=SOAP-ENV:MustUnderstand"},
         {message(post, in12(mustTrace + " e:role=\"urn:elsewhere\">x</h:Trace></e:Header><e:Body>" + call("Add") +
                             "</e:Body>")),
          "0 type=3 soap=12"},
@@ -561,8 +561,8 @@ TEST_F(PacketDecoderTest, EmptyBodiesAreReadByActionAndRefusedInTheOtherVersion)
     const std::string mismatch = " fault_code=SOAP-ENV:VersionMismatch";
     const std::vector<MessageCase> cases = {
         {message(post, empty12, soap12("urn:start")), "0 type=" + kind("START") + " soap=12"},
-        {message(post, empty12, soap12("urn:stop")), "-1 type=" + kind("STOP") + " soap=12" + mismatch},
-        {message(post, empty11, soap11("urn:start")), "-1 type=" + kind("START") + " soap=11" + mismatch},
+        {message(post, empty12, soap12("urn:stop")), "-30 type=" + kind("STOP") + " soap=12" + mismatch},
+        {message(post, empty11, soap11("urn:start")), "-30 type=" + kind("START") + " soap=11" + mismatch},
         {message(post, empty11, soap11("urn:stop")), "0 type=" + kind("STOP") + " soap=11"},
         {message(post, empty12, soap12("urn:ping12")), "0 type=" + kind("PING") + " soap=12"},
         {message(post, empty11, soap11("urn:ping")), "0 type=" + kind("PING") + " soap=11"},

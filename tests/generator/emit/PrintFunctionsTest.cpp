@@ -49,7 +49,7 @@ TEST_F(PrintFunctionsTest, GoldenTextCompilesWithTheWholeSource)
 TEST_F(PrintFunctionsTest, ServicesWithNothingToPrint)
 {
     const std::string head = "\r\n" + std::string(76, '/') + "\r\n";
-    const std::string packetHead = "void WINAPI x_print_proto_packet_t(x_proto_packet_t* pk)\r\n{\r\n"
+    const std::string packetHead = "void WINAPI x_print_proto_packet_t(const x_proto_packet_t* pk)\r\n{\r\n"
                                    "\tprintf(\"msg_type:%u\\n\",pk->msg_type);\r\n\r\n";
     const std::string unbound = "<message name=\"In\"><part name=\"a\" type=\"xsd:int\"/></message>"
                                 "<portType name=\"P\"><operation name=\"Op\"><input message=\"tns:In\"/>"

@@ -5,6 +5,7 @@
 // (whose 1, 2 and 3 are a fault, a time-out and an unknown host elsewhere).
 
 #include "GeneratorTestSupport.h"
+#include "LoopbackPeer.h"
 
 #include <map>
 #include <set>
@@ -115,6 +116,60 @@ TEST_F(ResultsTableTest, EveryDeclaredCodeHasAMeaningOfItsOwn)
         EXPECT_NE(run.output.substr(at, run.output.find('\n', at) - at).find(" as declared"), std::string::npos)
             << run.output.substr(at, run.output.find('\n', at) - at);
     }
+}
+
+// What the packet functions return, each beside the code it must be: a read of nothing, of no HTTP,
+// of an answer whose SOAP message does not decode, and of a whole answer; a send that cannot go out;
+// either without a packet.
+const char* const PacketDriver = R"(
+static void expect(const char *what, int result, int code)
+{
+	printf("%s %s\n", what, result == code ? "as declared" : demo_strerror(result));
+}
+
+int main(void)
+{
+	static demo_proto_packet_t pk;
+	demo_proto_trans_t trans;
+	const char *envelope = "<e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\"><e:Body>"
+		"<c:AddResponse xmlns:c=\"urn:kelvane:calculator\"><c:sum>5</c:sum></c:AddResponse></e:Body></e:Envelope>";
+	char answer[512];
+
+#ifdef _WIN32
+	WSADATA wsa;
+	WSAStartup(MAKEWORD(2, 2), &wsa);
+#endif
+	expect("read nothing", read_message("", &pk), DEMO_ERR_RECEIVE);
+	demo_free_proto_packet(&pk);
+	expect("read no HTTP", read_message("hello there\r\n\r\n", &pk), DEMO_ERR_RECEIVE);
+	demo_free_proto_packet(&pk);
+	expect("read no XML", read_message("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 7\r\n\r\nnot xml", &pk), DEMO_ERR_DECODE);
+	demo_free_proto_packet(&pk);
+	snprintf(answer, sizeof(answer), "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: %u\r\n\r\n%s", (unsigned)strlen(envelope), envelope);
+	expect("read whole", read_message(answer, &pk), 0);
+	demo_free_proto_packet(&pk);
+	memset(&trans, 0, sizeof(trans));
+	expect("read no packet", demo_proto_readpacket(&trans, NULL, 1), DEMO_ERR_ARGUMENT);
+	expect("send no transport", demo_proto_sendpacket(NULL, &pk, 1), DEMO_ERR_ARGUMENT);
+	trans.socket = INVALID_SOCKET;
+	strcpy(trans.url, "/calc");
+	pk.msg_type = DEMO_PROTO_ADD;
+	expect("send on no connection", demo_proto_sendpacket(&trans, &pk, 1), DEMO_ERR_SEND);
+	return 0;
+}
+)";
+
+TEST_F(ResultsTableTest, PacketReadAndSendReturnTheProjectsCodes)
+{
+    if (!canBuildPrograms())
+        GTEST_SKIP() << "no C compiler";
+    viewLocation(KELVANE_SOURCE_DIR "/runtime/example/calculator.wsdl");
+    const RunResult run =
+        buildAndRunC("#include \"demo_api.c\"\n" + std::string(LoopbackPeer) + ReadMessage + PacketDriver, emitLibrary("demo"), true);
+    ASSERT_EQ(run.status, 0) << run.messages << run.output;
+    EXPECT_EQ(run.output, "read nothing as declared\nread no HTTP as declared\nread no XML as declared\nread whole as declared\n"
+                          "read no packet as declared\nsend no transport as declared\nsend on no connection as declared\n")
+        << run.messages;
 }
 
 } // namespace

@@ -77,7 +77,7 @@ TEST_F(RpcPartNamesTest, LiteralPartsCarryTheirNamesAndEncodedOnesTheirPlaces)
     if (!canBuildPrograms())
         GTEST_SKIP() << "no C compiler";
     const std::string point = "<p><x>3</x></p>";
-    const std::string refused = "-1 error=the message's part pk->msg.In.";
+    const std::string refused = "-30 error=the message's part pk->msg.In.";
     const std::vector<MessageCase> cases = {
         // Each part named after itself reads alike either way.
         {request("Lit", "<n>5</n><s>five</s>" + point), "0 n=5 s=five x=3"},
@@ -93,16 +93,16 @@ TEST_F(RpcPartNamesTest, LiteralPartsCarryTheirNamesAndEncodedOnesTheirPlaces)
         {request("Lit", "<s>five</s><n>5</n>" + point), refused + "n comes as {}s fault=SOAP-ENV:Client"},
         {request("Enc", "<s>7</s><n>seven</n>" + point), "0 n=7 s=seven x=3"},
         {request("Enc", "<s>five</s><n>5</n>" + point),
-         "-1 error=pk->msg.In.n: \"five\" (4 bytes) is no xsd:int fault=SOAP-ENV:Client"},
+         "-30 error=pk->msg.In.n: \"five\" (4 bytes) is no xsd:int fault=SOAP-ENV:Client"},
         // A struct part is read by its place in both.
         {request("Lit", "<n>5</n><s>five</s><q><x>4</x></q>"), "0 n=5 s=five x=4"},
         // Missing parts fail, extra elements behind the parts are passed over.
-        {request("Lit", "<n>5</n><s>five</s>"), "-1 error=the message ends before its part pk->msg.In.p fault=SOAP-ENV:Client"},
-        {request("Enc", "<n>5</n>"), "-1 error=the message ends before its part pk->msg.In.s fault=SOAP-ENV:Client"},
+        {request("Lit", "<n>5</n><s>five</s>"), "-30 error=the message ends before its part pk->msg.In.p fault=SOAP-ENV:Client"},
+        {request("Enc", "<n>5</n>"), "-30 error=the message ends before its part pk->msg.In.s fault=SOAP-ENV:Client"},
         {request("Lit", "<n>5</n><s>five</s>" + point + "<extra>1</extra>"), "0 n=5 s=five x=3"},
         // A document's later part of another element is refused alike.
         {pair("<t:A>1</t:A><t:B>b</t:B>"), "0 a=1 b=b"},
-        {pair("<t:A>1</t:A><t:C>b</t:C>"), "-1 error=the message's part pk->msg.PairIn.B.B comes as {urn:t}C fault=SOAP-ENV:Client"},
+        {pair("<t:A>1</t:A><t:C>b</t:C>"), "-30 error=the message's part pk->msg.PairIn.B.B comes as {urn:t}C fault=SOAP-ENV:Client"},
     };
     const auto [table, expected] = messageTable(cases);
     const RunResult run = runReaderDriver(partsDocument(), Driver, table);

@@ -29,8 +29,8 @@ static int serve_greet(served_served_t *served, const served_GreetRequest_msg_t 
 {
 	const char *name = in->Greet.name != NULL ? in->Greet.name : "";
 	long length = strncmp(name, "big ", 4) == 0 ? atol(name + 4) : 0;
-	(void)served; (void)fault;
-	out->GreetResponse.greeting = (char *)malloc((size_t)length + 1);
+	(void)fault;
+	out->GreetResponse.greeting = (char *)served_alloc(served->answer, (size_t)length + 1);
 	memset(out->GreetResponse.greeting, 'x', (size_t)length);
 	out->GreetResponse.greeting[length] = '\0';
 	greeted++;

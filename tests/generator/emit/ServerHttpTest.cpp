@@ -41,7 +41,7 @@ static int serve_greet(served_served_t *served, const served_GreetRequest_msg_t 
 			served->request->http_headers_count, cut ? " cut" : "");
 		name = seen;
 	}
-	out->GreetResponse.greeting = (char *)malloc(strlen(name) + sizeof("Hello, !"));
+	out->GreetResponse.greeting = (char *)served_alloc(served->answer, strlen(name) + sizeof("Hello, !"));
 	sprintf(out->GreetResponse.greeting, "Hello, %s!", name);
 	return 0;
 }

@@ -48,19 +48,13 @@ static int serve_remove(pol_served_t *served, const pol_RemoveRequest_msg_t *in,
 	return 0;
 }
 
-static char *copy(const char *text)
-{
-	char *made = (char *)malloc(strlen(text) + 1);
-	strcpy(made, text);
-	return made;
-}
-
 static int serve_whoami(pol_served_t *served, const pol_WhoamiRequest_msg_t *in, pol_WhoamiReply_msg_t *out, pol_soap_fault_msg_t *fault)
 {
 	(void)in; (void)fault;
-	out->WhoamiResponse.user = copy(served->request->wsse_identity.user);
-	out->WhoamiResponse.subject = copy(served->request->wsse_identity.subject);
-	out->WhoamiResponse.issuer = copy(served->request->wsse_identity.issuer);
+	/* the request stays until its answer went: the answer may point into it */
+	out->WhoamiResponse.user = (char *)served->request->wsse_identity.user;
+	out->WhoamiResponse.subject = (char *)served->request->wsse_identity.subject;
+	out->WhoamiResponse.issuer = (char *)served->request->wsse_identity.issuer;
 	return 0;
 }
 

@@ -30,8 +30,8 @@ static int serve_add(served_served_t *served, const served_AddRequest_msg_t *in,
 		snprintf(fault->faultcode, sizeof(fault->faultcode), "SOAP-ENV:Client");
 		snprintf(fault->faultstring, sizeof(fault->faultstring), "no negative numbers");
 		fault->detail_type = SERVED_DETAIL_ADDFAULT;
-		fault->detail_msg.AddFault = (served_AddFault_msg_t *)calloc(1, sizeof(*fault->detail_msg.AddFault));
-		fault->detail_msg.AddFault->AddProblem.reason = strdup("a is -1");
+		fault->detail_msg.AddFault = (served_AddFault_msg_t *)served_alloc(served->answer, sizeof(*fault->detail_msg.AddFault));
+		fault->detail_msg.AddFault->AddProblem.reason = "a is -1";
 		return SERVED_FAULT;
 	}
 	if(in->Add.a == -2)
@@ -49,7 +49,7 @@ static int serve_greet(served_served_t *served, const served_GreetRequest_msg_t 
 		while(!released)
 			pause_a_little();
 	}
-	out->GreetResponse.greeting = (char *)malloc(strlen(name) + sizeof("Hello, !"));
+	out->GreetResponse.greeting = (char *)served_alloc(served->answer, strlen(name) + sizeof("Hello, !"));
 	sprintf(out->GreetResponse.greeting, "Hello, %s!", name);
 	return 0;
 }

@@ -55,9 +55,9 @@ static char euros[64];
 static int serve_pick(answered_served_t *served, const answered_PickRequest_msg_t *in, answered_PickReply_msg_t *out, answered_soap_fault_msg_t *fault)
 {
 	const char *kind = in->Pick.kind != NULL ? in->Pick.kind : "";
-	(void)served; (void)fault;
-	out->PickResponse.color.Color = strcmp(kind, "null") == 0 ? NULL : strdup(strcmp(kind, "foreign") == 0 ? "blue" : strcmp(kind, "cut") == 0 ? euros : "red");
-	out->PickResponse.note = strdup("n");
+	(void)fault;
+	out->PickResponse.color.Color = strcmp(kind, "null") == 0 ? NULL : answered_strdup(served->answer, strcmp(kind, "foreign") == 0 ? "blue" : strcmp(kind, "cut") == 0 ? euros : "red");
+	out->PickResponse.note = "n";
 	return 0;
 }
 

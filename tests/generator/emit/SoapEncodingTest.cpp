@@ -153,23 +153,23 @@ TEST_F(SoapEncodingTest, ReferencesAndArrayShapesAreHonouredOrRefused)
          "0 words=2:same,same inner=in nums=1:7 n=5"},
         // References to nothing, outside the Body, cycles, one id twice, copies without end.
         {request(words("xsd:string[0]", "") + "<inner href=\"#nope\"/>" + Nums + N),
-         "-1 error=href/id: no element of the Body is #nope"},
+         "-30 error=href/id: no element of the Body is #nope"},
         {request(words("xsd:string[0]", "") + "<inner href=\"http://example.org/x#s\"/>" + Nums + N),
-         "-1 error=href/id: no element of the Body is http://example.org/x#s"},
+         "-30 error=href/id: no element of the Body is http://example.org/x#s"},
         {request(words("xsd:string[0]", "") + "<inner href=\"#a\"/>" + Nums + N,
                  "<t:Inner id=\"a\"><label href=\"#b\"/></t:Inner><label id=\"b\"><x href=\"#a\"/></label>"),
-         "-1 error=href/id: a cycle through #a"},
+         "-30 error=href/id: a cycle through #a"},
         {request(words("xsd:string[0]", "") + "<inner id=\"self\"><label href=\"#self\"/></inner>" + Nums + N),
-         "-1 error=href/id: a cycle through #self"},
+         "-30 error=href/id: a cycle through #self"},
         {request(words("xsd:string[0]", "") + "<inner href=\"#d\"/>" + Nums + N,
                  "<t:Inner id=\"d\"><label>1</label></t:Inner><t:Inner id=\"d\"><label>2</label></t:Inner>"),
-         "-1 error=href/id: two elements have the id d"},
+         "-30 error=href/id: two elements have the id d"},
         {request(words("xsd:string[0]", "") + "<inner href=\"#c0\"/>" + Nums + N, chain),
-         "-1 error=href/id: more copies than a message holds, at label"},
+         "-30 error=href/id: more copies than a message holds, at label"},
         // The size arrayType declares: more items fail, fewer are padded
         // with empty ones; offset and position place the items.
         {request(words("xsd:string[1]", "<item>a</item><item>b</item><item>c</item>") + Inner + Nums + N),
-         "-1 error=demo_WordArray_t.WordArray: has more items than its size, at \"\""},
+         "-30 error=demo_WordArray_t.WordArray: has more items than its size, at \"\""},
         {request(words("xsd:string[3]", ab) + Inner + Nums + N), "0 words=3:a,b, inner=in nums=1:7 n=5"},
         {request(words("xsd:string[4]", ab, " SOAP-ENC:offset=\"[2]\"") + Inner + Nums + N),
          "0 words=4:,,a,b inner=in nums=1:7 n=5"},
@@ -178,20 +178,20 @@ TEST_F(SoapEncodingTest, ReferencesAndArrayShapesAreHonouredOrRefused)
          "0 words=5:,a,,b, inner=in nums=3:0,0,8 n=5"},
         {request(words("xsd:string[5]", "<item SOAP-ENC:position=\"[3]\">a</item><item SOAP-ENC:position=\"[1]\">b</item>") +
                  Inner + Nums + N),
-         "-1 error=demo_WordArray_t.WordArray: has an item placed twice or out of order at \"[1]\""},
+         "-30 error=demo_WordArray_t.WordArray: has an item placed twice or out of order at \"[1]\""},
         {request(words("xsd:string[5]", "<item SOAP-ENC:position=\"[5]\">a</item>") + Inner + Nums + N),
-         "-1 error=demo_WordArray_t.WordArray: has more items than its size, at \"[5]\""},
+         "-30 error=demo_WordArray_t.WordArray: has more items than its size, at \"[5]\""},
         {request(words("xsd:string[2]", ab, " SOAP-ENC:offset=\"[1]\"") + Inner + Nums + N),
-         "-1 error=demo_WordArray_t.WordArray: has more items than its size, at \"\""},
+         "-30 error=demo_WordArray_t.WordArray: has more items than its size, at \"\""},
         // Arrays of two dimensions are no member's: refused, never flattened.
         {request(words("xsd:string[2,2]", ab + ab) + Inner + Nums + N),
-         "-1 error=demo_WordArray_t.WordArray: has more than the one dimension its member holds: \"xsd:string[2,2]\""},
+         "-30 error=demo_WordArray_t.WordArray: has more than the one dimension its member holds: \"xsd:string[2,2]\""},
         {request(words("xsd:string[2]", "<item SOAP-ENC:position=\"[0,1]\">a</item>") + Inner + Nums + N),
-         "-1 error=demo_WordArray_t.WordArray: has an item of no position of one dimension at \"[0,1]\""},
+         "-30 error=demo_WordArray_t.WordArray: has an item of no position of one dimension at \"[0,1]\""},
         {request(words("xsd:string[x]", ab) + Inner + Nums + N),
-         "-1 error=demo_WordArray_t.WordArray: has no SOAP array type in \"xsd:string[x]\""},
+         "-30 error=demo_WordArray_t.WordArray: has no SOAP array type in \"xsd:string[x]\""},
         {request(words("xsd:string[99999999999]", ab) + Inner + Nums + N),
-         "-1 error=demo_WordArray_t.WordArray: is larger than a message can carry: \"xsd:string[99999999999]\""},
+         "-30 error=demo_WordArray_t.WordArray: is larger than a message can carry: \"xsd:string[99999999999]\""},
     };
     const auto [table, expected] = messageTable(cases);
     const RunResult run = runReaderDriver(encodedService(), Driver, table);
@@ -212,7 +212,7 @@ TEST_F(SoapEncodingTest, WhatAMessageLeavesOutIsBoundedWhatItBringsIsNot)
     if (!canBuildPrograms())
         GTEST_SKIP() << "no C compiler";
     const std::string six = "<item>a</item><item>b</item><item>c</item><item>d</item><item>e</item><item>f</item>";
-    const std::string error = "-1 error=demo_WordArray_t.WordArray: ";
+    const std::string error = "-30 error=demo_WordArray_t.WordArray: ";
     const std::vector<MessageCase> cases = {
         {request(words("xsd:string[6]", six) + Inner + Nums + N), "0 words=6:a,b,c,d,e,f inner=in nums=1:7 n=5"},
         {request(words("xsd:string[]", six) + Inner + Nums + N), "0 words=6:a,b,c,d,e,f inner=in nums=1:7 n=5"},
@@ -244,7 +244,7 @@ TEST_F(SoapEncodingTest, EachVersionsReferencesAndArraySizesAreReadInItsMessages
         GTEST_SKIP() << "no C compiler";
     const std::string ab = "<item>a</item><item>b</item>";
     const std::string rest = Inner + Nums12 + N;
-    const std::string size = "-1 error=demo_WordArray_t.WordArray: ";
+    const std::string size = "-30 error=demo_WordArray_t.WordArray: ";
     const std::vector<MessageCase> cases = {
         {request12(words12("2", ab) + rest), "0 words=2:a,b inner=in nums=1:7 n=5"},
         {request12(words12("*", ab) + rest), "0 words=2:a,b inner=in nums=1:7 n=5"},
@@ -266,11 +266,11 @@ TEST_F(SoapEncodingTest, EachVersionsReferencesAndArraySizesAreReadInItsMessages
         {request(words("xsd:string[1]", ab, " enc:arraySize=\"2\"") + Inner + Nums + N),
          size + "has more items than its size, at \"\""},
         // References to nothing, cycles, one id twice.
-        {request12(words12("0", "") + "<inner enc:ref=\"nope\"/>" + Nums12 + N), "-1 error=ref/id: no element of the Body is nope"},
+        {request12(words12("0", "") + "<inner enc:ref=\"nope\"/>" + Nums12 + N), "-30 error=ref/id: no element of the Body is nope"},
         {request12(words12("0", "") + "<inner enc:id=\"self\"><label enc:ref=\"self\"/></inner>" + Nums12 + N),
-         "-1 error=ref/id: a cycle through self"},
+         "-30 error=ref/id: a cycle through self"},
         {request12(words12("2", "<item enc:id=\"d\">1</item><item enc:id=\"d\">2</item>") + rest),
-         "-1 error=ref/id: two elements have the id d"},
+         "-30 error=ref/id: two elements have the id d"},
         // Sizes beyond the items, of two dimensions, of no number, too large.
         {request12(words12("1", ab) + rest), size + "has more items than its size, at \"\""},
         {request12(words12("2 2", ab + ab) + rest), size + "has more than the one dimension its member holds: \"2 2\""},

@@ -32,7 +32,7 @@ static int serve_add(addr_served_t *served, const addr_AddRequest_msg_t *in, add
 static int serve_greet(addr_served_t *served, const addr_GreetRequest_msg_t *in, addr_GreetReply_msg_t *out, addr_soap_fault_msg_t *fault)
 {
 	(void)served; (void)fault; (void)in;
-	out->GreetResponse.greeting = strdup("hi");
+	out->GreetResponse.greeting = "hi";
 	return 0;
 }
 

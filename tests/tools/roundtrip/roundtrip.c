@@ -69,14 +69,6 @@ static void print_into(int fd, const char *what, rt_proto_packet_t *pk)
 	fflush(stdout);
 }
 
-/* replaces a text of the packet's by a copy of text, allocated as the packet's free function expects */
-static void set_text(char **member, const char *text)
-{
-	free(*member);
-	*member = (char *)malloc(strlen(text) + 1);
-	if(*member != NULL)
-		strcpy(*member, text);
-}
 
 int main(int argc, char **argv)
 {
@@ -108,12 +100,12 @@ int main(int argc, char **argv)
 		if(kind == RT_PROTO_SOAP_FAULT){
 			strcpy(pk->msg.soap_fault.faultcode, "SOAP-ENV:Server");
 			strcpy(pk->msg.soap_fault.faultstring, "refused <&> \"here\"");
-			pk->msg.soap_fault.detail = strdup("no stock");
+			pk->msg.soap_fault.detail = "no stock";
 		}
 		/* the request header, with text that needs escaping */
 		if(kind == RT_PROTO_ORDER){
-			set_text(&pk->Session.token, "token <1>");
-			set_text(&pk->Session.expires, "2026-12-07T21:00:00Z");
+			pk->Session.token = "token <1>";
+			pk->Session.expires = rt_strdup(pk, "2026-12-07T21:00:00Z");
 		}
 		rt_set_attachment(pk, (char *)attached, sizeof(attached) - 1);
 		print_into(fileno(sent), demo_kind_name(kind), pk);
@@ -124,7 +116,8 @@ int main(int argc, char **argv)
 			failed++;
 		}
 		print_into(fileno(read), demo_kind_name(kind), got);
-		rt_free_proto_packet(pk);
+		/* what the sample maker and the lines above filled is literals and the packet's memory */
+		rt_release_packet(pk);
 		rt_free_proto_packet(got);
 		count++;
 	}

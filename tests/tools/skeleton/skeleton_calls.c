@@ -33,10 +33,10 @@ static int call(sk_proto_trans_t *trans, unsigned int kind, sk_proto_packet_t *p
 
 	demo_sample_message(pk, kind, SK_DIRECTION_REQUEST);
 	if(sk_proto_sendpacket(trans, pk, 30) != 0){
-		sk_free_proto_packet(pk);
+		sk_release_packet(pk);
 		return 0;
 	}
-	sk_free_proto_packet(pk);
+	sk_release_packet(pk);
 	if(sk_proto_readpacket(trans, pk, 30) != 0)
 		return trans->received == before ? 0 : -1;
 	result = -1;
