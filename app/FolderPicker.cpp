@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "app/FolderPicker.h"
 
+#include "app/NewFolderButton.h"
 #include "app/SystemErrorText.h"
 #include "app/WideText.h"
 
@@ -52,6 +53,7 @@ std::string PickFolder(HWND hWndOwner, const std::string& strStart, const wchar_
                                                     nullptr, IID_IShellItem, reinterpret_cast<void**>(&start.p))))
             dialog.p->SetFolder(start.p);
     }
+    CNewFolderButton newFolder(dialog.p);
     DWORD nCookie = 0;
     const bool bAdvised = pEvents && SUCCEEDED(dialog.p->Advise(pEvents, &nCookie));
     hr = dialog.p->Show(hWndOwner);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-// The system's folder picker (the file dialog that picks folders), opened at a given folder. The
-// older folder-browsing dialog shows the drive instead where the system cannot walk its tree down
-// to the folder (Wine's, for one).
+// The system's folder picker (the file dialog that picks folders, with a New Folder button of
+// ours), opened at a given folder. The older folder-browsing dialog shows the drive instead where
+// the system cannot walk its tree down to the folder (Wine's, for one).
 #pragma once
 
 #include <windows.h>

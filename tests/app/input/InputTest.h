@@ -34,8 +34,11 @@ inline HWND ShownWindow(const char* lpszCaption) {
 // posted message would be taken before the input that opens the dialog has been read.
 class CWhenShown {
 public:
-    CWhenShown(const char* lpszCaption, std::function<void(HWND)> action) {
-        s_strCaption = lpszCaption;
+    CWhenShown(const char* lpszCaption, std::function<void(HWND)> action)
+        : CWhenShown([strCaption = std::string(lpszCaption)] { return ShownWindow(strCaption.c_str()); }, std::move(action)) {}
+    // The same for the window that find gives once it is there (null while it is not).
+    CWhenShown(std::function<HWND()> find, std::function<void(HWND)> action) {
+        s_find = std::move(find);
         s_action = std::move(action);
         m_nTimer = ::SetTimer(nullptr, 0, 20, &CWhenShown::Look);
     }
@@ -49,29 +52,38 @@ public:
 
 private:
     static void CALLBACK Look(HWND, UINT, UINT_PTR nTimer, DWORD) {
-        const HWND hWnd = s_action ? ShownWindow(s_strCaption.c_str()) : nullptr;
+        const HWND hWnd = s_action ? s_find() : nullptr;
         if (!hWnd) return;
         ::KillTimer(nullptr, nTimer);
         auto action = std::move(s_action);
         s_action = nullptr;
         action(hWnd);
     }
-    static inline std::string s_strCaption;
+    static inline std::function<HWND()> s_find;
     static inline std::function<void(HWND)> s_action;
     UINT_PTR m_nTimer = 0;
 };
 
-class InputTest : public AppTest {
+// A fixture of the program (AppTest or one made from it) with its frame in front, as a person
+// brings it there: a click on its Output pane, taken whole (the pane has the focus) before the
+// test goes on.
+template <class Base>
+class InputFixture : public Base {
 protected:
-    // The frame in front, as a person brings it there: a click on its Output pane, taken whole
-    // (the pane has the focus) before the test goes on.
     void SetUp() override {
-        Frame().GetPaneWindow(IDP_OUTPUT);
-        ASSERT_TRUE(testsupport::ScreenInput::clickCentre(Frame().m_wndOutput.GetSafeHwnd()));
-        ASSERT_TRUE(PumpAppUntil([&] {
-            return ::GetForegroundWindow() == Frame().GetSafeHwnd() && ::GetFocus() == Frame().m_wndOutput.GetSafeHwnd();
+        Base::SetUp();
+        if (!::testing::Test::HasFatalFailure()) BringFrameForward();
+    }
+    void BringFrameForward() {
+        CMainFrame& frame = this->Frame();
+        frame.GetPaneWindow(IDP_OUTPUT);
+        ASSERT_TRUE(testsupport::ScreenInput::clickCentre(frame.m_wndOutput.GetSafeHwnd()));
+        ASSERT_TRUE(this->PumpAppUntil([&] {
+            return ::GetForegroundWindow() == frame.GetSafeHwnd() && ::GetFocus() == frame.m_wndOutput.GetSafeHwnd();
         }));
     }
 };
+
+using InputTest = InputFixture<AppTest>;
 
 }  // namespace apptest
