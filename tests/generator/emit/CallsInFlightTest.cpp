@@ -32,13 +32,14 @@ typedef socklen_t address_length_t;
 
 static int serve_add(served_served_t *served, const served_AddRequest_msg_t *in, served_AddReply_msg_t *out, served_soap_fault_msg_t *fault)
 {
-	(void)served;
 	if(in->Add.a < 0){
 		snprintf(fault->faultcode, sizeof(fault->faultcode), "SOAP-ENV:Client");
 		snprintf(fault->faultstring, sizeof(fault->faultstring), "no negative numbers");
 		fault->detail_type = SERVED_DETAIL_ADDFAULT;
-		fault->detail_msg.AddFault = (served_AddFault_msg_t *)calloc(1, sizeof(*fault->detail_msg.AddFault));
-		fault->detail_msg.AddFault->AddProblem.reason = (char *)malloc(32);
+		fault->detail_msg.AddFault = (served_AddFault_msg_t *)served_alloc(served->answer, sizeof(*fault->detail_msg.AddFault));
+		if(fault->detail_msg.AddFault == NULL ||
+				(fault->detail_msg.AddFault->AddProblem.reason = (char *)served_alloc(served->answer, 32)) == NULL)
+			return -1;
 		snprintf(fault->detail_msg.AddFault->AddProblem.reason, 32, "a is %d", in->Add.a);
 		return SERVED_FAULT;
 	}
@@ -49,8 +50,10 @@ static int serve_add(served_served_t *served, const served_AddRequest_msg_t *in,
 static int serve_greet(served_served_t *served, const served_GreetRequest_msg_t *in, served_GreetReply_msg_t *out, served_soap_fault_msg_t *fault)
 {
 	const char *name = in->Greet.name != NULL ? in->Greet.name : "";
-	(void)served; (void)fault;
-	out->GreetResponse.greeting = (char *)malloc(strlen(name) + sizeof("Hello, !"));
+	(void)fault;
+	out->GreetResponse.greeting = (char *)served_alloc(served->answer, strlen(name) + sizeof("Hello, !"));
+	if(out->GreetResponse.greeting == NULL)
+		return -1;
 	sprintf(out->GreetResponse.greeting, "Hello, %s!", name);
 	return 0;
 }

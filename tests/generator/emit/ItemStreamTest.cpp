@@ -486,7 +486,7 @@ TEST_F(ItemStreamTest, ItemsReadAloneGiveBackWhatTheyBuilt)
     const std::string tree = envelope(header + items(many));
     const std::vector<MessageCase> cases = {
         {request(envelope(items(many))), "0 type=3 soap=11 entries=2000 0/e0 1/e1 2/e2 1999/e1999 tags=1 nil"},
-        {request(tree), "-1 type=0 soap=0 error=the message's tree would take more than " + std::to_string(4 * tree.size() + 65536) +
+        {request(tree), "-30 type=0 soap=0 error=the message's tree would take more than " + std::to_string(4 * tree.size() + 65536) +
                             " bytes (DEMO_MAX_DECODE_FACTOR times its " + std::to_string(tree.size()) +
                             " bytes and DEMO_MAX_DECODE_EXTRA) after "},
     };

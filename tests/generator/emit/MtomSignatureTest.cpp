@@ -113,6 +113,10 @@ static void keep(const char *name, const char *message, size_t length)
 
 /* one call to the port by a client that signs, verifies and sends MTOM (or not), and encrypts for
  * the certificate of encrypt_for (NULL: not) */
+/* the seconds a call may take: the large value's row is bounded by its work, not by the clock,
+ * as its time under the sanitizers grows with the machine's load */
+static int call_seconds = 30;
+
 static void call_encrypted(unsigned short port, const char *what, long mtom, const char *encrypt_for)
 {
 	demo_client_t client;
@@ -124,7 +128,7 @@ static void call_encrypted(unsigned short port, const char *what, long mtom, con
 	snprintf(endpoint, sizeof(endpoint), "http://127.0.0.1:%u/store", (unsigned)port);
 	demo_client_init(&client, endpoint);
 	demo_client_set_mtom(&client, mtom);
-	client.timeout = 30;
+	client.timeout = call_seconds;
 	if(demo_client_set_wsse_signature(&client, "signer.key", "signer.pem", NULL, DEMO_WSSE_RSA_SHA256, DEMO_WSSE_DIGEST_SHA256) != 0 ||
 			demo_client_set_wsse_trust(&client, "signer.pem") != 0)
 		printf("settings: %s\n", demo_client_error_detail(&client));
@@ -186,6 +190,7 @@ int main(int argc, char **argv)
 	if(demo_server_start(&server, &config, &service) != 0)
 		return 3;
 	if(argc > 1){
+		call_seconds = 3600;
 		call(tessaro_server_port(server), "inline", 0);
 		goto done;
 	}
@@ -270,7 +275,8 @@ protected:
         const auto library = emitLibrary("demo");
         for (const char* file : {"signer.key", "signer.pem"})
             fs::copy_file(KELVANE_SOURCE_DIR "/tests/runtime/data/wsse/" + std::string(file), file);
-        testsupport::writeBytes("main.c", "#include \"demo_api.c\"\n");
+        // A message's decoding is bounded by its work here, not by the clock (see call_seconds).
+        testsupport::writeBytes("main.c", "#define DEMO_MAX_DECODE_USEC 3600000000LL\n#include \"demo_api.c\"\n");
         testsupport::writeBytes("demo_api.h", library[0].second);
         testsupport::writeBytes("demo_api.c", library[1].second + RelayDriver);
         ASSERT_EQ(buildProgram("main.c", "program", true, true), 0) << testsupport::readBytes("messages.txt");
