@@ -521,8 +521,7 @@ int tessaro_wsse_trusted(const tessaro_wsse_trust_t *trust, const unsigned char 
 	else if(CertVerifyTimeValidity(NULL, certificate->pCertInfo) != 0)
 		tessaro_wsse_fail(result, why, why_size, "the signer's certificate (%s) is not trusted: it is not within its dates", subject);
 	else if(!tessaro_wsse_vouched(trust, certificate))
-		tessaro_wsse_fail(result, why, why_size, "the signer's certificate (%s) is not trusted: no trusted certificate that may issue issued it",
-			subject);
+		tessaro_wsse_fail(result, why, why_size, "the signer's certificate (%s) is not trusted: no trusted certificate issued it", subject);
 	else if((tessaro_wsse_key_usage(certificate) & (CERT_DIGITAL_SIGNATURE_KEY_USAGE | CERT_NON_REPUDIATION_KEY_USAGE)) == 0)
 		tessaro_wsse_fail(result, why, why_size, "the signer's certificate (%s) is not trusted: its key usage allows no signatures", subject);
 	else
