@@ -13,6 +13,7 @@
 #include "project/ProjectFiles.h"
 #include "project/ProjectHost.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -73,7 +74,25 @@ std::string compileVerdict(const CBuildOutcome& outcome, const std::string& prod
     return Compiled;
 }
 
+// New Project leaves the sources empty until Generate Code writes them: compiled, they would make
+// a library of nothing and the Output pane would call it a success.
+bool holdsCode(const std::string& path)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return !error && size > 0;
+}
+
 }  // namespace
+
+bool CProjectCommands::sourceGenerated()
+{
+    const std::string source = joinProjectPath(project_->location, project_->name + "_api.c");
+    if (holdsCode(source))
+        return true;
+    host_.setOutput("Compiling failed: " + source + " holds no code yet. Build, Generate Code writes it.");
+    return false;
+}
 
 bool CProjectCommands::compilerLocated()
 {
@@ -115,7 +134,7 @@ bool CProjectCommands::startCompile(CBuildJob job, const std::string& product, c
 
 bool CProjectCommands::onCompile()
 {
-    if (!project_ || !compilerLocated() || !onFileSave())
+    if (!project_ || !compilerLocated() || !onFileSave() || !sourceGenerated())
         return false;
     const std::vector<std::string> products = libraryProducts(*project_);
     for (const std::string& product : products)
@@ -134,7 +153,7 @@ bool CProjectCommands::compileProgram(const std::string& product, GccSteps gccSt
     if (!project_ || !compilerLocated())
         return false;
     std::remove(product.c_str());
-    if (!onFileSave())
+    if (!onFileSave() || !sourceGenerated())
         return false;
     CBuildJob job;
     if (compiler_ == Compiler::MingwGcc)

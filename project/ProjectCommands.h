@@ -117,6 +117,8 @@ private:
     void closeTabsFrom(int first);
     bool openDocuments(const CProjectRecord& record);
     bool compilerLocated();
+    // The project's generated source holds code; else the Output pane says Generate Code writes it.
+    bool sourceGenerated();
     bool start(const std::string& commandLine, const char* success, const char* failure);
     // Starts a compile whose product is the file at product.
     bool startCompile(CBuildJob job, const std::string& product, const std::function<void(bool built)>& built = nullptr);

@@ -53,6 +53,9 @@ protected:
         commands_.setProject(std::move(record));
     }
 
+    // As Generate Code leaves the project: the compile commands refuse a source that holds nothing.
+    void generated() { testsupport::writeBytes(location_ + "calc_api.c", "int calc_generated;\n"); }
+
     void showTabs(std::initializer_list<const char*> captions)
     {
         for (const char* caption : captions)
@@ -437,6 +440,7 @@ TEST_F(ProjectCommandsTest, AFailedOpenLeavesNothingOpen)
 
 TEST_F(ProjectCommandsTest, CompileCommandsDeleteOldProductsAndRunTheVisualCppLine)
 {
+    generated();
     commands_.setCompilerPath("C:\\VS\\vcvars32.bat");
     for (const char* product : {"calc.dll", "calc.exp", "calc_demo.exe"})
         testsupport::writeBytes(location_ + product, "old");
@@ -464,8 +468,32 @@ TEST_F(ProjectCommandsTest, CompileCommandsDeleteOldProductsAndRunTheVisualCppLi
               std::vector<std::string>{"error ERROR! vc++ file vcvars32.bat must be located before compile! "});
 }
 
+TEST_F(ProjectCommandsTest, NothingIsCompiledBeforeCodeIsGenerated)
+{
+    commands_.setCompilerPath("C:\\VS\\vcvars32.bat");
+    const std::string refusal = "Compiling failed: " + joinProjectPath(location_, "calc_api.c") +
+                                " holds no code yet. Build, Generate Code writes it.";
+    for (const bool present : {true, false}) {
+        SCOPED_TRACE(present ? "empty source" : "no source");
+        std::filesystem::remove(location_ + "calc_api.c");
+        if (present)
+            testsupport::writeBytes(location_ + "calc_api.c", "");
+        host_.jobs.clear();
+        EXPECT_FALSE(commands_.onCompile());
+        EXPECT_EQ(host_.output, refusal);
+        host_.output.clear();
+        EXPECT_FALSE(commands_.onCompileDemo());
+        EXPECT_EQ(host_.output, refusal);
+        host_.output.clear();
+        EXPECT_FALSE(commands_.compileServer(nullptr));
+        EXPECT_EQ(host_.output, refusal);
+        EXPECT_TRUE(host_.jobs.empty());
+    }
+}
+
 TEST_F(ProjectCommandsTest, CompileSaysSuccessOnlyWhenTheCompilerExitedWithZeroAndMadeItsProduct)
 {
+    generated();
     const std::string gcc = location_ + "x86_64-w64-mingw32-gcc";
     testsupport::writeBytes(gcc, "a compiler");
     commands_.setCompiler(CProjectCommands::Compiler::MingwGcc);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // A new user's first project, walked with clicks and keys on the display and nothing else: File New
 // by the menu's keys, the WSDL picked in the file dialog by its path, the project named and placed
-// by typing, then Generate Code, Compile, Compile Demo and Run Demo from the Build menu, a line
+// by typing, Compile refused before any code is generated, then Generate Code, Compile, Compile Demo
+// and Run Demo from the Build menu, a line
 // typed that does not compile and F4 from the Output pane to it, help with F1, and Exit. Each step
 // waits for what the screen shows at its end and checks it.
 #include "input/InputTest.h"
@@ -122,6 +123,8 @@ protected:
                  if (!pProject || pProject->name != "blz") return std::string("no project blz is open");
                  return Frame().FindTab("blz_api.c") >= 0 ? std::string() : std::string("no blz_api.c tab");
              }},
+            Build("Build, Compile before any code is generated", "alt+b c",
+                  "Compiling failed: " + m_strLocation + "blz_api.c holds no code yet", "Compiling failed: "),
             {"Build, Generate Code", [] { return ScreenInput::keys("alt+b g"); },
              [this] { return Output().find("Generat") != std::string::npos && Output().find("Successfully Generated!") != std::string::npos; },
              [this] { return Frame().tabModified(Frame().FindTab("blz_api.c")) ? std::string() : "the tab holds no new code"; }},
