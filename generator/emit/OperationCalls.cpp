@@ -16,6 +16,7 @@
 #include "generator/model/NameForms.h"
 #include "generator/model/OperationWalk.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <string_view>
@@ -42,7 +43,8 @@ bool isTakenName(const std::string& name)
         "send_begin", "send_end", "http_resp_send", "soap_fault_send", "server_start", "server_frame",
         "calls_new", "calls_free", "calls_in_flight", "calls_fds", "calls_poll_timeout", "calls_advance", "calls_done", "calls_run",
         "call_cancel", "call_free", "call_set_deadline", "call_set_user", "call_user", "call_phase", "call_result",
-        "call_error_detail", "call_http_status"};
+        "call_error_detail", "call_http_status", "operations", "answer_types", "operation_request", "operation_taken",
+        "operation_cleared", "operation_call", "operation_answered", "operation_start"};
     const auto endsWith = [&](const std::string& end) {
         return name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
     };
@@ -239,97 +241,65 @@ void writeResponseFree(const CEmitContext& context, const OperationCall& call, C
     out.emptyLine();
 }
 
-// A call starts by emptying what it answers in, so that whatever it
-// returns, freeing *out (or reading *fault) finds no leftover pointers.
-void writeResultsCleared(bool answered, CTextBuffer& out)
+// Whether Basic credentials go with a call's first request: where the project says so; else only
+// after a challenge.
+const char* basicFirst(const CEmitContext& context)
 {
-    if (answered)
-        out.line("\tmemset(out, 0, sizeof(*out));");
-    out.line("\tif(fault != NULL)");
-    out.line("\t\tmemset(fault, 0, sizeof(*fault));");
+    return context.project().authenticates() && !context.project().usesDigest() ? "1" : "0";
 }
 
-// The call's request in the packet request, from in, and the client at the port's address: result is 0
-// or why not.
-void writeRequestFilled(const CEmitContext& context, const OperationCall& call, const CPortEndpoints& endpoints, CTextBuffer& out)
-{
-    const std::string& P = context.projUpper();
-    out.line("\trequest->msg_type = ", P, "_PROTO_", call.requestKey->id, ";");
-    out.line("\trequest->soap_version = ", P, call.operation->soapVersion == 12 ? "_SOAP_1_2;" : "_SOAP_1_1;");
-    out.line("\tmemcpy(&request->msg.", call.operation->input->cName, ", in, sizeof(*in));");
-    writeWsAddressingCallRequest(context, *call.operation, out);
-    out.line("\tif(result == 0)");
-    out.line("\t\tresult = ", context.proj(), "_call_port(client, ", endpoints.of(*call.portType), ");");
-}
-
-void writeAnswerTaken(const CEmitContext& context, const OperationCall& call, std::string& test, CTextBuffer& out);
-
-// test: room for the response test, which stays from call to call.
-void writeCall(const CEmitContext& context, const OperationCall& call, const CPortEndpoints& endpoints,
-               CHeldStorage& known, std::string& test, CTextBuffer& out)
+// The operations' table: a row per call, which its functions hand to the shared call code, and
+// before it the response kinds the rows name (each row its own run of answer_types).
+void writeOperationTable(const CEmitContext& context, const OperationCalls& calls, const CPortEndpoints& endpoints,
+                         CTextBuffer& out)
 {
     const std::string& p = context.proj();
     const std::string& P = context.projUpper();
-    const bool answered = call.response != nullptr;
+    const bool anyAnswer = std::any_of(calls.calls.begin(), calls.calls.end(),
+                                       [](const OperationCall& call) { return call.response != nullptr; });
+    if (anyAnswer) {
+        out.line("static const unsigned int ", p, "_answer_types[] = {");
+        for (const OperationCall& call : calls.calls) {
+            if (call.response == nullptr)
+                continue;
+            for (const CMessageKey* key : call.responseKeys)
+                out.line("\t", P, "_PROTO_", key->id, ",");
+        }
+        out.line("};");
+    }
+    out.line("static const ", p, "_operation_t ", p, "_operations[] = {");
+    std::size_t answersAt = 0;
+    for (const OperationCall& call : calls.calls) {
+        const CViewOperation& operation = *call.operation;
+        const bool answered = call.response != nullptr;
+        const std::string answers = answered ? p + "_answer_types + " + std::to_string(answersAt) : std::string("NULL");
+        const std::size_t answerCount = answered ? call.responseKeys.size() : 0;
+        answersAt += answerCount;
+        out.line("\t{", P, "_PROTO_", call.requestKey->id, ", ", P, operation.soapVersion == 12 ? "_SOAP_1_2" : "_SOAP_1_1",
+                 ", sizeof(", p, "_", call.request->name, "_t), ",
+                 answered ? "sizeof(" + p + "_" + std::string(call.response->name) + "_t)" : std::string("0"), ", ", answers,
+                 ", ", std::to_string(answerCount), ", ", operation.addressing ? "1" : "0", ", ",
+                 cStringLiteral(operation.inputAction), ", ",
+                 answered ? cStringLiteral(operation.outputAction) : std::string("NULL"), ", ", endpoints.of(*call.portType),
+                 "},");
+    }
+    out.line("};");
+    out.emptyLine();
+}
+
+// row: the call's row in the operations' table.
+void writeCall(const CEmitContext& context, const OperationCall& call, std::size_t row, CHeldStorage& known,
+               CTextBuffer& out)
+{
+    const std::string& p = context.proj();
     writePrototype(context, call, "", out);
     out.line("{");
-    out.line("\t", p, "_proto_packet_t *request = NULL;");
-    out.line("\t", p, "_proto_packet_t *pk = NULL;");
-    out.line("\tint result = 0;");
-    out.emptyLine();
-    out.line("\tif((result = ", p, "_call_begin(client, in != NULL", (answered ? " && out != NULL" : ""), ")) != 0)");
-    out.line("\t\treturn result;");
-    writeResultsCleared(answered, out);
-    // One block for both packets, neither cleared first: the request begins as the headers' copy
-    // or empty and is sent as it is, and the answer's packet is emptied by its reader (or here when
-    // the call goes no further).
-    out.line("\trequest = (", p, "_proto_packet_t *)malloc(2 * sizeof(*request));");
-    out.line("\tif(request == NULL)");
-    out.line("\t\treturn ", p, "_call_failed(client, ", P, "_ERR_MEMORY, \"no memory for the call's packets\");");
-    out.line("\tpk = request + 1;");
-    out.line("\t", p, "_request_begin(client, request);");
-    writeRequestFilled(context, call, endpoints, out);
-    out.line("\tif(result == 0)");
-    // Basic credentials go with the first request where the project says so; else only after a challenge.
-    out.line("\t\tresult = ", p, "_call_authorized(client, request, pk, ",
-             context.project().authenticates() && !context.project().usesDigest() ? "1" : "0", ");");
-    out.line("\telse");
-    out.line("\t\tmemset(pk, 0, sizeof(*pk));");
-    writeAnswerTaken(context, call, test, out);
-    out.line("\t", p, "_free_proto_packet(pk);");
-    out.line("\t//the request's arrays and attachment are the caller's");
-    out.line("\tfree(request);");
-    out.line("\treturn result;");
+    out.line("\treturn ", p, "_operation_call(client, ", p, "_operations + ", std::to_string(row), ", in, ",
+             call.response != nullptr ? "out" : "NULL", ", fault, ", basicFirst(context), ");");
     out.line("}");
     out.emptyLine();
-    if (answered)
+    if (call.response != nullptr)
         writeResponseFree(context, call, known, out);
-}
-
-// What a call does once the answer has come (pk) or it failed (result): the response into *out, a
-// fault into *fault, or why it is neither.
-void writeAnswerTaken(const CEmitContext& context, const OperationCall& call, std::string& test, CTextBuffer& out)
-{
-    const std::string& p = context.proj();
-    const std::string& P = context.projUpper();
-    const bool answered = call.response != nullptr;
-    writeWsAddressingCallAnswer(context, *call.operation, answered, out);
-    if (answered) {
-        test.clear();
-        for (const CMessageKey* key : call.responseKeys)
-            test.append(test.empty() ? "" : " || ").append("pk->msg_type == ").append(P).append("_PROTO_").append(key->id);
-        // The response's arrays and binaries go to *out: the packet's free below leaves them.
-        out.line("\tif(result == 0 && (", test, ")){");
-        const std::string_view member = call.operation->output->cName;
-        out.line("\t\tmemcpy(out, &pk->msg.", member, ", sizeof(*out));");
-        out.line("\t\tmemset(&pk->msg.", member, ", 0, sizeof(*out));");
-    } else {
-        // A request without a response message is answered by an HTTP status of 2xx.
-        out.line("\tif(result == 0 && pk->msg_type == ", P, "_PROTO_HTTP && pk->msg.http_msg.err_code / 100 == 2)");
-        out.line("\t\tresult = 0;");
-    }
-    out.line(answered ? "\t}else if(result == 0)" : "\telse if(result == 0)");
-    out.line("\t\tresult = ", p, "_call_answer(client, pk, fault);");
 }
 
 // Whether the call has a form that starts it in flight: its functions, "<proj>_<operation>_start" and
@@ -363,45 +333,14 @@ void writeStartPrototype(const CEmitContext& context, const OperationCall& call,
              answered ? "_" : "", outType, answered ? "_t *out, " : "", p, "_soap_fault_msg_t *fault, ", p, "_call_t **call)", end);
 }
 
-// The call in flight's taking of its answer, then its start: the request built as the blocking call
-// builds it, and launched.
-void writeCallStart(const CEmitContext& context, const OperationCall& call, const CPortEndpoints& endpoints,
-                    std::string& test, CTextBuffer& out)
+// The call in flight's start: its request built as the blocking call builds it, and launched.
+void writeCallStart(const CEmitContext& context, const OperationCall& call, std::size_t row, CTextBuffer& out)
 {
     const std::string& p = context.proj();
-    const std::string_view name = call.operation->cName;
-    const bool answered = call.response != nullptr;
-    out.line("static int ", p, "_", name, "_answered(", p, "_call_t *call)");
-    out.line("{");
-    out.line("	", p, "_client_t *client = &call->client;");
-    out.line("	", p, "_proto_packet_t *request = call->request;");
-    out.line("	", p, "_proto_packet_t *pk = call->pk;");
-    if (answered)
-        out.line("	", p, "_", call.response->name, "_t *out = (", p, "_", call.response->name, "_t *)call->out;");
-    out.line("	", p, "_soap_fault_msg_t *fault = call->fault;");
-    out.line("	int result = 0;");
-    out.emptyLine();
-    writeAnswerTaken(context, call, test, out);
-    out.line("	return result;");
-    out.line("}");
-    out.emptyLine();
     writeStartPrototype(context, call, "", out);
     out.line("{");
-    out.line("	", p, "_proto_packet_t *request;");
-    out.line("	int result;");
-    out.emptyLine();
-    out.line("	if((result = ", p, "_flight_new(calls, client, in != NULL", answered ? " && out != NULL" : "", ", call)) != 0)");
-    out.line("		return result;");
-    writeResultsCleared(answered, out);
-    out.line("	(*call)->out = ", answered ? "out" : "NULL", ";");
-    out.line("	(*call)->fault = fault;");
-    out.line("	(*call)->answered = ", p, "_", name, "_answered;");
-    out.line("	client = &(*call)->client;");
-    out.line("	request = (*call)->request;");
-    writeRequestFilled(context, call, endpoints, out);
-    out.line("	", p, "_flight_launch(*call, result, ",
-             context.project().authenticates() && !context.project().usesDigest() ? "1" : "0", ");");
-    out.line("	return 0;");
+    out.line("\treturn ", p, "_operation_start(calls, client, ", p, "_operations + ", std::to_string(row), ", in, ",
+             call.response != nullptr ? "out" : "NULL", ", fault, call, ", basicFirst(context), ");");
     out.line("}");
     out.emptyLine();
 }
@@ -512,13 +451,14 @@ void writeOperationCalls(const CEmitContext& context, CTextBuffer& source)
         writeFragment(context, CFragment::ClientAuth, source);
         writeFragment(context, CFragment::CallsInFlight, source);
     }
-    const CPortEndpoints endpoints(context);
+    if (calls.calls.empty())
+        return;
+    writeOperationTable(context, calls, CPortEndpoints(context), source);
     CHeldStorage known;
-    std::string test;
     const std::set<std::string> names = operationNamesOf(calls);
-    for (const OperationCall& call : calls.calls) {
-        writeCall(context, call, endpoints, known, test, source);
-        if (startsInFlight(call, names))
-            writeCallStart(context, call, endpoints, test, source);
+    for (std::size_t row = 0; row < calls.calls.size(); ++row) {
+        writeCall(context, calls.calls[row], row, known, source);
+        if (startsInFlight(calls.calls[row], names))
+            writeCallStart(context, calls.calls[row], row, source);
     }
 }

@@ -58,20 +58,6 @@ void writeWsAddressingServiceMember(const CEmitContext& context, CTextBuffer& he
     header.line("int addressing;");
 }
 
-void writeWsAddressingCallRequest(const CEmitContext& context, const CViewOperation& operation, CTextBuffer& out)
-{
-    out.line("\tresult = ", context.proj(), "_wsa_request(client, request, ", operation.addressing ? "1" : "0", ", ",
-             cStringLiteral(operation.inputAction), ");");
-}
-
-void writeWsAddressingCallAnswer(const CEmitContext& context, const CViewOperation& operation, bool answered,
-                                 CTextBuffer& out)
-{
-    out.line("\tif(result == 0)");
-    out.line("\t\tresult = ", context.proj(), "_wsa_answered(client, request, pk, ",
-             answered ? cStringLiteral(operation.outputAction) : std::string("NULL"), ");");
-}
-
 void writeWsAddressingServer(const CEmitContext& context, CTextBuffer& source)
 {
     const std::string& p = context.proj();

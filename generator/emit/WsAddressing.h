@@ -4,7 +4,6 @@
 
 class CEmitContext;
 class CTextBuffer;
-struct CViewOperation;
 
 #include <string>
 
@@ -24,11 +23,6 @@ void writeWsAddressingClientMember(const CEmitContext& context, CTextBuffer& hea
 void writeWsAddressingServiceMember(const CEmitContext& context, CTextBuffer& header);
 // The sender's, the reader's and the client's are the fragments WsaSender,
 // WsaReader and WsaClient.
-// The statements of a call: the request's headers set (after its packet is
-// filled) and the answer checked (before the request is freed).
-void writeWsAddressingCallRequest(const CEmitContext& context, const CViewOperation& operation, CTextBuffer& out);
-void writeWsAddressingCallAnswer(const CEmitContext& context, const CViewOperation& operation, bool answered,
-                                 CTextBuffer& out);
 // The server's: the fragment, then each served request kind's Actions.
 void writeWsAddressingServer(const CEmitContext& context, CTextBuffer& source);
 

@@ -41,6 +41,7 @@ struct kvproj_call_t{
 	void	*out;
 	kvproj_soap_fault_msg_t	*fault;
 	int	(*answered)(kvproj_call_t *call);	//the operation's taking of its answer
+	const struct kvproj_operation_t	*operation;	//the call's row of kvproj_operations
 	kvproj_flight_link_t	*link;
 	int	reused;	//the link was kept from an earlier call
 	int	again;	//the request went again on a new connection already
@@ -783,4 +784,126 @@ _declspec(dllexport) const char *WINAPI kvproj_call_error_detail(const kvproj_ca
 _declspec(dllexport) int WINAPI kvproj_call_http_status(const kvproj_call_t *call)
 {
 	return call != NULL ? call->client.http_status : 0;
+}
+
+//what one operation's call sends and takes: each operation's functions are a row of kvproj_operations
+//given to the functions below, so that a service of many operations carries its calls once
+typedef struct kvproj_operation_t{
+	unsigned int	request_type;	//the request's msg_type
+	int	soap_version;
+	size_t	in_size;	//of the request's message struct
+	size_t	out_size;	//of the response's message struct; 0: a status of 2xx answers the operation
+	const unsigned int	*answer_types;	//the msg_types its response may come as (answer_count of them)
+	size_t	answer_count;
+	int	addressing;	//the binding asks for WS-Addressing
+	const char	*input_action;
+	const char	*output_action;	//NULL without a response
+	const char	*endpoint;	//the address of the operation's port
+}kvproj_operation_t;
+
+//the request of the call from in, and the client at the port's address: 0 or why not
+static int kvproj_operation_request(kvproj_client_t *client, const kvproj_operation_t *operation, kvproj_proto_packet_t *request, const void *in)
+{
+	int	result;
+
+	request->msg_type = operation->request_type;
+	request->soap_version = operation->soap_version;
+	memcpy(&request->msg, in, operation->in_size);
+	result = kvproj_wsa_request(client, request, operation->addressing, operation->input_action);
+	if(result == 0)
+		result = kvproj_call_port(client, operation->endpoint);
+	return result;
+}
+
+//once the answer came (pk) or the call failed (result): the response into *out (whose arrays and
+//binaries the packet's free then leaves), a fault into *fault, or why it is neither
+static int kvproj_operation_taken(kvproj_client_t *client, const kvproj_operation_t *operation, const kvproj_proto_packet_t *request,
+	kvproj_proto_packet_t *pk, void *out, kvproj_soap_fault_msg_t *fault, int result)
+{
+	size_t	i;
+
+	if(result == 0)
+		result = kvproj_wsa_answered(client, request, pk, operation->output_action);
+	if(result != 0)
+		return result;
+	if(operation->out_size == 0){
+		//a request without a response message is answered by an HTTP status of 2xx
+		if(pk->msg_type == KVPROJ_PROTO_HTTP && pk->msg.http_msg.err_code / 100 == 2)
+			return 0;
+		return kvproj_call_answer(client, pk, fault);
+	}
+	for(i = 0; i < operation->answer_count; i++){
+		if(pk->msg_type == operation->answer_types[i]){
+			memcpy(out, &pk->msg, operation->out_size);
+			memset(&pk->msg, 0, operation->out_size);
+			return 0;
+		}
+	}
+	return kvproj_call_answer(client, pk, fault);
+}
+
+//a call starts by emptying what it answers in, so that whatever it returns, freeing *out (or reading
+//*fault) finds no leftover pointers
+static void kvproj_operation_cleared(const kvproj_operation_t *operation, void *out, kvproj_soap_fault_msg_t *fault)
+{
+	if(operation->out_size != 0)
+		memset(out, 0, operation->out_size);
+	if(fault != NULL)
+		memset(fault, 0, sizeof(*fault));
+}
+
+//an operation's blocking call; basic_first: Basic credentials go with the first request, else only
+//after a challenge
+static int kvproj_operation_call(kvproj_client_t *client, const kvproj_operation_t *operation, const void *in, void *out,
+	kvproj_soap_fault_msg_t *fault, int basic_first)
+{
+	kvproj_proto_packet_t	*request, *pk;
+	int	result;
+
+	if((result = kvproj_call_begin(client, in != NULL && (operation->out_size == 0 || out != NULL))) != 0)
+		return result;
+	kvproj_operation_cleared(operation, out, fault);
+	//one block for both packets, neither cleared first: the request begins as the headers' copy or
+	//empty and is sent as it is, and the answer's packet is emptied by its reader (or here when the
+	//call goes no further)
+	request = (kvproj_proto_packet_t *)malloc(2 * sizeof(*request));
+	if(request == NULL)
+		return kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the call's packets");
+	pk = request + 1;
+	kvproj_request_begin(client, request);
+	result = kvproj_operation_request(client, operation, request, in);
+	if(result == 0)
+		result = kvproj_call_authorized(client, request, pk, basic_first);
+	else
+		memset(pk, 0, sizeof(*pk));
+	result = kvproj_operation_taken(client, operation, request, pk, out, fault, result);
+	kvproj_free_proto_packet(pk);
+	//the request's arrays and attachment are the caller's
+	free(request);
+	return result;
+}
+
+static int kvproj_operation_answered(kvproj_call_t *call) KVPROJ_MAYBE_UNUSED;
+static int kvproj_operation_answered(kvproj_call_t *call)
+{
+	return kvproj_operation_taken(&call->client, call->operation, call->request, call->pk, call->out, call->fault, 0);
+}
+
+//an operation's call in flight: its request built as the blocking call builds it, and launched
+static int kvproj_operation_start(kvproj_calls_t *calls, kvproj_client_t *client, const kvproj_operation_t *operation, const void *in,
+	void *out, kvproj_soap_fault_msg_t *fault, kvproj_call_t **call, int basic_first) KVPROJ_MAYBE_UNUSED;
+static int kvproj_operation_start(kvproj_calls_t *calls, kvproj_client_t *client, const kvproj_operation_t *operation, const void *in,
+	void *out, kvproj_soap_fault_msg_t *fault, kvproj_call_t **call, int basic_first)
+{
+	int	result;
+
+	if((result = kvproj_flight_new(calls, client, in != NULL && (operation->out_size == 0 || out != NULL), call)) != 0)
+		return result;
+	kvproj_operation_cleared(operation, out, fault);
+	(*call)->out = operation->out_size != 0 ? out : NULL;
+	(*call)->fault = fault;
+	(*call)->answered = kvproj_operation_answered;
+	(*call)->operation = operation;
+	kvproj_flight_launch(*call, kvproj_operation_request(&(*call)->client, operation, (*call)->request, in), basic_first);
+	return 0;
 }

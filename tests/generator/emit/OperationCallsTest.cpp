@@ -7,9 +7,11 @@
 
 #include "GeneratorTestSupport.h"
 #include "LoopbackServer.h"
+#include "bench/EmitterScalingDocuments.h"
 #include "generator/emit/SourceFile.h"
 #include "support/TestFiles.h"
 
+#include <iostream>
 #include <set>
 #include <sstream>
 
@@ -651,4 +653,31 @@ TEST_F(OperationCallsHeaderTest, HeaderPartsAndHttpHeadersGoFromTheClientsPacket
                           // the caller's packet is left as it was
                           "ann 1\n")
         << run.messages;
+}
+
+// Every operation's call and start are a row of one table handed to shared code: a service of many
+// operations carries the call code once. Measured as the source an added operation (with its own
+// one-member type, messages and senders) costs: 9,082 bytes when each call held its own code, 6,856
+// with the table; the bound leaves room for the other writers, not for the calls' code to return.
+class OperationCallsSizeTest : public GeneratorTest {
+protected:
+    std::size_t sourceBytes(int operations)
+    {
+        std::string types, messages, portTypeOperations, bindings;
+        for (int i = 0; i < operations; ++i) {
+            const std::string t = std::to_string(i);
+            types += "<xsd:complexType name=\"T" + t + "\"><xsd:sequence><xsd:element name=\"n\" type=\"xsd:int\"/>"
+                     "</xsd:sequence></xsd:complexType>\n";
+            scaling::addOperation(t, types, messages, portTypeOperations, bindings);
+        }
+        view(scaling::literalService(types, messages, portTypeOperations, bindings));
+        return emitLibrary("p")[1].second.size();
+    }
+};
+
+TEST_F(OperationCallsSizeTest, AnOperationAddsLittleSourceOfItsOwn)
+{
+    const std::size_t perOperation = (sourceBytes(200) - sourceBytes(100)) / 100;
+    std::cout << perOperation << " bytes of source an operation" << std::endl;
+    EXPECT_LE(perOperation, 8000u);
 }

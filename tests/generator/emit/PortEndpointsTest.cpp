@@ -35,9 +35,11 @@ TEST_F(PortEndpointsTest, EachPortHasItsConstant)
         EXPECT_NE(found, std::string::npos) << line;
         at = found == std::string::npos ? at : found;
     }
-    // The adder's operation goes to the first port of its binding.
-    EXPECT_NE(files_[1].second.find("two_call_port(client, TWO_ADDERPORT_ENDPOINT);"), std::string::npos);
-    EXPECT_NE(files_[1].second.find("two_call_port(client, TWO_GREETER_PORT_ENDPOINT);"), std::string::npos);
+    // The adder's operation goes to the first port of its binding: the operations' table ends each
+    // row with its port's address.
+    EXPECT_NE(files_[1].second.find(", TWO_ADDERPORT_ENDPOINT},"), std::string::npos);
+    EXPECT_NE(files_[1].second.find(", TWO_GREETER_PORT_ENDPOINT},"), std::string::npos);
+    EXPECT_EQ(files_[1].second.find(", TWO_ADDERPORT_2_ENDPOINT},"), std::string::npos);
 }
 
 // Two servers, each noting the path and kind of every request it answers.
