@@ -5,6 +5,7 @@
 #include "app/ErrorBox.h"
 #include "app/FramePlacement.h"
 #include "app/MainFrame.h"
+#include "app/PathKind.h"
 #include "app/QuorlinDoc.h"
 #include "app/ServiceCallLayout.h"
 #include "app/ServiceCallSettingsDialog.h"
@@ -303,7 +304,7 @@ void CServiceCallWindow::Send() {
     if (!m_sender.Start(request, m_hWnd, WM_CALL_FINISHED)) return;
     SetSending(TRUE);
     SetDlgItemText(IDC_CALL_STATUS, ("Sending " + pOperation->strName + " to " + request.endpoint + "...").c_str());
-    m_answer.SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+    ShowAnswer(std::string());
 }
 
 void CServiceCallWindow::CancelCall() {
@@ -315,10 +316,7 @@ LRESULT CServiceCallWindow::OnCallFinished(WPARAM, LPARAM) {
     const SoapCallResult result = m_sender.Finish();
     SetSending(FALSE);
     SetDlgItemText(IDC_CALL_STATUS, CallOutcomeText(result).c_str());
-    const std::string strAnswer = result.body.empty() ? std::string() : indentXml(result.body);
-    m_answer.SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(strAnswer.c_str()));
-    m_answer.SetCurPos(1, 1);
-    m_answer.Invalidate(FALSE);
+    ShowAnswer(result.body.empty() ? std::string() : indentXml(result.body));
     m_sending.status = result.status;
     m_sending.outcome = CallOutcomeWord(result.outcome);
     std::string strFailure;
@@ -413,8 +411,16 @@ void CServiceCallWindow::MarkProblems() {
     SetDlgItemText(IDC_CALL_STATUS, m_problems.empty() ? "The request is valid against the service's schemas."
                                                        : (std::to_string(m_problems.size()) + " problem(s) in the request.").c_str());
     // The status that told of the last answer is gone: the answer goes with it.
-    m_answer.SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+    ShowAnswer(std::string());
     m_request.Invalidate(FALSE);
+}
+
+// The editor keeps what it is given without drawing it: the screen would go on showing the
+// answer before, beside a status that no longer speaks of it.
+void CServiceCallWindow::ShowAnswer(const std::string& strAnswer) {
+    m_answer.SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(strAnswer.c_str()));
+    m_answer.SetCurPos(1, 1);
+    m_answer.Invalidate(FALSE);
 }
 
 void CServiceCallWindow::OnProblemChosen() {
@@ -452,8 +458,15 @@ void CServiceCallWindow::StopServed() {
 int CServiceCallWindow::ServePort() {
     const int nPort = std::atoi(ControlText(IDC_CALL_MOCK_PORT).c_str());
     if (nPort >= 0 && nPort <= 65535) return nPort;
-    SetDlgItemText(IDC_CALL_MOCK_STATE, "The port is a number from 0 (any free port) to 65535.");
+    ShowServeState("The port is a number from 0 (any free port) to 65535.");
     return -1;
+}
+
+// The state line holds three short lines: it says what happened in words of its own, and a cause
+// that names paths or command lines, which would run past its edge, goes to the Output pane whole.
+void CServiceCallWindow::ShowServeState(const std::string& strState, const std::string& strDetail) {
+    if (!strDetail.empty() && m_pFrame) m_pFrame->appendOutput(strDetail + "\r\n");
+    if (ControlText(IDC_CALL_MOCK_STATE) != strState) SetDlgItemText(IDC_CALL_MOCK_STATE, strState.c_str());
 }
 
 void CServiceCallWindow::StartOrStopMock() {
@@ -464,8 +477,13 @@ void CServiceCallWindow::StartOrStopMock() {
     const int nPort = ServePort();
     std::string strFailure;
     if (nPort < 0) return;
-    if (!m_mock.Start(demoProduct(*pProject), nPort, joinProjectPath(pProject->location, pProject->name + "_mock.log"), strFailure)) {
-        SetDlgItemText(IDC_CALL_MOCK_STATE, strFailure.c_str());
+    const std::string strDemo = demoProduct(*pProject);
+    if (!IsExistingFile(strDemo)) {
+        ShowServeState("The demo is not built yet: run Build > Compile Demo first.");
+        return;
+    }
+    if (!m_mock.Start(strDemo, nPort, joinProjectPath(pProject->location, pProject->name + "_mock.log"), strFailure)) {
+        ShowServeState("The mock service did not start: see the Output pane.", strFailure);
         return;
     }
     SetTimer(timerMock, 200, nullptr);
@@ -480,8 +498,8 @@ void CServiceCallWindow::StartOrStopServer() {
     const HWND hWnd = m_hWnd;
     m_bBuildingServer = m_pFrame->CompileServer(
         [hWnd](bool bBuilt) { if (::IsWindow(hWnd)) ::PostMessageA(hWnd, WM_SERVER_BUILT, bBuilt, 0); });
-    SetDlgItemText(IDC_CALL_MOCK_STATE, m_bBuildingServer ? "The project's server is being built (see the Output pane)..."
-                                                          : "The project's server cannot be built: see the Output pane.");
+    ShowServeState(m_bBuildingServer ? "The project's server is being built (see the Output pane)..."
+                                     : "The project's server cannot be built: see the Output pane.");
 }
 
 LRESULT CServiceCallWindow::OnServerBuilt(WPARAM wParam, LPARAM) {
@@ -490,10 +508,10 @@ LRESULT CServiceCallWindow::OnServerBuilt(WPARAM wParam, LPARAM) {
     const int nPort = ServePort();
     std::string strFailure;
     if (!wParam || !pProject) {
-        SetDlgItemText(IDC_CALL_MOCK_STATE, "The project's server was not built: see the Output pane.");
+        ShowServeState("The project's server was not built: see the Output pane.");
     } else if (nPort >= 0 && !m_mock.StartServer(serverProduct(*pProject), nPort,
                                                   joinProjectPath(pProject->location, pProject->name + "_server.log"), strFailure)) {
-        SetDlgItemText(IDC_CALL_MOCK_STATE, strFailure.c_str());
+        ShowServeState("The project's server did not start: see the Output pane.", strFailure);
     } else if (nPort >= 0) {
         SetTimer(timerMock, 200, nullptr);
         ShowMockState();
@@ -502,13 +520,14 @@ LRESULT CServiceCallWindow::OnServerBuilt(WPARAM wParam, LPARAM) {
 }
 
 void CServiceCallWindow::ShowMockState() {
-    std::string strState;
+    std::string strState, strDetail;
     DWORD nExitCode = 0;
     const std::string strWhat = m_mock.GetKind() == CMockService::mockDemo ? "The mock service" : "The project's server";
     if (!m_mock.IsStarted()) {
         strState = strWhat + " is stopped.";
     } else if (m_mock.HasEnded(nExitCode)) {
-        strState = strWhat + " ended with code " + std::to_string(nExitCode) + " (see " + m_mock.LogPath() + ").";
+        strState = strWhat + " ended with code " + std::to_string(nExitCode) + ": see the Output pane.";
+        strDetail = strWhat + " ended with code " + std::to_string(nExitCode) + "; what it printed is in " + m_mock.LogPath() + ".";
         m_mock.Stop();
         KillTimer(timerMock);
         LeaveMockEndpoint();
@@ -519,8 +538,8 @@ void CServiceCallWindow::ShowMockState() {
     } else {
         strState = strWhat + " is starting...";
     }
-    // The timer repeats the same words while it serves; setting them again would only flicker.
-    if (ControlText(IDC_CALL_MOCK_STATE) != strState) SetDlgItemText(IDC_CALL_MOCK_STATE, strState.c_str());
+    // The timer repeats the same words while it serves; they are set only when they change.
+    ShowServeState(strState, strDetail);
     const bool bStarted = m_mock.IsStarted() != FALSE;
     SetDlgItemText(IDC_CALL_MOCK, bStarted && m_mock.GetKind() == CMockService::mockDemo ? "Stop &Mock Service" : "Start &Mock Service");
     SetDlgItemText(IDC_CALL_SERVER, bStarted && m_mock.GetKind() == CMockService::projectServer ? "Stop Ser&ver" : "Start Ser&ver");

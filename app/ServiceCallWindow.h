@@ -101,6 +101,9 @@ private:
     void ClearProblemMarks();
     void SetSending(BOOL bSending);
     void ShowMockState();
+    // The state line under Serve on port; strDetail, when there is one, goes to the Output pane.
+    void ShowServeState(const std::string& strState, const std::string& strDetail = std::string());
+    void ShowAnswer(const std::string& strAnswer);
     void StopServed();
     // The port the served program is to listen on, from its field; -1, said in the state line, when
     // the field holds no port.

@@ -2,9 +2,8 @@
 // The call window used by hand: a click puts the caret in the request editor, the values are typed
 // over the sample's, a click on Send sends them, and the example's real server answers with the sum.
 #include "input/InputTest.h"
+#include "input/RequestRows.h"
 #include "servicecall/ServiceCallFixtures.h"
-
-#include <regex>
 
 using namespace apptest;
 
@@ -16,25 +15,15 @@ protected:
     // row's end), then steps back over its end tag, rubs the old value out and types the new one.
     bool TypeValue(CServiceCallWindow& window, const char* lpszElement, const std::string& strValue) {
         CKLVSyntaxEditCtrl& editor = window.RequestEditor();
-        const std::regex value(std::string("<([A-Za-z0-9_]+:)?") + lpszElement + ">([^<]*)(</[^>]*>)\\s*$");
-        for (int nRow = 1; nRow <= editor.GetRowCount(); ++nRow) {
-            const std::string strRow = editor.GetRowText(nRow).GetString();
-            std::smatch match;
-            if (!std::regex_search(strRow, match, value)) continue;
-            CRect rcClient;
-            editor.GetClientRect(&rcClient);
-            const int nHeight = editor.GetRowHeight();
-            const POINT ptEnd{rcClient.right - 4, (editor.GetScreenRow(editor.GetTopRow(), nRow) - 1) * nHeight + nHeight / 2};
-            if (!testsupport::ScreenInput::clickClient(editor.GetSafeHwnd(), ptEnd)) return false;
-            if (!PumpAppUntil([&] { return ::GetFocus() == editor.GetSafeHwnd() && editor.GetCurRow() == nRow; }, 60000))
-                return false;
-            std::string strKeys = "End";
-            for (auto i = match[3].length(); i > 0; --i) strKeys += " Left";
-            for (auto i = match[2].length(); i > 0; --i) strKeys += " BackSpace";
-            return testsupport::ScreenInput::keys(strKeys) && testsupport::ScreenInput::type(strValue);
+        const CRequestValue value = FindRequestValue(editor, lpszElement);
+        if (!value.nRow) {
+            ADD_FAILURE() << "no " << lpszElement << " in the request:\n" << window.RequestText();
+            return false;
         }
-        ADD_FAILURE() << "no " << lpszElement << " in the request:\n" << window.RequestText();
-        return false;
+        if (!testsupport::ScreenInput::clickClient(editor.GetSafeHwnd(), value.ptRowEnd)) return false;
+        if (!PumpAppUntil([&] { return ::GetFocus() == editor.GetSafeHwnd() && editor.GetCurRow() == value.nRow; }, 60000))
+            return false;
+        return testsupport::ScreenInput::keys(value.strRubOut) && testsupport::ScreenInput::type(strValue);
     }
 };
 
