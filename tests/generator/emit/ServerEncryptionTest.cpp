@@ -7,8 +7,9 @@
 // refusal on each side; an encrypted request where no key is set is named.
 // Each key reference names the recipient's certificate each way; signed and
 // encrypted calls go in either order each way, and a side that
-// requires encryption refuses a Body in the clear. xmlsec1 decrypts what
-// the client and server sent, and the server takes what xmlsec1 encrypted.
+// requires encryption refuses a Body in the clear. xmlsec1 and
+// python3-xmlsec read what the client and server sent, and the server takes
+// what they encrypted and signed.
 
 #include "ServedDriver.h"
 
