@@ -63,7 +63,9 @@ CEncryptionPolicy encryptionPolicyOf(const std::vector<std::string>& assertions)
         const std::vector<std::string> suites = namesWithin(assertion, "AlgorithmSuite", &named);
         for (auto suite = suites.begin(); suite != suites.end() && policy.dataMethod.empty(); ++suite)
             takeSuite(*suite, policy);
-        for (const std::string& part : namesWithin(assertion, "EncryptedParts", &named))
+        const std::vector<std::string> parts = namesWithin(assertion, "EncryptedParts", &named);
+        policy.body = policy.body || (named && (parts.empty() || std::find(parts.begin(), parts.end(), "Body") != parts.end()));
+        for (const std::string& part : parts)
             if (part.rfind("{", 0) == 0 && std::find(policy.headers.begin(), policy.headers.end(), part) == policy.headers.end())
                 policy.headers.push_back(part);
     }

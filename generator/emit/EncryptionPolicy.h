@@ -15,6 +15,7 @@ struct CEncryptionPolicy {
     std::string dataMethod;    // "TESSARO_XENC_..."; empty: the suite names none the library takes
     std::string keyTransport;  // the same for the key transport
     std::vector<std::string> headers;
+    bool body = false;  // its EncryptedParts name the Body (or nothing, which stands for it)
 };
 
 // The encryption the assertions ("AlgorithmSuite(Basic256)", "EncryptedParts(Body,{urn:x}S)") ask for.

@@ -268,8 +268,10 @@ void writePacket(const CEmitContext& context, CTextBuffer& out)
     out.line("\t//who a message read that passed its WS-Security check comes from: the user of its UsernameToken, its");
     out.line("\t//signer's subject and issuer, and what it carried (tessaro_wsse.h); the reader sets it");
     out.line("\ttessaro_wsse_identity_t\twsse_identity;");
-    out.line("\t//non-zero: the reader checked its Security header before decrypting it (its signature covers the encrypted form)");
+    out.line("\t//non-zero: the reader checked its Security header as it decrypted, where the header lists its signature");
     out.line("\tint\twsse_checked;");
+    out.line("\t//non-zero: the message read came with its Body encrypted (the reader sets it)");
+    out.line("\tint\twsse_sealed;");
     out.line("\t//NULL, or the header entries the reader takes as understood although no header part names them,");
     out.line("\t//each \"{namespace}name\", ended by a NULL: the caller's, never freed");
     out.line("\tconst char\t*const *understood;");

@@ -59,6 +59,9 @@ std::string wsseRequirement(const std::vector<std::string>& assertions)
         if (named && bits.find(ask[1]) == std::string::npos)
             bits.append(bits.empty() ? "" : " | ").append(ask[1]);
     }
+    // encrypted parts that name the Body, for a Body that came encrypted
+    if (encryptionPolicyOf(assertions).body)
+        bits.append(bits.empty() ? "" : " | ").append("TESSARO_WSSE_REQUIRE_ENCRYPTED");
     return bits.empty() ? "0" : bits;
 }
 

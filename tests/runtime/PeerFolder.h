@@ -53,15 +53,17 @@ public:
     }
     // The peer's command, its exit status, what it wrote kept for log(). Wine starts a Linux program
     // without a handle to wait on: the shell script it runs writes the status into a file once the
-    // command is done, which is waited for (two minutes at most, then -1).
-    int run(const std::string& command) const
+    // command is done, which is waited for (two minutes at most, then -1). Each run has a script and
+    // status of its own: a shell may still read its script after it wrote the status, and would run
+    // the next command's text written over it.
+    int run(const std::string& command)
     {
 #ifdef _WIN32
-        const std::string status = path("status");
-        std::filesystem::remove(status);
-        testsupport::writeBytes(path("run.sh"), command + " >" + path("peer.log") + " 2>&1\necho $? >" + status + ".part && mv " + status +
-                                                    ".part " + status + "\n");
-        std::system(("start /unix /bin/sh " + path("run.sh")).c_str());
+        const std::string n = std::to_string(++runs_);
+        const std::string status = path("status-" + n), script = path("run-" + n + ".sh");
+        testsupport::writeBytes(script, command + " >" + path("peer.log") + " 2>&1\necho $? >" + status + ".part && mv " + status +
+                                            ".part " + status + "\n");
+        std::system(("start /unix /bin/sh " + script).c_str());
         for (int waits = 0; !std::filesystem::exists(status) && waits < 6000; ++waits)
             Sleep(20);
         return std::filesystem::exists(status) ? std::atoi(testsupport::readBytes(status).c_str()) : -1;
@@ -73,6 +75,7 @@ public:
 
 private:
     std::filesystem::path dir_;
+    int runs_ = 0;
 };
 
 } // namespace peertest

@@ -2,7 +2,9 @@
 // A message both signed and encrypted, in either order: the second step's
 // blocks go first in the one Security header the first step made, so that
 // the receiver, taking the blocks in the order listed, checks the signature
-// over the form it was made over. Taken in the other order, each fails.
+// over the form it was made over. Taken in the other order, each fails; so
+// does a header whose blocks were moved. Encryptions on both sides of the
+// signature are taken the same way.
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,41 @@ protected:
         *why = reason;
         return result;
     }
+    // The message opened with the signature checked where the header lists it: the result, and whether
+    // the Body was still encrypted when it was checked (-1: it was not reached).
+    struct Opened {
+        Decrypted done;
+        int sealedAtCheck = -1;
+    };
+    Opened open(const tessaro_xenc_t& settings, const std::string& xml) const
+    {
+        Opened opened;
+        // a memory of signatures of its own: the same message is verified again below
+        tessaro_wsse_t own = checking_;
+        EXPECT_EQ(tessaro_wsse_replay_new(&own.replay, 8), 0);
+        struct Checking {
+            const tessaro_wsse_t* settings;
+            int* sealed;
+        } checking = {&own, &opened.sealedAtCheck};
+        tessaro_xenc_steps_t steps{};
+        steps.context = &checking;
+        steps.check = [](void* context, xmlDocPtr doc, char* why, size_t size) {
+            const Checking* c = static_cast<const Checking*>(context);
+            xmlChar* text = nullptr;
+            int length = 0;
+            xmlDocDumpMemory(doc, &text, &length);
+            *c->sealed = std::string(reinterpret_cast<char*>(text), static_cast<size_t>(length)).find("12-3456") == std::string::npos;
+            xmlFree(text);
+            return tessaro_wsse_verify_doc(c->settings, doc, 0, why, size);
+        };
+        opened.done = onDoc(xml, [&](xmlDocPtr doc, tessaro_xenc_work_t* work, char* why, size_t size) {
+            const int result = tessaro_xenc_open_doc(&settings, doc, &steps, work, why, size);
+            EXPECT_EQ(steps.checked, result == 0 && opened.sealedAtCheck >= 0);
+            return result;
+        });
+        tessaro_wsse_replay_free(own.replay);
+        return opened;
+    }
     Keys keys_;
     tessaro_wsse_key_t* signer_ = nullptr;
     tessaro_wsse_trust_t* trust_ = nullptr;
@@ -77,8 +114,11 @@ TEST_F(TessaroXencOrderTest, TheReceiverTakesTheBlocksInTheOrderListed)
             EXPECT_EQ(doc.count("//wsse:Security/ds:Signature"), 1);
             EXPECT_EQ(doc.count("//wsse:Security/ds:Signature/preceding-sibling::*[local-name()='EncryptedKey']"), o.keyFirst);
             EXPECT_EQ(sent.find("12-3456"), std::string::npos);
-            const Decrypted parsed = onDoc(sent, [](xmlDocPtr d, tessaro_xenc_work_t*, char*, size_t) { return tessaro_xenc_signed_first(d); });
-            EXPECT_EQ(parsed.result, o.order == TESSARO_XENC_ENCRYPT_THEN_SIGN);
+            // the signature is checked as the blocks listed before it leave the Body
+            const Opened walked = open(settings, sent);
+            ASSERT_EQ(walked.done.result, 0) << walked.done.why;
+            EXPECT_EQ(walked.sealedAtCheck, o.order == TESSARO_XENC_ENCRYPT_THEN_SIGN);
+            EXPECT_NE(walked.done.xml.find("12-3456"), std::string::npos);
             // in the order listed: the signature checks, and the Body comes back
             const Decrypted opened = decrypt(settings, sent);
             ASSERT_EQ(opened.result, 0) << opened.why;
@@ -93,11 +133,11 @@ TEST_F(TessaroXencOrderTest, TheReceiverTakesTheBlocksInTheOrderListed)
         }
 }
 
-TEST_F(TessaroXencOrderTest, NeitherAnEncryptionNorAPlainMessageReadsAsSignedFirst)
+TEST_F(TessaroXencOrderTest, OnlyASignatureOfThisNodesHeaderIsChecked)
 {
     const struct {
         const char* header;
-        int first;
+        int reached;
     } rows[] = {{"", 0},
                 {"<wsse:Security xmlns:wsse=\"http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd\">"
                  "<ds:Signature xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"/></wsse:Security>",
@@ -105,19 +145,64 @@ TEST_F(TessaroXencOrderTest, NeitherAnEncryptionNorAPlainMessageReadsAsSignedFir
                 {"<wsse:Security xmlns:wsse=\"http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd\">"
                  "<xenc:ReferenceList xmlns:xenc=\"http://www.w3.org/2001/04/xmlenc#\"/>"
                  "<ds:Signature xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"/></wsse:Security>",
-                 0},
+                 1},
                 // a header for another actor is not this node's to take
                 {"<wsse:Security xmlns:wsse=\"http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd\" "
                  "env:actor=\"urn:other\"><ds:Signature xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"/></wsse:Security>"
                  "<wsse:Security xmlns:wsse=\"http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd\">"
-                 "<xenc:EncryptedKey xmlns:xenc=\"http://www.w3.org/2001/04/xmlenc#\"/>"
-                 "<ds:Signature xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"/></wsse:Security>",
+                 "<xenc:EncryptedKey xmlns:xenc=\"http://www.w3.org/2001/04/xmlenc#\"/></wsse:Security>",
                  0}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.header);
-        const Decrypted parsed = onDoc(wssetest::envelope(wssetest::Soap11, Body, row.header),
-                                       [](xmlDocPtr d, tessaro_xenc_work_t*, char*, size_t) { return tessaro_xenc_signed_first(d); });
-        EXPECT_EQ(parsed.result, row.first);
+        const tessaro_xenc_t settings = keys_.settings(TESSARO_XENC_AES128_GCM, TESSARO_XENC_RSA_OAEP, TESSARO_XENC_REF_TOKEN);
+        const Opened opened = open(settings, wssetest::envelope(wssetest::Soap11, Body, row.header));
+        EXPECT_EQ(opened.sealedAtCheck >= 0, row.reached != 0);
+    }
+}
+
+// Encrypted, signed, encrypted again: the header lists the second encryption, the signature, the
+// first. Taken in that order the signature checks between the two; with its blocks moved it fails.
+TEST_F(TessaroXencOrderTest, EncryptionsOnBothSidesOfTheSignatureAreTakenInTurn)
+{
+    const int transport = platformTakes(TESSARO_XENC_RSA_OAEP) ? TESSARO_XENC_RSA_OAEP : TESSARO_XENC_RSA_1_5;
+    const tessaro_xenc_t settings = keys_.settings(TESSARO_XENC_AES256_GCM, transport, TESSARO_XENC_REF_ISSUER_SERIAL);
+    std::string why;
+    const std::string sent = encrypt(settings, wssetest::secure(signing_, encrypt(settings, wssetest::envelope(wssetest::Soap11, Body), &why), &why), &why);
+    ASSERT_FALSE(sent.empty()) << why;
+    const wssetest::Doc doc(sent);
+    ASSERT_EQ(doc.count("//wsse:Security"), 1);
+    EXPECT_EQ(doc.count("//wsse:Security/ds:Signature/preceding-sibling::*[local-name()='EncryptedKey']"), 1);
+    EXPECT_EQ(doc.count("//wsse:Security/ds:Signature/following-sibling::*[local-name()='EncryptedKey']"), 1);
+    const Opened opened = open(settings, sent);
+    ASSERT_EQ(opened.done.result, 0) << opened.done.why;
+    EXPECT_EQ(opened.sealedAtCheck, 1);
+    EXPECT_NE(opened.done.xml.find("12-3456"), std::string::npos);
+
+    // the signature moved behind both encryptions is checked over the plain Body, which it does not cover
+    std::string moved = sent;
+    const size_t from = moved.find("<ds:Signature"), to = moved.find("</ds:Signature>") + 15;
+    const std::string signature = moved.substr(from, to - from);
+    moved.erase(from, to - from);
+    moved.insert(moved.find("</wsse:Security>"), signature);
+    const Opened reordered = open(settings, moved);
+    EXPECT_EQ(reordered.done.result, TESSARO_WSSE_FAILED_CHECK) << reordered.done.why;
+    EXPECT_EQ(reordered.sealedAtCheck, 0);
+}
+
+// Each encryption block walks the message for its data: a header of blocks without end would make the
+// work grow with the square of the message, so more than the parts allowed are refused.
+TEST_F(TessaroXencOrderTest, AHeaderOfEndlessEncryptionBlocksIsRefused)
+{
+    std::string blocks;
+    for (int i = 0; i < 65; ++i)
+        blocks += "<xenc:ReferenceList xmlns:xenc=\"http://www.w3.org/2001/04/xmlenc#\"/>";
+    const tessaro_xenc_t settings = keys_.settings(TESSARO_XENC_AES128_GCM, TESSARO_XENC_RSA_OAEP, TESSARO_XENC_REF_TOKEN);
+    for (const int count : {64, 65}) {
+        SCOPED_TRACE(count);
+        const std::string header = "<wsse:Security xmlns:wsse=\"http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd\">" +
+                                   blocks.substr(0, blocks.size() / 65 * static_cast<size_t>(count)) + "</wsse:Security>";
+        const Decrypted read = decrypt(settings, wssetest::envelope(wssetest::Soap11, Body, header));
+        EXPECT_EQ(read.result, count > 64 ? TESSARO_WSSE_INVALID : 0) << read.why;
     }
 }
 

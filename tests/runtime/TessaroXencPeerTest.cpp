@@ -2,22 +2,14 @@
 // XML Encryption against independent implementations, both ways: the
 // xmlsec1 command and python3-xmlsec decrypt what the support library
 // encrypts, and the library decrypts what they encrypt from templates, for
-// each data method, key transport and way of naming the certificate. Under
-// Wine the peers run as the Linux programs they are (start /unix), in a
-// folder both sides name alike.
+// each data method, key transport and way of naming the certificate, in
+// a PeerFolder (which runs them under Wine too).
 
 #include <gtest/gtest.h>
 
+#include "PeerFolder.h"
 #include "XencTestSupport.h"
 #include "support/TestFiles.h"
-
-#ifdef _WIN32
-#include <process.h>
-#include <windows.h>
-#define getpid _getpid
-#else
-#include <unistd.h>
-#endif
 
 #include <cstddef>
 #include <filesystem>
@@ -93,46 +85,18 @@ bool runs(bool python, bool libraryReads, std::ptrdiff_t method, std::ptrdiff_t 
 
 class TessaroXencPeerTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { folder_ = new peertest::PeerFolder("xenc"); }
+    static void TearDownTestSuite()
     {
-#ifdef _WIN32
-        // the drive Wine runs the test from is the Linux root: the peers read the same path
-        const fs::path temp = "/tmp";
-#else
-        const fs::path temp = fs::temp_directory_path();
-#endif
-        dir_ = temp / ("kelvane-xenc-" + std::to_string(getpid()));
-        fs::create_directories(dir_);
+        delete folder_;
+        folder_ = nullptr;
     }
-    static void TearDownTestSuite() { fs::remove_all(dir_); }
     void SetUp() override { ASSERT_TRUE(keys_.ok()) << keys_.why(); }
 
-    static std::string path(const std::string& name) { return dir_.generic_string() + "/" + name; }
-    // A file of the sources as the peers name it (under Wine the sources lie on drive Z:, Linux's root).
-    static std::string source(const std::string& name)
-    {
-        const std::string file = std::string(KELVANE_SOURCE_DIR) + "/" + name;
-        return file.rfind("Z:", 0) == 0 ? file.substr(2) : file;
-    }
-    // The peer's command, its exit status. Wine starts a Linux program without a handle to wait on:
-    // the shell script it runs writes the status into a file once the command is done, which is
-    // waited for (two minutes at most, then -1).
-    static int run(const std::string& command)
-    {
-#ifdef _WIN32
-        const std::string status = path("status");
-        fs::remove(status);
-        testsupport::writeBytes(path("run.sh"), command + " >" + path("peer.log") + " 2>&1\necho $? >" + status + ".part && mv " + status +
-                                                    ".part " + status + "\n");
-        std::system(("start /unix /bin/sh " + path("run.sh")).c_str());
-        for (int waits = 0; !fs::exists(status) && waits < 6000; ++waits)
-            Sleep(20);
-        return fs::exists(status) ? std::atoi(testsupport::readBytes(status).c_str()) : -1;
-#else
-        return std::system((command + " >" + path("peer.log") + " 2>&1").c_str());
-#endif
-    }
-    static std::string log() { return testsupport::readBytes(path("peer.log")); }
+    static std::string path(const std::string& name) { return folder_->path(name); }
+    static std::string source(const std::string& name) { return peertest::PeerFolder::source(name); }
+    static int run(const std::string& command) { return folder_->run(command); }
+    static std::string log() { return folder_->log(); }
 
     // The message to encrypt, its Security header holding the own certificate as a token.
     static std::string plainMessage()
@@ -187,11 +151,11 @@ protected:
         return run(command) == 0 ? testsupport::readBytes(path("decrypted.xml")) : "failed: " + log();
     }
 
-    static fs::path dir_;
+    static peertest::PeerFolder* folder_;
     Keys keys_;
 };
 
-fs::path TessaroXencPeerTest::dir_;
+peertest::PeerFolder* TessaroXencPeerTest::folder_ = nullptr;
 
 TEST_F(TessaroXencPeerTest, PeersDecryptWhatTheLibraryEncrypts)
 {

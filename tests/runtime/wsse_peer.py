@@ -3,7 +3,7 @@
 """python3-xmlsec as the signer of the support library's WS-Security tests.
 
 wsse_peer.py FORM MESSAGE KEY CERT OUT
-    MESSAGE signed with the PEM key KEY: a Timestamp of five minutes put in its Security header,
+    MESSAGE signed with the PEM key KEY: a Timestamp of five minutes put first in its Security header,
     the Body and the Timestamp signed (exclusive c14n, RSA-SHA256, SHA-256), the certificate CERT
     named in the signature's KeyInfo in the FORM:
       certificate    an X509Data that carries it, as xmlsec writes it
@@ -51,7 +51,7 @@ def security_header(envelope):
 
 def timestamp(security):
     now = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0)
-    stamp = child(security, WSU, "Timestamp")
+    stamp = child(security, WSU, "Timestamp", 0)
     stamp.set("{%s}Id" % WSU, "TS-peer")
     child(stamp, WSU, "Created").text = now.strftime("%Y-%m-%dT%H:%M:%SZ")
     child(stamp, WSU, "Expires").text = (now + datetime.timedelta(minutes=5)).strftime("%Y-%m-%dT%H:%M:%SZ")
@@ -115,9 +115,11 @@ def sign(form, message, key_file, cert, out):
     body = envelope.find("{%s}Body" % etree.QName(envelope).namespace)
     body.set("{%s}Id" % WSU, "Body-peer")
     security = security_header(envelope)
+    # each block goes first, so that a receiver taking them in the order listed takes the signature
+    # before what was there (an encryption of the Body it is over)
     stamp = timestamp(security)
     signature = xmlsec.template.create(envelope, xmlsec.Transform.EXCL_C14N, xmlsec.Transform.RSA_SHA256)
-    security.append(signature)
+    security.insert(0, signature)
     for signed in (body, stamp):
         ref = xmlsec.template.add_reference(signature, xmlsec.Transform.SHA256, uri="#" + signed.get("{%s}Id" % WSU))
         xmlsec.template.add_transform(ref, xmlsec.Transform.EXCL_C14N)

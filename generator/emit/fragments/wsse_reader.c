@@ -59,6 +59,14 @@ static int kvproj_wsse_check_doc(kvproj_proto_trans_t *trans, const char *buffer
 	return result;
 }
 
+//0, the identity of a message that passed its check saying whether its Body came encrypted
+static int kvproj_wsse_carried_sealed(kvproj_proto_packet_t *pk)
+{
+	if(pk->wsse_sealed)
+		pk->wsse_identity.carried |= TESSARO_WSSE_REQUIRE_ENCRYPTED;
+	return 0;
+}
+
 //the envelope of buffer[0..buffer_len) checked against the transport's settings: 0, or -1 with why
 //in the packet's decode_error, the fault that answers it in decode_fault and the check's result in
 //trans->wsse_result. A fault, or an HTTP answer without an envelope, may come unsigned; a message
@@ -74,7 +82,7 @@ static int kvproj_wsse_check(kvproj_proto_trans_t *trans, const char *buffer, si
 
 	trans->wsse_result = 0;
 	if(trans->wsse == NULL || pk->msg_type == KVPROJ_PROTO_HTTP || pk->wsse_checked)
-		return 0;
+		return kvproj_wsse_carried_sealed(pk);
 	header_end = mydecode_find(buffer, 0, buffer_len, "\r\n\r\n", 4);
 	//the message was decoded within its time already: this parse of it has as much again
 	mydecode_time_start(&time, -1);
@@ -88,32 +96,53 @@ static int kvproj_wsse_check(kvproj_proto_trans_t *trans, const char *buffer, si
 		xmlFreeDoc(doc);
 	}
 	if(trans->wsse_result == 0)
-		return 0;
+		return kvproj_wsse_carried_sealed(pk);
 	pk->decode_fault = tessaro_wsse_fault_code(trans->wsse_result, &ns);
 	return -1;
 }
 
+//the message a decryption reads, for the check of its signature where its Security header lists it
+typedef struct kvproj_xenc_reading_t{
+	kvproj_proto_trans_t	*trans;
+	const char	*buffer;
+	size_t	buffer_len, header_end, xml_beg;
+	kvproj_proto_packet_t	*pk;
+}kvproj_xenc_reading_t;
+
+//the Security header's check over the document as the decryption has it then (why: the packet's decode_error)
+static int kvproj_xenc_check_signature(void *context, xmlDocPtr doc, char *why, size_t why_size)
+{
+	kvproj_xenc_reading_t	*reading = (kvproj_xenc_reading_t *)context;
+
+	(void)why;
+	(void)why_size;
+	return kvproj_wsse_check_doc(reading->trans, reading->buffer, reading->buffer_len, reading->header_end, reading->xml_beg, doc, reading->pk);
+}
+
 //the parsed envelope of buffer[0..buffer_len) (whose head ends at header_end, its XML at xml_beg)
 //decrypted in place with the key of the settings' encryption (none: refused as encrypted without a
-//key), the Security header's blocks taken in the order listed: a signature listed before the
-//encryption is over the encrypted form, so it is checked first (and pk->wsse_checked set). 0, or the
-//check's result with why in the packet's decode_error
+//key), the Security header's blocks taken in the order listed: its signature is checked where it
+//stands, over the form the encryptions before it left (and pk->wsse_checked set); pk->wsse_sealed
+//says whether the Body came encrypted. 0, or the check's result with why in the packet's decode_error
 static int kvproj_xenc_open_doc(kvproj_proto_trans_t *trans, const char *buffer, size_t buffer_len, size_t header_end, size_t xml_beg,
 	xmlDocPtr doc, kvproj_proto_packet_t *pk)
 {
+	kvproj_xenc_reading_t	reading = {trans, buffer, buffer_len, header_end, xml_beg, pk};
+	tessaro_xenc_steps_t	steps;
 	tessaro_xenc_t	keyless;
 	int	result;
 
-	if(tessaro_xenc_signed_first(doc)){
-		if((result = kvproj_wsse_check_doc(trans, buffer, buffer_len, header_end, xml_beg, doc, pk)) != 0)
-			return result;
-		pk->wsse_checked = 1;
-	}
+	memset(&steps, 0, sizeof(steps));
+	steps.check = kvproj_xenc_check_signature;
+	steps.context = &reading;
 	//without a key nothing is decrypted: the want of it is the cause named, whatever wraps the key
 	memset(&keyless, 0, sizeof(keyless));
 	keyless.accept_rsa_1_5 = 1;
-	return tessaro_xenc_decrypt_doc(trans->wsse->encryption != NULL ? trans->wsse->encryption : &keyless, doc, NULL, pk->decode_error,
-		sizeof(pk->decode_error));
+	result = tessaro_xenc_open_doc(trans->wsse->encryption != NULL ? trans->wsse->encryption : &keyless, doc, &steps, NULL,
+		pk->decode_error, sizeof(pk->decode_error));
+	pk->wsse_checked = steps.checked;
+	pk->wsse_sealed = steps.sealed;
+	return result;
 }
 
 //the message of buffer[0..*buffer_len) with its envelope decrypted in place when it is encrypted,

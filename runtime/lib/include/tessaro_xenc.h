@@ -87,10 +87,22 @@ struct _xmlDoc;
 int tessaro_xenc_encrypt_doc(const tessaro_xenc_t *settings, struct _xmlDoc *doc, char *why, size_t why_size);
 int tessaro_xenc_decrypt_doc(const tessaro_xenc_t *settings, struct _xmlDoc *doc, tessaro_xenc_work_t *work, char *why, size_t why_size);
 
-/* Whether the Security header for the ultimate receiver of the envelope lists a Signature before
- * what decrypts its data (an EncryptedKey or a ReferenceList): its blocks are taken in the order
- * they are listed, so such a signature is over the encrypted form and checked before decrypting. */
-int tessaro_xenc_signed_first(struct _xmlDoc *doc);
+/* What a decryption does besides: the Security header for the ultimate receiver is taken in the
+ * order it lists its blocks, each EncryptedKey or ReferenceList decrypting its data where it stands,
+ * so that a signature listed before one is over the form still encrypted by it; check (NULL: none) is
+ * called where the first Signature stands, with the document as it is then (a signature listed
+ * first: before anything is decrypted). Data no block names is decrypted last. */
+typedef int (*tessaro_xenc_check_t)(void *context, struct _xmlDoc *doc, char *why, size_t why_size);
+typedef struct tessaro_xenc_steps {
+	tessaro_xenc_check_t	check;	/* 0, or a TESSARO_WSSE_ result that refuses the message */
+	void	*context;
+	int	checked;		/* set: check was called and passed */
+	int	sealed;			/* set: the Body came holding EncryptedData alone */
+} tessaro_xenc_steps_t;
+
+/* tessaro_xenc_decrypt_doc with the steps (NULL: none). */
+int tessaro_xenc_open_doc(const tessaro_xenc_t *settings, struct _xmlDoc *doc, tessaro_xenc_steps_t *steps, tessaro_xenc_work_t *work,
+	char *why, size_t why_size);
 
 /* Reads the PEM certificate (the first of the file) to encrypt for. 0, or -1 with why. */
 int tessaro_xenc_recipient_load(tessaro_xenc_recipient_t **recipient, const char *pem_file, char *why, size_t why_size);

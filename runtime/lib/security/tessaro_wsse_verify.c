@@ -433,6 +433,8 @@ int tessaro_wsse_meets(int required, const tessaro_wsse_identity_t *identity, ch
 		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the message carries no UsernameToken");
 	if(timestamp && (carried & TESSARO_WSSE_REQUIRE_TIMESTAMP) == 0)
 		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the message carries no Timestamp");
+	if((required & TESSARO_WSSE_REQUIRE_ENCRYPTED) != 0 && (carried & TESSARO_WSSE_REQUIRE_ENCRYPTED) == 0)
+		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the Body must come encrypted");
 	return 0;
 }
 

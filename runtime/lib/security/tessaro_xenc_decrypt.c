@@ -38,6 +38,9 @@ typedef struct tessaro_xenc_read {
 	xmlNodePtr security;
 	tessaro_xenc_part_t parts[TESSARO_XENC_MAX_PARTS];
 	int count;
+	int total;		/* parts taken by the groups before, against the same bound */
+	int blocks;		/* the header's encryption blocks taken */
+	xmlNodePtr block;	/* the header block whose group is collected; NULL: every part left */
 	tessaro_xenc_work_t *work;
 	char *why;
 	size_t why_size;
@@ -64,21 +67,30 @@ static xmlNodePtr tessaro_xenc_key_by_uri(xmlDocPtr doc, const char *uri)
 	return found;
 }
 
-/* the EncryptedKey of the Security header whose ReferenceList names the id, or NULL */
-static xmlNodePtr tessaro_xenc_key_listing(tessaro_xenc_read_t *read, const xmlChar *id)
+/* whether the ReferenceList lists the EncryptedData */
+static int tessaro_xenc_listed_by(xmlNodePtr list, xmlNodePtr data)
 {
-	xmlNodePtr key = NULL, list, reference;
+	xmlChar *id = tessaro_wsse_id_of(data);
+	xmlNodePtr reference = NULL;
 	const char *uri;
+	int listed = 0;
 
-	while(read->security != NULL && id != NULL && (key = tessaro_wsse_child(read->security, key, TESSARO_XENC_NS, "EncryptedKey")) != NULL){
-		if((list = tessaro_wsse_child(key, NULL, TESSARO_XENC_NS, "ReferenceList")) == NULL)
-			continue;
-		for(reference = NULL; (reference = tessaro_wsse_child(list, reference, TESSARO_XENC_NS, "DataReference")) != NULL; ){
-			uri = tessaro_wsse_attribute(reference, "URI");
-			if(uri[0] == '#' && xmlStrEqual((const xmlChar *)uri + 1, id))
-				return key;
-		}
+	while(id != NULL && !listed && (reference = tessaro_wsse_child(list, reference, TESSARO_XENC_NS, "DataReference")) != NULL){
+		uri = tessaro_wsse_attribute(reference, "URI");
+		listed = uri[0] == '#' && xmlStrEqual((const xmlChar *)uri + 1, id);
 	}
+	xmlFree(id);
+	return listed;
+}
+
+/* the EncryptedKey of the Security header whose ReferenceList lists the EncryptedData, or NULL */
+static xmlNodePtr tessaro_xenc_key_listing(tessaro_xenc_read_t *read, xmlNodePtr data)
+{
+	xmlNodePtr key = NULL, list;
+
+	while(read->security != NULL && (key = tessaro_wsse_child(read->security, key, TESSARO_XENC_NS, "EncryptedKey")) != NULL)
+		if((list = tessaro_wsse_child(key, NULL, TESSARO_XENC_NS, "ReferenceList")) != NULL && tessaro_xenc_listed_by(list, data))
+			return key;
 	return NULL;
 }
 
@@ -86,7 +98,6 @@ static xmlNodePtr tessaro_xenc_key_listing(tessaro_xenc_read_t *read, const xmlC
 static xmlNodePtr tessaro_xenc_key_of(tessaro_xenc_read_t *read, xmlNodePtr data)
 {
 	xmlNodePtr info = tessaro_wsse_child(data, NULL, TESSARO_DS_NS, "KeyInfo"), found = NULL, node, reference;
-	xmlChar *id;
 
 	if(info != NULL && (found = tessaro_wsse_child(info, NULL, TESSARO_XENC_NS, "EncryptedKey")) != NULL)
 		return found;
@@ -96,12 +107,7 @@ static xmlNodePtr tessaro_xenc_key_of(tessaro_xenc_read_t *read, xmlNodePtr data
 	node = info != NULL ? tessaro_wsse_child(info, NULL, TESSARO_WSSE_NS, "SecurityTokenReference") : NULL;
 	if(found == NULL && node != NULL && (reference = tessaro_wsse_child(node, NULL, TESSARO_WSSE_NS, "Reference")) != NULL)
 		found = tessaro_xenc_key_by_uri(read->doc, tessaro_wsse_attribute(reference, "URI"));
-	if(found == NULL){
-		id = tessaro_wsse_id_of(data);
-		found = tessaro_xenc_key_listing(read, id);
-		xmlFree(id);
-	}
-	return found;
+	return found != NULL ? found : tessaro_xenc_key_listing(read, data);
 }
 
 /* the Algorithm of the element's child of the namespace and name, "" for none */
@@ -145,7 +151,7 @@ static int tessaro_xenc_add_part(tessaro_xenc_read_t *read, xmlNodePtr data)
 	const char *uri = tessaro_xenc_child_algorithm(data, TESSARO_XENC_NS, "EncryptionMethod");
 	const char *type = tessaro_wsse_attribute(data, "Type");
 
-	if(read->count == TESSARO_XENC_MAX_PARTS)
+	if(read->count + read->total >= TESSARO_XENC_MAX_PARTS)
 		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, read->why, read->why_size, "the message holds more than %d encrypted parts", TESSARO_XENC_MAX_PARTS);
 	memset(part, 0, sizeof(*part));
 	part->data = data;
@@ -168,7 +174,18 @@ static int tessaro_xenc_add_part(tessaro_xenc_read_t *read, xmlNodePtr data)
 	return 0;
 }
 
-/* every EncryptedData of the subtree (none looked for inside one) made a part */
+/* whether the EncryptedData belongs to the group collected: the one its EncryptedKey is, or the one
+ * its ReferenceList lists it in (no block: each one) */
+static int tessaro_xenc_in_group(tessaro_xenc_read_t *read, xmlNodePtr data)
+{
+	if(read->block == NULL)
+		return 1;
+	if(xmlStrEqual(read->block->name, (const xmlChar *)"ReferenceList"))
+		return tessaro_xenc_listed_by(read->block, data);
+	return tessaro_xenc_key_of(read, data) == read->block;
+}
+
+/* every EncryptedData of the subtree in the group made a part (none looked for inside one) */
 static int tessaro_xenc_collect(tessaro_xenc_read_t *read, xmlNodePtr node)
 {
 	int result = 0;
@@ -176,9 +193,10 @@ static int tessaro_xenc_collect(tessaro_xenc_read_t *read, xmlNodePtr node)
 	for(; node != NULL && result == 0; node = node->next){
 		if(node->type != XML_ELEMENT_NODE)
 			continue;
-		if(node->ns != NULL && xmlStrEqual(node->ns->href, (const xmlChar *)TESSARO_XENC_NS) && xmlStrEqual(node->name, (const xmlChar *)"EncryptedData"))
-			result = tessaro_xenc_add_part(read, node);
-		else
+		if(node->ns != NULL && xmlStrEqual(node->ns->href, (const xmlChar *)TESSARO_XENC_NS) && xmlStrEqual(node->name, (const xmlChar *)"EncryptedData")){
+			if(tessaro_xenc_in_group(read, node))
+				result = tessaro_xenc_add_part(read, node);
+		}else
 			result = tessaro_xenc_collect(read, node->children);
 	}
 	return result;
@@ -317,24 +335,15 @@ static xmlNodePtr tessaro_xenc_security_of(xmlDocPtr doc)
 	return NULL;
 }
 
-int tessaro_xenc_signed_first(xmlDocPtr doc)
+/* whether the block of a Security header is of the namespace and name */
+static int tessaro_xenc_block_is(xmlNodePtr block, const char *ns, const char *name)
 {
-	xmlNodePtr block, security = tessaro_xenc_security_of(doc);
-
-	for(block = security != NULL ? security->children : NULL; block != NULL; block = block->next){
-		if(block->type != XML_ELEMENT_NODE || block->ns == NULL)
-			continue;
-		if(xmlStrEqual(block->ns->href, (const xmlChar *)TESSARO_DS_NS) && xmlStrEqual(block->name, (const xmlChar *)"Signature"))
-			return 1;
-		if(xmlStrEqual(block->ns->href, (const xmlChar *)TESSARO_XENC_NS) &&
-				(xmlStrEqual(block->name, (const xmlChar *)"EncryptedKey") || xmlStrEqual(block->name, (const xmlChar *)"ReferenceList")))
-			return 0;
-	}
-	return 0;
+	return block->type == XML_ELEMENT_NODE && block->ns != NULL && xmlStrEqual(block->ns->href, (const xmlChar *)ns) &&
+		xmlStrEqual(block->name, (const xmlChar *)name);
 }
 
-/* whether the Body of the envelope holds EncryptedData alone (one at least), or a Fault alone */
-static int tessaro_xenc_body_sealed(xmlDocPtr doc)
+/* whether the Body of the envelope holds EncryptedData alone (one at least), or (fault_too) a Fault alone */
+static int tessaro_xenc_body_sealed(xmlDocPtr doc, int fault_too)
 {
 	xmlNodePtr envelope = xmlDocGetRootElement(doc), body = NULL, child;
 	int sealed = 0, fault = 0, other = 0;
@@ -344,26 +353,72 @@ static int tessaro_xenc_body_sealed(xmlDocPtr doc)
 	for(child = body != NULL ? body->children : NULL; child != NULL; child = child->next){
 		if(child->type != XML_ELEMENT_NODE)
 			continue;
-		if(child->ns != NULL && xmlStrEqual(child->ns->href, (const xmlChar *)TESSARO_XENC_NS) &&
-				xmlStrEqual(child->name, (const xmlChar *)"EncryptedData"))
+		if(tessaro_xenc_block_is(child, TESSARO_XENC_NS, "EncryptedData"))
 			sealed++;
 		else if(child->ns == envelope->ns && xmlStrEqual(child->name, (const xmlChar *)"Fault"))
 			fault++;
 		else
 			other++;
 	}
-	return other == 0 && ((sealed > 0 && fault == 0) || (sealed == 0 && fault == 1));
+	return other == 0 && ((sealed > 0 && fault == 0) || (fault_too && sealed == 0 && fault == 1));
 }
 
-int tessaro_xenc_decrypt_doc(const tessaro_xenc_t *settings, xmlDocPtr doc, tessaro_xenc_work_t *work, char *why, size_t why_size)
+/* the parts of the group of the block (NULL: every one left) decrypted, each taking the same steps,
+ * and put in place only when all of them decrypt: 0, or the one refusal */
+static int tessaro_xenc_decrypt_group(tessaro_xenc_read_t *read, xmlNodePtr block)
+{
+	int result, good = 1;
+
+	/* each block walks the message: as many as parts are allowed */
+	if(block != NULL && ++read->blocks > TESSARO_XENC_MAX_PARTS)
+		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, read->why, read->why_size, "the message holds more than %d encryption blocks", TESSARO_XENC_MAX_PARTS);
+	read->block = block;
+	read->count = 0;
+	result = tessaro_xenc_collect(read, xmlDocGetRootElement(read->doc));
+	for(int i = 0; result == 0 && i < read->count; i++)
+		good &= tessaro_xenc_decrypt_part(read, &read->parts[i]);
+	if(result == 0 && good)
+		tessaro_xenc_put_in_place(read);
+	else if(result == 0)
+		result = tessaro_wsse_fail(TESSARO_WSSE_FAILED_CHECK, read->why, read->why_size, TESSARO_XENC_REFUSED);
+	for(int i = 0; i < read->count; i++){
+		xmlFreeNodeList(read->parts[i].plain);
+		read->parts[i].plain = NULL;
+	}
+	read->total += read->count;
+	return result;
+}
+
+/* the Security header's blocks taken in the order listed: an EncryptedKey or ReferenceList decrypts
+ * its group, the first Signature is checked as the message stands then; the parts no block names last */
+static int tessaro_xenc_walk(tessaro_xenc_read_t *read, tessaro_xenc_steps_t *steps)
+{
+	xmlNodePtr block = read->security != NULL ? read->security->children : NULL;
+	int result = 0;
+
+	for(; result == 0 && block != NULL; block = block->next){
+		if(tessaro_xenc_block_is(block, TESSARO_XENC_NS, "EncryptedKey") || tessaro_xenc_block_is(block, TESSARO_XENC_NS, "ReferenceList"))
+			result = tessaro_xenc_decrypt_group(read, block);
+		else if(tessaro_xenc_block_is(block, TESSARO_DS_NS, "Signature") && steps != NULL && steps->check != NULL && !steps->checked &&
+				(result = steps->check(steps->context, read->doc, read->why, read->why_size)) == 0)
+			steps->checked = 1;
+	}
+	return result == 0 ? tessaro_xenc_decrypt_group(read, NULL) : result;
+}
+
+int tessaro_xenc_open_doc(const tessaro_xenc_t *settings, xmlDocPtr doc, tessaro_xenc_steps_t *steps, tessaro_xenc_work_t *work,
+	char *why, size_t why_size)
 {
 	tessaro_xenc_work_t uncounted;
 	tessaro_xenc_read_t *read = (tessaro_xenc_read_t *)calloc(1, sizeof(*read));
-	xmlNodePtr envelope = xmlDocGetRootElement(doc);
-	int result, good = 1;
+	int result;
 
 	memset(&uncounted, 0, sizeof(uncounted));
 	tessaro_wsse_fail_clear(why, why_size);
+	if(steps != NULL){
+		steps->checked = 0;
+		steps->sealed = tessaro_xenc_body_sealed(doc, 0);
+	}
 	if(read == NULL)
 		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "no memory");
 	read->settings = settings;
@@ -372,21 +427,21 @@ int tessaro_xenc_decrypt_doc(const tessaro_xenc_t *settings, xmlDocPtr doc, tess
 	read->why = why;
 	read->why_size = why_size;
 	read->security = tessaro_xenc_security_of(doc);
-	result = tessaro_xenc_collect(read, envelope);
-	if(result == 0 && settings->require && !tessaro_xenc_body_sealed(doc))
+	/* what the message says in the open is checked whole before anything is decrypted */
+	result = tessaro_xenc_collect(read, xmlDocGetRootElement(doc));
+	if(result == 0 && settings->require && !tessaro_xenc_body_sealed(doc, 1))
 		result = tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the Body must come encrypted");
 	if(result == 0 && read->count > 0 && settings->key == NULL)
 		result = tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the message is encrypted and no key to decrypt it is set");
-	for(int i = 0; result == 0 && i < read->count; i++)
-		good &= tessaro_xenc_decrypt_part(read, &read->parts[i]);
-	if(result == 0 && good)
-		tessaro_xenc_put_in_place(read);
-	else if(result == 0)
-		result = tessaro_wsse_fail(TESSARO_WSSE_FAILED_CHECK, why, why_size, TESSARO_XENC_REFUSED);
-	for(int i = 0; i < read->count; i++)
-		xmlFreeNodeList(read->parts[i].plain);
+	if(result == 0)
+		result = tessaro_xenc_walk(read, steps);
 	free(read);
 	return result;
+}
+
+int tessaro_xenc_decrypt_doc(const tessaro_xenc_t *settings, xmlDocPtr doc, tessaro_xenc_work_t *work, char *why, size_t why_size)
+{
+	return tessaro_xenc_open_doc(settings, doc, NULL, work, why, why_size);
 }
 
 static int tessaro_xenc_decrypt_step(const tessaro_xenc_t *settings, xmlDocPtr doc, char *why, size_t why_size)

@@ -25,21 +25,23 @@ TEST(EncryptionPolicyTest, TheSuiteAndPartsGiveTheDefaults)
         const char* dataMethod;
         const char* keyTransport;
         std::vector<std::string> headers;
+        bool body;
     } cases[] = {
-        {"none", {"TransportBinding", "HttpsToken"}, "", "", {}},
-        {"256 bits, OAEP", {"AlgorithmSuite(Basic256)"}, "TESSARO_XENC_AES256_CBC", "TESSARO_XENC_RSA_OAEP", {}},
+        {"none", {"TransportBinding", "HttpsToken"}, "", "", {}, false},
+        {"256 bits, OAEP", {"AlgorithmSuite(Basic256)"}, "TESSARO_XENC_AES256_CBC", "TESSARO_XENC_RSA_OAEP", {}, false},
         {"128 bits with SHA-256, other names beside", {"AlgorithmSuite(Basic128Sha256,InclusiveC14N)"}, "TESSARO_XENC_AES128_CBC",
-         "TESSARO_XENC_RSA_OAEP", {}},
-        {"PKCS#1 v1.5 where the suite says so", {"AlgorithmSuite(Basic256Sha256Rsa15)"}, "TESSARO_XENC_AES256_CBC", "TESSARO_XENC_RSA_1_5", {}},
-        {"a suite the library does not take", {"AlgorithmSuite(TripleDesRsa15)"}, "", "", {}},
-        {"192 bits are not taken either", {"AlgorithmSuite(Basic192)"}, "", "", {}},
-        {"the parts named, the Body itself no header", {"EncryptedParts(Body,{urn:h}Session,{urn:any}*)"}, "", "", {"{urn:h}Session", "{urn:any}*"}},
-        {"a namespace holding a comma", {"EncryptedParts({urn:a,b}S)"}, "", "", {"{urn:a,b}S"}},
-        {"parts naming nothing", {"EncryptedParts"}, "", "", {}},
+         "TESSARO_XENC_RSA_OAEP", {}, false},
+        {"PKCS#1 v1.5 where the suite says so", {"AlgorithmSuite(Basic256Sha256Rsa15)"}, "TESSARO_XENC_AES256_CBC", "TESSARO_XENC_RSA_1_5", {}, false},
+        {"a suite the library does not take", {"AlgorithmSuite(TripleDesRsa15)"}, "", "", {}, false},
+        {"192 bits are not taken either", {"AlgorithmSuite(Basic192)"}, "", "", {}, false},
+        {"the parts named, the Body itself no header", {"EncryptedParts(Body,{urn:h}Session,{urn:any}*)"}, "", "", {"{urn:h}Session", "{urn:any}*"}, true},
+        {"a namespace holding a comma, headers alone", {"EncryptedParts({urn:a,b}S)"}, "", "", {"{urn:a,b}S"}, false},
+        {"parts naming nothing stand for the Body", {"EncryptedParts"}, "", "", {}, true},
+        {"a Body named beside the parts", {"SignedParts(Body)"}, "", "", {}, false},
         {"the first suite taken, each header once",
          {"AlgorithmSuite(Basic192)", "AlgorithmSuite(Basic128Rsa15)", "AlgorithmSuite(Basic256)", "EncryptedParts({urn:h}S)",
           "EncryptedParts({urn:h}S,Body)"},
-         "TESSARO_XENC_AES128_CBC", "TESSARO_XENC_RSA_1_5", {"{urn:h}S"}},
+         "TESSARO_XENC_AES128_CBC", "TESSARO_XENC_RSA_1_5", {"{urn:h}S"}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -47,6 +49,7 @@ TEST(EncryptionPolicyTest, TheSuiteAndPartsGiveTheDefaults)
         EXPECT_EQ(policy.dataMethod, c.dataMethod);
         EXPECT_EQ(policy.keyTransport, c.keyTransport);
         EXPECT_EQ(policy.headers, c.headers);
+        EXPECT_EQ(policy.body, c.body);
     }
 }
 

@@ -7,14 +7,16 @@
 // refusal on each side; an encrypted request where no key is set is named.
 // Each key reference names the recipient's certificate each way; signed and
 // encrypted calls go in either order each way, and a side that
-// requires encryption refuses a Body in the clear. xmlsec1 decrypts what
-// the client and server sent, and the server takes what xmlsec1 encrypted.
+// requires encryption refuses a Body in the clear. xmlsec1 and
+// python3-xmlsec read what the client and server sent, and the server takes
+// what they encrypted and signed.
 
 #include "ServedDriver.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <tuple>
+#include <vector>
 
 using namespace gentest;
 
@@ -275,26 +277,55 @@ static char *read_file(const char *name, size_t *length)
 	return text;
 }
 
-/* the peers' rows: the client's call with each method, what went kept for a peer to decrypt; then the
- * requests a peer encrypted (peer-<method>.xml) posted to the server */
+/* the client's call as the relay keeps it for a peer, as request-<name>.xml and answer-<name>.xml */
+static void kept_call(served_client_t *client, const char *name)
+{
+	relay.keep = name;
+	call(name, client, 0);
+	relay.keep = NULL;
+}
+
+/* the peers' rows: the client's call with each method, each key reference, and signed in each order
+ * (the server signing its answers in the same), what went kept for a peer to read; then the requests
+ * peers encrypted (peer-<n>.xml, as many as there are) posted to the server */
 static void peer_rows(served_client_t *client, const int *methods)
 {
+	static const int references[] = {SERVED_WSSE_REF_TOKEN, SERVED_WSSE_REF_ISSUER_SERIAL, SERVED_WSSE_REF_SKI, SERVED_WSSE_REF_THUMBPRINT};
+	static const int orders[] = {SERVED_WSSE_SIGN_THEN_ENCRYPT, SERVED_WSSE_ENCRYPT_THEN_SIGN};
 	char name[32], *text;
 	size_t length;
 	int m;
 	for(m = 0; m < 4; m++){
 		served_client_set_wsse_encryption(client, "server.pem", methods[m], SERVED_WSSE_RSA_OAEP);
 		snprintf(name, sizeof(name), "%d", m);
-		relay.keep = name;
-		call(name, client, 0);
+		kept_call(client, name);
 	}
-	relay.keep = NULL;
+	for(m = 0; m < 4; m++){
+		served_client_set_wsse_key_reference(client, references[m]);
+		own.key_reference = references[m];
+		snprintf(name, sizeof(name), "reference-%d", m);
+		kept_call(client, name);
+	}
+	served_client_set_wsse_signature(client, "client.key", "client.pem", NULL, SERVED_WSSE_RSA_SHA256, SERVED_WSSE_DIGEST_SHA256);
+	served_client_set_wsse_trust(client, "server.pem");
+	settings.key = (tessaro_wsse_key_t *)own.key;
+	settings.use = TESSARO_WSSE_SIGN | TESSARO_WSSE_VERIFY;
+	for(m = 0; m < 2; m++){
+		served_client_set_wsse_encryption_order(client, orders[m]);
+		own.order = orders[m];
+		snprintf(name, sizeof(name), "order-%d", m);
+		kept_call(client, name);
+	}
+	settings.use = 0;
+	settings.key = NULL;
+	served_client_set_wsse_signature(client, NULL, NULL, NULL, 0, 0);
+	served_client_set_wsse_trust(client, NULL);
 	served_client_set_wsse_encryption(client, NULL, 0, 0);
 	served_client_set_wsse_decryption(client, NULL, NULL, NULL);
-	for(m = 0; m < 4; m++){
+	for(m = 0; ; m++){
 		snprintf(name, sizeof(name), "peer-%d.xml", m);
 		if((text = read_file(name, &length)) == NULL)
-			exit(1);
+			break;
 		post_text(name, text, length);
 		free(text);
 	}
@@ -479,61 +510,96 @@ TEST_F(ServerEncryptionTest, CallsGoEncryptedBothWaysAndChangedCiphertextIsRefus
         << run.messages;
 }
 
-// The peers' side: xmlsec1 decrypts what the generated client sent and its server answered, for each
-// data method, and the server takes a request xmlsec1 encrypted for it with each. xmlsec1 is a Linux
-// program: under Wine the library's own peer rows stand for these.
-TEST_F(ServerEncryptionTest, Xmlsec1ReadsTheCallsAndTheServerReadsXmlsec1s)
+// The peers' side: xmlsec1 and python3-xmlsec decrypt what the generated client sent and its server
+// answered, for each data method, each key reference and signed in each order, xmlsec1 verifying the
+// signature over the form it was made over; the server takes a request xmlsec1 encrypted for it with
+// each method, one python3-xmlsec encrypted naming its certificate each way a peer writes, and one
+// python3-xmlsec signed and encrypted in each order. The peers are Linux programs: under Wine the
+// library's own rows stand for these.
+TEST_F(ServerEncryptionTest, PeersReadTheCallsAndTheServerReadsThePeers)
 {
 #ifdef _WIN32
-    GTEST_SKIP() << "xmlsec1 runs on Linux";
+    GTEST_SKIP() << "xmlsec1 and python3-xmlsec run on Linux";
 #else
-    if (!canBuildPrograms() || std::system("xmlsec1 --version >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no C compiler or no xmlsec1";
+    if (!canBuildPrograms() || std::system("xmlsec1 --version >/dev/null 2>&1") != 0 ||
+        std::system("/usr/bin/python3 -c 'import xmlsec, lxml' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no C compiler, xmlsec1 or python3-xmlsec";
     testsupport::ScopedWorkingFolder folder;
     ASSERT_TRUE(buildServedDriver(Driver));
     if (std::system("(for n in server client stranger; do openssl req -x509 -newkey rsa:2048 -nodes -keyout $n.key "
                     "-out $n.pem -days 30 -subj /CN=$n || exit 1; done) >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no openssl to make keys";
+    const std::string python = "/usr/bin/python3 " KELVANE_SOURCE_DIR "/tests/runtime/";
+    const std::string ids = " --id-attr:Id http://schemas.xmlsoap.org/soap/envelope/:Body --id-attr:Id "
+                            "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-utility-1.0.xsd:Timestamp ";
     const char* const methods[][2] = {{"http://www.w3.org/2009/xmlenc11#aes128-gcm", "128"}, {"http://www.w3.org/2009/xmlenc11#aes256-gcm", "256"},
                                       {"http://www.w3.org/2001/04/xmlenc#aes128-cbc", "128"}, {"http://www.w3.org/2001/04/xmlenc#aes256-cbc", "256"}};
+    // the key wrapped with RSA-OAEP inside the data's KeyInfo, the certificate named as the peer writes it
+    auto encryptionTemplate = [](const char* method, const std::string& x509) {
+        return std::string("<xenc:EncryptedData xmlns:xenc=\"http://www.w3.org/2001/04/xmlenc#\" xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" "
+                           "Id=\"ED-peer\" Type=\"http://www.w3.org/2001/04/xmlenc#Content\"><xenc:EncryptionMethod Algorithm=\"") +
+               method + "\"/><ds:KeyInfo><xenc:EncryptedKey><xenc:EncryptionMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#rsa-oaep-mgf1p\"/>"
+               "<ds:KeyInfo><ds:X509Data>" + x509 + "</ds:X509Data></ds:KeyInfo><xenc:CipherData><xenc:CipherValue/></xenc:CipherData>"
+               "</xenc:EncryptedKey></ds:KeyInfo><xenc:CipherData><xenc:CipherValue/></xenc:CipherData></xenc:EncryptedData>";
+    };
     testsupport::writeBytes("plain.xml", "<?xml version=\"1.0\"?><e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\"><e:Body>"
                                          "<s:Add xmlns:s=\"urn:kelvane:served\"><s:a>2</s:a><s:b>3</s:b></s:Add></e:Body></e:Envelope>");
     std::string expected;
     for (int m = 0; m < 4; ++m) {
-        const std::string n = std::to_string(m);
-        // the key wrapped with RSA-OAEP inside the data's KeyInfo, the certificate named by the peer
-        testsupport::writeBytes("template.xml", std::string("<xenc:EncryptedData xmlns:xenc=\"http://www.w3.org/2001/04/xmlenc#\" "
-                                                            "xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" Type=\"http://www.w3.org/2001/04/xmlenc#Content\">"
-                                                            "<xenc:EncryptionMethod Algorithm=\"") + methods[m][0] + "\"/><ds:KeyInfo><xenc:EncryptedKey>"
-                                    "<xenc:EncryptionMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#rsa-oaep-mgf1p\"/><ds:KeyInfo><ds:X509Data>"
-                                    "<ds:X509Certificate/></ds:X509Data></ds:KeyInfo><xenc:CipherData><xenc:CipherValue/></xenc:CipherData>"
-                                    "</xenc:EncryptedKey></ds:KeyInfo><xenc:CipherData><xenc:CipherValue/></xenc:CipherData></xenc:EncryptedData>");
+        testsupport::writeBytes("template.xml", encryptionTemplate(methods[m][0], "<ds:X509Certificate/>"));
         ASSERT_EQ(std::system(("xmlsec1 --encrypt --pubkey-cert-pem server.pem --session-key aes-" + std::string(methods[m][1]) +
-                               " --xml-data plain.xml --node-name http://schemas.xmlsoap.org/soap/envelope/:Body --output peer-" + n +
-                               ".xml template.xml >/dev/null 2>&1").c_str()),
+                               " --xml-data plain.xml --node-name http://schemas.xmlsoap.org/soap/envelope/:Body --output peer-" +
+                               std::to_string(m) + ".xml template.xml >/dev/null 2>&1").c_str()),
                   0)
             << methods[m][0];
-        expected += n + ": 0 sum=5 sealed=11 over=00\n";
+        expected += std::to_string(m) + ": 0 sum=5 sealed=11 over=00\n";
     }
-    for (int m = 0; m < 4; ++m)
-        expected += "peer-" + std::to_string(m) + ".xml: 200 - served=" + std::to_string(m + 5) + " sealed=1\n";
+    for (int r = 0; r < 4; ++r)
+        expected += "reference-" + std::to_string(r) + ": 0 sum=5 sealed=11 over=00\n";
+    // signed before the encryption the relay cannot check the signature; after it, it can
+    expected += "order-0: 0 sum=5 sealed=11 over=00\norder-1: 0 sum=5 sealed=11 over=11\n";
+    // python3-xmlsec: the certificate named each way it writes it, then signed and encrypted in each order
+    const char* const x509s[] = {"<ds:X509IssuerSerial/>", "<ds:X509SKI/>", "<ds:X509Certificate/>"};
+    for (int x = 0; x < 3; ++x) {
+        testsupport::writeBytes("template.xml", encryptionTemplate(methods[(x + 1) % 4][0], x509s[x]));
+        ASSERT_EQ(std::system((python + "xenc_peer.py encrypt template.xml plain.xml server.pem " + methods[(x + 1) % 4][1] + " peer-" +
+                               std::to_string(4 + x) + ".xml >peer.log 2>&1").c_str()),
+                  0)
+            << testsupport::readBytes("peer.log");
+    }
+    testsupport::writeBytes("template.xml", encryptionTemplate(methods[0][0], x509s[0]));
+    const std::string sign = python + "wsse_peer.py token ", encrypt = python + "xenc_peer.py encrypt template.xml ";
+    ASSERT_EQ(std::system((sign + "plain.xml client.key client.pem signed.xml && " + encrypt + "signed.xml server.pem 128 peer-7.xml listed && " +
+                           encrypt + "plain.xml server.pem 128 sealed.xml listed && " + sign + "sealed.xml client.key client.pem peer-8.xml "
+                           ">peer.log 2>&1").c_str()),
+              0)
+        << testsupport::readBytes("peer.log");
+    for (int m = 0; m < 9; ++m)
+        expected += "peer-" + std::to_string(m) + ".xml: 200 - served=" + std::to_string(m + 11) + " sealed=1\n";
     const RunResult run = runDriver("peer");
     EXPECT_EQ(run.status, 0) << run.messages;
     EXPECT_EQ(run.output, expected) << run.messages;
-    for (int m = 0; m < 4; ++m) {
-        SCOPED_TRACE(methods[m][0]);
-        const std::string n = std::to_string(m);
+
+    std::vector<std::string> kept = {"0", "1", "2", "3", "reference-0", "reference-1", "reference-2", "reference-3", "order-0", "order-1"};
+    for (const std::string& name : kept)
         for (const auto& [what, key, plain] : {std::tuple<const char*, const char*, const char*>{"request", "server", ":a>2</"},
                                                {"answer", "client", ":sum>5</"}}) {
-            const std::string file = std::string(what) + "-" + n + ".xml";
-            std::remove("decrypted.xml");
-            EXPECT_EQ(std::system(("xmlsec1 --decrypt --privkey-pem " + std::string(key) + ".key," + key + ".pem --id-attr:Id EncryptedKey "
-                                   "--output decrypted.xml " + file + " >/dev/null 2>&1").c_str()),
-                      0)
-                << file;
-            EXPECT_NE(testsupport::readBytes("decrypted.xml").find(plain), std::string::npos) << file;
+            const std::string file = std::string(what) + "-" + name + ".xml";
+            SCOPED_TRACE(file);
+            for (const std::string& peer : {"xmlsec1 --decrypt --privkey-pem " + std::string(key) + ".key," + key + ".pem --id-attr:Id EncryptedKey "
+                                            "--output decrypted.xml " + file,
+                                            python + "xenc_peer.py decrypt " + file + " " + key + ".key " + key + ".pem decrypted.xml"}) {
+                std::remove("decrypted.xml");
+                EXPECT_EQ(std::system((peer + " >peer.log 2>&1").c_str()), 0) << peer << "\n" << testsupport::readBytes("peer.log");
+                EXPECT_NE(testsupport::readBytes("decrypted.xml").find(plain), std::string::npos) << peer;
+            }
+            // the signer's, over the plain Body when it signed first, over the encrypted one when it encrypted first
+            if (name.rfind("order-", 0) == 0)
+                EXPECT_EQ(std::system(("xmlsec1 --verify --pubkey-cert-pem " + std::string(what == std::string("request") ? "client" : "server") +
+                                       ".pem" + ids + (name == "order-0" ? std::string("decrypted.xml") : file) + " >peer.log 2>&1").c_str()),
+                          0)
+                    << testsupport::readBytes("peer.log");
         }
-    }
 #endif
 }
 
