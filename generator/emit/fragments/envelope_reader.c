@@ -795,6 +795,8 @@ static __thread mydecode_time_t	*mydecode_spending;
 //counts bytes the decoders are about to allocate for a value of the message the thread decodes (doc:
 //where the decode error goes) against the budget of its reading: 0, or -1 past it, with the bound
 //in the decode error; every reading of the message is then refused
+static int mydecode_charge(xmlDocPtr doc, size_t bytes) KVPROJ_MAYBE_UNUSED;
+
 static int mydecode_charge(xmlDocPtr doc, size_t bytes)
 {
 	mydecode_time_t	*time = mydecode_spending;
