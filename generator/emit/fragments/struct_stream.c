@@ -17,6 +17,8 @@
 //is read from the message's bytes themselves, the parser never seeing them: libxml2 costs most of
 //such an item. The run's tags are handed to the reading as the parser's would be.
 
+#include "libxml/uri.h"
+
 //how a member holds its value (bits)
 #define MYSAX_ARRAY	1	//items the member points to, grown as they come, with their count
 #define MYSAX_ALLOCATED	2	//a struct the member (or the item) points to, allocated when its element comes
@@ -322,6 +324,7 @@ static int mysax_declare(mysax_t *reader, int depth, const xmlChar **atts)
 	const char	*name, *uri;
 	mysax_ns_t	*grown, *ns;
 	size_t	prefix_size, uri_size;
+	xmlURIPtr	parsed;
 
 	for(; atts != NULL && *atts != NULL; atts += 2){
 		name = (const char *)atts[0];
@@ -330,8 +333,13 @@ static int mysax_declare(mysax_t *reader, int depth, const xmlChar **atts)
 			continue;
 		if((name[5] == ':' && (uri[0] == '\0' || name[6] == '\0' || strchr(name + 6, ':') != NULL || strcmp(name + 6, "xml") == 0 ||
 				strcmp(name + 6, "xmlns") == 0)) || strcmp(uri, "http://www.w3.org/XML/1998/namespace") == 0 ||
-			strcmp(uri, "http://www.w3.org/2000/xmlns/") == 0)
+			strcmp(uri, "http://www.w3.org/2000/xmlns/") == 0 || (name[5] == ':' && !MYDECODE_IS(name[6], MYDECODE_NAME_START)))
 			return -1;
+		//a namespace libxml2 finds no URI, its parse no namespace-well-formed document
+		if(uri[0] != '\0' && (parsed = xmlParseURI(uri)) == NULL)
+			return -1;
+		if(uri[0] != '\0')
+			xmlFreeURI(parsed);
 		if(reader->declared_count == reader->declared_room){
 			reader->declared_room = reader->declared_room == 0 ? 8 : reader->declared_room * 2;
 			if((grown = (mysax_ns_t *)realloc(reader->declared, (size_t)reader->declared_room * sizeof(*grown))) == NULL)
@@ -404,7 +412,8 @@ static int mysax_attribute_class(mysax_t *reader, const xmlChar *name)
 		class = mydecode_is_reference_name(local) ? MYSAX_ATTRIBUTE_REFERENCE : 0;
 		if(colon != NULL){
 			mysax_resolve(reader, name, (const xmlChar *)colon, &uri);
-			if(uri == NULL)
+			//a local part no name may start so (the parser's QName) is the tree's to refuse too
+			if(uri == NULL || !MYDECODE_IS(*local, MYDECODE_NAME_START))
 				class |= MYSAX_ATTRIBUTE_UNBOUND;
 			else if(strcmp(local, "type") == 0 && strcmp((const char *)uri, "http://www.w3.org/2001/XMLSchema-instance") == 0)
 				class |= MYSAX_ATTRIBUTE_XSI_TYPE;
@@ -470,7 +479,8 @@ static int mysax_name(mysax_t *reader, const xmlChar *qname, const xmlChar **loc
 		met->qname = NULL;
 		colon = (const xmlChar *)strchr((const char *)qname, ':');
 		met->local = colon != NULL ? colon + 1 : qname;
-		if(colon != NULL && (colon == qname || *met->local == '\0' || strchr((const char *)met->local, ':') != NULL))
+		if(colon != NULL && (colon == qname || !MYDECODE_IS(*met->local, MYDECODE_NAME_START) ||
+				strchr((const char *)met->local, ':') != NULL))
 			return -1;
 		mysax_resolve(reader, qname, colon, &met->uri);
 		if(colon != NULL && met->uri == NULL)

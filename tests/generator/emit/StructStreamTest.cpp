@@ -365,6 +365,12 @@ TEST_F(StructStreamTest, StreamedMessagesReadAsTheTreeReadsThem)
         {shape("<t:point><x xmlns=\"\">1</x><t:y>2</t:y></t:point>"), 0, true},
         {shape("<t:point xmlns=\"urn:foreign\"><x xmlns=\"\">1</x><y>2</y></t:point>"), -1, false},
         {shape("<t:tag>a</t:tag><t:tag>b</t:tag><f:tag xmlns:f=\"urn:foreign\">c</f:tag>"), 0, false},
+        // What only a namespace-aware parse refuses: a namespace that is no URI, a prefix or a local
+        // part no name may start with.
+        {shape("<t:point xmlns:u=\"urn:a b\"><t:x>1</t:x><t:y>2</t:y></t:point>"), -1, false},
+        {shape("<t:point xmlns:1u=\"urn:t\"><t:x>1</t:x><t:y>2</t:y></t:point>"), -1, false},
+        {shape("<t:point><t:x>1</t:x><t:y>2</t:y><t:1z>3</t:1z></t:point>"), -1, false},
+        {shape("<t:point t:-a=\"1\"><t:x>1</t:x><t:y>2</t:y></t:point>"), -1, false},
         {shape("", "", "<e:Header><h:Trace xmlns:h=\"urn:h\">on</h:Trace></e:Header>"), 0, false},
         {request(envelope("<e:Body><x/><t:Shape xmlns:t=\"urn:t\"><t:node>" + node("r", 0) +
                           "</t:node><t:when>2024-01-02T03:04:05Z</t:when><t:count>1</t:count><t:origin>" + point("1") +
