@@ -6,9 +6,11 @@
 // driver of its own (bench/generated/ledger_ours.c, ledger_gsoap.c) that
 // prints per case its steps per second: encoding a request and decoding a
 // response of 10,000 records, of a chain of 200 nested levels and of an
-// rpc/encoded array of 10,000 numbers, in memory; loopback round trips on one
-// kept connection and on a new connection per call; and the resident memory
-// that decoding the 10,000-record response added at its peak. Each case runs
+// rpc/encoded array of 10,000 numbers, and decoding an rpc/encoded answer of
+// 40,000 records in one SOAP array (some megabytes), in memory; loopback
+// round trips on one kept connection and on a new connection per call; and
+// the resident memory that decoding the 10,000-record response and the
+// 40,000-record answer added at its peak. Each case runs
 // in both drivers one right after the other (which first alternates), three
 // times; each run prints its lines with the machine's load, and last come the medians (of each figure, and of the runs' ratios):
 // ratio_vs_gsoap is ours per second over theirs, mem_ratio_vs_gsoap our peak
@@ -57,9 +59,10 @@ bool build(const fs::path& work)
 }
 
 // The cases, in the order the drivers measure them.
-const char* const Cases[] = {"records_encode",   "records_decode", "records_decode_kb",
-                             "nested_encode",    "nested_decode",  "rpc_array_encode",
-                             "rpc_array_decode", "roundtrip_kept_connection", "roundtrip_new_connection"};
+const char* const Cases[] = {"records_encode",     "records_decode",        "records_decode_kb",
+                             "nested_encode",      "nested_decode",         "rpc_array_encode",
+                             "rpc_array_decode",   "rpc_structs_decode",    "rpc_structs_decode_kb",
+                             "roundtrip_kept_connection", "roundtrip_new_connection"};
 
 // The figure the driver prints for one case ("<case> <value>"); -1 when it failed.
 double measure(const fs::path& driver, const std::string& name)

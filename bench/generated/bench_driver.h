@@ -14,6 +14,7 @@
 #define BENCH_RECORDS 10000
 #define BENCH_DEPTH 200 /* under libxml2's default nesting limit of 256 */
 #define BENCH_ARRAY 10000
+#define BENCH_STRUCTS 40000 /* records of an rpc/encoded array, some megabytes */
 #define BENCH_CALL_RECORDS 10 /* per loopback round trip */
 
 typedef int (*bench_step_fn)(void *context);

@@ -23,7 +23,9 @@
 static struct ns1__Record bench_records[BENCH_RECORDS];
 static struct ns1__Level bench_levels[BENCH_DEPTH];
 static int bench_numbers[BENCH_ARRAY];
-static char *bench_names[BENCH_RECORDS > BENCH_DEPTH ? BENCH_RECORDS : BENCH_DEPTH];
+static struct ns1__Record bench_structs[BENCH_STRUCTS];
+static struct ns1__Record *bench_struct_items[BENCH_STRUCTS]; /* its array holds pointers */
+static char *bench_names[BENCH_STRUCTS];
 
 static void fill_payloads(void)
 {
@@ -43,6 +45,15 @@ static void fill_payloads(void)
 	}
 	for (i = 0; i < BENCH_ARRAY; i++)
 		bench_numbers[i] = i * 7 - 5000;
+	for (i = 0; i < BENCH_STRUCTS; i++) {
+		if (bench_names[i] == NULL)
+			bench_names[i] = strdup(bench_record_name(i));
+		bench_structs[i].id = i;
+		bench_structs[i].name = bench_names[i];
+		bench_structs[i].amount = i * 0.75;
+		bench_structs[i].active = i % 3 ? xsd__boolean__true_ : xsd__boolean__false_;
+		bench_struct_items[i] = &bench_structs[i];
+	}
 }
 
 /* what the server's operations answer: the request's values, as an echo */
@@ -68,10 +79,17 @@ int ns1__Scale(struct soap *soap, struct IntArray *values, struct ns1__ScaleResp
 	return SOAP_OK;
 }
 
-enum { RECORDS, TREE, ARRAY };
+int ns1__Archive(struct soap *soap, struct RecordArray *records, struct ns1__ArchiveResponse *out)
+{
+	(void)soap;
+	out->archived = records;
+	return SOAP_OK;
+}
+
+enum { RECORDS, TREE, ARRAY, STRUCTS };
 
 typedef struct kind_t {
-	int which;          /* RECORDS, TREE or ARRAY */
+	int which;          /* RECORDS, TREE, ARRAY or STRUCTS */
 	struct soap *soap;
 	const char *written; /* the request or response written last */
 	char *response;     /* the response read by the decoding steps */
@@ -81,6 +99,8 @@ typedef struct kind_t {
 	struct _ns1__TreeResponse tree_out;
 	struct IntArray numbers;
 	struct ns1__ScaleResponse scaled;
+	struct RecordArray archive;
+	struct ns1__ArchiveResponse archived;
 } kind_t;
 
 /* a request written to a string needs no connection: none is opened or closed */
@@ -117,8 +137,10 @@ static int encode(void *context)
 		error = soap_send___ns1__Exchange(k->soap, Endpoint, NULL, &k->records);
 	else if (k->which == TREE)
 		error = soap_send___ns1__Descend(k->soap, Endpoint, NULL, &k->tree);
-	else
+	else if (k->which == ARRAY)
 		error = soap_send_ns1__Scale(k->soap, Endpoint, NULL, &k->numbers);
+	else
+		error = soap_send_ns1__Archive(k->soap, Endpoint, NULL, &k->archive);
 	soap_end(k->soap);
 	return written(k, error);
 }
@@ -165,9 +187,12 @@ static int decode(void *context)
 	} else if (k->which == TREE) {
 		error = soap_recv___ns1__Descend(k->soap, &k->tree_out);
 		whole = k->tree_out.root != NULL;
-	} else {
+	} else if (k->which == ARRAY) {
 		error = soap_recv_ns1__Scale(k->soap, &k->scaled);
 		whole = k->scaled.scaled != NULL && k->scaled.scaled->__size == BENCH_ARRAY;
+	} else {
+		error = soap_recv_ns1__Archive(k->soap, &k->archived);
+		whole = k->archived.archived != NULL && k->archived.archived->__size == BENCH_STRUCTS;
 	}
 	soap_end(k->soap);
 	k->soap->is = NULL;
@@ -247,6 +272,8 @@ int main(int argc, char **argv)
 	k.tree.root = &bench_levels[0];
 	k.numbers.__ptr = bench_numbers;
 	k.numbers.__size = BENCH_ARRAY;
+	k.archive.__ptr = bench_struct_items;
+	k.archive.__size = BENCH_STRUCTS;
 
 	k.which = RECORDS;
 	bench_print_rate("records_encode", encode, &k);
@@ -280,6 +307,17 @@ int main(int argc, char **argv)
 	if (keep_response(&k) != 0)
 		return 1;
 	bench_print_rate("rpc_array_decode", decode, &k);
+	free(k.response);
+	k.response = NULL;
+
+	k.which = STRUCTS;
+	k.archived.archived = &k.archive;
+	RESPOND(&k, "http://schemas.xmlsoap.org/soap/encoding/", soap_serialize_ns1__ArchiveResponse,
+	        soap_put_ns1__ArchiveResponse, &k.archived, "ns1:ArchiveResponse");
+	if (keep_response(&k) != 0)
+		return 1;
+	bench_print_rate("rpc_structs_decode", decode, &k);
+	bench_print_peak("rpc_structs_decode_kb", decode, &k);
 	free(k.response);
 	soap_free(k.soap);
 	return round_trips() == 0 ? 0 : 1;

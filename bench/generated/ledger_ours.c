@@ -19,6 +19,7 @@
 static ledger_Record_t bench_records[BENCH_RECORDS];
 static ledger_Level_t bench_levels[BENCH_DEPTH];
 static int bench_numbers[BENCH_ARRAY];
+static ledger_Record_t bench_structs[BENCH_STRUCTS];
 
 static void fill_payloads(void)
 {
@@ -38,6 +39,12 @@ static void fill_payloads(void)
 	}
 	for (i = 0; i < BENCH_ARRAY; i++)
 		bench_numbers[i] = i * 7 - 5000;
+	for (i = 0; i < BENCH_STRUCTS; i++) {
+		bench_structs[i].id = i;
+		bench_structs[i].name = i < BENCH_RECORDS ? bench_records[i].name : strdup(bench_record_name(i));
+		bench_structs[i].amount = i * 0.75;
+		bench_structs[i].active = i % 3 != 0;
+	}
 }
 
 typedef struct kind_t {
@@ -91,6 +98,9 @@ static int decode(void *context)
 	if (result == 0 && k->read.msg_type == LEDGER_PROTO_SCALE_RESPONSE &&
 	    k->read.msg.ScaleReply.scaled.IntArray_count != BENCH_ARRAY)
 		result = -1;
+	if (result == 0 && k->read.msg_type == LEDGER_PROTO_ARCHIVE_RESPONSE &&
+	    k->read.msg.ArchiveReply.archived.RecordArray_count != BENCH_STRUCTS)
+		result = -1;
 	ledger_free_proto_packet(&k->read);
 	return result;
 }
@@ -104,7 +114,7 @@ static int measure_decoding(kind_t *k, const char *name)
 		return -1;
 	bench_print_rate(name, decode, k);
 	snprintf(line, sizeof(line), "%s_kb", name);
-	if (k->response.msg_type == LEDGER_PROTO_RECORDSRESPONSE)
+	if (k->response.msg_type == LEDGER_PROTO_RECORDSRESPONSE || k->response.msg_type == LEDGER_PROTO_ARCHIVE_RESPONSE)
 		bench_print_peak(line, decode, k);
 	free(k->message);
 	k->message = NULL;
@@ -222,7 +232,16 @@ static void array(kind_t *k)
 	k->response.msg.ScaleReply.scaled.IntArray_count = BENCH_ARRAY;
 }
 
-/* encoding the request, then decoding the response, of one kind */
+static void structs(kind_t *k)
+{
+	k->response.msg_type = LEDGER_PROTO_ARCHIVE_RESPONSE; /* the kinds' numbers run as 0x8, 0x9, 0x10 */
+	k->request.msg.ArchiveRequest.records.RecordArray = bench_structs;
+	k->request.msg.ArchiveRequest.records.RecordArray_count = BENCH_STRUCTS;
+	k->response.msg.ArchiveReply.archived.RecordArray = bench_structs;
+	k->response.msg.ArchiveReply.archived.RecordArray_count = BENCH_STRUCTS;
+}
+
+/* encoding the request (unless encoding is NULL), then decoding the response, of one kind */
 static int measure(kind_t *k, void (*fill)(kind_t *), unsigned int request, const char *encoding, const char *decoding)
 {
 	memset(&k->request, 0, sizeof(k->request));
@@ -230,7 +249,8 @@ static int measure(kind_t *k, void (*fill)(kind_t *), unsigned int request, cons
 	k->request.msg_type = request;
 	k->response.msg_type = request + 1; /* each response follows its request */
 	fill(k);
-	bench_print_rate(encoding, encode_request, k);
+	if (encoding != NULL)
+		bench_print_rate(encoding, encode_request, k);
 	return measure_decoding(k, decoding);
 }
 
@@ -251,7 +271,8 @@ int main(int argc, char **argv)
 	k.trans.dest_port = 4321;
 	if (measure(&k, records, LEDGER_PROTO_RECORDS, "records_encode", "records_decode") != 0 ||
 	    measure(&k, tree, LEDGER_PROTO_TREE, "nested_encode", "nested_decode") != 0 ||
-	    measure(&k, array, LEDGER_PROTO_SCALE, "rpc_array_encode", "rpc_array_decode") != 0)
+	    measure(&k, array, LEDGER_PROTO_SCALE, "rpc_array_encode", "rpc_array_decode") != 0 ||
+	    measure(&k, structs, LEDGER_PROTO_ARCHIVE, NULL, "rpc_structs_decode") != 0)
 		return 1;
 	return round_trips() == 0 ? 0 : 1;
 }

@@ -186,7 +186,7 @@ void writeFaultDetailDecoders(const CEmitContext& context, CTextBuffer& source)
     source.line("\txmlChar\t*key = mydecode_content(cur);");
     source.emptyLine();
     source.line("\tif(key != NULL){");
-    source.line("\t\tif((result = mydecode_textdup(&value->detail, key)) != 0)");
+    source.line("\t\tif((result = mydecode_textdup(doc, &value->detail, key)) != 0)");
     source.line("\t\t\tmydecode_refuse(doc, \"", p, "_soap_fault_msg_t.detail\", key, \"finds no memory\");");
     source.line("\t\txmlFree(key);");
     source.line("\t}");

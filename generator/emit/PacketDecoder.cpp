@@ -609,20 +609,25 @@ bool writeItemStream(const CEmitContext& context, const std::vector<CKindBlock>&
     return true;
 }
 
-// Where a kind's message is read straight into its struct: a document
-// message of one literal Body part, an element whose type the struct
-// stream reads, no soap:header parts. A message of items it reads too, and
-// first: it builds no item's tree, so the item stream only gets what the
-// struct stream leaves. The index of its type's table; -1 otherwise.
+// Where a kind's message is read straight into its struct: a message of
+// one Body part and no soap:header parts, a document message's a literal
+// element, an rpc message's the wrapper's first element, of a type the
+// struct stream reads. A message of items it reads too, and first: it
+// builds no item's tree, so the item stream only gets what the struct
+// stream leaves, a SOAP array of numbers or texts, whose items it reads
+// from their bytes. The index of its type's table; -1 otherwise.
 int structRunOf(const CEmitContext& context, const CKindBlock& kind, CStructStream& tables)
 {
-    if (kind.rpc || kind.side.encoded || !headerParts(kind.side).empty())
+    if ((!kind.rpc && kind.side.encoded) || !headerParts(kind.side).empty())
         return -1;
     const CViewMessage& message = *kind.side.message;
-    if (message.parts.size() != 1 || message.parts.front().refKind != CViewPart::ElementRef)
+    if (message.parts.size() != 1 || (!kind.rpc && message.parts.front().refKind != CViewPart::ElementRef))
         return -1;
     const CStructMember* member = messageMember(context.layout().structOf(&message), message.parts.front());
-    if (member == nullptr || accessOf(context, member, std::string()).kind != CValueAccess::Decode)
+    if (member == nullptr || member->userType == nullptr || accessOf(context, member, std::string()).kind != CValueAccess::Decode)
+        return -1;
+    const CStructDef* def = context.layout().structOf(member->userType);
+    if (def != nullptr && member->userType->soapArray && !def->members.empty() && !def->members.front().userType)
         return -1;
     return tables.add(*member->userType);
 }
@@ -639,6 +644,8 @@ bool writeStructStream(const CEmitContext& context, const std::vector<CKindBlock
         [&](const CKindBlock& kind, const std::string& indent, CTextBuffer& lines) {
             const CViewMessage& message = *kind.side.message;
             const CStructMember* member = messageMember(context.layout().structOf(&message), message.parts.front());
+            if (kind.rpc)
+                lines.line(indent, "mysax_part(reader, ", kind.side.encoded ? "1" : "0", ");");
             lines.line(indent, "return mysax_struct(reader, ", std::to_string(structRunOf(context, kind, tables)),
                        ", &pk->msg.", message.cName, ".", member->cName, ");");
         }};
@@ -811,8 +818,8 @@ bool writeDecoderHead(const CEmitContext& context, const std::vector<CKindBlock>
                 "//(or its multipart root part) whole; its bytes behind the envelope are the attachment. The",
                 "//parse ends by the call's deadline (negative: none) or sooner (KVPROJ_MAX_DECODE_USEC). A",
                 "//buffer the caller hands on (room, else NULL) may give a XOP package's largest part to its value"});
-    out.line("static int ", p, "_proto_decoder(char *buffer, ", p, "_proto_packet_t *pk, tessaro_size_t buffer_len, tessaro_usec_t deadline, ",
-             "struct mymtom_room_t *room)");
+    out.line("static int ", p, "_proto_decode_message(char *buffer, ", p, "_proto_packet_t *pk, tessaro_size_t buffer_len, ",
+             "tessaro_usec_t deadline, struct mymtom_room_t *room)");
     lines(out, {"{", "\tint result = 0;", "\tsize_t\t\theader_end, xml_beg, part_end, root_end, attach_beg, i;",
                 "\txmlDocPtr\tdoc;", "\txmlNodePtr\tcur, header = NULL, body = NULL;", "\txmlChar\t\t*key = NULL;",
                 "\tconst char\t*why = NULL;", "\tint\t\treferences = 0;", "\tmymtom_package_t\tpackage;", "\tmydecode_time_t\ttime;", "",
@@ -830,7 +837,7 @@ bool writeDecoderHead(const CEmitContext& context, const std::vector<CKindBlock>
                 "\t//a XOP package's binary parts are found before its root is read, and kept where they lie",
                 "\tif(mymtom_read(buffer, header_end, buffer_len, xml_beg, &package, pk->decode_error, sizeof(pk->decode_error)) != 0){",
                 "\t\tmymtom_free(&package);", "\t\tpk->decode_fault = \"SOAP-ENV:Client\";", "\t\treturn -1;", "\t}",
-                "\tmydecode_time_start(&time, deadline);", ""});
+                "\tmydecode_time_start(&time, deadline);", "\tmydecode_spending = &time;", ""});
     if (structStreamed) {
         out.line("\t//a document message of structs is read straight into them, without the tree");
         out.line("\tif(!package.xop && ", p, "_proto_struct_stream(buffer + xml_beg, part_end - xml_beg, pk, &time) == 0){");
@@ -919,6 +926,15 @@ void writeDecoderBody(const CEmitContext& context, const std::vector<CKindBlock>
                 "\t\t\tpk->attachment[buffer_len - attach_beg] = '\\0';",
                 "\t\t\tpk->attachment_length = (int)(buffer_len - attach_beg);", "\t\t}", "\t}", "", "\treturn result;",
                 "}", ""});
+    const std::string& p = context.proj();
+    out.line("//the SOAP message of one HTTP message (see ", p, "_proto_decode_message), what its decoders allocate");
+    out.line("//counted against its reading's budget (mydecode_spending) while it is decoded");
+    out.line("static int ", p, "_proto_decoder(char *buffer, ", p, "_proto_packet_t *pk, tessaro_size_t buffer_len, tessaro_usec_t deadline, ",
+             "struct mymtom_room_t *room)");
+    out.line("{");
+    out.line("\tmydecode_time_t\t*spending = mydecode_spending;");
+    out.line("\tint\tresult = ", p, "_proto_decode_message(buffer, pk, buffer_len, deadline, room);");
+    lines(out, {"", "\tmydecode_spending = spending;", "\treturn result;", "}", ""});
 }
 
 // The header lines and the status of a message, then its SOAP message. A

@@ -183,8 +183,11 @@ public:
     // stays, result is -1 and the decode error names the member.
     static void writeGrow(const std::string& projUpper, CTextBuffer& out)
     {
+        out.line("static int mydecode_charge(xmlDocPtr doc, size_t bytes);");
+        out.emptyLine();
         out.line("//room for the item behind count items of size bytes of the member, that item zeroed; the block");
-        out.line("//holds 4, 8, 16 ... items, the room behind the item left untouched until an item takes it");
+        out.line("//holds 4, 8, 16 ... items, the room behind the item left untouched until an item takes it. The");
+        out.line("//room added counts against the message's budget");
         out.line("static void *mydecode_grow(xmlDocPtr doc, const char *member, void *items, int count, size_t size, int *result)");
         out.open("{");
         out.line("size_t\troom;");
@@ -197,6 +200,10 @@ public:
         out.line("\treturn items;");
         out.line("}");
         out.line("room = count > 0 ? (size_t)count * 2 : 4;");
+        out.line("if(count >= 0 && room <= ((size_t)-1) / size && mydecode_charge(doc, (room - (size_t)count) * size) != 0){");
+        out.line("\t*result = -1;");
+        out.line("\treturn items;");
+        out.line("}");
         out.line("if(count < 0 || room > ((size_t)-1) / size || (grown = realloc(items, room * size)) == NULL){");
         out.line("\tif(error != NULL && error[0] == '\\0')");
         out.line("\t\tsnprintf(error, ", projUpper, "_MAX_DECODE_ERROR_LEN + 1, \"%s: no room for item %d\", member, count + 1);");
@@ -224,6 +231,10 @@ public:
         out.emptyLine();
         out.line("while(count >= 0 && room <= (size_t)count)");
         out.line("\troom *= 2;");
+        out.line("if(count >= 0 && room <= ((size_t)-1) / sizeof(int) && mydecode_charge(doc, room * sizeof(int)) != 0){");
+        out.line("\t*result = -1;");
+        out.line("\treturn NULL;");
+        out.line("}");
         out.line("if(count < 0 || room > ((size_t)-1) / sizeof(int) || (flags = (int *)calloc(room, sizeof(int))) == NULL){");
         out.line("\tif(error != NULL && error[0] == '\\0')");
         out.line("\t\tsnprintf(error, ", projUpper, "_MAX_DECODE_ERROR_LEN + 1, \"%s: no room for item %d\", member, count + 1);");

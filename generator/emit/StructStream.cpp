@@ -67,7 +67,9 @@ bool memberReadable(const CStructLayout& layout, const CStructMember& member)
 {
     if (member.kind == CStructMember::Dummy)
         return true;
-    if (member.origin != CStructMember::Element || member.wildcard || member.anyContent || !member.typeName.empty())
+    // A SOAP array's items are of any name (its type's table says so).
+    const bool element = member.origin == CStructMember::Element || member.origin == CStructMember::Items;
+    if (!element || member.anyContent || !member.typeName.empty() || (member.wildcard && member.origin != CStructMember::Items))
         return false;
     if (isValue(member))
         return true;
@@ -110,7 +112,9 @@ bool CStructStream::membersReadable(const CViewType& type)
         return known->second;
     const CStructLayout& layout = context_.layout();
     const CStructDef* def = layout.structOf(&type);
-    bool readable = def != nullptr && !type.soapArray && def->members.size() <= MostMembers;
+    // A SOAP array is read as one member of repeated items, whatever their names.
+    bool readable = def != nullptr && def->members.size() <= MostMembers &&
+        (!type.soapArray || (def->members.size() == 1 && def->members.front().isArray()));
     std::set<std::string_view> names;
     for (std::size_t i = 0; readable && def != nullptr && i < def->members.size(); ++i) {
         const CStructMember& member = def->members[i];
@@ -305,7 +309,8 @@ void CStructStream::writeTypes(CTextBuffer& out)
             ++count;
         }
         out.line("\t{", std::to_string(first), ", ", std::to_string(count), ", sizeof(",
-                 context_.typeName(std::string(type->cName)), "), ", std::to_string(required), "ULL},");
+                 context_.typeName(std::string(type->cName)), "), ", std::to_string(required), "ULL, ", type->soapArray ? "1" : "0",
+                 "},");
         first += count;
     }
     out.line("};");

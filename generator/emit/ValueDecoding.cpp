@@ -83,7 +83,7 @@ void writeRefusal(const std::string& name, const std::string& cause, const std::
 void writeTextConversion(const CStructMember& member, const std::string& access, const std::string& name,
                          const std::string& indent, CTextBuffer& o)
 {
-    const std::string copy = member.pointer ? "mydecode_textdup(&" + access + ", key)"
+    const std::string copy = member.pointer ? "mydecode_textdup(doc, &" + access + ", key)"
                                             : "mydecode_text(" + access + ", sizeof(" + access + "), key)";
     std::string check = lexicalCheck(member.valueBuiltin);
     if (check.empty() && isNumericTypeId(member.valueBuiltin)) {
@@ -172,9 +172,11 @@ void writeDecodeHelpers(const std::set<CDecodeConversion>& used, const std::stri
                 "\tsize_t\tlength = strlen((const char *)key);", "", "\tif(length >= size)", "\t\treturn -1;",
                 "\tmemcpy(dest, key, length + 1);", "\treturn 0;", "}", ""});
     if (used.count(CDecodeConversion::Text))
-        lines(out, {"//replaces the allocated text at *dest by a copy of key, allocated with its length; -1 without memory",
-                    "static int mydecode_textdup(char **dest, const xmlChar *key)", "{",
-                    "\tsize_t\tlength = strlen((const char *)key);", "\tchar\t*copy = (char *)malloc(length + 1);", "",
+        lines(out, {"static int mydecode_charge(xmlDocPtr doc, size_t bytes);", "",
+                    "//replaces the allocated text at *dest by a copy of key, allocated with its length (counted against",
+                    "//the message's budget); -1 without memory or past the budget",
+                    "static int mydecode_textdup(xmlDocPtr doc, char **dest, const xmlChar *key)", "{",
+                    "\tsize_t\tlength = strlen((const char *)key);", "\tchar\t*copy = mydecode_charge(doc, length + 1) == 0 ? (char *)malloc(length + 1) : NULL;", "",
                     "\tif(copy == NULL)", "\t\treturn -1;", "\tmemcpy(copy, key, length + 1);", "\tfree(*dest);",
                     "\t*dest = copy;", "\treturn 0;", "}", ""});
     // The integer readers read their own ends.

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
 // The generated decoder's work grows linearly with the message: a message
 // of N items (numbers read item by item, structs read straight into their
-// struct) and one nested N deep, each counted at N and at 4N in a driver
-// built without the sanitizers; the structs and the nesting also through the
-// tree, which a SOAP Header in the message asks for.
+// struct, document and rpc/encoded) and one nested N deep, each counted at N
+// and at 4N in a driver built without the sanitizers; the structs and the
+// nesting also through the tree, which a SOAP Header in the message asks
+// for. And the struct stream builds no tree: what libxml2 allocates and holds
+// while it reads an rpc/encoded array of structs is counted against the
+// tree's reading of the same array.
 
 #include "GeneratorTestSupport.h"
 #include "InstructionCount.h"
@@ -15,8 +18,15 @@ namespace {
 
 std::string itemsDocument()
 {
+    const std::string encoded = "<soap:body use=\"encoded\" namespace=\"urn:t\" "
+                                "encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"/>";
     return wsdltest::definitions(
-        "<types><xsd:schema targetNamespace=\"urn:t\" elementFormDefault=\"qualified\">"
+        "<types><xsd:schema targetNamespace=\"urn:t\" elementFormDefault=\"qualified\" "
+        "xmlns:soapenc=\"http://schemas.xmlsoap.org/soap/encoding/\" xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\">"
+        "<xsd:import namespace=\"http://schemas.xmlsoap.org/soap/encoding/\"/>"
+        "<xsd:complexType name=\"PointArray\"><xsd:complexContent><xsd:restriction base=\"soapenc:Array\">"
+        "<xsd:attribute ref=\"soapenc:arrayType\" wsdl:arrayType=\"tns:Point[]\"/></xsd:restriction></xsd:complexContent>"
+        "</xsd:complexType>"
         "<xsd:complexType name=\"Point\"><xsd:sequence><xsd:element name=\"x\" type=\"xsd:int\"/>"
         "<xsd:element name=\"label\" type=\"xsd:string\"/></xsd:sequence></xsd:complexType>"
         "<xsd:complexType name=\"Node\"><xsd:sequence><xsd:element name=\"name\" type=\"xsd:string\"/>"
@@ -33,29 +43,80 @@ std::string itemsDocument()
         "<message name=\"PointsIn\"><part name=\"p\" element=\"tns:Points\"/></message>"
         "<message name=\"TreeIn\"><part name=\"p\" element=\"tns:Tree\"/></message>"
         "<message name=\"CountOut\"><part name=\"c\" element=\"tns:Count\"/></message>"
+        "<message name=\"RecordsIn\"><part name=\"points\" type=\"tns:PointArray\"/></message>"
         "<portType name=\"P\">"
         "<operation name=\"SendNumbers\"><input message=\"tns:NumbersIn\"/><output message=\"tns:CountOut\"/></operation>"
         "<operation name=\"SendPoints\"><input message=\"tns:PointsIn\"/><output message=\"tns:CountOut\"/></operation>"
         "<operation name=\"SendTree\"><input message=\"tns:TreeIn\"/><output message=\"tns:CountOut\"/></operation>"
-        "</portType><binding name=\"B\" type=\"tns:P\"><soap:binding style=\"document\" "
+        "<operation name=\"SendRecords\"><input message=\"tns:RecordsIn\"/></operation></portType><binding name=\"B\" type=\"tns:P\"><soap:binding style=\"document\" "
         "transport=\"http://schemas.xmlsoap.org/soap/http\"/>"
         "<operation name=\"SendNumbers\"><soap:operation soapAction=\"\"/><input><soap:body use=\"literal\"/></input>"
         "<output><soap:body use=\"literal\"/></output></operation>"
         "<operation name=\"SendPoints\"><soap:operation soapAction=\"\"/><input><soap:body use=\"literal\"/></input>"
         "<output><soap:body use=\"literal\"/></output></operation>"
         "<operation name=\"SendTree\"><soap:operation soapAction=\"\"/><input><soap:body use=\"literal\"/></input>"
-        "<output><soap:body use=\"literal\"/></output></operation></binding>\n");
+        "<output><soap:body use=\"literal\"/></output></operation>"
+        "<operation name=\"SendRecords\"><soap:operation soapAction=\"\" style=\"rpc\"/><input>" + encoded +
+        "</input></operation></binding>\n",
+        " xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\"");
 }
 
 // "program CASE N [header]": writes the case's request of size N (with a
 // Header when asked), reads it with the
 // packet reader counted, and prints how many items or how deep it read, so
 // that a count of a message that failed or was read short never passes.
+// What libxml2 allocated while it read (its blocks, and the most bytes it
+// held at once) goes to allocations.log.
 const char* const Driver = R"(
 #include <valgrind/callgrind.h>
 
 static char body[1 << 22];
 static size_t used;
+
+/* libxml2's blocks, each behind a head that keeps its size */
+static size_t blocks, held, most_held;
+
+static void *counted_malloc(size_t size)
+{
+	size_t *block = (size_t *)malloc(size + 16);
+
+	if(block == NULL)
+		return NULL;
+	block[0] = size;
+	blocks++;
+	held += size;
+	most_held = held > most_held ? held : most_held;
+	return (char *)block + 16;
+}
+
+static void counted_free(void *memory)
+{
+	size_t *block = memory != NULL ? (size_t *)((char *)memory - 16) : NULL;
+
+	if(block == NULL)
+		return;
+	held -= block[0];
+	free(block);
+}
+
+static void *counted_realloc(void *memory, size_t size)
+{
+	void *grown = counted_malloc(size);
+	size_t kept = memory != NULL ? ((size_t *)((char *)memory - 16))[0] : 0;
+
+	if(grown != NULL && memory != NULL){
+		memcpy(grown, memory, kept < size ? kept : size);
+		counted_free(memory);
+	}
+	return grown;
+}
+
+static char *counted_strdup(const char *text)
+{
+	char *copy = (char *)counted_malloc(strlen(text) + 1);
+
+	return copy != NULL ? strcpy(copy, text) : NULL;
+}
 
 static void put(const char *text)
 {
@@ -81,8 +142,10 @@ int main(int argc, char **argv)
 	const char *kind = argc > 2 ? argv[1] : "";
 	int header = argc > 3;
 	int n = argc > 2 ? atoi(argv[2]) : 0, i, result;
-	char piece[64];
+	char piece[256];
+	FILE *allocations;
 
+	xmlMemSetup(counted_free, counted_malloc, counted_realloc, counted_strdup);
 	put("<?xml version=\"1.0\"?>\n<e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\">");
 	put(header ? "<e:Header></e:Header><e:Body>" : "<e:Body>");
 	if(strcmp(kind, "numbers") == 0){
@@ -99,6 +162,17 @@ int main(int argc, char **argv)
 			put(piece);
 		}
 		put("</t:Points>");
+	}else if(strcmp(kind, "records") == 0){
+		put("<t:SendRecords xmlns:t=\"urn:t\" xmlns:enc=\"http://schemas.xmlsoap.org/soap/encoding/\" "
+			"xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">");
+		snprintf(piece, sizeof(piece), "<points xsi:type=\"enc:Array\" enc:arrayType=\"t:Point[%d]\">", n);
+		put(piece);
+		for(i = 0; i < n; i++){
+			snprintf(piece, sizeof(piece), "<item xsi:type=\"t:Point\"><t:x xsi:type=\"xsd:int\">%d</t:x>"
+				"<t:label xsi:type=\"xsd:string\">p</t:label></item>", i);
+			put(piece);
+		}
+		put("</points></t:SendRecords>");
 	}else if(strcmp(kind, "nesting") == 0){
 		put("<t:Tree xmlns:t=\"urn:t\"><t:root>");
 		for(i = 0; i < n; i++)
@@ -113,9 +187,15 @@ int main(int argc, char **argv)
 	snprintf(request, sizeof(request), "POST /x HTTP/1.1\r\nContent-Length: %lu\r\n\r\n%.*s", (unsigned long)used,
 		(int)used, body);
 
+	blocks = 0;
+	most_held = held;
 	CALLGRIND_START_INSTRUMENTATION;
 	result = read_message(request, &pk);
 	CALLGRIND_STOP_INSTRUMENTATION;
+	if((allocations = fopen("allocations.log", "w")) != NULL){
+		fprintf(allocations, "%lu %lu\n", (unsigned long)blocks, (unsigned long)most_held);
+		fclose(allocations);
+	}
 	if(result != 0){
 		printf("result %d: %s\n", result, pk.decode_error);
 		return 1;
@@ -123,6 +203,8 @@ int main(int argc, char **argv)
 	/* what was read: the items or the depth, of the message's own member */
 	if(kind[0] == 'n' && kind[1] == 'u')
 		printf("%d\n", pk.msg.NumbersIn.Numbers.item_count);
+	else if(kind[0] == 'r')
+		printf("%d\n", pk.msg.RecordsIn.points.PointArray_count);
 	else if(kind[0] == 'n')
 		printf("%d\n", depth(&pk.msg.TreeIn.Tree.root));
 	else
@@ -145,22 +227,34 @@ const DecodeCase Cases[] = {
     {"numbers", 2000, false},
     {"points", 1000, false},
     {"points", 1000, true},
+    {"records", 1000, false},
+    {"records", 1000, true},
     {"nesting", 60, false},
     {"nesting", 60, true},
 };
 
-class DecoderScalingTest : public GeneratorTest {};
+class DecoderScalingTest : public GeneratorTest {
+protected:
+    // The driver built as "program" in the current folder; false when it did not build.
+    bool buildDriver()
+    {
+        view(itemsDocument());
+        const std::string header = emitHeader("demo", programPlatform());
+        const std::string source = emitSourceWithReaders() + LoopbackPeer + ReadMessage + Driver;
+        testsupport::writeBytes("demo_api.h", header);
+        testsupport::writeBytes("demo_api.c", source);
+        testsupport::writeBytes("main.c", "#include \"demo_api.c\"\n");
+        const bool built = buildProgram("main.c", "program", true, false) == 0;
+        EXPECT_TRUE(built) << testsupport::readBytes("messages.txt");
+        return built;
+    }
+};
 
 TEST_F(DecoderScalingTest, ReadingGrowsLinearlyWithItemsAndNesting)
 {
-    view(itemsDocument());
-    const std::string header = emitHeader("demo", programPlatform());
-    const std::string source = emitSourceWithReaders() + LoopbackPeer + ReadMessage + Driver;
     testsupport::ScopedWorkingFolder folder;
-    testsupport::writeBytes("demo_api.h", header);
-    testsupport::writeBytes("demo_api.c", source);
-    testsupport::writeBytes("main.c", "#include \"demo_api.c\"\n");
-    ASSERT_EQ(buildProgram("main.c", "program", true, false), 0) << testsupport::readBytes("messages.txt");
+    if (!buildDriver())
+        return;
     for (const DecodeCase& one : Cases) {
         std::uint64_t counts[2] = {};
         for (int size = 0; size < 2; ++size) {
@@ -171,6 +265,47 @@ TEST_F(DecoderScalingTest, ReadingGrowsLinearlyWithItemsAndNesting)
         }
         scaling::expectLinear(std::string("decode_") + one.kind + (one.throughTree ? "_through_tree" : ""), counts[0], counts[1]);
     }
+}
+
+// What one reading of an rpc/encoded array of Items structs cost: its
+// instructions, libxml2's blocks, and the most bytes libxml2 held at once.
+struct ReadingCost {
+    std::uint64_t instructions = 0;
+    unsigned long blocks = 0;
+    unsigned long mostHeld = 0;
+};
+
+ReadingCost recordsReadingCost(int items, bool throughTree)
+{
+    ReadingCost cost;
+    cost.instructions =
+        scaling::countedInstructions("./program records " + std::to_string(items) + (throughTree ? " header" : ""));
+    EXPECT_EQ(testsupport::readBytes("work.log"), std::to_string(items) + "\n");
+    std::sscanf(testsupport::readBytes("allocations.log").c_str(), "%lu %lu", &cost.blocks, &cost.mostHeld);
+    return cost;
+}
+
+// The struct stream reads an rpc/encoded array of structs without a tree:
+// libxml2 allocates at most a block for each attribute value it hands over
+// (three an item here, where the parser reads the items; none where the
+// stream reads a run of plain items from the bytes) and holds no more than
+// its parser's buffers, where the tree's reading of the same array (a Header
+// sends it there) takes some twenty blocks an item and holds them all, at
+// about twice the instructions of the whole read.
+TEST_F(DecoderScalingTest, TheStructStreamBuildsNoTree)
+{
+    testsupport::ScopedWorkingFolder folder;
+    if (!buildDriver())
+        return;
+    const int items = 4000;
+    const ReadingCost stream = recordsReadingCost(items, false);
+    const ReadingCost tree = recordsReadingCost(items, true);
+    std::printf("records %d: streamed %llu instructions, %lu blocks, %lu bytes held at most; the tree's %llu, %lu, %lu\n", items,
+                static_cast<unsigned long long>(stream.instructions), stream.blocks, stream.mostHeld,
+                static_cast<unsigned long long>(tree.instructions), tree.blocks, tree.mostHeld);
+    EXPECT_LE(stream.blocks, 4UL * items);
+    EXPECT_LE(stream.mostHeld, 256UL * 1024);
+    EXPECT_LE(stream.instructions * 5, tree.instructions * 3);
 }
 
 } // namespace

@@ -784,6 +784,32 @@ static mydecode_time_t *mydecode_time_of(xmlParserCtxtPtr ctxt)
 	return input != NULL && input->closecallback == mydecode_no_close ? ((mydecode_bytes_t *)input->context)->time : NULL;
 }
 
+//the time and budget of the message the thread decodes (NULL: none), so that what the decoders
+//allocate for its values counts against the budget its reading's nodes count against
+#if defined(_MSC_VER)
+static __declspec(thread) mydecode_time_t	*mydecode_spending;
+#else
+static __thread mydecode_time_t	*mydecode_spending;
+#endif
+
+//counts bytes the decoders are about to allocate for a value of the message the thread decodes (doc:
+//where the decode error goes) against the budget of its reading: 0, or -1 past it, with the bound
+//in the decode error; every reading of the message is then refused
+static int mydecode_charge(xmlDocPtr doc, size_t bytes) KVPROJ_MAYBE_UNUSED;
+
+static int mydecode_charge(xmlDocPtr doc, size_t bytes)
+{
+	mydecode_time_t	*time = mydecode_spending;
+	char	*error = doc != NULL ? (char *)doc->_private : NULL;
+
+	if(time == NULL || (!time->costly && (time->built += bytes + MYDECODE_BLOCK) <= time->budget))
+		return 0;
+	time->costly = 1;
+	if(error != NULL && error[0] == '\0')
+		mydecode_stopped(time, error, KVPROJ_MAX_DECODE_ERROR_LEN + 1);
+	return -1;
+}
+
 //counts cost bytes of what the reading is about to build against its budget: 0, or -1 past it, where
 //the parse is stopped and the message refused
 static int mydecode_spend(xmlParserCtxtPtr ctxt, size_t cost)
@@ -1272,6 +1298,61 @@ static const char *mydecode_start_tag(const char *at, const char *end, const cha
 	return NULL;
 }
 
+//the classes of a byte in the plain markup a reading reads from the bytes themselves (bits): a blank
+//of XML (1); a character that may start a name (2): an ASCII letter or '_'; one of the rest of a name
+//(4): those, a digit, '-' or '.'; one of a text (8): printable ASCII but markup, references and ']'
+//(of a "]]>", which no text holds), a tab or a line feed (a carriage return the parser would have
+//turned); one of an attribute's value (16): printable ASCII but markup and references (blanks the
+//parser would turn, and the quotes, aside). Bytes past ASCII are of none
+#define MYDECODE_BLANK	1
+#define MYDECODE_NAME_START	2
+#define MYDECODE_NAME	4
+#define MYDECODE_TEXT	8
+#define MYDECODE_VALUE	16
+
+static const unsigned char	mydecode_class[256] = {
+	0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 9, 0, 0, 1, 0, 0,
+	0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+	25, 24, 24, 24, 24, 24, 0, 24, 24, 24, 24, 24, 24, 28, 28, 24,
+	28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 24, 24, 0, 24, 24, 24,
+	24, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30,
+	30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 24, 24, 16, 24, 30,
+	24, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30,
+	30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 24, 24, 24, 24, 0,
+};
+
+//whether the byte at c is of the class
+#define MYDECODE_IS(c, class)	((mydecode_class[(unsigned char)(c)] & (class)) != 0)
+
+//c past the blanks before end
+static const char *mydecode_past_blanks(const char *c, const char *end) KVPROJ_MAYBE_UNUSED;
+
+static const char *mydecode_past_blanks(const char *c, const char *end)
+{
+	while(c < end && MYDECODE_IS(*c, MYDECODE_BLANK))
+		c++;
+	return c;
+}
+
+//whether the XML declaration at the document's start (if any) names no encoding but UTF-8: the bytes
+//of plain markup are then the characters the parser would read
+static int mydecode_utf8(const char *xml, const char *end) KVPROJ_MAYBE_UNUSED;
+
+static int mydecode_utf8(const char *xml, const char *end)
+{
+	const char	*close, *encoding;
+
+	if(end - xml < 5 || memcmp(xml, "<?xml", 5) != 0 || (close = mydecode_past(xml, end, "?>", 2)) == NULL)
+		return 1;
+	encoding = mydecode_past(xml, close, "encoding", 8);
+	if(encoding == NULL)
+		return 1;
+	while(encoding < close && (MYDECODE_IS(*encoding, MYDECODE_BLANK) || *encoding == '='))
+		encoding++;
+	return close - encoding > 6 && (encoding[0] == '"' || encoding[0] == '\'') && xmlStrncasecmp((const xmlChar *)encoding + 1,
+		(const xmlChar *)"UTF-8", 5) == 0 && encoding[6] == encoding[0];
+}
+
 //whether the local name local[0..size) is name
 static int mydecode_local_is(const char *local, size_t size, const char *name)
 {
@@ -1294,6 +1375,42 @@ static int mydecode_glance(const char *xml, size_t length, const char **local, s
 	if(!mydecode_local_is(*local, *size, "Body"))
 		return -1;
 	return mydecode_start_tag(mydecode_past_misc(at, end), end, local, size) != NULL;
+}
+
+//where a run of plain markup a reading reads from the bytes of xml[0..length) itself stands: behind
+//the start tag of the Body's first element (depth 2) or, where none stands there, of the first element
+//in it (depth 3), each first in its parent but for blanks, comments and processing instructions;
+//plain_end tells where the run at at ends (at: none stands there). 1 with the run in *run..*run_end
+//and that depth in *depth, else 0. The parser reads all around it; a run the reading does not meet
+//where it stands sends the message to the tree (a service that reads every message through the tree
+//leaves this unused)
+static int mydecode_run_start(const char *xml, size_t length, const char *(*plain_end)(const char *, const char *), const char **run,
+	const char **run_end, int *run_depth) KVPROJ_MAYBE_UNUSED;
+
+static int mydecode_run_start(const char *xml, size_t length, const char *(*plain_end)(const char *, const char *), const char **run,
+	const char **run_end, int *run_depth)
+{
+	static const char	*const above[] = {"Envelope", "Body"};
+	const char	*end = xml + length, *at = xml, *local, *behind;
+	size_t	size;
+	int	depth;
+
+	if(length >= 3 && memcmp(xml, "\xEF\xBB\xBF", 3) == 0)
+		at += 3;
+	if(!mydecode_utf8(at, end))
+		return 0;
+	for(depth = 0; depth <= 3; depth++){
+		at = mydecode_start_tag(mydecode_past_misc(at, end), end, &local, &size);
+		if(at == NULL || (depth < 2 && !mydecode_local_is(local, size, above[depth])))
+			return 0;
+		if(depth >= 2 && (behind = plain_end(at, end)) != at){
+			*run = at;
+			*run_end = behind;
+			*run_depth = depth;
+			return 1;
+		}
+	}
+	return 0;
 }
 
 //whether the glance leaves the message to a reading that takes the messages whose Body's first
@@ -1334,7 +1451,8 @@ static int mydecode_read_events(const char *xml, size_t length, const char *gap,
 	xmlSAXHandlerPtr	sax;
 	int	well_formed;
 
-	if((*ctxt = mydecode_parser(xml, length, &bytes, time)) == NULL)
+	//a reading that passed the budget refuses the message: no other reading tries it
+	if(time->costly || (*ctxt = mydecode_parser(xml, length, &bytes, time)) == NULL)
 		return 0;
 	if(gap != NULL && gap_length > 0){
 		bytes.gap = gap;

@@ -3,12 +3,21 @@
 //element's name and namespace, where its value lies, how its text converts) drives one reading for
 //every type. Nothing is built: the Envelope, the Body and the message's element are told by names
 //the reading resolves itself, held in nodes of its own that the tree's tests read as they read the
-//tree's. Whatever such a reading cannot answer exactly as the tree's
-//decoders would (a Header, an attribute in the message, markup in a value, a member that stands
-//twice or is missing, a value that does not convert, anything behind the envelope, any failure)
-//sends the message to the tree. The SAX1 events cost the parse a sixth less than SAX2's, which look
-//up each name's prefix and local part apart: the reading resolves an element's prefix itself, once
-//for each name while the declarations in scope stay as they were.
+//tree's. An rpc message's struct is its wrapper's first element, and a SOAP array's items come by
+//any name. Whatever such a reading cannot answer exactly as the tree's decoders would (a Header,
+//an attribute in the message but an encoded one's xsi:type and encodingStyle and an array's
+//arrayType, a value by reference, markup in a value, a member that stands twice or is missing, an
+//array of more or fewer items than its arrayType says, a value that does not convert, anything
+//behind the envelope, any failure) sends the message to the tree. What the reading allocates for
+//the values counts against the message's budget (mydecode_charge), as the tree's nodes do. The SAX1
+//events cost the parse a sixth less than SAX2's, which look up each name's prefix and local part
+//apart: the reading resolves an element's prefix itself, once for each name while the declarations
+//in scope stay as they were. A run of plain items (elements
+//that hold only elements of text, with plain attributes; no references, markup or bytes past ASCII)
+//is read from the message's bytes themselves, the parser never seeing them: libxml2 costs most of
+//such an item. The run's tags are handed to the reading as the parser's would be.
+
+#include "libxml/uri.h"
 
 //how a member holds its value (bits)
 #define MYSAX_ARRAY	1	//items the member points to, grown as they come, with their count
@@ -38,6 +47,7 @@ typedef struct mysax_type_t{
 	int	first, count;
 	size_t	size;	//of the struct, for one allocated
 	unsigned long long	required;	//the members that must come, a bit each
+	int	array;	//a SOAP array: its one member takes elements of any name, and its arrayType is read
 }mysax_type_t;
 
 //a namespace that an element inside the message declares, in scope until that element ends
@@ -55,15 +65,32 @@ typedef struct mysax_name_t{
 	const xmlChar	*local;
 	const xmlChar	*uri;
 	unsigned	generation;
+	int	class;	//of an attribute's name (mysax_attribute_class)
 }mysax_name_t;
 
 #define MYSAX_NAMES_MET	16
+
+//the names and attributes of a run of plain items: at most these many names (the parser would hand
+//each once), attributes a tag
+#define MYSAX_RUN_NAMES	32
+#define MYSAX_RUN_ATTRIBUTES	4
+
+//a plain tag: a start or end tag's name, and a start tag's attributes, where they lie in the bytes
+typedef struct mysax_tag_t{
+	int	end;
+	const char	*name;
+	size_t	name_size;
+	int	attribute_count;
+	const char	*attribute[MYSAX_RUN_ATTRIBUTES], *value[MYSAX_RUN_ATTRIBUTES];
+	size_t	attribute_size[MYSAX_RUN_ATTRIBUTES], value_size[MYSAX_RUN_ATTRIBUTES];
+}mysax_tag_t;
 
 //a struct being read: which it is, where it lies, which of its members came (a bit each)
 typedef struct mysax_frame_t{
 	const mysax_type_t	*type;
 	char	*value;
 	unsigned long long	seen;
+	long	size;	//the items a SOAP array's arrayType declares; -1: none declared
 }mysax_frame_t;
 
 //how a message is read, and where the reading stands
@@ -78,6 +105,8 @@ typedef struct mysax_t{
 	int	(*kind)(struct mysax_t *, xmlNodePtr);
 	void	*packet;	//what kind fills
 	int	soap11;	//only a SOAP 1.1 envelope is read so
+	int	part;	//the struct is the first element inside the message's (an rpc part, 1), or that element (0)
+	int	encoded;	//the message is encoded: an element may say its xsi:type, the wrapper its encodingStyle
 	int	depth;	//of the next element to start; the Envelope's is 0
 	int	skip;	//elements open in one that no member takes
 	int	rooted;	//the Envelope has started
@@ -102,6 +131,16 @@ typedef struct mysax_t{
 	int	declared_count, declared_room;
 	unsigned	generation;	//of the declarations: one more at each change
 	mysax_name_t	met[MYSAX_NAMES_MET];
+	mysax_name_t	attributes_met[MYSAX_NAMES_MET];
+	//the run of plain items read from the bytes (mydecode_run_start), start to end: behind the start tag
+	//of the element at run_depth; the names its tags hand over, each once, and room for their values
+	const char	*run, *run_end;
+	int	run_depth;
+	char	*run_names[MYSAX_RUN_NAMES];
+	size_t	run_name_sizes[MYSAX_RUN_NAMES];
+	int	run_name_count, run_name_last;	//the names, and the one handed over last
+	char	*values;
+	size_t	values_size;
 }mysax_t;
 
 static void mysax_fail(mysax_t *reader)
@@ -126,7 +165,18 @@ static int mysax_struct(mysax_t *reader, int type, void *value)
 	grown->type = &reader->types[type];
 	grown->value = (char *)value;
 	grown->seen = 0;
+	grown->size = -1;
 	return 0;
+}
+
+//an rpc message (encoded where encoded is 1), whose struct (mysax_struct) is its wrapper's first
+//element, whatever its name, as the tree reads a message of one part
+static void mysax_part(mysax_t *reader, int encoded) KVPROJ_MAYBE_UNUSED;
+
+static void mysax_part(mysax_t *reader, int encoded)
+{
+	reader->part = 1;
+	reader->encoded = encoded;
 }
 
 //1, the element's namespace uri noted as taken for members of namespace ns
@@ -161,6 +211,9 @@ static const mysax_member_t *mysax_member(mysax_t *reader, mysax_frame_t *frame,
 	const mysax_member_t	*member = reader->members + frame->type->first;
 	int	i;
 
+	//a SOAP array's items may have any name, of any namespace
+	if(frame->type->array)
+		return member;
 	for(i = 0; i < frame->type->count; i++, member++){
 		if(member->name[0] != (char)localname[0] || strcmp(member->name, (const char *)localname) != 0)
 			continue;
@@ -210,7 +263,8 @@ static void mysax_enter(mysax_t *reader, const mysax_member_t *member, mysax_fra
 	}
 	if((member->shape & MYSAX_ALLOCATED) != 0){
 		allocated = (void **)at;
-		if(*allocated == NULL && (*allocated = calloc(1, reader->types[member->type].size)) == NULL){
+		if(*allocated == NULL && (mydecode_charge(&reader->quiet, reader->types[member->type].size) != 0 ||
+			(*allocated = calloc(1, reader->types[member->type].size)) == NULL)){
 			mysax_fail(reader);
 			return;
 		}
@@ -243,30 +297,24 @@ static void mysax_value(mysax_t *reader, mysax_frame_t *frame)
 		(*(int *)(frame->value + member->count))++;
 }
 
-//how many of a start tag's attributes (name and value pairs, NULL behind the last) are no namespace
-//declarations; *refers: one of them may make a value by reference (see mydecode_is_reference_name)
-static int mysax_attributes(const xmlChar **atts, int *refers)
-{
-	const char	*name, *colon;
-	int	count = 0;
-
-	*refers = 0;
-	for(; atts != NULL && *atts != NULL; atts += 2){
-		name = (const char *)atts[0];
-		if(strncmp(name, "xmlns", 5) == 0 && (name[5] == '\0' || name[5] == ':'))
-			continue;
-		count++;
-		colon = strchr(name, ':');
-		*refers = *refers || mydecode_is_reference_name(colon != NULL ? colon + 1 : name);
-	}
-	return count;
-}
-
 //frees what a declaration holds
 static void mysax_forget(mysax_ns_t *ns)
 {
 	free(ns->held);
 }
+
+//the class of an attribute's name under the declarations of a generation (MYSAX_ATTRIBUTE_ bits): a
+//namespace declaration; a name that may make a value by reference (see mydecode_is_reference_name);
+//a prefix declared nowhere; xsi:type, SOAP 1.1 encoding's arrayType, either envelope's encodingStyle
+#define MYSAX_ATTRIBUTE_DECLARATION	1
+#define MYSAX_ATTRIBUTE_REFERENCE	2
+#define MYSAX_ATTRIBUTE_UNBOUND	4
+#define MYSAX_ATTRIBUTE_XSI_TYPE	8
+#define MYSAX_ATTRIBUTE_ARRAY_TYPE	16
+#define MYSAX_ATTRIBUTE_STYLE11	32
+#define MYSAX_ATTRIBUTE_STYLE12	64
+
+static int mysax_attribute_class(mysax_t *reader, const xmlChar *name);
 
 //the namespaces the element at depth declares among its attributes, in scope until it ends; -1
 //without memory, or for a declaration the tree would not take as it stands (a prefix's empty one, an
@@ -276,16 +324,22 @@ static int mysax_declare(mysax_t *reader, int depth, const xmlChar **atts)
 	const char	*name, *uri;
 	mysax_ns_t	*grown, *ns;
 	size_t	prefix_size, uri_size;
+	xmlURIPtr	parsed;
 
 	for(; atts != NULL && *atts != NULL; atts += 2){
 		name = (const char *)atts[0];
 		uri = (const char *)atts[1];
-		if(strncmp(name, "xmlns", 5) != 0 || (name[5] != '\0' && name[5] != ':'))
+		if(mysax_attribute_class(reader, atts[0]) != MYSAX_ATTRIBUTE_DECLARATION)
 			continue;
 		if((name[5] == ':' && (uri[0] == '\0' || name[6] == '\0' || strchr(name + 6, ':') != NULL || strcmp(name + 6, "xml") == 0 ||
 				strcmp(name + 6, "xmlns") == 0)) || strcmp(uri, "http://www.w3.org/XML/1998/namespace") == 0 ||
-			strcmp(uri, "http://www.w3.org/2000/xmlns/") == 0)
+			strcmp(uri, "http://www.w3.org/2000/xmlns/") == 0 || (name[5] == ':' && !MYDECODE_IS(name[6], MYDECODE_NAME_START)))
 			return -1;
+		//a namespace libxml2 finds no URI, its parse no namespace-well-formed document
+		if(uri[0] != '\0' && (parsed = xmlParseURI(uri)) == NULL)
+			return -1;
+		if(uri[0] != '\0')
+			xmlFreeURI(parsed);
 		if(reader->declared_count == reader->declared_room){
 			reader->declared_room = reader->declared_room == 0 ? 8 : reader->declared_room * 2;
 			if((grown = (mysax_ns_t *)realloc(reader->declared, (size_t)reader->declared_room * sizeof(*grown))) == NULL)
@@ -339,20 +393,76 @@ static void mysax_resolve(mysax_t *reader, const xmlChar *qname, const xmlChar *
 	*uri = n == 3 && memcmp(qname, "xml", 3) == 0 ? (const xmlChar *)"http://www.w3.org/XML/1998/namespace" : NULL;
 }
 
-//0 when the prefix of every attribute among atts (no namespace declaration) is declared, else -1
-static int mysax_attributes_bound(mysax_t *reader, const xmlChar **atts)
+//the class of the attribute's name, found once for each name (the parser's one pointer for it) while
+//the declarations stay as they were
+static int mysax_attribute_class(mysax_t *reader, const xmlChar *name)
 {
-	const xmlChar	*name, *colon, *uri;
+	mysax_name_t	*met = &reader->attributes_met[((size_t)name / sizeof(void *)) % MYSAX_NAMES_MET];
+	const char	*colon, *local;
+	const xmlChar	*uri;
+	int	class = 0;
 
-	for(; *atts != NULL; atts += 2){
-		name = atts[0];
-		if(strncmp((const char *)name, "xmlns", 5) == 0 && (name[5] == '\0' || name[5] == ':'))
+	if(met->qname == name && met->generation == reader->generation)
+		return met->class;
+	if(strncmp((const char *)name, "xmlns", 5) == 0 && (name[5] == '\0' || name[5] == ':')){
+		class = MYSAX_ATTRIBUTE_DECLARATION;
+	}else{
+		colon = strchr((const char *)name, ':');
+		local = colon != NULL ? colon + 1 : (const char *)name;
+		class = mydecode_is_reference_name(local) ? MYSAX_ATTRIBUTE_REFERENCE : 0;
+		if(colon != NULL){
+			mysax_resolve(reader, name, (const xmlChar *)colon, &uri);
+			//a local part no name may start so (the parser's QName) is the tree's to refuse too
+			if(uri == NULL || !MYDECODE_IS(*local, MYDECODE_NAME_START))
+				class |= MYSAX_ATTRIBUTE_UNBOUND;
+			else if(strcmp(local, "type") == 0 && strcmp((const char *)uri, "http://www.w3.org/2001/XMLSchema-instance") == 0)
+				class |= MYSAX_ATTRIBUTE_XSI_TYPE;
+			else if(strcmp(local, "arrayType") == 0 && strcmp((const char *)uri, "http://schemas.xmlsoap.org/soap/encoding/") == 0)
+				class |= MYSAX_ATTRIBUTE_ARRAY_TYPE;
+			else if(strcmp(local, "encodingStyle") == 0 && strcmp((const char *)uri, "http://schemas.xmlsoap.org/soap/envelope/") == 0)
+				class |= MYSAX_ATTRIBUTE_STYLE11;
+			else if(strcmp(local, "encodingStyle") == 0 && strcmp((const char *)uri, "http://www.w3.org/2003/05/soap-envelope") == 0)
+				class |= MYSAX_ATTRIBUTE_STYLE12;
+		}
+	}
+	met->qname = name;
+	met->generation = reader->generation;
+	met->class = class;
+	return class;
+}
+
+//how many of a start tag's attributes (name and value pairs, NULL behind the last) are no namespace
+//declarations, with the bits of their classes in *classes
+static int mysax_attributes(mysax_t *reader, const xmlChar **atts, int *classes)
+{
+	int	count = 0, class;
+
+	*classes = 0;
+	for(; atts != NULL && *atts != NULL; atts += 2){
+		class = mysax_attribute_class(reader, atts[0]);
+		count += class != MYSAX_ATTRIBUTE_DECLARATION;
+		*classes |= class;
+	}
+	return count;
+}
+
+//0 where the tree reads the attributes of an element at depth as the reading does, else -1: on an
+//encoded message's wrapper its encodingStyle, on an element of an encoded message its xsi:type, which
+//no decoder of the types read so reads, and on a SOAP array (frame, NULL for none) its arrayType,
+//whose size the items must meet
+static int mysax_attributes_taken(mysax_t *reader, int depth, const xmlChar **atts, mysax_frame_t *frame)
+{
+	int	class, style = mydecode_version(&reader->above[0]) == 12 ? MYSAX_ATTRIBUTE_STYLE12 : MYSAX_ATTRIBUTE_STYLE11;
+
+	for(; atts != NULL && *atts != NULL; atts += 2){
+		class = mysax_attribute_class(reader, atts[0]);
+		if(class == MYSAX_ATTRIBUTE_DECLARATION || (reader->encoded && depth == 2 && class == style) ||
+			(reader->encoded && depth > 2 && class == MYSAX_ATTRIBUTE_XSI_TYPE))
 			continue;
-		if((colon = (const xmlChar *)strchr((const char *)name, ':')) == NULL)
+		if(frame != NULL && frame->type->array && frame->size < 0 && class == MYSAX_ATTRIBUTE_ARRAY_TYPE &&
+			myarray_bracket(atts[1], &frame->size) == 0)
 			continue;
-		mysax_resolve(reader, name, colon, &uri);
-		if(uri == NULL)
-			return -1;
+		return -1;
 	}
 	return 0;
 }
@@ -369,7 +479,8 @@ static int mysax_name(mysax_t *reader, const xmlChar *qname, const xmlChar **loc
 		met->qname = NULL;
 		colon = (const xmlChar *)strchr((const char *)qname, ':');
 		met->local = colon != NULL ? colon + 1 : qname;
-		if(colon != NULL && (colon == qname || *met->local == '\0' || strchr((const char *)met->local, ':') != NULL))
+		if(colon != NULL && (colon == qname || !MYDECODE_IS(*met->local, MYDECODE_NAME_START) ||
+				strchr((const char *)met->local, ':') != NULL))
 			return -1;
 		mysax_resolve(reader, qname, colon, &met->uri);
 		if(colon != NULL && met->uri == NULL)
@@ -415,41 +526,280 @@ static void mysax_above(mysax_t *reader, int depth, xmlNodePtr node)
 	}
 }
 
-static void mysax_start(void *ctx, const xmlChar *name, const xmlChar **atts)
+static void mysax_open(void *ctx, const xmlChar *name, const xmlChar **atts)
 {
 	mysax_t	*reader = (mysax_t *)((xmlParserCtxtPtr)ctx)->_private;
-	int	depth = reader->depth++, refers, count;
+	int	depth = reader->depth++, classes, count, frame_count;
 	const xmlChar	*localname, *uri;
 	const mysax_member_t	*member;
 
 	if(reader->failed)
 		return;
-	count = mysax_attributes(atts, &refers);
-	if(reader->valued != NULL || (count > 0 && (depth >= 2 || refers))){
+	if(reader->valued != NULL){
 		mysax_fail(reader);
 		return;
 	}
 	//every name is resolved, those of elements no member takes too: one whose prefix is declared
 	//nowhere is the tree's to refuse
-	if(mysax_declare(reader, depth, atts) != 0 || mysax_name(reader, name, &localname, &uri) != 0 ||
-		(count > 0 && mysax_attributes_bound(reader, atts) != 0)){
+	count = atts != NULL && *atts != NULL ? mysax_declare(reader, depth, atts) : 0;
+	if(count >= 0)
+		count = mysax_attributes(reader, atts, &classes);
+	if(count < 0 || mysax_name(reader, name, &localname, &uri) != 0 ||
+		(count > 0 && (classes & (MYSAX_ATTRIBUTE_REFERENCE | MYSAX_ATTRIBUTE_UNBOUND)) != 0)){
 		mysax_fail(reader);
 		return;
 	}
 	if(reader->done || reader->skip > 0){
 		reader->skip += !reader->done;
+		if(count > 0 && depth >= 2)
+			mysax_fail(reader);
 		return;
 	}
 	//above the message only the first element of each stands: the Body ending or the message's element
 	//ending before the reading is done fails it, and once done nothing more is read
 	if(depth < 3){
 		mysax_above(reader, depth, mysax_node(reader, depth, localname, uri));
+		if(count > 0 && depth == 2 && mysax_attributes_taken(reader, depth, atts, NULL) != 0)
+			mysax_fail(reader);
 		return;
 	}
-	if((member = mysax_member(reader, &reader->frames[reader->frame_count - 1], localname, uri)) != NULL)
+	//an rpc message's struct: the first element in the wrapper
+	if(depth == 3 && reader->part){
+		reader->part = 0;
+		if(count > 0 && mysax_attributes_taken(reader, depth, atts, &reader->frames[0]) != 0)
+			mysax_fail(reader);
+		return;
+	}
+	if((member = mysax_member(reader, &reader->frames[reader->frame_count - 1], localname, uri)) != NULL){
+		frame_count = reader->frame_count;
 		mysax_enter(reader, member, &reader->frames[reader->frame_count - 1]);
-	else if(!reader->failed)
+		if(count > 0 && !reader->failed && mysax_attributes_taken(reader, depth, atts,
+			reader->frame_count > frame_count ? &reader->frames[reader->frame_count - 1] : NULL) != 0)
+			mysax_fail(reader);
+	}else if(!reader->failed){
 		reader->skip = 1;
+		if(count > 0)
+			mysax_fail(reader);
+	}
+}
+
+static void mysax_end(void *ctx, const xmlChar *name);
+static void mysax_characters(void *ctx, const xmlChar *text, int length);
+
+//the end of a plain name at c (an XML name of ASCII bytes, a colon at most inside it); NULL where none
+//stands there
+static const char *mysax_plain_name(const char *c, const char *end)
+{
+	if(c == end || !MYDECODE_IS(*c, MYDECODE_NAME_START))
+		return NULL;
+	while(++c < end && MYDECODE_IS(*c, MYDECODE_NAME))
+		;
+	if(c == end || *c != ':')
+		return c;
+	if(++c == end || !MYDECODE_IS(*c, MYDECODE_NAME_START))
+		return NULL;
+	while(++c < end && MYDECODE_IS(*c, MYDECODE_NAME))
+		;
+	return c < end && *c == ':' ? NULL : c;
+}
+
+//whether the names a[0..a_size) and b[0..b_size) are one
+static int mysax_same(const char *a, size_t a_size, const char *b, size_t b_size)
+{
+	return a_size == b_size && memcmp(a, b, a_size) == 0;
+}
+
+//the plain tag at at into tag: "<name>" or "</name>" (blanks before the '>'), a start tag's
+//attributes plain too (a name, '=' between blanks, a quoted value of MYDECODE_VALUE bytes), each
+//named once. The place behind it; NULL where none stands there
+static const char *mysax_plain_tag(const char *at, const char *end, mysax_tag_t *tag)
+{
+	const char	*c = at, *blank;
+	char	quote;
+	int	i, j;
+
+	if(end - c < 3 || *c != '<')
+		return NULL;
+	tag->end = *++c == '/';
+	tag->name = c += tag->end;
+	if((c = mysax_plain_name(c, end)) == NULL)
+		return NULL;
+	tag->name_size = (size_t)(c - tag->name);
+	for(tag->attribute_count = 0;; tag->attribute_count++){
+		blank = c;
+		if((c = mydecode_past_blanks(c, end)) == end)
+			return NULL;
+		if(*c == '>')
+			return c + 1;
+		i = tag->attribute_count;
+		if(tag->end || c == blank || i == MYSAX_RUN_ATTRIBUTES)
+			return NULL;
+		tag->attribute[i] = c;
+		if((c = mysax_plain_name(c, end)) == NULL)
+			return NULL;
+		tag->attribute_size[i] = (size_t)(c - tag->attribute[i]);
+		c = mydecode_past_blanks(c, end);
+		if(c == end || *c != '=' || (c = mydecode_past_blanks(c + 1, end)) == end || (*c != '"' && *c != '\''))
+			return NULL;
+		quote = *c++;
+		for(tag->value[i] = c; c < end && *c != quote && MYDECODE_IS(*c, MYDECODE_VALUE); c++)
+			;
+		if(c == end || *c != quote)
+			return NULL;
+		tag->value_size[i] = (size_t)(c++ - tag->value[i]);
+		for(j = 0; j < i; j++){
+			if(mysax_same(tag->attribute[j], tag->attribute_size[j], tag->attribute[i], tag->attribute_size[i]))
+				return NULL;
+		}
+	}
+}
+
+//the plain item at at (blanks before it aside): an element whose content is blanks and elements of
+//plain text alone, all its tags plain. The place behind it; NULL where none stands there
+static const char *mysax_plain_item(const char *at, const char *end)
+{
+	mysax_tag_t	item, member, close;
+	const char	*c = mysax_plain_tag(mydecode_past_blanks(at, end), end, &item), *text;
+
+	if(c == NULL || item.end)
+		return NULL;
+	for(;;){
+		if((c = mysax_plain_tag(mydecode_past_blanks(c, end), end, &member)) == NULL)
+			return NULL;
+		if(member.end)
+			return mysax_same(member.name, member.name_size, item.name, item.name_size) ? c : NULL;
+		for(text = c; text < end && MYDECODE_IS(*text, MYDECODE_TEXT); text++)
+			;
+		if((c = mysax_plain_tag(text, end, &close)) == NULL || !close.end ||
+			!mysax_same(close.name, close.name_size, member.name, member.name_size))
+			return NULL;
+	}
+}
+
+//where the run of plain items at at ends: behind the last of them; at where none stands there
+static const char *mysax_plain_run(const char *at, const char *end)
+{
+	const char	*next;
+
+	while((next = mysax_plain_item(at, end)) != NULL)
+		at = next;
+	return at;
+}
+
+//the reading's one copy of the name name[0..size), as the parser hands a name; NULL without memory or
+//past MYSAX_RUN_NAMES names
+static const xmlChar *mysax_run_name(mysax_t *reader, const char *name, size_t size)
+{
+	int	i, n = reader->run_name_count;
+	char	*copy;
+
+	//the items repeat their names in one order: the search starts behind the name handed over last
+	for(i = 0; i < n; i++){
+		reader->run_name_last = (reader->run_name_last + 1) % n;
+		if(mysax_same(reader->run_names[reader->run_name_last], reader->run_name_sizes[reader->run_name_last], name, size))
+			return (const xmlChar *)reader->run_names[reader->run_name_last];
+	}
+	if(n == MYSAX_RUN_NAMES || (copy = (char *)malloc(size + 1)) == NULL)
+		return NULL;
+	memcpy(copy, name, size);
+	copy[size] = '\0';
+	reader->run_names[n] = copy;
+	reader->run_name_sizes[n] = size;
+	reader->run_name_last = reader->run_name_count++;
+	return (const xmlChar *)copy;
+}
+
+//hands the start tag over as the parser would: its name and its attributes' names and values
+static void mysax_run_open(mysax_t *reader, const mysax_tag_t *tag)
+{
+	const xmlChar	*atts[2 * MYSAX_RUN_ATTRIBUTES + 1], *name = mysax_run_name(reader, tag->name, tag->name_size);
+	size_t	used = 0, offsets[MYSAX_RUN_ATTRIBUTES];
+	int	i, failed = name == NULL;
+
+	for(i = 0; i < tag->attribute_count && !failed; i++){
+		offsets[i] = used;
+		failed = (atts[2 * i] = mysax_run_name(reader, tag->attribute[i], tag->attribute_size[i])) == NULL ||
+			mydecode_gather(&reader->values, &used, &reader->values_size, (const xmlChar *)tag->value[i], (int)tag->value_size[i] + 1) != 0;
+		if(!failed)
+			reader->values[used - 1] = '\0';
+	}
+	if(failed){
+		mysax_fail(reader);
+		return;
+	}
+	for(i = 0; i < tag->attribute_count; i++)
+		atts[2 * i + 1] = (const xmlChar *)reader->values + offsets[i];
+	atts[2 * tag->attribute_count] = NULL;
+	mysax_open(reader->ctxt, name, atts);
+}
+
+//the tag at at, of the run mysax_plain_tag found plain, read again without its checks (an end tag's
+//name unread: the reading needs none); the place behind it
+static const char *mysax_run_tag(const char *at, mysax_tag_t *tag)
+{
+	const char	*c = at + 1;
+	char	quote;
+	int	i;
+
+	if((tag->end = *c == '/') != 0)
+		return strchr(c, '>') + 1;
+	for(tag->name = c; *c != '>' && !MYDECODE_IS(*c, MYDECODE_BLANK); c++)
+		;
+	tag->name_size = (size_t)(c - tag->name);
+	for(tag->attribute_count = 0;; tag->attribute_count++){
+		while(MYDECODE_IS(*c, MYDECODE_BLANK))
+			c++;
+		if(*c == '>')
+			return c + 1;
+		i = tag->attribute_count;
+		for(tag->attribute[i] = c; *c != '=' && !MYDECODE_IS(*c, MYDECODE_BLANK); c++)
+			;
+		tag->attribute_size[i] = (size_t)(c - tag->attribute[i]);
+		while(*c != '"' && *c != '\'')
+			c++;
+		quote = *c++;
+		tag->value[i] = c;
+		c = strchr(c, quote);
+		tag->value_size[i] = (size_t)(c++ - tag->value[i]);
+	}
+}
+
+//hands each tag and text of the run read from the bytes to the reading, as the parser would: an
+//item's start, each member's start, its text and end, the item's end (the blanks between them, which
+//the reading passes over, aside)
+static void mysax_run_items(mysax_t *reader)
+{
+	const char	*at = reader->run, *end = reader->run_end, *text;
+	mysax_tag_t	tag;
+	int	level = 0;	//between items (0), members (1), in a member (2)
+
+	reader->run = NULL;
+	while(!reader->failed && (at = level < 2 ? mydecode_past_blanks(at, end) : at) < end){
+		if(*at != '<'){
+			text = at;
+			at = (const char *)memchr(at, '<', (size_t)(end - at));
+			mysax_characters(reader->ctxt, (const xmlChar *)text, (int)(at - text));
+			continue;
+		}
+		at = mysax_run_tag(at, &tag);
+		if(tag.end){
+			level--;
+			mysax_end(reader->ctxt, NULL);
+		}else{
+			level++;
+			mysax_run_open(reader, &tag);
+		}
+	}
+}
+
+//an element starts; where it is the one the run of plain items stands in, the run is read
+static void mysax_start(void *ctx, const xmlChar *name, const xmlChar **atts)
+{
+	mysax_t	*reader = (mysax_t *)((xmlParserCtxtPtr)ctx)->_private;
+
+	mysax_open(ctx, name, atts);
+	if(reader->run != NULL && reader->depth - 1 == reader->run_depth && !reader->failed)
+		mysax_run_items(reader);
 }
 
 static void mysax_end(void *ctx, const xmlChar *name)
@@ -466,8 +816,8 @@ static void mysax_end(void *ctx, const xmlChar *name)
 		reader->skip--;
 		return;
 	}
-	if(depth < 2){
-		//the Body or the Envelope ends before the message did
+	if(depth < 2 || (depth == 2 && reader->part)){
+		//the Body or the Envelope ends before the message did, or an rpc message holds no part
 		mysax_fail(reader);
 		return;
 	}
@@ -476,8 +826,10 @@ static void mysax_end(void *ctx, const xmlChar *name)
 		mysax_value(reader, frame);
 		return;
 	}
-	//a struct ends: every member it must have came
-	if((frame->seen & frame->type->required) != frame->type->required){
+	//a struct ends: every member it must have came, and a SOAP array's items are as many as it said
+	//(the tree adds those it left out, or refuses more)
+	if((frame->seen & frame->type->required) != frame->type->required || (frame->size >= 0 &&
+		*(int *)(frame->value + reader->members[frame->type->first].count) != frame->size)){
 		mysax_fail(reader);
 		return;
 	}
@@ -550,10 +902,18 @@ static int mysax_read(mysax_t *reader, const char *xml, size_t length, mydecode_
 		.endElement = mysax_end, .characters = mysax_characters, .ignorableWhitespace = mysax_characters,
 		.cdataBlock = mysax_cdata, .comment = mysax_comment, .processingInstruction = mysax_instruction,
 		.reference = mysax_reference};
-	int	result = mydecode_may_read(reader->names, xml, length) && mydecode_read_events(xml, length, NULL, 0, time, &events, reader, &reader->ctxt) &&
-		!reader->failed && reader->done ? 0 : 1;
+	int	result = 1, i;
 
+	//a run the parser was not handed is read once its element started: one that did not is the tree's
+	if(mydecode_may_read(reader->names, xml, length)){
+		mydecode_run_start(xml, length, mysax_plain_run, &reader->run, &reader->run_end, &reader->run_depth);
+		result = mydecode_read_events(xml, length, reader->run, reader->run != NULL ? (size_t)(reader->run_end - reader->run) : 0, time,
+			&events, reader, &reader->ctxt) && !reader->failed && reader->done && reader->run == NULL ? 0 : 1;
+	}
 	mysax_undeclare(reader, 0);
+	for(i = 0; i < reader->run_name_count; i++)
+		free(reader->run_names[i]);
+	free(reader->values);
 	free(reader->declared);
 	free(reader->text);
 	free(reader->frames);

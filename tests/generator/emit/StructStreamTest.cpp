@@ -59,10 +59,41 @@ std::string shapesDocument()
 
 // Reads each message of cases.h with the packet decoder and prints its
 // result, the packet's kind, version, decode error and attachment, and its
-// message: a Shape's or a Result's every field (a NULL text apart from an
-// empty one), another's print; "<index>: streamed" where the struct stream
-// read it.
-const char* const StreamDriver = R"C(
+// message (dump, which the driver's first part gives); "<index>: streamed"
+// where the struct stream read it.
+const char* const CaseLoop = R"C(
+int main(void)
+{
+	size_t c, length;
+
+	for(c = 0; c < sizeof(cases) / sizeof(cases[0]); c++){
+		static demo_proto_packet_t pk;
+		int before = streamed_count, result;
+		char *copy;
+
+		length = strlen(cases[c]);
+		copy = (char *)malloc(length + 1);
+		memcpy(copy, cases[c], length + 1);
+		memset(&pk, 0, sizeof(pk));
+		result = demo_proto_unpack(copy, length, &pk);
+		printf("%d: result=%d type=%u soap=%d error=%s fault=%s attachment=%d:%s\n", (int)c, result, pk.msg_type,
+			pk.soap_version, pk.decode_error, pk.decode_fault != NULL ? pk.decode_fault : "-", pk.attachment_length,
+			pk.attachment != NULL ? pk.attachment : "-");
+		if(streamed_count != before)
+			printf("%d: streamed\n", (int)c);
+		if(result == 0)
+			dump(&pk);
+		demo_free_proto_packet(&pk);
+		free(copy);
+	}
+	xmlCleanupParser();
+	return 0;
+}
+)C";
+
+// A Shape's or a Result's every field (a NULL text apart from an empty one),
+// another message's print.
+const char* const ShapeDump = R"C(
 static const char *const cases[] = {
 #include "cases.h"
 };
@@ -123,34 +154,6 @@ static void dump(demo_proto_packet_t *pk)
 	}else{
 		demo_print_proto_packet_t(pk);
 	}
-}
-
-int main(void)
-{
-	size_t c, length;
-
-	for(c = 0; c < sizeof(cases) / sizeof(cases[0]); c++){
-		static demo_proto_packet_t pk;
-		int before = streamed_count, result;
-		char *copy;
-
-		length = strlen(cases[c]);
-		copy = (char *)malloc(length + 1);
-		memcpy(copy, cases[c], length + 1);
-		memset(&pk, 0, sizeof(pk));
-		result = demo_proto_unpack(copy, length, &pk);
-		printf("%d: result=%d type=%u soap=%d error=%s fault=%s attachment=%d:%s\n", (int)c, result, pk.msg_type,
-			pk.soap_version, pk.decode_error, pk.decode_fault != NULL ? pk.decode_fault : "-", pk.attachment_length,
-			pk.attachment != NULL ? pk.attachment : "-");
-		if(streamed_count != before)
-			printf("%d: streamed\n", (int)c);
-		if(result == 0)
-			dump(&pk);
-		demo_free_proto_packet(&pk);
-		free(copy);
-	}
-	xmlCleanupParser();
-	return 0;
 }
 )C";
 
@@ -229,8 +232,10 @@ std::string chain(int levels)
     return text;
 }
 
-// Builds the driver with the stream's call as given in place of StreamCall.
-RunResult runWithCall(const std::string& header, std::string source, const std::string& call, const std::string& cases)
+// Builds the driver (dump, then the case loop) with the stream's call as
+// given in place of StreamCall; defines go in front of the source.
+RunResult runWithCall(const std::string& header, std::string source, const std::string& call, const std::string& cases,
+                      const char* dump = ShapeDump, const std::string& defines = std::string())
 {
     const std::size_t at = source.find(StreamCall);
     if (at == std::string::npos)
@@ -238,8 +243,8 @@ RunResult runWithCall(const std::string& header, std::string source, const std::
     source.replace(at, std::string(StreamCall).size(), call);
     const std::string counter = "static int streamed_count;\n"
                                 "#define STRUCT_STREAMED(result) ((result) == 0 ? (streamed_count++, 0) : (result))\n";
-    return buildAndRunC("#include \"demo_api.c\"\n",
-                        {{"demo_api.h", header}, {"demo_api.c", counter + source + StreamDriver}, {"cases.h", cases}}, true);
+    return buildAndRunC(defines + "#include \"demo_api.c\"\n",
+                        {{"demo_api.h", header}, {"demo_api.c", counter + source + dump + CaseLoop}, {"cases.h", cases}}, true);
 }
 
 // The lines of output that say a case was streamed taken out, by case.
@@ -262,18 +267,19 @@ protected:
     // Each case read with the stream on and off: the same output, the result
     // and the streaming each case expects.
     // textLength: of fixed texts; 0 for allocated ones.
-    void expectSameBothWays(const std::vector<StreamCase>& cases, int textLength = 0)
+    void expectSameBothWays(const std::vector<StreamCase>& cases, int textLength = 0, const std::string& document = shapesDocument(),
+                            const char* dump = ShapeDump)
     {
         project_.textLength = textLength;
-        view(shapesDocument());
+        view(document);
         const std::string header = emitHeader("demo", programPlatform());
         const std::string source = emitSourceWithPrinters();
         std::string table;
         for (const StreamCase& c : cases)
             table += cLiteral(c.message) + ",\n";
-        RunResult on = runWithCall(header, source, std::string("STRUCT_STREAMED(") + StreamCall + ")", table);
+        RunResult on = runWithCall(header, source, std::string("STRUCT_STREAMED(") + StreamCall + ")", table, dump);
         // The call stays named, so that the function is used, and is never made.
-        RunResult off = runWithCall(header, source, std::string("(1 || ") + StreamCall + ")", table);
+        RunResult off = runWithCall(header, source, std::string("(1 || ") + StreamCall + ")", table, dump);
         ASSERT_EQ(on.status, 0) << on.messages << on.output;
         ASSERT_EQ(off.status, 0) << off.messages << off.output;
         const std::vector<bool> streamed = takeStreamed(on.output, cases.size());
@@ -281,7 +287,8 @@ protected:
         for (std::size_t i = 0; i < cases.size(); ++i) {
             SCOPED_TRACE("case " + std::to_string(i));
             EXPECT_EQ(streamed[i], cases[i].streamed);
-            EXPECT_NE(off.output.find(std::to_string(i) + ": result=" + std::to_string(cases[i].result) + " "), std::string::npos);
+            EXPECT_NE(off.output.find(std::to_string(i) + ": result=" + std::to_string(cases[i].result) + " "), std::string::npos)
+                << off.output;
         }
     }
 };
@@ -358,6 +365,12 @@ TEST_F(StructStreamTest, StreamedMessagesReadAsTheTreeReadsThem)
         {shape("<t:point><x xmlns=\"\">1</x><t:y>2</t:y></t:point>"), 0, true},
         {shape("<t:point xmlns=\"urn:foreign\"><x xmlns=\"\">1</x><y>2</y></t:point>"), -1, false},
         {shape("<t:tag>a</t:tag><t:tag>b</t:tag><f:tag xmlns:f=\"urn:foreign\">c</f:tag>"), 0, false},
+        // What only a namespace-aware parse refuses: a namespace that is no URI, a prefix or a local
+        // part no name may start with.
+        {shape("<t:point xmlns:u=\"urn:a b\"><t:x>1</t:x><t:y>2</t:y></t:point>"), -1, false},
+        {shape("<t:point xmlns:1u=\"urn:t\"><t:x>1</t:x><t:y>2</t:y></t:point>"), -1, false},
+        {shape("<t:point><t:x>1</t:x><t:y>2</t:y><t:1z>3</t:1z></t:point>"), -1, false},
+        {shape("<t:point t:-a=\"1\"><t:x>1</t:x><t:y>2</t:y></t:point>"), -1, false},
         {shape("", "", "<e:Header><h:Trace xmlns:h=\"urn:h\">on</h:Trace></e:Header>"), 0, false},
         {request(envelope("<e:Body><x/><t:Shape xmlns:t=\"urn:t\"><t:node>" + node("r", 0) +
                           "</t:node><t:when>2024-01-02T03:04:05Z</t:when><t:count>1</t:count><t:origin>" + point("1") +
@@ -521,6 +534,196 @@ TEST_F(StructStreamTest, ReadsOnlyTypesItMatchesExactly)
         EXPECT_EQ(tables.add(*top) >= 0, c.read);
         EXPECT_EQ(tables.empty(), !c.read);
     }
+}
+
+// Rpc/encoded operations Archive (a SOAP array of Record structs in and out)
+// and Spread (a SOAP array of Wide structs in: sixty optional numbers, so
+// that a struct holds many times the bytes of a tiny element), and document
+// operation Fill (element Wides, repeated Wide members). Members unqualified.
+std::string encodedDocument()
+{
+    std::string wide;
+    for (int i = 0; i < 60; ++i)
+        wide += "<xsd:element name=\"w" + std::to_string(i) + "\" type=\"xsd:double\" minOccurs=\"0\"/>";
+    const std::string encoded = "<soap:body use=\"encoded\" namespace=\"urn:t\" "
+                                "encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"/>";
+    const auto array = [](const std::string& name, const std::string& item) {
+        return "<xsd:complexType name=\"" + name + "\"><xsd:complexContent><xsd:restriction base=\"soapenc:Array\">"
+               "<xsd:attribute ref=\"soapenc:arrayType\" wsdl:arrayType=\"" + item + "[]\"/></xsd:restriction>"
+               "</xsd:complexContent></xsd:complexType>";
+    };
+    return wsdltest::definitions(
+        "<types><xsd:schema targetNamespace=\"urn:t\" xmlns:soapenc=\"http://schemas.xmlsoap.org/soap/encoding/\" "
+        "xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\"><xsd:import namespace=\"http://schemas.xmlsoap.org/soap/encoding/\"/>"
+        "<xsd:complexType name=\"Record\"><xsd:sequence><xsd:element name=\"id\" type=\"xsd:int\"/>"
+        "<xsd:element name=\"name\" type=\"xsd:string\"/><xsd:element name=\"amount\" type=\"xsd:double\"/>"
+        "</xsd:sequence></xsd:complexType>"
+        "<xsd:complexType name=\"Wide\"><xsd:sequence>" + wide + "</xsd:sequence></xsd:complexType>" +
+        array("RecordArray", "tns:Record") + array("WideArray", "tns:Wide") +
+        "<xsd:element name=\"Wides\"><xsd:complexType><xsd:sequence><xsd:element name=\"wide\" type=\"tns:Wide\" "
+        "minOccurs=\"0\" maxOccurs=\"unbounded\"/></xsd:sequence></xsd:complexType></xsd:element></xsd:schema></types>\n"
+        "<message name=\"ArchiveIn\"><part name=\"records\" type=\"tns:RecordArray\"/></message>"
+        "<message name=\"ArchiveOut\"><part name=\"archived\" type=\"tns:RecordArray\"/></message>"
+        "<message name=\"SpreadIn\"><part name=\"wides\" type=\"tns:WideArray\"/></message>"
+        "<message name=\"FillIn\"><part name=\"p\" element=\"tns:Wides\"/></message>"
+        "<portType name=\"P\"><operation name=\"Archive\"><input message=\"tns:ArchiveIn\"/>"
+        "<output message=\"tns:ArchiveOut\"/></operation><operation name=\"Spread\"><input message=\"tns:SpreadIn\"/>"
+        "</operation><operation name=\"Fill\"><input message=\"tns:FillIn\"/></operation></portType>"
+        "<binding name=\"B\" type=\"tns:P\"><soap:binding style=\"rpc\" transport=\"http://schemas.xmlsoap.org/soap/http\"/>"
+        "<operation name=\"Archive\"><soap:operation soapAction=\"\"/><input>" + encoded + "</input><output>" + encoded +
+        "</output></operation><operation name=\"Spread\"><soap:operation soapAction=\"\"/><input>" + encoded +
+        "</input></operation><operation name=\"Fill\"><soap:operation soapAction=\"\" style=\"document\"/><input>"
+        "<soap:body use=\"literal\"/></input></operation></binding>\n",
+        " xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\"");
+}
+
+// An Archive message's records (their count and each id/name/amount), a
+// Spread's or a Fill's wides (their count and each w7).
+const char* const EncodedDump = R"C(
+static const char *const cases[] = {
+#include "cases.h"
+};
+
+static void dump_wides(const demo_Wide_t *wide, int count)
+{
+	int	i;
+
+	printf(" wides=%d", count);
+	for(i = 0; i < count; i++)
+		printf(" %g/%d", wide[i].w7, wide[i].w7_present);
+	printf("\n");
+}
+
+static void dump(demo_proto_packet_t *pk)
+{
+	const demo_RecordArray_t	*records = pk->msg_type == DEMO_PROTO_ARCHIVE ? &pk->msg.ArchiveIn.records :
+		pk->msg_type == DEMO_PROTO_ARCHIVE_RESPONSE ? &pk->msg.ArchiveOut.archived : NULL;
+	int	i;
+
+	if(pk->msg_type == DEMO_PROTO_SPREAD)
+		dump_wides(pk->msg.SpreadIn.wides.WideArray, pk->msg.SpreadIn.wides.WideArray_count);
+	else if(pk->msg_type == DEMO_PROTO_WIDES)
+		dump_wides(pk->msg.FillIn.Wides.wide, pk->msg.FillIn.Wides.wide_count);
+	if(records == NULL)
+		return;
+	printf(" records=%d", records->RecordArray_count);
+	for(i = 0; i < records->RecordArray_count; i++)
+		printf(" %d/%s/%g/%d", records->RecordArray[i].id, records->RecordArray[i].name != NULL ? records->RecordArray[i].name : "(null)",
+			records->RecordArray[i].amount, records->RecordArray_nil != NULL ? records->RecordArray_nil[i] : -1);
+	printf("\n");
+}
+)C";
+
+const std::string EncodingNamespaces = " xmlns:enc=\"http://schemas.xmlsoap.org/soap/encoding/\" "
+                                       "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                                       "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"";
+
+// An Archive request (or, answer set, its response) whose array element
+// carries attributes and holds items; wrapper: the wrapper's own attributes;
+// inside: behind the array in the wrapper; after: behind the wrapper in the Body.
+std::string archive(const std::string& attributes, const std::string& items, const std::string& wrapper = std::string(),
+                    const std::string& inside = std::string(), const std::string& after = std::string(), bool answer = false)
+{
+    const std::string name = answer ? "t:ArchiveResponse" : "t:Archive";
+    const std::string part = answer ? "archived" : "records";
+    return request(envelope("<e:Body><" + name + " xmlns:t=\"urn:t\"" + EncodingNamespaces + wrapper + "><" + part + attributes +
+                            ">" + items + "</" + part + ">" + inside + "</" + name + ">" + after + "</e:Body>"),
+                   answer ? "HTTP/1.1 200 OK" : "POST /x HTTP/1.1");
+}
+
+// One Record item as the encoded senders write it (xsi:type on each member).
+std::string record(int id, const std::string& name, const std::string& itemAttributes = " xsi:type=\"t:Record\"",
+                   const std::string& tag = "item")
+{
+    return "<" + tag + itemAttributes + "><id xsi:type=\"xsd:int\">" + std::to_string(id) + "</id><name xsi:type=\"xsd:string\">" +
+        name + "</name><amount xsi:type=\"xsd:double\">" + std::to_string(id) + ".5</amount></" + tag + ">";
+}
+
+// An rpc/encoded SOAP array of structs is read straight into its items, the
+// senders' xsi:type and encodingStyle, items of any name and the arrayType's
+// size as the tree reads them; whatever else (a size the items do not meet,
+// an offset, a position, a nil item, a value by reference, another
+// attribute) is left to the tree, which answers the same.
+TEST_F(StructStreamTest, EncodedArraysOfStructsReadAsTheTreeReadsThem)
+{
+    if (!canBuildPrograms())
+        GTEST_SKIP() << "no C compiler";
+    const std::string two = record(1, "a") + record(2, "b &amp; c");
+    const std::string style = " e:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"";
+    const std::vector<StreamCase> cases = {
+        {archive(" xsi:type=\"enc:Array\" enc:arrayType=\"t:Record[2]\"", two, style), 0, true},
+        {archive("", record(1, "a", "", "x") + "\n" + record(2, "b", "", "t:y")), 0, true},
+        {archive(" enc:arrayType=\"t:Record[0]\"", ""), 0, true},
+        {archive(" enc:arrayType=\"t:Record[2]\"", two, "", "<more>1</more>"), 0, true},
+        {archive(" enc:arrayType=\"t:Record[2]\"", two, "", "", "", true), 0, true},
+        // Sizes the items do not meet, more than one dimension, an offset, a position.
+        {archive(" enc:arrayType=\"t:Record[3]\"", two), 0, false},
+        {archive(" enc:arrayType=\"t:Record[1]\"", two), -1, false},
+        {archive(" enc:arrayType=\"t:Record[2,1]\"", two), -1, false},
+        {archive(" enc:arrayType=\"t:Record[3]\" enc:offset=\"[1]\"", two), 0, false},
+        {archive("", record(1, "a", " enc:position=\"[1]\"")), 0, false},
+        // A nil item, an item by reference, another attribute, a type attribute of no namespace.
+        {archive("", record(1, "a") + "<item xsi:nil=\"true\"/>"), 0, false},
+        {archive("", record(1, "a") + "<item href=\"#r\"/>", "", record(2, "b", " id=\"r\"", "r")), 0, false},
+        {archive("", "<item><id mark=\"1\">1</id><name>a</name><amount>1</amount></item>"), 0, false},
+        {archive("", "<item type=\"t:Record\"><id>1</id><name>a</name><amount>1</amount></item>"), 0, false},
+        // A member missing or failing, an undeclared prefix, no part at all.
+        {archive("", "<item><name>a</name><amount>1</amount></item>"), -1, false},
+        {archive("", "<item><id>x</id><name>a</name><amount>1</amount></item>"), -1, false},
+        {archive("", "<item q:type=\"t:Record\"><id>1</id><name>a</name><amount>1</amount></item>"), -1, false},
+        {request(envelope("<e:Body><t:Archive xmlns:t=\"urn:t\"/></e:Body>")), -1, false},
+        // A literal message's xsi:type is the tree's.
+        {request(envelope("<e:Body><t:Wides xmlns:t=\"urn:t\"" + EncodingNamespaces +
+                          "><wide><w7 xsi:type=\"xsd:double\">1</w7></wide></t:Wides></e:Body>")),
+         0, false},
+    };
+    expectSameBothWays(cases, 0, encodedDocument(), EncodedDump);
+}
+
+// What the decoders allocate for a message's values counts against the
+// budget its reading's nodes count against (here four times its bytes and
+// 64 KiB): a long array of wide structs of one tiny element each, read
+// without any tree, is refused with the bound, document and rpc alike, and a
+// short one read.
+TEST_F(StructStreamTest, DecodedValuesCountAgainstTheMessagesBudget)
+{
+    if (!canBuildPrograms())
+        GTEST_SKIP() << "no C compiler";
+    const auto wides = [](int count, const std::string& item) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "<" + item + "><w7>" + std::to_string(i % 10) + "</w7></" + item + ">";
+        return text;
+    };
+    const auto fill = [&](int count) {
+        return envelope("<e:Body><t:Wides xmlns:t=\"urn:t\">" + wides(count, "wide") + "</t:Wides></e:Body>");
+    };
+    const auto spread = [&](int count) {
+        return envelope("<e:Body><t:Spread xmlns:t=\"urn:t\"><wides>" + wides(count, "i") + "</wides></t:Spread></e:Body>");
+    };
+    const std::vector<std::string> bodies = {fill(3000), spread(3000), fill(20), spread(20)};
+    std::string table;
+    for (const std::string& body : bodies)
+        table += cLiteral(request(body)) + ",\n";
+    view(encodedDocument());
+    const std::string header = emitHeader("demo", programPlatform());
+    const RunResult run = runWithCall(header, emitSourceWithPrinters(), std::string("STRUCT_STREAMED(") + StreamCall + ")", table,
+                                      EncodedDump, "#define DEMO_MAX_DECODE_EXTRA 65536\n");
+    ASSERT_EQ(run.status, 0) << run.messages << run.output;
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE("case " + std::to_string(i));
+        const std::size_t line = run.output.find(std::to_string(i) + ": result=-");
+        ASSERT_NE(line, std::string::npos) << run.output;
+        const std::string text = run.output.substr(line, run.output.find('\n', line) - line);
+        EXPECT_NE(text.find("error=the message's tree would take more than " + std::to_string(4 * bodies[i].size() + 65536) +
+                            " bytes (DEMO_MAX_DECODE_FACTOR times its " + std::to_string(bodies[i].size()) +
+                            " bytes and DEMO_MAX_DECODE_EXTRA) after "),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find(" fault=SOAP-ENV:Client "), std::string::npos) << text;
+    }
+    EXPECT_NE(run.output.find("2: streamed\n wides=20 0/1 1/1 2/1"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("3: streamed\n wides=20 0/1 1/1 2/1"), std::string::npos) << run.output;
 }
 
 } // namespace
