@@ -12,6 +12,7 @@
 #include "schema/ContentModel.h"
 #include "schema/Group.h"
 #include "schema/SchemaConstants.h"
+#include "schema/SchemaParser.h"
 #include "schema/ScopedValue.h"
 #include "xml/XmlPullParser.h"
 
@@ -38,14 +39,18 @@ int findEntry(const ContentModel& model, const std::string& tag, std::size_t fro
     return -1;
 }
 
-// The model a nested entry stands for: its own, or the one of the group it names.
-const ContentModel* nestedModel(const ContentModel::Entry& entry)
+// The model a nested entry stands for: its own, or the one of the group it
+// names (schema: the one whose model holds the entry). A reference read
+// before its group was defined finds the group in the schema now.
+const ContentModel* nestedModel(const ContentModel::Entry& entry, const SchemaParser& schema)
 {
     if (entry.getKind() == ContentModel::ParticleContent)
         return entry.getContentModel();
-    if (entry.getKind() == ContentModel::ParticleGroup && entry.getGroup() != nullptr)
-        return entry.getGroup()->getContentModel();
-    return nullptr;
+    const Group* group = entry.getKind() == ContentModel::ParticleGroup ? entry.getGroup() : nullptr;
+    if (group == nullptr || group->getContentModel() != nullptr)
+        return group != nullptr ? group->getContentModel() : nullptr;
+    const Group* definition = schema.getGroup(QualifiedName(group->getName()));
+    return definition != nullptr ? definition->getContentModel() : nullptr;
 }
 
 int minOccurs(const ContentModel::Entry& entry)
@@ -205,7 +210,7 @@ int SchemaValidator::walkNested(XmlPullParser& xpp, const ContentModel& model, s
                                 ValueContainer& modelContainer, Walk& walk)
 {
     const ContentModel::Entry& entry = model.getContents()[index];
-    const ContentModel* nested = nestedModel(entry);
+    const ContentModel* nested = nestedModel(entry, parser_);
     if (nested == nullptr)
         return 0;
     ValueContainer& container = *modelContainer.getContentContainer(nested, true);

@@ -39,11 +39,11 @@ const CStructDef* filledTarget(const CStructMember& member)
 // The markup a required xsd:any gets: one empty element in a namespace its
 // list (ns: the target namespace) admits, one of the demo's own where any
 // other is taken, for a lax validator to take; empty where the list names
-// none the demo can write.
+// none the demo can write. No list at all is ##any's.
 std::string wildcardSample(std::string_view list, std::string_view ns)
 {
     std::string_view first;
-    bool other = false;
+    bool other = list.find_first_not_of(" \t\r\n") == std::string_view::npos;
     for (std::size_t at = list.find_first_not_of(" \t\r\n"); at != std::string_view::npos;
          at = list.find_first_not_of(" \t\r\n", at)) {
         const std::size_t end = std::min(list.find_first_of(" \t\r\n", at), list.size());
@@ -328,6 +328,10 @@ private:
         usesPacket_ = true;
         const std::string count = prefix_ + std::string(member.countName);
         body.line(count, " = demo_items(n, ", (member.optional ? "1" : "0"), ");");
+        if (const int least = leastItems(member); least > 1) {
+            body.line("if(", count, " < ", std::to_string(least), ")");
+            body.line("\t", count, " = ", std::to_string(least), ";");
+        }
         body.line(access, " = ", context_.proj(), "_alloc(pk, (size_t)", count, " * sizeof(*", access, "));");
         body.line("if(", access, " == NULL)");
         body.line("\t", count, " = 0;");
@@ -357,10 +361,30 @@ private:
             return type != nullptr ? CTypeRef{0, type} : owner_->element != nullptr ? owner_->element->type : builtin;
         if (type == nullptr)
             return builtin;
-        const CNamedTypes& named = namedTypes(*type);
-        const auto& byName = member.origin == CStructMember::Attribute ? named.attributes : named.particles;
-        const auto found = byName.find(member.xmlName);
-        return found != byName.end() ? found->second : builtin;
+        if (member.origin != CStructMember::Attribute) {
+            const CViewParticle* particle = particleOf(member);
+            return particle != nullptr ? particle->type : builtin;
+        }
+        const auto& attributes = namedTypes(*type).attributes;
+        const auto found = attributes.find(member.xmlName);
+        return found != attributes.end() ? found->second : builtin;
+    }
+
+    // The particle of the struct being written that a member holds; null for none.
+    const CViewParticle* particleOf(const CStructMember& member) const
+    {
+        if (owner_ == nullptr || owner_->type == nullptr)
+            return nullptr;
+        const auto& particles = namedTypes(*owner_->type).particles;
+        const auto found = particles.find(member.xmlName);
+        return found != particles.end() ? found->second : nullptr;
+    }
+
+    // The fewest items an array of the sample holds: its element's minOccurs.
+    int leastItems(const CStructMember& member) const
+    {
+        const CViewParticle* particle = particleOf(member);
+        return particle != nullptr ? std::min(particle->minOccurs, SampleMostItems) : 0;
     }
 
     // The types of a type's particles and of its attributes by name, the
@@ -370,7 +394,8 @@ private:
     // only its maps are kept: kept for every type, they stood beside the
     // demo's text until its end.
     struct CNamedTypes {
-        std::unordered_map<std::string_view, CTypeRef> particles, attributes;
+        std::unordered_map<std::string_view, const CViewParticle*> particles;
+        std::unordered_map<std::string_view, CTypeRef> attributes;
     };
 
     const CNamedTypes& namedTypes(const CViewType& type) const
@@ -379,7 +404,7 @@ private:
             named_.particles.clear();
             named_.attributes.clear();
             for (const CViewParticle& particle : type.particles)
-                named_.particles.emplace(particle.name, particle.type);
+                named_.particles.emplace(particle.name, &particle);
             for (const CViewAttribute& attribute : type.attributes)
                 named_.attributes.emplace(attribute.name, attribute.type);
             namedOf_ = &type;

@@ -16,8 +16,10 @@ struct CStructMember;
 // texts are their member's name and a number (dates, durations, language
 // tags, binary and URI texts a fixed valid value), enumerations take their first value, values whose
 // facets bound them (ranges, digits, lengths, simple patterns; the integer
-// types held as text by their definition) a fixed value within, arrays two
-// items the demo allocates (the packet's free function frees them),
+// types held as text by their definition) a fixed value within, unions and
+// lists as their first member type and their item type, arrays two items
+// the demo allocates (as many as minOccurs asks where that is more; the
+// packet's free function frees them),
 // optional members are present (of a choice, its first branch), nested
 // structs are filled in turn, and a struct that holds itself is entered
 // again only down to a few levels.

@@ -78,6 +78,9 @@ public:
     std::string_view ns;
     std::string_view cName;     // unique among the header's struct names
     CTypeRef base;
+    // What a union's or a list's values are made of: its first member type,
+    // its item type; unknown for every other type.
+    CTypeRef madeOf;
     // A simple type's own facets but its enumerations, held by the view;
     // null when it has none (most types are complex).
     const CValueFacets* facets = nullptr;

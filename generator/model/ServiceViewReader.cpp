@@ -197,6 +197,10 @@ private:
                 view.maxLength = simple.getFacetValue(Schema::SimpleType::LENGTH);
             else if (simple.hasFacet(Schema::SimpleType::MAXLEN))
                 view.maxLength = simple.getFacetValue(Schema::SimpleType::MAXLEN);
+            if (simple.isList())
+                view.madeOf = view.base;
+            else if (simple.isUnion() && !simple.getMemberTypes().empty())
+                view.madeOf = resolve(owner, simple.getMemberTypes().front());
             // A list or a union value is text whatever its members are.
             if (simple.isList() || simple.isUnion())
                 view.valueType = Schema::XSD_STRING;

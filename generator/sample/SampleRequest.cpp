@@ -5,6 +5,7 @@
 #include "generator/sample/SampleValues.h"
 #include "schema/SchemaConstants.h"
 
+#include <algorithm>
 #include <map>
 #include <string_view>
 
@@ -167,7 +168,7 @@ void SampleWriter::content(const CViewType& type, int depth)
             wildcard(particle);
             continue;
         }
-        const int times = particle.maxOccurs == 1 ? 1 : 2;
+        const int times = particle.maxOccurs == 1 ? 1 : std::max(2, std::min(particle.minOccurs, SampleMostItems));
         const std::string name = qualifiedName(particle.name, particle.qualified, particle.ns);
         for (int i = 0; i < times; ++i)
             element(name, particle.type, depth);

@@ -84,9 +84,21 @@ CSampleValue numberSample(const CTypeRef& type, int builtin, const std::string* 
     return CSampleValue{CSampleValue::Counted, std::string(), isFloatingTypeId(builtin)};
 }
 
-} // namespace
+// What the values of a union or a list (or a restriction of one) are made of; null for other types.
+const CTypeRef* madeOf(const CTypeRef& type)
+{
+    const CViewType* at = type.user;
+    for (int hops = 0; at != nullptr && hops < 32; ++hops, at = at->base.user) {
+        if (at->madeOf.isKnown())
+            return &at->madeOf;
+    }
+    return nullptr;
+}
 
-CSampleValue sampleValue(const CTypeRef& type, int builtin, bool number, std::string_view name)
+// Unions of unions end this deep (a schema may make one of itself).
+constexpr int MostUnionDepth = 8;
+
+CSampleValue sampleOf(const CTypeRef& type, int builtin, bool number, std::string_view name, int depth)
 {
     const std::vector<std::string>* values = type.user != nullptr ? type.user->allowedValues() : nullptr;
     const std::string* first = values != nullptr && !values->empty() ? &values->front() : nullptr;
@@ -97,11 +109,21 @@ CSampleValue sampleValue(const CTypeRef& type, int builtin, bool number, std::st
     // What the facets bound comes before the type's usual sample.
     if (std::string bounded = boundedSample(valueFacets(type), name); !bounded.empty())
         return given(std::move(bounded));
+    // A union's value is one of its first member type's; a list's, one item.
+    if (const CTypeRef* made = madeOf(type); made != nullptr && depth < MostUnionDepth)
+        return sampleOf(*made, made->builtin != 0 ? made->builtin : made->user->valueType, false, name, depth + 1);
     if (const char* fixed = fixedTextByName(builtinName(type)))
         return given(fixed);
     if (const char* fixed = fixedText(builtin))
         return given(fixed);
     return CSampleValue{CSampleValue::Numbered, std::string(name), false};
+}
+
+} // namespace
+
+CSampleValue sampleValue(const CTypeRef& type, int builtin, bool number, std::string_view name)
+{
+    return sampleOf(type, builtin, number, name, 0);
 }
 
 std::string sampleText(const CSampleValue& value, int n, int most)

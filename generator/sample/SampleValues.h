@@ -10,7 +10,8 @@
 // The values a sample request carries, the same in the demo's C and in the
 // envelope the "call the service" window starts from: an enumeration's first
 // value; a value its facets bound (ranges, digits, lengths, simple
-// patterns) a fixed one within; booleans true; dates, durations, date
+// patterns) a fixed one within; a union's that of its first member type, a
+// list's one item; booleans true; dates, durations, date
 // parts, language tags, binary and URI texts and the integers held as text
 // a fixed valid value; other numbers count up
 // through the message's counter (floating ones n + 0.5); other texts their
@@ -39,5 +40,9 @@ std::string sampleText(const CSampleValue& value, int n, int most = -1);
 // this deep; while fewer values than the budget are filled, optional
 // elements stand and repeated ones stand twice.
 constexpr int SampleRecursionDepth = 3;
+// A repeated element stands as often as its minOccurs asks where that is
+// more than the samples' usual count, up to this many times (a sample of
+// thousands is no one's).
+constexpr int SampleMostItems = 100;
 
 #endif

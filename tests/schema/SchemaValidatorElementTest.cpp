@@ -143,6 +143,21 @@ TEST_F(SchemaValidatorElementTest, EmbeddedSchemasBelongToTheirContainer)
     EXPECT_EQ(kept.getSchema(), nullptr);
 }
 
+// Each instance against the schema, with the error it gives (empty: valid).
+struct ErrorCase {
+    const char* xml;
+    const char* error;
+};
+
+void expectErrors(ParsedSchema& schema, std::initializer_list<ErrorCase> cases)
+{
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.xml);
+        const Outcome outcome = validateElement(schema, c.xml);
+        EXPECT_EQ(outcome.error, *c.error ? failure(c.error) : "");
+    }
+}
+
 TEST(SchemaValidatorGroupTest, AGroupThatContainsItselfEnds)
 {
     ParsedSchema schema(schematest::schema(R"(
@@ -155,20 +170,31 @@ TEST(SchemaValidatorGroupTest, AGroupThatContainsItselfEnds)
       <xs:element name="top"><xs:complexType><xs:group ref="tns:g"/></xs:complexType></xs:element>)"));
     ASSERT_TRUE(schema.ok) << schema.text();
     ASSERT_NE(nullptr, schema.element("top"));
-    struct Case {
-        const char* xml;
-        const char* error;
-    };
-    const Case cases[] = {
-        {"<top><e>1</e></top>", ""},
-        {"<top><e>1</e><e>2</e></top>", "e did not meet occurrence constraints"},
-        {"<top><f/></top>", "Could not find element f in top"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.xml);
-        const Outcome outcome = validateElement(schema, c.xml);
-        EXPECT_EQ(outcome.error, *c.error ? failure(c.error) : "");
-    }
+    expectErrors(schema, {
+                             {"<top><e>1</e></top>", ""},
+                             {"<top><e>1</e><e>2</e></top>", "e did not meet occurrence constraints"},
+                             {"<top><f/></top>", "Could not find element f in top"},
+                         });
+}
+
+// A group referenced before the schema defines it: its elements are found
+// when an instance is checked, not taken for absent.
+TEST(SchemaValidatorGroupTest, AGroupDefinedAfterItsReferenceTakesItsElements)
+{
+    ParsedSchema schema(schematest::schema(R"(
+      <xs:element name="top"><xs:complexType><xs:sequence>
+        <xs:group ref="tns:later"/><xs:element name="tail" type="xs:int" minOccurs="0"/>
+      </xs:sequence></xs:complexType></xs:element>
+      <xs:group name="later">
+        <xs:sequence><xs:element name="a" type="xs:int"/><xs:element name="b" type="xs:int" minOccurs="0"/></xs:sequence>
+      </xs:group>)"));
+    ASSERT_TRUE(schema.ok) << schema.text();
+    expectErrors(schema, {
+                             {"<top><a>1</a></top>", ""},
+                             {"<top><a>1</a><b>2</b><tail>3</tail></top>", ""},
+                             {"<top><tail>3</tail></top>", "a did not meet occurrence constraints"},
+                             {"<top><a>1</a><c/></top>", "Could not find element c in top"},
+                         });
 }
 
 } // namespace

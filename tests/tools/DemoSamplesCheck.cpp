@@ -68,8 +68,9 @@ public:
                     problems.clear();
                     return true;
                 }
-                // the operation it comes closest to fitting
-                if (!candidate || found.size() < problems.size())
+                // the operation it comes closest to fitting: read furthest before its first problem
+                // (another operation of the name stops at the body's first element), then with fewest
+                if (!candidate || closer(found, problems))
                     problems = std::move(found);
                 candidate = true;
             }
@@ -78,6 +79,16 @@ public:
     }
 
 private:
+    static bool closer(const std::vector<RequestProblem>& found, const std::vector<RequestProblem>& before)
+    {
+        const auto reach = [](const std::vector<RequestProblem>& problems) {
+            return std::make_pair(problems.front().line, problems.front().column);
+        };
+        if (reach(found) != reach(before))
+            return reach(found) > reach(before);
+        return found.size() < before.size();
+    }
+
     static bool fits(const CViewOperation& op, const SampleFile& file)
     {
         const CViewMessage* message = file.direction == 0 ? op.input : op.output;

@@ -31,6 +31,36 @@ const SampleRow Rows[] = {
      "<xsd:complexType name=\"Open\"><xsd:sequence><xsd:element name=\"a\" type=\"xsd:int\"/>"
      "<xsd:any namespace=\"##other\" processContents=\"lax\"/></xsd:sequence></xsd:complexType>",
      "<v:e><a>1</a><s:item xmlns:s=\"urn:kelvane:sample\"/></v:e>"},
+    // A wildcard without a namespace list takes any element.
+    {"AnyOpen",
+     "<xsd:complexType name=\"AnyOpen\"><xsd:sequence><xsd:any processContents=\"lax\"/></xsd:sequence>"
+     "</xsd:complexType>",
+     "<v:e><s:item xmlns:s=\"urn:kelvane:sample\"/></v:e>"},
+    // A repeated element stands as often as its minOccurs asks.
+    {"Five",
+     "<xsd:complexType name=\"Five\"><xsd:sequence><xsd:element name=\"u\" type=\"xsd:string\" minOccurs=\"5\" "
+     "maxOccurs=\"5\"/><xsd:element name=\"w\" type=\"tns:Wide\" minOccurs=\"3\" maxOccurs=\"unbounded\"/>"
+     "</xsd:sequence></xsd:complexType><xsd:complexType name=\"Wide\"><xsd:attribute name=\"k\" type=\"xsd:int\"/>"
+     "</xsd:complexType>",
+     "<v:e><u>u1</u><u>u2</u><u>u3</u><u>u4</u><u>u5</u><w k=\"1\"></w><w k=\"1\"></w><w k=\"1\"></w></v:e>"},
+    // A union's sample is its first member type's; a list's, one item of its item type.
+    {"PageOrAll",
+     "<xsd:simpleType name=\"PageOrAll\"><xsd:union><xsd:simpleType><xsd:restriction base=\"xsd:positiveInteger\"/>"
+     "</xsd:simpleType><xsd:simpleType><xsd:restriction base=\"xsd:string\"><xsd:enumeration value=\"All\"/>"
+     "</xsd:restriction></xsd:simpleType></xsd:union></xsd:simpleType>",
+     "<v:e>1</v:e>"},
+    {"Minutes",
+     "<xsd:simpleType name=\"Minutes\"><xsd:union><xsd:simpleType><xsd:restriction base=\"xsd:int\">"
+     "<xsd:minInclusive value=\"5\"/><xsd:maxInclusive value=\"9\"/></xsd:restriction></xsd:simpleType>"
+     "<xsd:simpleType><xsd:restriction base=\"xsd:int\"><xsd:minInclusive value=\"77\"/>"
+     "<xsd:maxInclusive value=\"77\"/></xsd:restriction></xsd:simpleType></xsd:union></xsd:simpleType>",
+     "<v:e>5</v:e>"},
+    {"Stamp",
+     "<xsd:simpleType name=\"Stamp\"><xsd:union memberTypes=\"tns:Minutes xsd:string\"/></xsd:simpleType>",
+     "<v:e>5</v:e>"},
+    {"Dates",
+     "<xsd:simpleType name=\"Dates\"><xsd:list itemType=\"xsd:date\"/></xsd:simpleType>",
+     "<v:e>2001-02-03</v:e>"},
     {"Counts",
      "<xsd:complexType name=\"Counts\"><xsd:sequence>"
      "<xsd:element name=\"nn\" type=\"xsd:nonNegativeInteger\"/><xsd:element name=\"pos\" type=\"xsd:positiveInteger\"/>"

@@ -106,6 +106,14 @@ TEST_F(SampleRequestTest, EachContentModelIsFilledAsTheDemoFillsIt)
         {"<xsd:element name=\"In\"><xsd:complexType><xsd:sequence><xsd:any namespace=\"urn:other ##local\"/>"
          "</xsd:sequence></xsd:complexType></xsd:element>",
          "    <ns1:In>\n      <ns2:item/>\n    </ns1:In>\n"},
+        // A repeated element stands as often as its minOccurs asks; a union's value is its first member's.
+        {"<xsd:simpleType name=\"PageOrAll\"><xsd:union><xsd:simpleType><xsd:restriction base=\"xsd:positiveInteger\"/>"
+         "</xsd:simpleType><xsd:simpleType><xsd:restriction base=\"xsd:string\"><xsd:enumeration value=\"All\"/>"
+         "</xsd:restriction></xsd:simpleType></xsd:union></xsd:simpleType>"
+         "<xsd:element name=\"In\"><xsd:complexType><xsd:sequence><xsd:element name=\"u\" type=\"xsd:int\" "
+         "minOccurs=\"3\" maxOccurs=\"3\"/><xsd:element name=\"page\" type=\"tns:PageOrAll\"/></xsd:sequence>"
+         "</xsd:complexType></xsd:element>",
+         "    <ns1:In>\n      <u>1</u>\n      <u>2</u>\n      <u>3</u>\n      <page>1</page>\n    </ns1:In>\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.schema);
