@@ -6,7 +6,9 @@
 # calls every operation the demo calls: each gets its own function's fault ("... is not written
 # yet"). Natively, 16 clients then call on kept connections while the server is stopped (SIGTERM):
 # it must end with 0, and no call may be cut (each answered whole, or its connection ended before
-# any byte of the answer), and each call is a line of the server's access log. With --windows:
+# any byte of the answer), and each call is a line of the server's access log (the calculator's server
+# started with --address, --workers and --access-log, whose file holds it; a mistyped option, a port
+# out of range and a certificate without its key stop it before it listens). With --windows:
 # kvgen.exe, and the server and the calls under Wine, built by mingw-w64.
 #   skeleton_run.sh KVGEN SOURCE_DIR WORK_DIR [--windows WINE_RUN MINGW_GCC]
 set -euo pipefail
@@ -27,12 +29,12 @@ program() { # name
   fi
 }
 
-# starts the project's server on a free port; sets server_pid and port
+# starts the project's server on a free port with the options given; sets server_pid and port
 start_server() {
   # the log stands before the server starts, so that the wait below may read it at once
   : >server.log
   # shellcheck disable=SC2046
-  $(program sk_server) 0 >>server.log 2>&1 &
+  $(program sk_server) "$@" 0 >>server.log 2>&1 &
   server_pid=$!
   port=
   for _ in $(seq 1 600); do
@@ -45,17 +47,17 @@ start_server() {
   exit 1
 }
 
-# Each operation skeleton_calls called (calls.log) is a line of the server's access log (server.log),
+# Each operation skeleton_calls called (calls.log) is a line of the server's access log ($access_log),
 # once its answer went: the line may follow the answer by a moment.
 check_access_log() {
   local operation
   while read -r operation; do
     logged() {
-      tr -d '\r' <server.log |
+      tr -d '\r' <"$access_log" |
         grep -qE "^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}Z 127\.0\.0\.1:[0-9]+ POST /sk $operation 500 [0-9]+ [0-9]+\.[0-9]{3}\$"
     }
     for _ in $(seq 1 300); do logged && break; sleep 0.1; done
-    logged || { echo "the call of $operation is no line of the access log:"; tr -d '\r' <server.log; exit 1; }
+    logged || { echo "the call of $operation is no line of the access log:"; tr -d '\r' <"$access_log"; exit 1; }
   done < <(tr -d '\r' <calls.log | sed -n 's/^[^:]*: \(.*\) is not written yet$/\1/p')
 }
 
@@ -77,7 +79,21 @@ for wsdl in "$source/runtime/example/calculator.wsdl" "$here/roundtrip/services.
       "$here/standalone_exe.sh" "$mingw" "$project/$program.exe"
     done
   fi
-  start_server
+  # what the server is told on its command line that it cannot take stops it before it listens
+  for refused in "--workers" "--bogus 5" "99999" "--tls-certificate none.pem 0"; do
+    # shellcheck disable=SC2046,SC2086
+    status=0; $(program sk_server) $refused >refused.log 2>&1 </dev/null || status=$?
+    if [ "$status" -eq 0 ] || grep -q "listens on port" refused.log; then
+      echo "the server took: $refused"; cat refused.log; exit 1
+    fi
+  done
+  if [ "$(basename "$wsdl")" = calculator.wsdl ]; then
+    access_log=access.log
+    start_server --address 127.0.0.1 --workers 2 --access-log "$access_log"
+  else
+    access_log=server.log
+    start_server
+  fi
   # shellcheck disable=SC2046
   timeout 300 $(program skeleton_calls) "$port" >calls.log 2>&1 ||
     { tr -d '\r' <calls.log; exit 1; }
