@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: Apache-2.0
 # The Windows targets written on the class library (the class library itself, the toolkit, the
-# program, the tests of the first two) spend most of each source's compile parsing <windows.h>, the
+# program, the tests of all three) spend most of each source's compile parsing <windows.h>, the
 # standard library and the class library's headers: they are parsed once, into a header precompiled
 # for the class library, which every other such target reuses. About half of each source's time.
 # Sources see those headers first, as every one of them includes the class library anyway.

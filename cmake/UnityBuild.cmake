@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: Apache-2.0
-# The Windows program's libraries (class library, toolkit) compile their sources a few at a
+# The Windows program's libraries (class library, toolkit, program) compile their sources a few at a
 # time as one unit each: the inline code of the headers they share, optimised, is then compiled once
 # per unit rather than once per source, which is most of their compile.
 # A source whose file-local names (in an anonymous namespace) repeat those of another source of its
@@ -30,7 +30,9 @@ set(KELVANE_UNITY_ALONE
   toolkit/commandbars/ToolBarLayout.cpp
   toolkit/commandbars/ToolBarMessages.cpp
   toolkit/commandbars/popups/PopupShadows.cpp
-  toolkit/commandbars/paint/PaintManagerToolBar.cpp)
+  toolkit/commandbars/paint/PaintManagerToolBar.cpp
+  app/PropertiesPaneRecords.cpp
+  app/ProtocolChecks.cpp)
 # The themes' sources share most of their helpers' names: the target stays one unit per source.
 set(KELVANE_UNITY_SOURCE_PER_UNIT kelvane_toolkit_themes_archive)
 
