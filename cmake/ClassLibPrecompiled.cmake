@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: Apache-2.0
 # The Windows targets written on the class library (the class library itself, the toolkit, the
-# program, the tests of the first two) spend most of each source's compile parsing <windows.h>, the
+# program, the tests of all three) spend most of each source's compile parsing <windows.h>, the
 # standard library and the class library's headers: they are parsed once, into a header precompiled
 # for the class library, which every other such target reuses. About half of each source's time.
 # Sources see those headers first, as every one of them includes the class library anyway.
@@ -18,14 +18,11 @@ function(kelvane_targets_below folder out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# Every compiled C++ target whose folder lies under one of the source folders named reuses the class
-# library's precompiled header.
-function(kelvane_precompile_classlib_users)
-  if(NOT TARGET kelvane_classlib)
-    return()
-  endif()
-  target_precompile_headers(kelvane_classlib PRIVATE ${KELVANE_CLASSLIB_PRECOMPILED})
+# The targets that compile C++ sources of their own and whose folder lies under one of the source
+# folders named.
+function(kelvane_compiled_targets_under out)
   kelvane_targets_below(${CMAKE_SOURCE_DIR} targets)
+  set(found)
   foreach(target ${targets})
     get_target_property(folder ${target} SOURCE_DIR)
     get_target_property(type ${target} TYPE)
@@ -37,9 +34,44 @@ function(kelvane_precompile_classlib_users)
         set(under TRUE)
       endif()
     endforeach()
-    if(under AND sources AND NOT target STREQUAL kelvane_classlib AND
-       type MATCHES "^(STATIC_LIBRARY|EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+    if(under AND sources AND type MATCHES "^(STATIC_LIBRARY|EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+      list(APPEND found ${target})
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Every compiled C++ target whose folder lies under one of the source folders named reuses the class
+# library's precompiled header.
+function(kelvane_precompile_classlib_users)
+  if(NOT TARGET kelvane_classlib)
+    return()
+  endif()
+  target_precompile_headers(kelvane_classlib PRIVATE ${KELVANE_CLASSLIB_PRECOMPILED})
+  kelvane_compiled_targets_under(targets ${ARGN})
+  list(REMOVE_ITEM targets kelvane_classlib)
+  foreach(target ${targets})
+    get_target_property(unoptimised ${target} KELVANE_UNOPTIMISED)
+    if(unoptimised)
+      kelvane_unoptimised_classlib_header()
+      target_precompile_headers(${target} REUSE_FROM kelvane_classlib_unoptimised)
+    else()
       target_precompile_headers(${target} REUSE_FROM kelvane_classlib)
     endif()
   endforeach()
+endfunction()
+
+# Test programs compile their own sources without optimisation (cmake/KelvaneTesting.cmake), where
+# the compiler refuses a header precompiled for optimised code: they share one of their own, made
+# by a target that compiles nothing else (CMake precompiles only for a target with a source).
+function(kelvane_unoptimised_classlib_header)
+  if(TARGET kelvane_classlib_unoptimised)
+    return()
+  endif()
+  set(empty ${CMAKE_BINARY_DIR}/classlib_unoptimised.cpp)
+  file(CONFIGURE OUTPUT ${empty} CONTENT "")
+  add_library(kelvane_classlib_unoptimised OBJECT ${empty})
+  target_link_libraries(kelvane_classlib_unoptimised PRIVATE kelvane_classlib)
+  target_compile_options(kelvane_classlib_unoptimised PRIVATE -O0)
+  target_precompile_headers(kelvane_classlib_unoptimised PRIVATE ${KELVANE_CLASSLIB_PRECOMPILED})
 endfunction()

@@ -8,17 +8,20 @@ find_package(GTest REQUIRED)
 # TAKES_FOREGROUND: the tests show active windows and popups, which close or stop taking keys when
 # their program loses the activation, so no two such binaries run at once.
 function(kelvane_add_test_binary name)
-  cmake_parse_arguments(ARG "MOVES_POINTER;TAKES_FOREGROUND" "TIMEOUT;SHARDS" "SOURCES;LIBS;ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "MOVES_POINTER;TAKES_FOREGROUND;OPTIMISED" "TIMEOUT;SHARDS" "SOURCES;LIBS;ALONE" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-  # The sanitizers' build compiles a test program's own sources without optimisation: with their
-  # debug information that halves their compile, most of that build's time, while the code they
-  # test keeps its level.
-  if(KELVANE_SANITIZE AND NOT WIN32)
+  # The sanitizers' build and the Windows build compile a test program's own sources without
+  # optimisation: that halves their compile, most of either build's time, while the code they test
+  # keeps its level (the Windows installer is made from that code). OPTIMISED keeps a test whose
+  # point is what the optimiser makes of it at its tree's level.
+  if((KELVANE_SANITIZE OR WIN32) AND NOT ARG_OPTIMISED)
     target_compile_options(${name} PRIVATE -O0)
+    # A header precompiled for optimised code is refused here (cmake/ClassLibPrecompiled.cmake).
+    set_property(TARGET ${name} PROPERTY KELVANE_UNOPTIMISED TRUE)
   endif()
   target_compile_definitions(${name} PRIVATE
     KELVANE_CORPUS_DIR="${KELVANE_CORPUS_DIR}"
