@@ -56,6 +56,8 @@ TEST_F(GenerateCodeTest, ReplacesTheSourceTabsAndSaveWritesWhatKvgenWrites) {
 }
 
 TEST_F(GenerateCodeTest, CompileAndGenerateMakefileStartTheirToolsThroughTheFrame) {
+    // The compile commands take a project whose code is generated (an empty source they refuse).
+    Command(ID_GENERATE_CODE);
     Frame().m_nCompilerKind = CMainFrame::compilerVisualCpp;
     Frame().m_strCompilerPath.Empty();
     // Without the compiler's script the command stops with its message.
