@@ -90,16 +90,3 @@ int tessaro_xmlcat(tessaro_cursor_t *out, const char *text, size_t size, int mod
     }
     return result;
 }
-
-int tessaro_text_whole(const char *text, size_t most)
-{
-    size_t length = 0;
-
-    while (length <= most && text[length] != '\0')
-        length++;
-    if (length <= most)
-        return (int)length;
-    for (length = most; length > 0 && ((unsigned char)text[length] & 0xC0) == 0x80; length--)
-        ;
-    return (int)length;
-}

@@ -127,8 +127,20 @@ const char *tessaro_float_text(char *text, size_t size, const char *format, doub
 int tessaro_floatcat(tessaro_cursor_t *out, const char *format, double value);
 
 /* How many of text's first most bytes (all of it when it is shorter) end on a whole UTF-8
- * character: a value quoted up to a bound in a message stays text a reader can take. */
-int tessaro_text_whole(const char *text, size_t most);
+ * character: a value quoted up to a bound in a message stays text a reader can take. Inline, so
+ * that the compiler sees the bound of a quote's %.*s. */
+TESSARO_INLINE int tessaro_text_whole(const char *text, size_t most)
+{
+    size_t length = 0;
+
+    while (length <= most && text[length] != '\0')
+        length++;
+    if (length <= most)
+        return (int)length;
+    for (length = most; length > 0 && ((unsigned char)text[length] & 0xC0) == 0x80; length--)
+        ;
+    return (int)length;
+}
 
 #ifdef __cplusplus
 }
