@@ -281,7 +281,7 @@ void writePacket(const CEmitContext& context, CTextBuffer& out)
     out.line("\tchar\tnot_understood[", P, "_MAX_SOAP_FAULT_FAULTSTRING_LEN+1];");
     writeMtomPacketMember(out);
     out.line("\t//the memory ", p, "_alloc gave for the packet, which ", p, "_release_packet releases (NULL: none)");
-    out.line("\tstruct ", p, "_pool_t\t*pool;");
+    out.line("\tstruct tessaro_pool_t\t*pool;");
     out.line("}", p, "_proto_packet_t;");
     out.emptyLine();
     out.emptyLine();

@@ -217,9 +217,10 @@ inline RunResult runBuiltProgram(const std::string& program, const std::string& 
 }
 
 // Builds a program from the C file main (with the files given beside it) as
-// buildProgram does, under the sanitizers natively, and runs it.
+// buildProgram does, under the sanitizers natively, and runs it. The support
+// library is linked unless asked otherwise: every generated source calls it.
 inline RunResult buildAndRunC(const std::string& main, const std::vector<std::pair<std::string, std::string>>& files,
-                              bool withLibrary = false, const std::string& arguments = std::string())
+                              bool withLibrary = true, const std::string& arguments = std::string())
 {
     RunResult result;
     if (!canBuildPrograms())

@@ -16,10 +16,12 @@ class FragmentsTest : public GeneratorTest {};
 
 // What the generated source includes and defines ahead of its fragments.
 const char* const Includes = "#include <locale.h>\n#include <stdarg.h>\n#include <stdio.h>\n#include <stdlib.h>\n#include \"tessaro_socket.h\"\n"
-                             "#include \"tessaro_tls.h\"\n#include \"tessaro_util.h\"\n#include \"kvproj_api.h\"\n"
+                             "#include \"tessaro_tls.h\"\n#include \"tessaro_util.h\"\n#include \"tessaro_text.h\"\n"
+                             "#include \"tessaro_check.h\"\n#include \"tessaro_pool.h\"\n#include \"kvproj_api.h\"\n"
                              "#define KVPROJ_MAYBE_UNUSED __attribute__((unused))\n";
 const char* const XmlIncludes = "#include \"libxml/parser.h\"\n#include \"libxml/parserInternals.h\"\n"
-                                "#include \"libxml/SAX2.h\"\n#include \"libxml/tree.h\"\n#include \"libxml/xmlreader.h\"\n";
+                                "#include \"libxml/SAX2.h\"\n#include \"libxml/tree.h\"\n#include \"libxml/xmlreader.h\"\n"
+                                "#include \"tessaro_kept.h\"\n#include \"tessaro_mtom.h\"\n";
 
 // Where the libxml2 headers of a target lie; empty when they are not known.
 std::string xmlIncludeFlag(int platform)
@@ -119,10 +121,13 @@ TEST_F(FragmentsTest, EachFragmentCompilesAsCOnItsOwn)
          {CFragment::TransportIo, CFragment::PacketReader, CFragment::MtomValues, CFragment::ThreadKept, CFragment::EnvelopeReader},
          true},
         {CFragment::DemoRoad, "demo road", {}},
-        {CFragment::ServerDispatch, "server dispatch", {CFragment::TextCursor, CFragment::TransportIo, CFragment::WsaSender, CFragment::ClientExports},
+        {CFragment::ServerDispatch, "server dispatch",
+         {CFragment::TextCursor, CFragment::TransportIo, CFragment::PacketPool, CFragment::WsaSender, CFragment::ClientExports},
          true, ServedAfter.c_str()},
         {CFragment::WsaServer, "WS-Addressing server",
-         {CFragment::TextCursor, CFragment::TransportIo, CFragment::WsaSender, CFragment::ClientExports, CFragment::ServerDispatch}, true,
+         {CFragment::TextCursor, CFragment::TransportIo, CFragment::PacketPool, CFragment::WsaSender, CFragment::ClientExports,
+          CFragment::ServerDispatch},
+         true,
          ServedFunctions},
     };
     // The demo's fragment stands in no list of the library's.

@@ -14,29 +14,7 @@ namespace {
 // small and prints the result.
 const std::string Driver = std::string("#include \"demo_api.c\"\n") + FillEverything + R"(
 
-/* The connection set-up links against these; nothing here connects. */
-int tessaro_connect_host(tessaro_socket_t *sock, const char *ip, tessaro_port_t port, tessaro_usec_t timeout)
-{ (void)sock; (void)ip; (void)port; (void)timeout; return -1; }
-int tessaro_socket_close(tessaro_socket_t sock) { (void)sock; return 0; }
-int tessaro_socket_send_all(tessaro_socket_t sock, const void *buf, tessaro_size_t len, tessaro_size_t *sent, tessaro_usec_t timeout)
-{ (void)sock; (void)buf; (void)len; (void)sent; (void)timeout; return -1; }
-int tessaro_socket_recv(tessaro_socket_t sock, void *buf, tessaro_size_t *len, tessaro_usec_t timeout)
-{ (void)sock; (void)buf; (void)len; (void)timeout; return -1; }
-int tessaro_tls_recv(tessaro_tls_t *tls, void *buf, tessaro_size_t *len, tessaro_usec_t timeout)
-{ (void)tls; (void)buf; (void)len; (void)timeout; return -1; }
-int tessaro_tls_send_all(tessaro_tls_t *tls, const void *buf, tessaro_size_t len, tessaro_size_t *sent, tessaro_usec_t timeout)
-{ (void)tls; (void)buf; (void)len; (void)sent; (void)timeout; return -1; }
-tessaro_usec_t tessaro_clock_usec(void) { return 0; }
-/* no message here carries WS-Security settings */
-int tessaro_wsse_secure(const tessaro_wsse_t *settings, const char *xml, size_t length, char **out, size_t *out_length, char *why, size_t why_size)
-{ (void)settings; (void)xml; (void)length; (void)out; (void)out_length; (void)why; (void)why_size; return -1; }
-int tessaro_wsse_secure_parts(const tessaro_wsse_t *settings, const char *xml, size_t length, const tessaro_wsse_parts_t *parts,
-	char **out, size_t *out_length, char *why, size_t why_size)
-{ (void)parts; return tessaro_wsse_secure(settings, xml, length, out, out_length, why, why_size); }
-int tessaro_xenc_encrypt(const tessaro_xenc_t *settings, const char *xml, size_t length, char **out, size_t *out_length,
-	char *why, size_t why_size)
-{ (void)settings; (void)xml; (void)length; (void)out; (void)out_length; (void)why; (void)why_size; return -1; }
-
+/* The support library is linked: its text cursor writes the message; nothing here connects. */
 static void dump(xmlNodePtr node, const char *path)
 {
 	char here[512];
