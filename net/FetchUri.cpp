@@ -23,7 +23,7 @@
 
 namespace {
 
-const char* const kAgent = "kelvane-wsdl/1.9";
+const char* const kAgent = "kelvane-wsdl/" KELVANE_VERSION;
 
 struct Download {
     std::string fileName;          // as handed to callers, relative to the folder of the download
