@@ -202,15 +202,19 @@ struct Client {
     }
 };
 
-// The normal call the attack must not hold: answered whole.
+// The normal call the attack must not hold: answered whole. How long it took is printed for the
+// reader of a run, not asserted: a loaded machine's clock says nothing of a fault, the outer bound
+// does.
 bool answered(tessaro_port_t port, bool secure = false)
 {
+    const tessaro_usec_t start = tessaro_clock_usec();
     Client client(port, secure);
     if (client.send("POST / HTTP/1.1\r\nContent-Length: 2\r\n\r\nhi") != 0)
         return false;
     const std::string said = client.answer();
     const bool ok = said.size() >= 2 && said.compare(said.size() - 2, 2, "ok") == 0;
     EXPECT_TRUE(ok) << "the normal call was answered: " << said.substr(0, 40);
+    std::printf("the normal call took %lld ms\n", static_cast<long long>((tessaro_clock_usec() - start) / 1000));
     return ok;
 }
 
