@@ -270,17 +270,53 @@ static xmlNodePtr mydecode_referenced(const mydecode_identified_t *list, long co
 	return found != NULL ? found->node : NULL;
 }
 
+//counts bytes the copies of values by reference are about to take against the budget of the
+//message's reading (see mydecode_charge): 0, or -1 past it, with the bound in the decode error
+static int mydecode_charge_copies(xmlDocPtr doc, size_t bytes);
+
+//the bytes libxml2's allocator takes for a block beside those asked for (its head and rounding)
+#define MYDECODE_BLOCK	16
+
+//what a copy of the attribute takes: its node, its name, and its value's text node
+static size_t mydecode_attr_cost(xmlAttrPtr attr)
+{
+	const xmlChar	*value = attr->children != NULL ? attr->children->content : NULL;
+
+	return sizeof(xmlAttr) + sizeof(xmlNode) + 4 * MYDECODE_BLOCK + strlen((const char *)attr->name) + 1 +
+		(value != NULL ? strlen((const char *)value) + 1 : 0);
+}
+
+//what a copy of node alone takes (its attributes, not its children): the copy's names and texts
+//are allocated anew, as the parse allocated the original's
+static size_t mydecode_node_cost(xmlNodePtr node)
+{
+	size_t	cost = sizeof(xmlNode) + 2 * MYDECODE_BLOCK;
+	xmlAttrPtr	attr;
+
+	if(node->name != NULL)
+		cost += strlen((const char *)node->name) + 1;
+	if(node->type != XML_ELEMENT_NODE)
+		return cost + (node->content != NULL ? strlen((const char *)node->content) + 1 : 0);
+	for(attr = node->properties; attr != NULL; attr = attr->next)
+		cost += mydecode_attr_cost(attr);
+	return cost;
+}
+
 //appends a copy of the target's attributes (but id) and content to node; a copy's ids stay behind,
-//so that each id names one element; -1 without memory or beyond the budget of copied nodes
+//so that each id names one element; -1 without memory, beyond the budget of copied nodes, or where
+//the copies would take more than the message's reading may
 static int mydecode_copy_in(xmlDocPtr doc, xmlNodePtr node, xmlNodePtr target, long *budget)
 {
 	const xmlChar	*ns = mydecode_reference_ns(mydecode_version(xmlDocGetRootElement(doc)));
 	xmlNodePtr	child, copy, inner;
 	xmlAttrPtr	attr, made;
+	size_t	cost;
 
 	for(attr = target->properties; attr != NULL; attr = attr->next){
 		if(attr == mydecode_reference_attr(target, "id", ns))
 			continue;
+		if(mydecode_charge_copies(doc, mydecode_attr_cost(attr)) != 0)
+			return -1;
 		if((made = xmlCopyProp(node, attr)) == NULL)
 			return mydecode_resolve_refuse(doc, "no memory at", node->name);
 		//the copy names node its parent already, which xmlAddChild would take for linked
@@ -288,10 +324,15 @@ static int mydecode_copy_in(xmlDocPtr doc, xmlNodePtr node, xmlNodePtr target, l
 		xmlAddChild(node, (xmlNodePtr)made);
 	}
 	for(child = target->children; child != NULL; child = child->next){
-		for(inner = child; inner != NULL; inner = mydecode_following(inner, child))
+		cost = 0;
+		for(inner = child; inner != NULL; inner = mydecode_following(inner, child)){
 			(*budget)--;
+			cost += mydecode_node_cost(inner);
+		}
 		if(*budget < 0)
 			return mydecode_resolve_refuse(doc, "more copies than a message holds, at", node->name);
+		if(mydecode_charge_copies(doc, cost) != 0)
+			return -1;
 		if((copy = xmlDocCopyNode(child, doc, 1)) == NULL)
 			return mydecode_resolve_refuse(doc, "no memory at", node->name);
 		xmlAddChild(node, copy);
@@ -693,7 +734,13 @@ typedef struct mydecode_time_t{
 	size_t	built;	//the bytes the reading's nodes take (an estimate: see mydecode_element_cost), of budget
 	size_t	budget;
 	int	costly;	//a reading of the message passed its budget: the message is refused
+	const char	*costly_by;	//what passed it (a MYDECODE_COSTLY_ phrase); NULL: the tree
 }mydecode_time_t;
+
+//what may pass a message's budget, as its refusal names it
+#define MYDECODE_COSTLY_TREE	"the message's tree"
+#define MYDECODE_COSTLY_VALUES	"the message's decoded values"
+#define MYDECODE_COSTLY_COPIES	"the copies its values by reference make"
 
 //starts the time of a message's parse: call_deadline is the call's (negative: none)
 static void mydecode_time_start(mydecode_time_t *time, tessaro_usec_t call_deadline)
@@ -711,8 +758,9 @@ static void mydecode_time_start(mydecode_time_t *time, tessaro_usec_t call_deadl
 static int mydecode_stopped(const mydecode_time_t *time, char *error, size_t size)
 {
 	if(time->costly){
-		snprintf(error, size, "the message's tree would take more than %lu bytes (KVPROJ_MAX_DECODE_FACTOR times its %lu bytes and "
-			"KVPROJ_MAX_DECODE_EXTRA) after %lu of them", (unsigned long)time->budget, (unsigned long)time->length, (unsigned long)time->handed);
+		snprintf(error, size, "%s would take more than %lu bytes (KVPROJ_MAX_DECODE_FACTOR times its %lu bytes and "
+			"KVPROJ_MAX_DECODE_EXTRA) after %lu of them", time->costly_by != NULL ? time->costly_by : MYDECODE_COSTLY_TREE,
+			(unsigned long)time->budget, (unsigned long)time->length, (unsigned long)time->handed);
 		return -1;
 	}
 	if(!time->late)
@@ -773,9 +821,6 @@ typedef struct mydecode_parse_t{
 	int	references;	//an element has an attribute named id, href or ref (of any namespace)
 }mydecode_parse_t;
 
-//the bytes libxml2's allocator takes for a block beside those asked for (its head and rounding)
-#define MYDECODE_BLOCK	16
-
 //the time and budget of the reading ctxt makes (one mydecode_parser made); NULL for another's
 static mydecode_time_t *mydecode_time_of(xmlParserCtxtPtr ctxt)
 {
@@ -792,22 +837,35 @@ static __declspec(thread) mydecode_time_t	*mydecode_spending;
 static __thread mydecode_time_t	*mydecode_spending;
 #endif
 
-//counts bytes the decoders are about to allocate for a value of the message the thread decodes (doc:
-//where the decode error goes) against the budget of its reading: 0, or -1 past it, with the bound
-//in the decode error; every reading of the message is then refused
-static int mydecode_charge(xmlDocPtr doc, size_t bytes) KVPROJ_MAYBE_UNUSED;
-
-static int mydecode_charge(xmlDocPtr doc, size_t bytes)
+//counts bytes the thread is about to allocate for what (a MYDECODE_COSTLY_ phrase) of the message it
+//decodes (doc: where the decode error goes) against the budget of its reading: 0, or -1 past it, with
+//the bound in the decode error; every reading of the message is then refused
+static int mydecode_charge_for(xmlDocPtr doc, size_t bytes, const char *what)
 {
 	mydecode_time_t	*time = mydecode_spending;
 	char	*error = doc != NULL ? (char *)doc->_private : NULL;
 
-	if(time == NULL || (!time->costly && (time->built += bytes + MYDECODE_BLOCK) <= time->budget))
+	if(time == NULL || (!time->costly && (time->built += bytes) <= time->budget))
 		return 0;
+	if(!time->costly)
+		time->costly_by = what;
 	time->costly = 1;
 	if(error != NULL && error[0] == '\0')
 		mydecode_stopped(time, error, KVPROJ_MAX_DECODE_ERROR_LEN + 1);
 	return -1;
+}
+
+//counts a block the decoders are about to allocate for a value (see mydecode_charge_for)
+static int mydecode_charge(xmlDocPtr doc, size_t bytes) KVPROJ_MAYBE_UNUSED;
+
+static int mydecode_charge(xmlDocPtr doc, size_t bytes)
+{
+	return mydecode_charge_for(doc, bytes + MYDECODE_BLOCK, MYDECODE_COSTLY_VALUES);
+}
+
+static int mydecode_charge_copies(xmlDocPtr doc, size_t bytes)
+{
+	return mydecode_charge_for(doc, bytes, MYDECODE_COSTLY_COPIES);
 }
 
 //counts cost bytes of what the reading is about to build against its budget: 0, or -1 past it, where

@@ -12,7 +12,8 @@
 // reader, a GET of it refused as any GET. The access log is told each
 // request's method, target, operation and status. A head that asks to be
 // told to go on is told 100 Continue before its body is sent, unless it is
-// refused.
+// refused. A NUL in a head, and a head longer than the bound on a request's
+// bytes (431), are refused at once too.
 
 #include "ServedDriver.h"
 
@@ -98,12 +99,31 @@ static void print_answers(tessaro_socket_t sock)
 	printf("%s\n", closed ? "closed" : "open");
 }
 
-static void ask(const char *request)
+/* request[0..length) sent whole, NUL bytes and all, and the answers */
+static void ask_bytes(const char *request, size_t length)
 {
 	tessaro_socket_t sock = connect_server();
-	send_bytes(sock, request, strlen(request));
+	send_bytes(sock, request, length);
 	print_answers(sock);
 	tessaro_socket_close(sock);
+}
+
+static void ask(const char *request)
+{
+	ask_bytes(request, strlen(request));
+}
+
+/* a GET head of a field longer than the server's bound, its blank line never sent */
+static void ask_long_head(size_t bound)
+{
+	static const char start[] = "GET /served?wsdl HTTP/1.1\r\nHost: h\r\nX-Long: ";
+	char *head = (char *)malloc(bound + sizeof(start));
+	if(head == NULL)
+		exit(1);
+	memcpy(head, start, sizeof(start) - 1);
+	memset(head + sizeof(start) - 1, 'a', bound);
+	ask_bytes(head, bound + sizeof(start) - 1);
+	free(head);
 }
 
 /* the access log's lines, told by the one worker and printed once it ended */
@@ -168,6 +188,7 @@ int main(int argc, char **argv)
 	config.workers = 1;
 	config.metrics_path = "/metrics";
 	config.access_log = log_request;
+	config.max_request_bytes = 65536;
 	start_served(&config, &service);
 	/* the WSDL naming the address asked for; HEAD without the body */
 	ask("GET /served?wsdl HTTP/1.1\r\nHost: here:1\r\nConnection: close\r\n\r\n");
@@ -204,6 +225,11 @@ int main(int argc, char **argv)
 	 * chunk the next request) */
 	ask("GET /metrics?x HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n");
 	ask("GET /metrics HTTP/1.1\r\nHost: h\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n");
+	/* a NUL in a GET head, in a field and in the target: refused at once, never waited on */
+	ask_bytes("GET /served?wsdl HTTP/1.1\r\nHost: h\0x\r\n\r\n", 40);
+	ask_bytes("GET /ser\0ved?wsdl HTTP/1.1\r\nHost: h\r\n\r\n", 39);
+	/* a head past the bound on a request's bytes: 431 at once, not held for its blank line */
+	ask_long_head(config.max_request_bytes);
 	tessaro_server_free(server);
 	printf("%s", logged);
 	return 0;
@@ -242,6 +268,10 @@ TEST_F(ServerHttpTest, EveryMethodIsReadByOneReaderAndAnsweredAsItAsks)
                     "413 text closed\n"
                     "200 text closed\n"
                     "400 text closed\n"
+                    // a NUL in a GET head's field, in its target; a head past the bound
+                    "400 text closed\n"
+                    "400 text closed\n"
+                    "431 text closed\n"
                     // the access log
                     "GET /served?wsdl - 200\n"
                     "HEAD /served?wsdl - 200\n"
@@ -265,7 +295,10 @@ TEST_F(ServerHttpTest, EveryMethodIsReadByOneReaderAndAnsweredAsItAsks)
                     "PUT /served - 405\n"
                     "POST /served - 413\n"
                     "GET /metrics?x - 200\n"
-                    "GET /metrics - 400\n"}});
+                    "GET /metrics - 400\n"
+                    "GET /served?wsdl - 400\n"
+                    "- - - 400\n"
+                    "GET /served?wsdl - 431\n"}});
 }
 
 } // namespace

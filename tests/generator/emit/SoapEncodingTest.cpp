@@ -238,6 +238,89 @@ TEST_F(SoapEncodingTest, WhatAMessageLeavesOutIsBoundedWhatItBringsIsNot)
     EXPECT_EQ(run.output, expected);
 }
 
+// The driver of the copies' bound: what Driver prints, and whether the bytes
+// libxml2 was asked for while the message was read stayed within its bound
+// (four times the message's bytes and 64 KiB) and the parser's own buffers.
+const char* const CountingDriver = R"(
+static long xml_bytes, xml_seen, read_count;
+
+static void *counted_malloc(size_t size) { xml_bytes += (long)size; return malloc(size); }
+static void *counted_realloc(void *at, size_t size) { xml_bytes += (long)size; return realloc(at, size); }
+static char *counted_strdup(const char *text) { xml_bytes += (long)strlen(text) + 1; return strdup(text); }
+
+/* libxml2 allocates through the counters from before its first use */
+static void count_libxml2(void) __attribute__((constructor));
+
+static void count_libxml2(void)
+{
+	xmlMemSetup(free, counted_malloc, counted_realloc, counted_strdup);
+}
+
+static void report(int result, demo_proto_packet_t *pk)
+{
+	long bound = 4 * (long)strlen(strstr(cases[read_count++], "\r\n\r\n") + 4) + 65536 + 256 * 1024;
+
+	if(result == 0 && pk->msg_type == DEMO_PROTO_ECHO)
+		printf(" words=%d", pk->msg.EchoIn.words.WordArray_count);
+	if(pk->decode_error[0])
+		printf(" error=%s", pk->decode_error);
+	if(xml_bytes - xml_seen <= bound)
+		printf(", within its bound");
+	else
+		printf(", took %ld bytes of %ld", xml_bytes - xml_seen, bound);
+	xml_seen = xml_bytes;
+}
+)";
+
+// Copies that values by reference make count against the budget of the
+// message's reading, as its tree does: many references to one long value,
+// and a chain of elements each referring twice to the next (a thousand
+// copies of its last), are refused with the bound before they take more than
+// it, though they make far fewer copied nodes than the message's bytes; a
+// few references to the same value are read.
+TEST_F(SoapEncodingTest, CopiesByReferenceCountAgainstTheMessagesBudget)
+{
+    if (!canBuildPrograms())
+        GTEST_SKIP() << "no C compiler";
+    // what a comment costs a tree is its bytes, and no value decodes it
+    const std::string comment = "<!--" + std::string(2000, 'c') + "-->";
+    const auto references = [](int count) {
+        std::string items;
+        for (int i = 0; i < count; ++i)
+            items += "<item href=\"#t\"/>";
+        return words("xsd:string[" + std::to_string(count) + "]", items);
+    };
+    const std::string target = "<item id=\"t\">" + comment + comment + comment + comment + comment + "</item>";
+    std::string chain;
+    for (int i = 0; i < 10; ++i)
+        chain += "<label id=\"c" + std::to_string(i) + "\"><x href=\"#c" + std::to_string(i + 1) + "\"/><x href=\"#c" +
+            std::to_string(i + 1) + "\"/></label>";
+    chain += "<label id=\"c10\">" + comment + "</label>";
+    const std::vector<std::string> bodies = {
+        request(references(4) + Inner + Nums + N, target),
+        request(references(100) + Inner + Nums + N, target),
+        request(words("xsd:string[0]", "") + "<inner><label href=\"#c0\"/></inner>" + Nums + N, chain),
+    };
+    const auto refused = [](const std::string& text) {
+        const std::size_t length = text.size() - text.find("\r\n\r\n") - 4;
+        return "-30 error=the copies its values by reference make would take more than " + std::to_string(4 * length + 65536) +
+            " bytes (DEMO_MAX_DECODE_FACTOR times its " + std::to_string(length) + " bytes and DEMO_MAX_DECODE_EXTRA) after " +
+            std::to_string(length) + " of them, within its bound";
+    };
+    const auto [table, expected] = messageTable({
+        {bodies[0], "0 words=4, within its bound"},
+        {bodies[1], refused(bodies[1])},
+        {bodies[2], refused(bodies[2])},
+    });
+    view(encodedService());
+    emitHeader("demo", programPlatform());
+    const std::string source = emitSourceWithReaders() + LoopbackPeer + ReadMessage + ReadEachCase;
+    const RunResult run = buildAndRunC("#define DEMO_MAX_DECODE_EXTRA 65536\n#include \"demo_api.c\"\n",
+                                       {{"demo_api.h", headerText()}, {"demo_api.c", source + CountingDriver}, {"cases.h", table}}, true);
+    ASSERT_EQ(run.status, 0) << run.messages << run.output;
+    EXPECT_EQ(run.output, expected);
+}
+
 TEST_F(SoapEncodingTest, EachVersionsReferencesAndArraySizesAreReadInItsMessages)
 {
     if (!canBuildPrograms())

@@ -683,8 +683,8 @@ TEST_F(StructStreamTest, EncodedArraysOfStructsReadAsTheTreeReadsThem)
 // What the decoders allocate for a message's values counts against the
 // budget its reading's nodes count against (here four times its bytes and
 // 64 KiB): a long array of wide structs of one tiny element each, read
-// without any tree, is refused with the bound, document and rpc alike, and a
-// short one read.
+// without any tree, is refused with the bound, document and rpc alike, the
+// refusal naming the values (no tree was built), and a short one read.
 TEST_F(StructStreamTest, DecodedValuesCountAgainstTheMessagesBudget)
 {
     if (!canBuildPrograms())
@@ -715,7 +715,7 @@ TEST_F(StructStreamTest, DecodedValuesCountAgainstTheMessagesBudget)
         const std::size_t line = run.output.find(std::to_string(i) + ": result=-");
         ASSERT_NE(line, std::string::npos) << run.output;
         const std::string text = run.output.substr(line, run.output.find('\n', line) - line);
-        EXPECT_NE(text.find("error=the message's tree would take more than " + std::to_string(4 * bodies[i].size() + 65536) +
+        EXPECT_NE(text.find("error=the message's decoded values would take more than " + std::to_string(4 * bodies[i].size() + 65536) +
                             " bytes (DEMO_MAX_DECODE_FACTOR times its " + std::to_string(bodies[i].size()) +
                             " bytes and DEMO_MAX_DECODE_EXTRA) after "),
                   std::string::npos)
