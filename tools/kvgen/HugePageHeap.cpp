@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "tools/kvgen/HugePageHeap.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#if defined(__GLIBC__) && defined(__linux__)
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+bool reserveHeapInHugePages()
+{
+#if defined(__GLIBC__) && defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::size_t huge = std::size_t(2) << 20;
+    // Enough for the corpus's largest services; a larger run grows the heap
+    // past it in ordinary pages.
+    constexpr int reserve = 64 << 20;
+    // Blocks of a few megabytes come from the heap too, into huge pages,
+    // rather than each from a mapping of its own in small ones. The heap
+    // grows once by the whole reservation and never gives its top back while
+    // the run lasts, so the advice covers every later block.
+    constexpr int ownMapping = 4 << 20;
+    if (mallopt(M_MMAP_THRESHOLD, ownMapping) == 0 || mallopt(M_TOP_PAD, reserve) == 0 ||
+        mallopt(M_TRIM_THRESHOLD, 2 * reserve) == 0)
+        return false;
+    // Larger than any top the heap keeps by default, so that it grows now:
+    // the advice goes over what it grew by.
+    const auto low = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    void* const probe = std::malloc(std::size_t(1) << 20);
+    const auto high = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    std::free(probe);
+    const std::uintptr_t first = (low + huge - 1) & ~(huge - 1);
+    const std::uintptr_t last = high & ~(huge - 1);
+    return probe != nullptr && last > first &&
+           madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE) == 0;
+#else
+    return false;
+#endif
+}
