@@ -25,15 +25,16 @@ bool reserveHeapInHugePages()
     if (mallopt(M_MMAP_THRESHOLD, ownMapping) == 0 || mallopt(M_TOP_PAD, reserve) == 0 ||
         mallopt(M_TRIM_THRESHOLD, 2 * reserve) == 0)
         return false;
-    // Larger than any top the heap keeps by default, so that it grows now:
-    // the advice goes over what it grew by.
-    const auto low = reinterpret_cast<std::uintptr_t>(sbrk(0));
-    void* const probe = std::malloc(std::size_t(1) << 20);
-    const auto high = reinterpret_cast<std::uintptr_t>(sbrk(0));
-    std::free(probe);
-    const std::uintptr_t first = (low + huge - 1) & ~(huge - 1);
-    const std::uintptr_t last = high & ~(huge - 1);
-    return probe != nullptr && last > first &&
+    // The heap's top begins where the run's next blocks will; a block kept
+    // from there to the first 2 MB boundary past it, never touched, puts them
+    // all where huge pages can be. Taking it makes the heap grow by the
+    // reservation, and the advice goes over what it grew by.
+    const auto topStart = reinterpret_cast<std::uintptr_t>(sbrk(0)) - mallinfo2().keepcost;
+    const std::uintptr_t first = (topStart + huge + huge - 1) & ~(huge - 1);
+    static void* kept = nullptr; // reachable, so no leak to a leak checker
+    kept = std::malloc(first - topStart - 4 * sizeof(std::size_t));
+    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(huge - 1);
+    return kept != nullptr && last > first &&
            madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE) == 0;
 #else
     return false;
