@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -35,6 +36,15 @@ std::vector<std::string> segmentsOf(const std::string& location)
             segments.push_back(name);
     }
     return segments;
+}
+
+// A document of megabytes goes across in pieces of 64 KB, an eighth of the
+// system calls the streams' own 8 KB buffers would make of it.
+void copyStream(std::istream& in, std::ostream& out)
+{
+    std::vector<char> piece(std::size_t(64) << 10);
+    while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0)
+        out.write(piece.data(), in.gcount());
 }
 
 } // namespace
@@ -92,8 +102,8 @@ bool stageServedDocuments(const std::string& projectFolder, const DocumentWriter
         const auto copyBytes = [&](std::ostream& out) {
             if (!document.bytes.empty())
                 out.write(document.bytes.data(), static_cast<std::streamsize>(document.bytes.size()));
-            else if (in.peek() != std::char_traits<char>::eof())
-                out << in.rdbuf();
+            else
+                copyStream(in, out);
         };
         if (!write(target.string(), copyBytes)) {
             failure = "cannot write " + folder + "/" + copy.name;
