@@ -98,12 +98,16 @@ bool stageServedDocuments(const std::string& projectFolder, const DocumentWriter
             failure = document.location + ": cannot be copied into " + folder;
             return false;
         }
-        // an empty document inserts nothing, which a stream takes for a failure
+        // A writer may ask for the text twice (the project's copy changed
+        // while it was compared): each time the document is read from its start.
         const auto copyBytes = [&](std::ostream& out) {
-            if (!document.bytes.empty())
+            if (!document.bytes.empty()) {
                 out.write(document.bytes.data(), static_cast<std::streamsize>(document.bytes.size()));
-            else
-                copyStream(in, out);
+                return;
+            }
+            in.clear();
+            in.seekg(0);
+            copyStream(in, out);
         };
         if (!write(target.string(), copyBytes)) {
             failure = "cannot write " + folder + "/" + copy.name;
