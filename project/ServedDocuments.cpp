@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -35,6 +36,15 @@ std::vector<std::string> segmentsOf(const std::string& location)
             segments.push_back(name);
     }
     return segments;
+}
+
+// A document of megabytes goes across in pieces of 64 KB, an eighth of the
+// system calls the streams' own 8 KB buffers would make of it.
+void copyStream(std::istream& in, std::ostream& out)
+{
+    std::vector<char> piece(std::size_t(64) << 10);
+    while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0)
+        out.write(piece.data(), in.gcount());
 }
 
 } // namespace
@@ -88,12 +98,16 @@ bool stageServedDocuments(const std::string& projectFolder, const DocumentWriter
             failure = document.location + ": cannot be copied into " + folder;
             return false;
         }
-        // an empty document inserts nothing, which a stream takes for a failure
+        // A writer may ask for the text twice (the project's copy changed
+        // while it was compared): each time the document is read from its start.
         const auto copyBytes = [&](std::ostream& out) {
-            if (!document.bytes.empty())
+            if (!document.bytes.empty()) {
                 out.write(document.bytes.data(), static_cast<std::streamsize>(document.bytes.size()));
-            else if (in.peek() != std::char_traits<char>::eof())
-                out << in.rdbuf();
+                return;
+            }
+            in.clear();
+            in.seekg(0);
+            copyStream(in, out);
         };
         if (!write(target.string(), copyBytes)) {
             failure = "cannot write " + folder + "/" + copy.name;
