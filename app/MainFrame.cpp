@@ -132,6 +132,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKLVMDIFrameWnd)
     ON_WM_CREATE()
     ON_WM_CLOSE()
     ON_WM_ENABLE()
+    ON_WM_SETTINGCHANGE()
+    ON_WM_SYSCOLORCHANGE()
     ON_MESSAGE(KLV_WM_DOCKINGPANENOTIFY, OnDockingPaneNotify)
     ON_MESSAGE(CKLVControls::msgCreateCommandBar, OnCreateCommandBar)
     ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
@@ -265,6 +267,18 @@ void CMainFrame::CreateDockingPanes() {
     m_paneManager.m_bThemedFloatingFrames = TRUE;
     // Tabbed containers and floating frames show the "Menu" button.
     m_paneManager.m_dwDefaultPaneOptions = 16;
+}
+
+// The bars have made their fonts again from the new settings by now (their manager sees the
+// message first); the Output pane takes the new one, as the system tells only top-level windows.
+void CMainFrame::OnSettingChange(UINT uFlags, LPCTSTR lpszSection) {
+    CKLVMDIFrameWnd::OnSettingChange(uFlags, lpszSection);
+    if (m_wndOutput.GetSafeHwnd()) m_wndOutput.FollowBarsFont();
+}
+
+void CMainFrame::OnSysColorChange() {
+    CKLVMDIFrameWnd::OnSysColorChange();
+    if (m_wndOutput.GetSafeHwnd()) m_wndOutput.FollowBarsFont();
 }
 
 // A modal dialog disables the frame: a tip shown for its bars, tabs or status bar (the mouse

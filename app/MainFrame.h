@@ -183,6 +183,8 @@ protected:
     // During a build, asks whether to stop it first; No keeps the window and the build.
     afx_msg void OnClose();
     afx_msg void OnEnable(BOOL bEnable);
+    afx_msg void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
+    afx_msg void OnSysColorChange();
     afx_msg LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCreateCommandBar(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);

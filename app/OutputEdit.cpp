@@ -15,21 +15,37 @@ END_MESSAGE_MAP()
 int COutputEdit::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CEdit::OnCreate(lpCreateStruct) == -1) return -1;
     ModifyStyleEx(0, WS_EX_STATICEDGE);
-    if (!CKLVPaintManager::GetGlobalPaintManager()) CKLVPaintManager::SetTheme(0);
-    CKLVPaintManager* pPaintManager = CKLVPaintManager::GetGlobalPaintManager();
-    // A copy of the bars' font: a theme or settings change deletes theirs, and the edit would go on
-    // measuring its lines in the old font while drawing them in the system's.
-    LOGFONTA lf{};
-    if (pPaintManager && pPaintManager->m_fontRegular.GetSafeHandle() && pPaintManager->m_fontRegular.GetLogFont(&lf) &&
-        m_font.CreateFontIndirect(&lf))
-        SetFont(&m_font, TRUE);
-    else
-        SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
-    SendMessage(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(10, 5));
+    FollowBarsFont();
     SendMessage(EM_SETREADONLY, TRUE);
     // A compiler's output may run past the default 32 K characters.
     SendMessage(EM_SETLIMITTEXT, 0);
     return 0;
+}
+
+// A copy of the bars' font: a settings or theme change deletes theirs and makes it again, and the
+// edit would go on measuring its lines in the deleted font while drawing them in the system's,
+// each line's foot (descenders, underscores) covered by the next. The new copy is set before the
+// old one goes, so that the edit measures its lines again in the font it draws with; a new font
+// gives the edit the font's margins, so ours are set again after it.
+void COutputEdit::FollowBarsFont() {
+    CFont font;
+    if (CopyBarsFont(font)) {
+        SetFont(&font, TRUE);
+        m_font.DeleteObject();
+        m_font.Attach(font.Detach());
+    } else {
+        SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+        m_font.DeleteObject();
+    }
+    SendMessage(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(10, 5));
+}
+
+BOOL COutputEdit::CopyBarsFont(CFont& font) {
+    if (!CKLVPaintManager::GetGlobalPaintManager()) CKLVPaintManager::SetTheme(0);
+    CKLVPaintManager* pPaintManager = CKLVPaintManager::GetGlobalPaintManager();
+    LOGFONTA lf{};
+    return pPaintManager && pPaintManager->m_fontRegular.GetSafeHandle() && pPaintManager->m_fontRegular.GetLogFont(&lf) &&
+           font.CreateFontIndirect(&lf);
 }
 
 void COutputEdit::ReplaceText(LPCTSTR lpszText) {

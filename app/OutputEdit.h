@@ -17,6 +17,10 @@ public:
     // A message of its own: on a new line when the text so far ends within one.
     void AppendMessage(LPCTSTR lpszText);
 
+    // Takes a copy of the command bars' font as it is now (after a settings or theme change made
+    // it again), the system's GUI font when they have none.
+    void FollowBarsFont();
+
     // Lines counted from 0, as the edit wraps none.
     int GetLineTotal() const;
     std::string GetLineText(int nLine) const;
@@ -37,6 +41,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    static BOOL CopyBarsFont(CFont& font);
+
     CFont m_font;
     bool m_bCaretPlaced = false;
 };

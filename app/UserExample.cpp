@@ -21,6 +21,22 @@ std::string FoldedPath(const fs::path& path) {
     return strPath;
 }
 
+// Copies what of the folder "from" (subfolders too) is missing in "to", file by file: the library's
+// recursive copy refuses a subfolder that exists, and a file the user changed stays as it is.
+std::error_code CopyMissingFiles(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    fs::create_directories(to, error);
+    for (fs::recursive_directory_iterator it(from, error), end; !error && it != end; it.increment(error)) {
+        const fs::path target = to / fs::relative(it->path(), from, error);
+        if (error) break;
+        if (it->is_directory(error))
+            fs::create_directories(target, error);
+        else if (!error && !fs::exists(target, error) && !error)
+            fs::copy_file(it->path(), target, error);
+    }
+    return error;
+}
+
 }  // namespace
 
 std::string UserExampleFolder() {
@@ -31,17 +47,19 @@ std::string UserExampleFolder() {
 }
 
 std::string UserCopyOfExample(const std::string& strProgramFolder, const std::string& strWsdlPath, std::string& strFailure) {
+    return CopyOfExampleIn(UserExampleFolder(), strProgramFolder, strWsdlPath, strFailure);
+}
+
+std::string CopyOfExampleIn(const std::string& strCopy, const std::string& strProgramFolder, const std::string& strWsdlPath,
+                            std::string& strFailure) {
     const fs::path example = fs::path(strProgramFolder) / "example";
     const fs::path wsdl(strWsdlPath);
     if (FoldedPath(wsdl.parent_path()) != FoldedPath(example)) return strWsdlPath;
-    const std::string strCopy = UserExampleFolder();
     if (strCopy.empty()) {
         strFailure = "The example cannot be copied: the system names no documents folder for this user.";
         return std::string();
     }
-    std::error_code error;
-    fs::create_directories(strCopy, error);
-    if (!error) fs::copy(example, strCopy, fs::copy_options::recursive | fs::copy_options::skip_existing, error);
+    const std::error_code error = CopyMissingFiles(example, strCopy);
     if (error) {
         strFailure = "The example could not be copied to " + strCopy + ": " + error.message();
         return std::string();

@@ -11,5 +11,9 @@
 // strFailure, when the copy could not be made.
 std::string UserCopyOfExample(const std::string& strProgramFolder, const std::string& strWsdlPath, std::string& strFailure);
 
+// The same with the copy in strCopyFolder.
+std::string CopyOfExampleIn(const std::string& strCopyFolder, const std::string& strProgramFolder, const std::string& strWsdlPath,
+                            std::string& strFailure);
+
 // The folder the user's copy of the example goes to; empty when the system names no documents folder.
 std::string UserExampleFolder();
