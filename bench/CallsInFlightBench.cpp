@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 // Calls in flight against blocking calls on threads: 1,000 calls of Add to our generated server on
 // the calculator's WSDL (bench/server/calculator_ours.c, its workers on two cores of their own, the calls on four others) from one
-// thread over N kept connections, against the same calls from N threads of blocking calls
-// (bench/server/calls_in_flight_load.c, generated and built at bench time). For N of 4, 16 and 64,
-// each form runs one right after the other (which first alternates), three times; each run prints
-// its lines with the machine's load, and last come the medians: calls per second, the memory the
-// calls added at their peak, and ratio (in flight over threads) of both.
+// thread over N kept connections, against the same calls from N threads of our blocking calls
+// (bench/server/calls_in_flight_load.c, generated and built at bench time) and from N threads of the
+// blocking calls wsdl2h -c and soapcpp2 -c generate (bench/server/calls_in_flight_gsoap_load.c). For N
+// of 4, 16 and 64, the three forms run one right after the other (which first turns with the round),
+// three times; each run prints its lines with the machine's load, and last come the medians: calls
+// per second, the memory the calls added at their peak, and the ratios (in flight over each threaded
+// form) of both.
 #include "PeerRun.h"
 
 #include <csignal>
@@ -30,11 +32,16 @@ bool build(const fs::path& work)
     const std::string wsdl = KELVANE_SOURCE_DIR "/runtime/example/calculator.wsdl";
     const std::string sources = KELVANE_SOURCE_DIR "/bench/server";
     const std::string ours = (work / "ours").string();
+    const std::string theirs = (work / "gsoap").string();
     const std::string flags = " -std=gnu99 -O2 -w -I" + ours + " -I" + ours + "/lib/include -I/usr/include/libxml2 ";
     const std::string library = " " + ours + "/calculator_api.c " + ours + "/lib/src/*.c -lxml2 -lssl -lcrypto -lpthread";
     return runStep(std::string(KELVANE_KVGEN) + " -q --out " + ours + " calculator " + wsdl) &&
            runStep("gcc" + flags + "-DCALCULATOR_WSDL='\"" + wsdl + "\"' -o " + ours + "/server " + sources + "/calculator_ours.c" + library) &&
-           runStep("gcc" + flags + "-o " + ours + "/load " + sources + "/calls_in_flight_load.c" + library);
+           runStep("gcc" + flags + "-o " + ours + "/load " + sources + "/calls_in_flight_load.c" + library) &&
+           runStep("mkdir -p " + theirs) && runStep("wsdl2h -c -o " + theirs + "/calculator.h " + wsdl + " >/dev/null 2>&1") &&
+           runStep("soapcpp2 -c -x -C -d " + theirs + " " + theirs + "/calculator.h >/dev/null 2>&1") &&
+           runStep("gcc -O2 -w -I" + theirs + " -o " + theirs + "/load " + sources + "/calls_in_flight_gsoap_load.c " + theirs + "/soapC.c " +
+                   theirs + "/soapClient.c -lgsoap -lpthread");
 }
 
 // The server on two cores, started and read until it listens: its process and port.
@@ -72,12 +79,16 @@ struct Figures {
     double addedKb = -1;
 };
 
-Figures callLoad(const fs::path& work, const Server& server, const char* form, int connections)
+// The forms: ours in flight, ours on threads, the peer's on threads.
+const char* const Forms[] = {"flight", "threads", "gsoap"};
+
+Figures callLoad(const fs::path& work, const Server& server, const std::string& form, int connections)
 {
     Figures got;
     long calls = 0, failed = -1, added = 0;
-    const std::string command = "taskset -c 4-7 " + (work / "ours" / "load").string() + " " + server.port + " " + form + " " +
-                                std::to_string(connections) + " " + Calls;
+    const std::string program = form == "gsoap" ? (work / "gsoap" / "load").string() + " " + server.port
+                                                : (work / "ours" / "load").string() + " " + server.port + " " + form;
+    const std::string command = "taskset -c 4-7 " + program + " " + std::to_string(connections) + " " + Calls;
     if (FILE* out = popen(command.c_str(), "r")) {
         if (std::fscanf(out, "calls=%ld per_second=%lf added_kb=%ld failed=%ld", &calls, &got.perSecond, &added, &failed) != 4 || failed != 0)
             got.perSecond = -1;
@@ -88,10 +99,25 @@ Figures callLoad(const fs::path& work, const Server& server, const char* form, i
     return got;
 }
 
-void printLine(const std::string& label, int connections, const Figures& flight, const Figures& threads, double rate, double memory)
+// A run's figures of the three forms at one N.
+struct Row {
+    Figures form[3];
+};
+
+void printLine(const std::string& label, int connections, const Row& row, const double ratios[4])
 {
-    std::printf("%sN=%-3d in_flight=%.0f/s %.0fKB  threads=%.0f/s %.0fKB  ratio=%.2f (goal 1.0) mem_ratio=%.2f (goal 0.1)\n", label.c_str(),
-                connections, flight.perSecond, flight.addedKb, threads.perSecond, threads.addedKb, rate, memory);
+    std::printf("%sN=%-3d in_flight=%.0f/s %.0fKB  threads=%.0f/s %.0fKB  gsoap_threads=%.0f/s %.0fKB  ratio=%.2f mem_ratio=%.2f  "
+                "ratio_vs_gsoap=%.2f mem_vs_gsoap=%.2f (goals 1.0 and 0.1)\n",
+                label.c_str(), connections, row.form[0].perSecond, row.form[0].addedKb, row.form[1].perSecond, row.form[1].addedKb,
+                row.form[2].perSecond, row.form[2].addedKb, ratios[0], ratios[1], ratios[2], ratios[3]);
+}
+
+void ratiosOf(const Row& row, double ratios[4])
+{
+    ratios[0] = ratioOf(row.form[0].perSecond, row.form[1].perSecond);
+    ratios[1] = ratioOf(row.form[0].addedKb, row.form[1].addedKb);
+    ratios[2] = ratioOf(row.form[0].perSecond, row.form[2].perSecond);
+    ratios[3] = ratioOf(row.form[0].addedKb, row.form[2].addedKb);
 }
 
 } // namespace
@@ -106,44 +132,49 @@ int main()
     }
     const Server server = startServer(work);
     bool ok = !server.port.empty();
-    std::map<int, std::vector<Figures>> flights, threads;
-    std::map<int, std::vector<double>> rates, memories;
+    std::map<int, std::vector<Row>> rows;
+    std::map<int, std::vector<double>> ratios[4];
     for (int round = 1; ok && round <= Runs; ++round) {
         const std::string before = machineLoad();
-        std::vector<std::string> lines;
         for (int connections : Connections) {
-            const bool flightFirst = (round + connections) % 2 == 0;
-            const Figures first = callLoad(work, server, flightFirst ? "flight" : "threads", connections);
-            const Figures second = callLoad(work, server, flightFirst ? "threads" : "flight", connections);
-            const Figures& flight = flightFirst ? first : second;
-            const Figures& thread = flightFirst ? second : first;
-            flights[connections].push_back(flight);
-            threads[connections].push_back(thread);
-            rates[connections].push_back(ratioOf(flight.perSecond, thread.perSecond));
-            memories[connections].push_back(ratioOf(flight.addedKb, thread.addedKb));
-            ok = ok && flight.perSecond > 0 && thread.perSecond > 0;
+            Row row;
+            for (int turn = 0; turn < 3; ++turn) {
+                const int form = (turn + round + connections) % 3;
+                row.form[form] = callLoad(work, server, Forms[form], connections);
+                ok = ok && row.form[form].perSecond > 0;
+            }
+            double each[4];
+            ratiosOf(row, each);
+            for (int r = 0; r < 4; ++r)
+                ratios[r][connections].push_back(each[r]);
+            rows[connections].push_back(row);
         }
         std::printf("run %d (load %s to %s)\n", round, before.c_str(), machineLoad().c_str());
-        for (int connections : Connections)
-            printLine("  ", connections, flights[connections].back(), threads[connections].back(), rates[connections].back(),
-                      memories[connections].back());
+        for (int connections : Connections) {
+            double each[4];
+            for (int r = 0; r < 4; ++r)
+                each[r] = ratios[r][connections].back();
+            printLine("  ", connections, rows[connections].back(), each);
+        }
     }
     std::printf("median of %d runs (each figure's, and the runs' ratios')\n", Runs);
     for (int connections : Connections) {
-        auto medianOf = [](const std::vector<Figures>& runs) {
+        if (rows[connections].empty())
+            continue;
+        Row middle;
+        for (int form = 0; form < 3; ++form) {
             std::vector<double> perSecond, added;
-            for (const Figures& f : runs) {
-                perSecond.push_back(f.perSecond);
-                added.push_back(f.addedKb);
+            for (const Row& row : rows[connections]) {
+                perSecond.push_back(row.form[form].perSecond);
+                added.push_back(row.form[form].addedKb);
             }
-            Figures m;
-            m.perSecond = perSecond.empty() ? -1 : median(perSecond);
-            m.addedKb = added.empty() ? -1 : median(added);
-            return m;
-        };
-        if (!rates[connections].empty())
-            printLine("", connections, medianOf(flights[connections]), medianOf(threads[connections]), median(rates[connections]),
-                      median(memories[connections]));
+            middle.form[form].perSecond = median(perSecond);
+            middle.form[form].addedKb = median(added);
+        }
+        double each[4];
+        for (int r = 0; r < 4; ++r)
+            each[r] = median(ratios[r][connections]);
+        printLine("", connections, middle, each);
     }
     if (server.pid > 0) {
         kill(server.pid, SIGTERM);

@@ -11,35 +11,14 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/resource.h>
-#include <time.h>
-#include <unistd.h>
 
 #include "calculator_api.h"
+#include "calls_in_flight_measure.h"
 
 static char endpoint[64];
 static int calls_total, per_thread;
 static long failed;
 static pthread_mutex_t failed_lock = PTHREAD_MUTEX_INITIALIZER;
-
-static double now_seconds(void)
-{
-	struct timespec at;
-	clock_gettime(CLOCK_MONOTONIC, &at);
-	return (double)at.tv_sec + (double)at.tv_nsec / 1e9;
-}
-
-/* resident kilobytes now */
-static long resident_kb(void)
-{
-	long pages = 0, resident = 0;
-	FILE *statm = fopen("/proc/self/statm", "r");
-	if (statm != NULL) {
-		if (fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-			resident = 0;
-		fclose(statm);
-	}
-	return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 static void client_for(calculator_client_t *client)
 {

@@ -27,10 +27,11 @@ const char* const Declarations = R"(////////////////////////////////////////////
 //	}
 //or kvproj_calls_run(calls) runs them all to their end. A server's operation function may start calls
 //in a set of its own and run it: its worker waits for them as for one blocking call.
-//A set and its calls belong to one thread. Calls in flight go over plain http, directly: https, a
-//proxy, MTOM and WS-Security give KVPROJ_ERR_UNSUPPORTED, and a service's challenge (401) is not
-//answered (KVPROJ_ERR_AUTH) unless the client's credentials go with the first request. The host
-//name's lookup waits (an address given as digits does not).
+//A set and its calls belong to one thread. Calls in flight answer a service's and a proxy's
+//challenges, send and read MTOM and WS-Security as blocking calls do (the client's keys and trust,
+//which a call only points to, stay loaded until its calls are done), but speak plain http only: https
+//gives KVPROJ_ERR_UNSUPPORTED. A host name is looked up on a thread of its own, the call waiting
+//on a descriptor of the lookup's meanwhile.
 #ifdef _WIN32
 typedef WSAPOLLFD kvproj_pollfd_t;
 #else
@@ -41,11 +42,12 @@ typedef struct kvproj_calls_t kvproj_calls_t;
 typedef struct kvproj_call_t kvproj_call_t;
 //a call's phase (kvproj_call_phase)
 #define KVPROJ_CALL_QUEUED	1//waiting for a connection to its endpoint
-#define KVPROJ_CALL_CONNECTING	2
-#define KVPROJ_CALL_SENDING	3
-#define KVPROJ_CALL_WAITING	4//sent, no byte of the answer yet
-#define KVPROJ_CALL_READING	5
-#define KVPROJ_CALL_DONE	6
+#define KVPROJ_CALL_RESOLVING	2//its endpoint's (or its proxy's) name is being looked up
+#define KVPROJ_CALL_CONNECTING	3
+#define KVPROJ_CALL_SENDING	4
+#define KVPROJ_CALL_WAITING	5//sent, no byte of the answer yet
+#define KVPROJ_CALL_READING	6
+#define KVPROJ_CALL_DONE	7
 #define KVPROJ_CALLS_PER_ENDPOINT	8//the connections to one endpoint when kvproj_calls_new is given 0
 //a set of calls (NULL: no memory); per_endpoint: the most connections to one endpoint (0: the default)
 _declspec(dllexport) kvproj_calls_t * WINAPI kvproj_calls_new(int per_endpoint);

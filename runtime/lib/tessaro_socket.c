@@ -429,6 +429,7 @@ struct tessaro_lookup {
     int status;    /* getaddrinfo's */
     int done;      /* the resolver has answered */
     int abandoned; /* the caller has gone */
+    tessaro_socket_t wake; /* a lookup begun by tessaro_resolve_begin: a datagram on it says the resolver answered */
 #ifdef _WIN32
     SRWLOCK lock;
     CONDITION_VARIABLE answered;
@@ -462,6 +463,8 @@ static void tessaro_lookup_free(struct tessaro_lookup *lookup)
 {
     if (lookup->found != NULL)
         freeaddrinfo(lookup->found);
+    if (lookup->wake != INVALID_SOCKET)
+        tessaro_socket_close(lookup->wake);
 #ifndef _WIN32
     pthread_cond_destroy(&lookup->answered);
     pthread_mutex_destroy(&lookup->lock);
@@ -486,6 +489,8 @@ static void *tessaro_lookup_run(void *argument)
     lookup->status = status;
     lookup->done = 1;
     abandoned = lookup->abandoned;
+    if (!abandoned && lookup->wake != INVALID_SOCKET)
+        send(lookup->wake, "!", 1, 0);
 #ifdef _WIN32
     WakeAllConditionVariable(&lookup->answered);
 #else
@@ -525,22 +530,27 @@ static int tessaro_lookup_wait(struct tessaro_lookup *lookup, tessaro_usec_t dea
 /* A lookup of its own for the host, its thread started: NULL when either cannot be had. The thread is
  * joined when it answers in time (it is then about to end, and a caller that exits right after must not
  * leave the resolver's per-thread memory behind) and let go when its caller leaves it. */
-static struct tessaro_lookup *tessaro_lookup_start(const char *host, const struct addrinfo *hints)
+static struct tessaro_lookup *tessaro_lookup_start(const char *host, const struct addrinfo *hints, tessaro_socket_t wake)
 {
     struct tessaro_lookup *lookup = (struct tessaro_lookup *)calloc(1, sizeof(*lookup));
 #ifndef _WIN32
     pthread_condattr_t clock;
 #endif
 
-    if (lookup == NULL)
+    /* the lookup owns wake from here, made or not */
+    if (lookup == NULL) {
+        if (wake != INVALID_SOCKET)
+            tessaro_socket_close(wake);
         return NULL;
+    }
+    lookup->wake = wake;
     strcpy(lookup->host, host);
     lookup->hints = *hints;
 #ifdef _WIN32
     InitializeSRWLock(&lookup->lock);
     InitializeConditionVariable(&lookup->answered);
     if ((lookup->thread = CreateThread(NULL, 0, tessaro_lookup_run, lookup, 0, NULL)) == NULL) {
-        free(lookup);
+        tessaro_lookup_free(lookup);
         return NULL;
     }
 #else
@@ -604,7 +614,7 @@ static int tessaro_lookup(const char *host, int family, tessaro_usec_t timeout, 
         return getaddrinfo(host, NULL, &hints, found) == 0 ? 0 : TESSARO_HOST_NOT_FOUND;
     if (strlen(host) >= sizeof(lookup->host))
         return TESSARO_HOST_NOT_FOUND;
-    if ((lookup = tessaro_lookup_start(host, &hints)) == NULL)
+    if ((lookup = tessaro_lookup_start(host, &hints, INVALID_SOCKET)) == NULL)
         return TESSARO_ERROR;
     tessaro_lookup_lock(lookup);
     answered = tessaro_lookup_wait(lookup, deadline, timeout);
@@ -723,6 +733,112 @@ int tessaro_connect_within(tessaro_socket_t sock, const char *host, tessaro_port
     }
     freeaddrinfo(found);
     return result;
+}
+
+/* A datagram socket on the loopback connected to itself: what the lookup's thread sends on it, its
+ * owner's loop reads. INVALID_SOCKET when none can be had. */
+static tessaro_socket_t tessaro_wake_socket(void)
+{
+    struct sockaddr_in address;
+    socklen_t size = sizeof(address);
+    tessaro_socket_t sock = socket(AF_INET, SOCK_DGRAM, 0);
+
+    if (sock == INVALID_SOCKET)
+        return INVALID_SOCKET;
+    memset(&address, 0, sizeof(address));
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(sock, (struct sockaddr *)&address, sizeof(address)) != 0 || getsockname(sock, (struct sockaddr *)&address, &size) != 0 ||
+        connect(sock, (struct sockaddr *)&address, size) != 0) {
+        tessaro_socket_close(sock);
+        return INVALID_SOCKET;
+    }
+    return sock;
+}
+
+int tessaro_resolve_begin(tessaro_resolve_t **lookup, const char *host)
+{
+    struct addrinfo hints, *found = NULL;
+    tessaro_socket_t wake;
+
+    *lookup = NULL;
+    if (host == NULL || host[0] == '\0' || tessaro_startup() != 0)
+        return TESSARO_ERROR;
+    if (strlen(host) >= sizeof((*lookup)->host))
+        return TESSARO_HOST_NOT_FOUND;
+    memset(&hints, 0, sizeof(hints));
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICHOST;
+    /* an address written as one is its own answer, at once */
+    if (getaddrinfo(host, NULL, &hints, &found) == 0) {
+        if ((*lookup = (tessaro_resolve_t *)calloc(1, sizeof(**lookup))) == NULL) {
+            freeaddrinfo(found);
+            return TESSARO_ERROR;
+        }
+        (*lookup)->wake = INVALID_SOCKET;
+        (*lookup)->found = found;
+        (*lookup)->done = 1;
+        return 0;
+    }
+    hints.ai_flags = 0;
+    if ((wake = tessaro_wake_socket()) == INVALID_SOCKET)
+        return TESSARO_ERROR;
+    if ((*lookup = tessaro_lookup_start(host, &hints, wake)) == NULL)
+        return TESSARO_ERROR;
+    return 0;
+}
+
+tessaro_socket_t tessaro_resolve_socket(const tessaro_resolve_t *lookup)
+{
+    return lookup->wake;
+}
+
+int tessaro_resolve_address(tessaro_resolve_t *lookup, int index, char *address, size_t size)
+{
+    const struct addrinfo *at;
+    int done, status;
+
+    if (lookup->wake != INVALID_SOCKET) {
+        tessaro_lookup_lock(lookup);
+        done = lookup->done;
+        tessaro_lookup_unlock(lookup);
+        if (!done)
+            return TESSARO_TIMEOUT;
+    }
+    status = lookup->status;
+    for (at = lookup->found; status == 0 && at != NULL; at = at->ai_next) {
+        if (tessaro_address_usable(at, AF_UNSPEC) && index-- == 0)
+            return getnameinfo(at->ai_addr, (socklen_t)at->ai_addrlen, address, (socklen_t)size, NULL, 0, NI_NUMERICHOST) == 0 ? 0 : TESSARO_ERROR;
+    }
+    return TESSARO_HOST_NOT_FOUND;
+}
+
+void tessaro_resolve_free(tessaro_resolve_t *lookup)
+{
+#ifdef _WIN32
+    HANDLE thread;
+#else
+    pthread_t thread;
+#endif
+    int done;
+
+    if (lookup == NULL)
+        return;
+    /* an address's answer had no thread, lock or socket */
+    if (lookup->wake == INVALID_SOCKET) {
+        freeaddrinfo(lookup->found);
+        free(lookup);
+        return;
+    }
+    tessaro_lookup_lock(lookup);
+    done = lookup->done;
+    lookup->abandoned = !done;
+    thread = lookup->thread; /* a lookup left may be freed by its thread once unlocked */
+    tessaro_lookup_unlock(lookup);
+    tessaro_lookup_settle_thread(thread, done);
+    if (done)
+        tessaro_lookup_free(lookup);
 }
 
 /* tessaro_connect_host, or with unawaited tessaro_connect_host_unawaited. */

@@ -5,6 +5,7 @@
 #include "LoopbackSockets.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -379,6 +380,61 @@ TEST(TessaroNameService, EveryAddressOfTheNameIsTriedInTurn)
     EXPECT_EQ(peerFamily(sock), AF_INET);
     tessaro_socket_close(sock);
     tessaro_socket_close(listener);
+}
+
+// A lookup begun for a caller's own loop returns at once, even where the resolver never answers; its
+// socket stays unreadable until the resolver answers, and the lookup left then ends on its own.
+TEST(TessaroNameService, ALookupBegunHoldsNoCaller)
+{
+    if (std::getenv("KELVANE_NAME_SERVICE") == nullptr)
+        GTEST_SKIP() << "runs in tests/runtime/name_service's namespace";
+    for (int round = 0; round < 3; ++round) {
+        tessaro_resolve_t* lookup = nullptr;
+        ASSERT_EQ(tessaro_resolve_begin(&lookup, "never.answers.test"), 0);
+        char address[64];
+        EXPECT_EQ(tessaro_resolve_address(lookup, 0, address, sizeof(address)), TESSARO_TIMEOUT);
+        EXPECT_EQ(tessaro_socket_wait(tessaro_resolve_socket(lookup), 0, 0), TESSARO_TIMEOUT);
+        tessaro_resolve_free(lookup);
+    }
+    // the hosts file's addresses, in its order, once the lookup's socket says they came
+    tessaro_resolve_t* lookup = nullptr;
+    ASSERT_EQ(tessaro_resolve_begin(&lookup, "both.kelvane.test"), 0);
+    EXPECT_EQ(tessaro_socket_wait(tessaro_resolve_socket(lookup), 0, 30 * Second), 0);
+    const struct {
+        int result;
+        const char* address;
+    } expected[] = {{0, "::1"}, {0, "127.0.0.1"}, {TESSARO_HOST_NOT_FOUND, ""}};
+    for (int index = 0; index < 3; ++index) {
+        char address[64] = "";
+        EXPECT_EQ(tessaro_resolve_address(lookup, index, address, sizeof(address)), expected[index].result) << index;
+        EXPECT_STREQ(address, expected[index].address) << index;
+    }
+    tessaro_resolve_free(lookup);
+}
+
+// An address written as one is its own answer at once, with no socket to wait on; a name is answered
+// through the lookup's socket; a name too long for any resolver is refused.
+TEST(TessaroResolve, AnAddressIsAnsweredAtOnceAndANameThroughItsSocket)
+{
+    const struct {
+        const char* host;
+        int begun;
+        bool waits;
+    } cases[] = {{"127.0.0.1", 0, false}, {"::1", 0, false}, {"localhost", 0, true}};
+    for (const auto& row : cases) {
+        tessaro_resolve_t* lookup = nullptr;
+        ASSERT_EQ(tessaro_resolve_begin(&lookup, row.host), row.begun) << row.host;
+        EXPECT_EQ(tessaro_resolve_socket(lookup) != INVALID_SOCKET, row.waits) << row.host;
+        if (row.waits)
+            EXPECT_EQ(tessaro_socket_wait(tessaro_resolve_socket(lookup), 0, 30 * Second), 0) << row.host;
+        char address[64] = "";
+        EXPECT_EQ(tessaro_resolve_address(lookup, 0, address, sizeof(address)), 0) << row.host;
+        EXPECT_TRUE(std::strcmp(address, "127.0.0.1") == 0 || std::strcmp(address, "::1") == 0) << row.host << ": " << address;
+        tessaro_resolve_free(lookup);
+    }
+    tessaro_resolve_t* lookup = nullptr;
+    EXPECT_EQ(tessaro_resolve_begin(&lookup, std::string(300, 'a').c_str()), TESSARO_HOST_NOT_FOUND);
+    EXPECT_EQ(lookup, nullptr);
 }
 
 #ifndef _WIN32

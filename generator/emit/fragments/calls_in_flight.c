@@ -42,6 +42,12 @@ struct kvproj_call_t{
 	kvproj_soap_fault_msg_t	*fault;
 	int	(*answered)(kvproj_call_t *call);	//the operation's taking of its answer
 	const struct kvproj_operation_t	*operation;	//the call's row of kvproj_operations
+	const tessaro_wsse_t	*wsse;	//the WS-Security settings the request went with, which its answer is checked against
+	char	target[256];	//where its connection goes: its endpoint's host, or its proxy's
+	tessaro_port_t	target_port;
+	tessaro_resolve_t	*lookup;	//the target's lookup, once a connection of its own was wanted
+	int	address_index;	//of the lookup's addresses, the one connected to last
+	int	proxied;	//through a proxy (plain http: the request line names the whole address)
 	kvproj_flight_link_t	*link;
 	int	reused;	//the link was kept from an earlier call
 	int	again;	//the request went again on a new connection already
@@ -51,6 +57,11 @@ struct kvproj_call_t{
 	kvproj_flight_frame_t	frame;
 	tessaro_usec_t	deadline;	//0: none
 	void	*user;
+	//the service's challenges answered, as a blocking call answers them: the credentials the message
+	//kept carries (of sent_scheme), the challenges answered and whether a stale nonce was
+	int	authorized, sent_scheme, challenges, stale_answered;
+	//the proxy's: the credentials the message kept carries, the challenges answered
+	int	proxy_authorized, proxy_challenges;
 };
 
 struct kvproj_calls_t{
@@ -87,9 +98,9 @@ static void kvproj_flight_append(kvproj_call_t **first, kvproj_call_t **last, kv
 	*last = call;
 }
 
-static int kvproj_flight_endpoint_is(const kvproj_flight_link_t *link, const kvproj_client_t *client)
+static int kvproj_flight_goes_to(const kvproj_flight_link_t *link, const kvproj_call_t *call)
 {
-	return link->port == client->port && strcmp(link->host, client->host) == 0;
+	return link->port == call->target_port && strcmp(link->host, call->target) == 0;
 }
 
 //drops the link from the set and closes its connection
@@ -101,7 +112,8 @@ static void kvproj_flight_drop(kvproj_calls_t *calls, kvproj_flight_link_t *link
 		;
 	if(*at != NULL)
 		*at = link->next;
-	tessaro_socket_close(link->socket);
+	if(link->socket != INVALID_SOCKET)
+		tessaro_socket_close(link->socket);
 	free(link);
 }
 
@@ -136,7 +148,7 @@ static int kvproj_flight_whole(kvproj_flight_frame_t *frame, char *bytes, size_t
 	return refusal != HTTP_REFUSED_NONE || frame->chunks.phase == HTTP_CHUNK_DONE;
 }
 
-static void kvproj_flight_serve_queue(kvproj_calls_t *calls, const kvproj_client_t *endpoint);
+static void kvproj_flight_serve_queue(kvproj_calls_t *calls, const kvproj_call_t *freed);
 
 //the call's link is done with: kept for the next call to its endpoint when keep says so, else closed;
 //a call queued for that endpoint then takes its place
@@ -152,7 +164,7 @@ static void kvproj_flight_release(kvproj_call_t *call, int keep)
 	link->call = NULL;
 	if(!keep)
 		kvproj_flight_drop(calls, link);
-	kvproj_flight_serve_queue(calls, &call->client);
+	kvproj_flight_serve_queue(calls, call);
 }
 
 //the request encoded: only its addressing headers stay (when it has any), for the answer's check.
@@ -222,18 +234,16 @@ static void kvproj_flight_end(kvproj_call_t *call, int result, int keep)
 		call->answered = NULL;
 	}
 	pk = call->pk;
-	if(pk != NULL && (result == KVPROJ_ERR_SEND || result == KVPROJ_ERR_RECEIVE || result == KVPROJ_ERR_DECODE))
+	if(pk != NULL && (result == KVPROJ_ERR_SEND || result == KVPROJ_ERR_RECEIVE || result == KVPROJ_ERR_DECODE || result == KVPROJ_ERR_SECURITY))
 		kvproj_exchange_failure(client, pk, result);
-	if(result == 0 && pk->msg_type == KVPROJ_PROTO_HTTP && pk->msg.http_msg.err_code == 401){
-		client->http_status = 401;
-		result = kvproj_call_failed(client, KVPROJ_ERR_AUTH, "HTTP 401 %.*s: a call in flight answers no challenge (a blocking call does)",
-			kvproj_reason_length(pk), pk->msg.http_msg.err_code_string);
-	}
 	if(result != 0)
 		result = kvproj_call_failed(client, result, "%s", kvproj_strerror(result));
 	else if(call->answered != NULL && pk != NULL)
 		result = call->answered(call);
 	kvproj_flight_free_exchange(call);
+	//a lookup still under way ends on its own
+	tessaro_resolve_free(call->lookup);
+	call->lookup = NULL;
 	call->result = result;
 	call->phase = KVPROJ_CALL_DONE;
 	calls->flying--;
@@ -249,6 +259,16 @@ static void kvproj_flight_end(kvproj_call_t *call, int result, int keep)
 static void kvproj_flight_send(kvproj_call_t *call);
 static void kvproj_flight_open(kvproj_call_t *call);
 
+//the call's link closed, and another opened in its place
+static void kvproj_flight_reopen(kvproj_call_t *call)
+{
+	call->link->call = NULL;
+	kvproj_flight_drop(call->calls, call->link);
+	call->link = NULL;
+	call->slot = -1;
+	kvproj_flight_open(call);
+}
+
 //a failure of the exchange (result, the transport's failure kept): a kept connection that broke
 //before the answer's first byte came is opened anew once and the request sent again, as a blocking
 //call does
@@ -260,11 +280,7 @@ static void kvproj_flight_broke(kvproj_call_t *call, int result, int failure)
 		call->again = 1;
 		call->reused = 0;
 		call->sent = 0;
-		call->link->call = NULL;
-		kvproj_flight_drop(call->calls, call->link);
-		call->link = NULL;
-		call->slot = -1;
-		kvproj_flight_open(call);
+		kvproj_flight_reopen(call);
 		return;
 	}
 	trans->failure = failure;
@@ -287,30 +303,48 @@ static void kvproj_flight_send(kvproj_call_t *call)
 		kvproj_flight_broke(call, KVPROJ_ERR_SEND, result);
 }
 
-//opens a new link to the call's endpoint; its connection is made while the caller's loop waits
+//connects the call's link to the lookup's address_index-th address of its target; while the lookup
+//goes on the call waits for its answer, and the connection is made while the caller's loop waits
+static void kvproj_flight_dial(kvproj_call_t *call)
+{
+	tessaro_usec_t	left = call->deadline == 0 ? -1 : call->deadline - tessaro_clock_usec();
+	char	address[64];
+	int	result;
+
+	if((result = tessaro_resolve_address(call->lookup, call->address_index, address, sizeof(address))) == TESSARO_TIMEOUT){
+		call->phase = KVPROJ_CALL_RESOLVING;
+		return;
+	}
+	if(result == 0)
+		result = tessaro_connect_host_unawaited(&call->link->socket, address, call->target_port, left < 0 ? -1 : left);
+	if(result != 0)
+		kvproj_flight_end(call, kvproj_connect_failure(&call->client, result, call->target, call->target_port, call->proxied), 0);
+	else
+		call->phase = KVPROJ_CALL_CONNECTING;
+}
+
+//opens a new link to the call's target (counted against the set's cap from now), its name looked up
+//first, once for the call
 static void kvproj_flight_open(kvproj_call_t *call)
 {
-	kvproj_client_t	*client = &call->client;
 	kvproj_flight_link_t	*link = (kvproj_flight_link_t *)calloc(1, sizeof(*link));
-	tessaro_usec_t	left = call->deadline == 0 ? -1 : call->deadline - tessaro_clock_usec();
 	int	result;
 
 	if(link == NULL){
-		kvproj_flight_end(call, kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for a connection"), 0);
+		kvproj_flight_end(call, kvproj_call_failed(&call->client, KVPROJ_ERR_MEMORY, "no memory for a connection"), 0);
 		return;
 	}
-	if((result = tessaro_connect_host_unawaited(&link->socket, client->host, client->port, left < 0 ? -1 : left)) != 0){
-		free(link);
-		kvproj_flight_end(call, kvproj_connect_failure(client, result, client->host, client->port, 0), 0);
-		return;
-	}
-	strcpy(link->host, client->host);
-	link->port = client->port;
+	link->socket = INVALID_SOCKET;
+	strcpy(link->host, call->target);
+	link->port = call->target_port;
 	link->call = call;
 	link->next = call->calls->links;
 	call->calls->links = link;
 	call->link = link;
-	call->phase = KVPROJ_CALL_CONNECTING;
+	if(call->lookup == NULL && (result = tessaro_resolve_begin(&call->lookup, call->target)) != 0)
+		kvproj_flight_end(call, kvproj_connect_failure(&call->client, result, call->target, call->target_port, call->proxied), 0);
+	else
+		kvproj_flight_dial(call);
 }
 
 //a link to the call's endpoint: a kept one still open, else a new one while the endpoint has fewer
@@ -323,7 +357,7 @@ static void kvproj_flight_connect(kvproj_call_t *call)
 
 	for(link = calls->links; link != NULL; link = next){
 		next = link->next;
-		if(!kvproj_flight_endpoint_is(link, &call->client))
+		if(!kvproj_flight_goes_to(link, call))
 			continue;
 		if(link->call == NULL && !tessaro_socket_idle_open(link->socket)){
 			kvproj_flight_drop(calls, link);
@@ -351,12 +385,12 @@ static void kvproj_flight_connect(kvproj_call_t *call)
 		calls->queue_check = call->deadline;
 }
 
-static void kvproj_flight_serve_queue(kvproj_calls_t *calls, const kvproj_client_t *endpoint)
+static void kvproj_flight_serve_queue(kvproj_calls_t *calls, const kvproj_call_t *freed)
 {
 	kvproj_call_t	*call;
 
 	for(call = calls->queued_first; call != NULL; call = call->next){
-		if(call->client.port == endpoint->port && strcmp(call->client.host, endpoint->host) == 0){
+		if(call->target_port == freed->target_port && strcmp(call->target, freed->target) == 0){
 			kvproj_flight_unlink(&calls->queued_first, &calls->queued_last, call);
 			call->queued = 0;
 			kvproj_flight_append(&calls->first, &calls->last, call);
@@ -364,6 +398,104 @@ static void kvproj_flight_serve_queue(kvproj_calls_t *calls, const kvproj_client
 			return;
 		}
 	}
+}
+
+//the message kept with its header name's line holding value instead: the line the sender wrote is
+//taken out where had says there is one, and the new one goes last in the head. -1 when no memory is left
+static int kvproj_flight_reheader(kvproj_proto_trans_t *trans, const char *name, const char *value, int had)
+{
+	size_t	head = http_blank_line(trans->sent, 0, trans->sent_length) + 2, name_length = strlen(name);
+	size_t	value_length = strlen(value), cut = head, cut_length = 0, at, length;
+	char	*grown;
+
+	if(head + 2 > trans->sent_length)
+		return -1;
+	//the sender writes the credentials behind the caller's own headers: the last such line is its
+	for(at = 0; had && at + name_length + 2 < head; at++){
+		if(memcmp(trans->sent + at, "\r\n", 2) == 0 && memcmp(trans->sent + at + 2, name, name_length) == 0 &&
+				memcmp(trans->sent + at + 2 + name_length, ": ", 2) == 0){
+			cut = at + 2;
+			cut_length = (size_t)((char *)memchr(trans->sent + cut, '\n', head - cut) - (trans->sent + cut)) + 1;
+		}
+	}
+	length = trans->sent_length - cut_length + name_length + value_length + 4;
+	if((grown = (char *)malloc(length)) == NULL)
+		return -1;
+	memcpy(grown, trans->sent, cut);
+	memcpy(grown + cut, trans->sent + cut + cut_length, head - cut - cut_length);
+	at = head - cut_length;
+	memcpy(grown + at, name, name_length);
+	memcpy(grown + at + name_length, ": ", 2);
+	memcpy(grown + at + name_length + 2, value, value_length);
+	memcpy(grown + at + name_length + 2 + value_length, "\r\n", 2);
+	memcpy(grown + at + name_length + value_length + 4, trans->sent + head, trans->sent_length - head);
+	free(trans->sent);
+	trans->sent = grown;
+	trans->sent_length = length;
+	return 0;
+}
+
+//the call goes again from its first byte: on its link when keep says the server keeps it, else on a new one
+static void kvproj_flight_again(kvproj_call_t *call, int keep)
+{
+	kvproj_free_proto_packet(call->pk);
+	memset(call->pk, 0, sizeof(*call->pk));
+	if(call->in == NULL)
+		call->size = 0;
+	call->have = 0;
+	call->sent = 0;
+	memset(&call->frame, 0, sizeof(call->frame));
+	call->reused = keep;
+	if(keep)
+		kvproj_flight_send(call);
+	else
+		kvproj_flight_reopen(call);
+}
+
+//a 401 answer: the request goes again with the credentials its challenge asks for (1), or
+//KVPROJ_ERR_AUTH says why not, as in a blocking call
+static int kvproj_flight_challenged(kvproj_call_t *call, int keep)
+{
+	kvproj_client_t	*client = &call->client;
+	char	value[4 * KVPROJ_MAX_AUTHINFO_LEN];
+	const char	*authorization;
+	int	result;
+
+	if((result = kvproj_unauthorized(client, call->pk, call->authorized, call->sent_scheme, call->challenges++, &call->stale_answered)) != 0)
+		return result;
+	if((authorization = kvproj_authorization(client, value, sizeof(value))) == NULL)
+		return kvproj_call_failed(client, KVPROJ_ERR_AUTH, "HTTP 401: the service's challenge names no way of authenticating this client takes");
+	result = kvproj_flight_reheader(&client->connection, "Authorization", authorization, call->authorized);
+	memset(value, 0, sizeof(value));
+	if(result != 0)
+		return kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the request with its credentials");
+	call->authorized = 1;
+	call->sent_scheme = client->auth_scheme;
+	kvproj_flight_again(call, keep);
+	return 0;
+}
+
+//a proxy's 407 answer: the request goes again with the credentials its challenge asks for (1), or
+//KVPROJ_ERR_PROXY says why not, as in a blocking call
+static int kvproj_flight_proxy_challenged(kvproj_call_t *call, int keep)
+{
+	kvproj_client_t	*client = &call->client;
+	kvproj_digest_t	challenge;
+	char	value[4 * KVPROJ_MAX_AUTHINFO_LEN];
+	const char	*authorization = NULL;
+	int	scheme, stale, result;
+
+	scheme = kvproj_head_challenge(call->pk->msg.http_msg.buffer, kvproj_head_end(call->pk), "Proxy-Authenticate:", &challenge, &stale);
+	if(call->proxy_challenges++ >= 2 || !kvproj_proxy_again(client, scheme, &challenge, stale) ||
+			(authorization = kvproj_proxy_authorization(client, "POST", client->connection.url, value, sizeof(value))) == NULL)
+		return kvproj_proxy_refused(client, call->proxy_authorized, call->target, call->target_port);
+	result = kvproj_flight_reheader(&client->connection, "Proxy-Authorization", authorization, call->proxy_authorized);
+	memset(value, 0, sizeof(value));
+	if(result != 0)
+		return kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the request with the proxy's credentials");
+	call->proxy_authorized = 1;
+	kvproj_flight_again(call, keep);
+	return 0;
 }
 
 //the answer came whole into the call's buffer: the reader reads it from there, as a server's reader
@@ -388,7 +520,7 @@ static void kvproj_flight_read(kvproj_call_t *call, int closed)
 	trans->received = 0;
 	trans->failure = 0;
 	call->phase = KVPROJ_CALL_READING;
-	result = kvproj_read_answer(client, call->pk, NULL);
+	result = kvproj_read_answer(client, call->pk, call->wsse);
 	//nothing may follow an answer on a connection kept for the next call
 	keep = trans->keep_open && trans->carry_length == 0 && !closed;
 	if(trans->owned == NULL)
@@ -397,6 +529,12 @@ static void kvproj_flight_read(kvproj_call_t *call, int closed)
 	trans->carry = NULL;
 	trans->carry_length = 0;
 	trans->socket = INVALID_SOCKET;
+	if(result == 0 && call->pk->msg_type == KVPROJ_PROTO_HTTP && call->pk->msg.http_msg.err_code == 401 &&
+			(result = kvproj_flight_challenged(call, keep)) == 0)
+		return;
+	if(result == 0 && call->proxied && call->pk->msg_type == KVPROJ_PROTO_HTTP && call->pk->msg.http_msg.err_code == 407 &&
+			(result = kvproj_flight_proxy_challenged(call, keep)) == 0)
+		return;
 	kvproj_flight_end(call, result, keep);
 }
 
@@ -449,8 +587,8 @@ static void kvproj_flight_timed_out(kvproj_call_t *call)
 {
 	kvproj_client_t	*client = &call->client;
 
-	if(call->phase == KVPROJ_CALL_QUEUED || call->phase == KVPROJ_CALL_CONNECTING){
-		kvproj_flight_end(call, kvproj_connect_failure(client, TESSARO_TIMEOUT, client->host, client->port, 0), 0);
+	if(call->phase == KVPROJ_CALL_QUEUED || call->phase == KVPROJ_CALL_RESOLVING || call->phase == KVPROJ_CALL_CONNECTING){
+		kvproj_flight_end(call, kvproj_connect_failure(client, TESSARO_TIMEOUT, call->target, call->target_port, call->proxied), 0);
 		return;
 	}
 	client->connection.failure = TESSARO_TIMEOUT;
@@ -458,15 +596,33 @@ static void kvproj_flight_timed_out(kvproj_call_t *call)
 	kvproj_flight_end(call, call->phase == KVPROJ_CALL_SENDING ? KVPROJ_ERR_SEND : KVPROJ_ERR_RECEIVE, 0);
 }
 
+//a connection refused: the next of the lookup's addresses is tried when there is one (1)
+static int kvproj_flight_next_address(kvproj_call_t *call)
+{
+	char	address[64];
+
+	if(tessaro_resolve_address(call->lookup, call->address_index + 1, address, sizeof(address)) != 0)
+		return 0;
+	call->address_index++;
+	tessaro_socket_close(call->link->socket);
+	call->link->socket = INVALID_SOCKET;
+	kvproj_flight_dial(call);
+	return 1;
+}
+
 //moves the call on as its socket's events say
 static void kvproj_flight_step(kvproj_call_t *call, short revents)
 {
 	if(revents == 0)
 		return;
-	if(call->phase == KVPROJ_CALL_CONNECTING){
+	if(call->phase == KVPROJ_CALL_RESOLVING){
+		kvproj_flight_dial(call);
+	}else if(call->phase == KVPROJ_CALL_CONNECTING){
+		if(!tessaro_socket_connected(call->link->socket) && kvproj_flight_next_address(call))
+			return;
 		if(!tessaro_socket_connected(call->link->socket)){
-			kvproj_flight_end(call, kvproj_call_failed(&call->client, KVPROJ_ERR_CONNECT, "connecting to %.255s:%u: the connection was refused or broke",
-				call->client.host, (unsigned)call->client.port), 0);
+			kvproj_flight_end(call, kvproj_call_failed(&call->client, call->proxied ? KVPROJ_ERR_PROXY : KVPROJ_ERR_CONNECT,
+				"connecting to %s%.255s:%u: the connection was refused or broke", call->proxied ? "the proxy " : "", call->target, (unsigned)call->target_port), 0);
 			return;
 		}
 		kvproj_flight_send(call);
@@ -477,25 +633,21 @@ static void kvproj_flight_step(kvproj_call_t *call, short revents)
 	}
 }
 
-//what non-blocking calls do not do yet, refused before anything goes out
-static int kvproj_flight_unsupported(kvproj_call_t *call)
+//where the call's connection goes: to the proxy the client's setting or the environment names, else
+//to its endpoint. https, which calls in flight do not speak yet, is refused before anything goes out
+static int kvproj_flight_route(kvproj_call_t *call)
 {
 	kvproj_client_t	*client = &call->client;
-	char	proxy[256];
-	tessaro_port_t	proxy_port = 0;
-	int	proxied;
 
 	if(client->tls)
 		return kvproj_call_failed(client, KVPROJ_ERR_UNSUPPORTED, "%.255s:%u: a call in flight goes over plain http only (https is a blocking call's)",
 			client->host, (unsigned)client->port);
-	if((proxied = kvproj_proxy_of(client, proxy, sizeof(proxy), &proxy_port)) != 0)
-		return kvproj_call_failed(client, proxied < 0 ? KVPROJ_ERR_PROXY : KVPROJ_ERR_UNSUPPORTED,
-			proxied < 0 ? "the proxy the environment names is no http://host[:port] address" :
-			"a call in flight goes through no proxy (kvproj_client_set_proxy(client, \"\") calls directly)");
-	if(client->mtom || call->request->mtom)
-		return kvproj_call_failed(client, KVPROJ_ERR_UNSUPPORTED, "a call in flight sends no MTOM package");
-	if(kvproj_wsse_of(client, call->request) != NULL)
-		return kvproj_call_failed(client, KVPROJ_ERR_UNSUPPORTED, "a call in flight is sent without WS-Security");
+	if((call->proxied = kvproj_proxy_of(client, call->target, sizeof(call->target), &call->target_port)) < 0)
+		return kvproj_call_failed(client, KVPROJ_ERR_PROXY, "the proxy the environment names is no http://host[:port] address");
+	if(!call->proxied){
+		strcpy(call->target, client->host);
+		call->target_port = client->port;
+	}
 	return 0;
 }
 
@@ -507,18 +659,19 @@ static int kvproj_flight_encode(kvproj_call_t *call, int basic_first)
 	kvproj_proto_trans_t	*trans = &client->connection;
 	char	value[4 * KVPROJ_MAX_AUTHINFO_LEN];
 	const char	*authorization;
-	int	result, answered_proxy = 0;
+	int	result;
 
 	if(basic_first && client->auth_scheme == 0)
 		client->auth_scheme = KVPROJ_AUTH_BASIC;
-	if(snprintf(trans->url, sizeof(trans->url), "%s", client->path) >= (int)sizeof(trans->url) ||
-			snprintf(trans->dest_ip, sizeof(trans->dest_ip), strchr(client->host, ':') != NULL ? "[%s]" : "%s", client->host) >= (int)sizeof(trans->dest_ip))
-		return kvproj_call_failed(client, KVPROJ_ERR_ADDRESS, "the request line's address on %.255s:%u is too long", client->host, (unsigned)client->port);
-	trans->dest_port = client->port;
+	if((result = kvproj_request_target(client, call->proxied)) != 0)
+		return result;
 	trans->socket = INVALID_SOCKET;
 	trans->keep_sent = KVPROJ_SEND_KEPT_ONLY;
 	authorization = kvproj_authorization(client, value, sizeof(value));
-	result = kvproj_send_request(client, call->request, NULL, authorization, &answered_proxy);
+	call->authorized = authorization != NULL;
+	call->sent_scheme = client->auth_scheme;
+	call->wsse = kvproj_wsse_of(client, call->request);
+	result = kvproj_send_request(client, call->request, call->wsse, authorization, &call->proxy_authorized);
 	memset(value, 0, sizeof(value));
 	trans->keep_sent = 0;
 	if(result == 0 && kvproj_flight_encoded(call) != 0)
@@ -532,7 +685,7 @@ static void kvproj_flight_launch(kvproj_call_t *call, int result, int basic_firs
 static void kvproj_flight_launch(kvproj_call_t *call, int result, int basic_first)
 {
 	if(result == 0)
-		result = kvproj_flight_unsupported(call);
+		result = kvproj_flight_route(call);
 	if(result == 0)
 		result = kvproj_flight_encode(call, basic_first);
 	if(result != 0)
@@ -583,7 +736,7 @@ _declspec(dllexport) kvproj_calls_t *WINAPI kvproj_calls_new(int per_endpoint)
 
 _declspec(dllexport) void WINAPI kvproj_call_cancel(kvproj_call_t *call)
 {
-	static const char	*const phases[] = {"", "queued", "connecting", "sending", "waiting", "reading"};
+	static const char	*const phases[] = {"", "queued", "resolving", "connecting", "sending", "waiting", "reading"};
 
 	if(call == NULL || call->calls == NULL || call->phase == KVPROJ_CALL_DONE)
 		return;
@@ -618,6 +771,12 @@ _declspec(dllexport) void WINAPI kvproj_calls_free(kvproj_calls_t *calls)
 	free(calls);
 }
 
+//the descriptor a call with a link waits on: its lookup's while the lookup goes on, else its connection
+static tessaro_socket_t kvproj_flight_waits_on(const kvproj_call_t *call)
+{
+	return call->phase == KVPROJ_CALL_RESOLVING ? tessaro_resolve_socket(call->lookup) : call->link->socket;
+}
+
 _declspec(dllexport) int WINAPI kvproj_calls_fds(kvproj_calls_t *calls, kvproj_pollfd_t *fds, int room)
 {
 	kvproj_call_t	*call;
@@ -629,7 +788,7 @@ _declspec(dllexport) int WINAPI kvproj_calls_fds(kvproj_calls_t *calls, kvproj_p
 		call->slot = -1;
 		if(call->link == NULL || count >= room)
 			continue;
-		fds[count].fd = call->link->socket;
+		fds[count].fd = kvproj_flight_waits_on(call);
 		fds[count].events = call->phase == KVPROJ_CALL_CONNECTING || call->phase == KVPROJ_CALL_SENDING ? POLLOUT : POLLIN;
 		fds[count].revents = 0;
 		call->slot = count++;
@@ -684,7 +843,7 @@ _declspec(dllexport) int WINAPI kvproj_calls_advance(kvproj_calls_t *calls, cons
 	for(call = calls->first; call != NULL; call = next){
 		next = call->next;
 		revents = 0;
-		if(call->link != NULL && fds != NULL && call->slot >= 0 && call->slot < count && fds[call->slot].fd == call->link->socket)
+		if(call->link != NULL && fds != NULL && call->slot >= 0 && call->slot < count && fds[call->slot].fd == kvproj_flight_waits_on(call))
 			revents = fds[call->slot].revents;
 		call->slot = -1;
 		if(call->deadline != 0 && now >= call->deadline)

@@ -65,15 +65,32 @@ static int kvproj_challenged(kvproj_client_t *client, const kvproj_proto_packet_
 	return scheme != 0 ? 0 : -1;
 }
 
+//whether the request goes again to answer the 401 in answer: 0 once the client took its challenge,
+//else KVPROJ_ERR_AUTH with why. authorized: the request that got it carried credentials, of sent_scheme;
+//attempt: the answers to challenges sent before it. The answer to a challenge goes out once, and once
+//more when the challenge only says the nonce was stale (*stale_answered counts that) or asks in another way
+static int kvproj_unauthorized(kvproj_client_t *client, const kvproj_proto_packet_t *answer, int authorized, int sent_scheme, int attempt, int *stale_answered)
+{
+	int	stale;
+
+	if(client->user[0] == '\0' || attempt >= 2 || kvproj_challenged(client, answer, &stale) != 0 ||
+			(authorized && sent_scheme == client->auth_scheme && (!stale || (*stale_answered)++ > 0))){
+		client->http_status = 401;
+		return kvproj_call_failed(client, KVPROJ_ERR_AUTH, "HTTP 401 %.*s: %s", kvproj_reason_length(answer), answer->msg.http_msg.err_code_string,
+			client->user[0] == '\0' ? "the service asks for credentials, and none are set (kvproj_client_set_credentials sets them)" :
+			!authorized ? "the service's challenge names no way of authenticating this client takes" :
+			"the service refused the credentials");
+	}
+	return 0;
+}
+
 //sends the request with the client's credentials as the service asks for them (Basic ones with the
-//first request where basic_first says so): the answer to its challenge goes out once, and once more
-//when the challenge only says the nonce was stale or asks in another way; a 401 that stands after
-//that is KVPROJ_ERR_AUTH
+//first request where basic_first says so); a 401 that stands is KVPROJ_ERR_AUTH
 static int kvproj_call_authorized(kvproj_client_t *client, kvproj_proto_packet_t *request, kvproj_proto_packet_t *pk, int basic_first)
 {
 	char value[4 * KVPROJ_MAX_AUTHINFO_LEN];
 	const char *authorization;
-	int attempt, result, stale, sent_scheme, stale_answered = 0;
+	int attempt, result, sent_scheme, stale_answered = 0;
 
 	if(basic_first && client->auth_scheme == 0)
 		client->auth_scheme = KVPROJ_AUTH_BASIC;
@@ -84,14 +101,8 @@ static int kvproj_call_authorized(kvproj_client_t *client, kvproj_proto_packet_t
 		memset(value, 0, sizeof(value));
 		if(result != 0 || pk->msg_type != KVPROJ_PROTO_HTTP || pk->msg.http_msg.err_code != 401)
 			return result;
-		if(client->user[0] == '\0' || attempt >= 2 || kvproj_challenged(client, pk, &stale) != 0 ||
-				(authorization != NULL && sent_scheme == client->auth_scheme && (!stale || stale_answered++ > 0))){
-			client->http_status = 401;
-			return kvproj_call_failed(client, KVPROJ_ERR_AUTH, "HTTP 401 %.*s: %s", kvproj_reason_length(pk), pk->msg.http_msg.err_code_string,
-				client->user[0] == '\0' ? "the service asks for credentials, and none are set (kvproj_client_set_credentials sets them)" :
-				authorization == NULL ? "the service's challenge names no way of authenticating this client takes" :
-				"the service refused the credentials");
-		}
+		if((result = kvproj_unauthorized(client, pk, authorization != NULL, sent_scheme, attempt, &stale_answered)) != 0)
+			return result;
 		kvproj_free_proto_packet(pk);
 	}
 }

@@ -173,21 +173,14 @@ static int kvproj_tunnel(kvproj_client_t *client, const char *proxy, tessaro_por
 	return 0;
 }
 
-//opens the client's connection by the transport's deadline: to the proxy or the endpoint's host;
-//for https through the proxy's tunnel and the TLS handshake; plain http through a proxy names the
-//whole address in its request line
-static int kvproj_client_open(kvproj_client_t *client)
+//the request line's address and the Host line's of the client's requests; plain http through a proxy
+//names the whole address in its request line. 0, or KVPROJ_ERR_ADDRESS with why
+static int kvproj_request_target(kvproj_client_t *client, int proxied)
 {
 	kvproj_proto_trans_t *trans = &client->connection;
-	tessaro_tls_config_t config;
-	char proxy[256], line[600];
-	tessaro_port_t proxy_port = 0;
-	tessaro_usec_t left;
-	int proxied, result, length, bracketed;
+	char line[600];
+	int length, bracketed;
 
-	proxied = kvproj_proxy_of(client, proxy, sizeof(proxy), &proxy_port);
-	if(proxied < 0)
-		return kvproj_call_failed(client, KVPROJ_ERR_PROXY, "the proxy the environment names is no http://host[:port] address");
 	//an IPv6 address stands in brackets in the Host line and the request line, as in the endpoint
 	bracketed = strchr(client->host, ':') != NULL;
 	//written whole first (host and path hold 255 bytes each), so that a line too long is refused, not cut
@@ -202,6 +195,25 @@ static int kvproj_client_open(kvproj_client_t *client)
 			snprintf(trans->dest_ip, sizeof(trans->dest_ip), bracketed ? "[%s]" : "%s", client->host) >= (int)sizeof(trans->dest_ip))
 		return kvproj_call_failed(client, KVPROJ_ERR_ADDRESS, "the request line's address on %.255s:%u is too long", client->host, (unsigned)client->port);
 	trans->dest_port = client->port;
+	return 0;
+}
+
+//opens the client's connection by the transport's deadline: to the proxy or the endpoint's host;
+//for https through the proxy's tunnel and the TLS handshake
+static int kvproj_client_open(kvproj_client_t *client)
+{
+	kvproj_proto_trans_t *trans = &client->connection;
+	tessaro_tls_config_t config;
+	char proxy[256];
+	tessaro_port_t proxy_port = 0;
+	tessaro_usec_t left;
+	int proxied, result;
+
+	proxied = kvproj_proxy_of(client, proxy, sizeof(proxy), &proxy_port);
+	if(proxied < 0)
+		return kvproj_call_failed(client, KVPROJ_ERR_PROXY, "the proxy the environment names is no http://host[:port] address");
+	if((result = kvproj_request_target(client, proxied)) != 0)
+		return result;
 	left = kvproj_trans_timeout(trans, -1);
 	//plain http's first send waits for the connection (kvproj_unmade_connection tells its failure); TLS's
 	//handshake and a tunnel need it made
@@ -228,8 +240,8 @@ static int kvproj_client_open(kvproj_client_t *client)
 }
 
 //why the exchange's last attempt failed: sending (result KVPROJ_ERR_SEND), reading the answer
-//(KVPROJ_ERR_RECEIVE) or decoding it (KVPROJ_ERR_DECODE), from what the transport and the packet
-//reader kept
+//(KVPROJ_ERR_RECEIVE), decoding it (KVPROJ_ERR_DECODE) or its security check (KVPROJ_ERR_SECURITY),
+//from what the transport and the packet reader kept
 static int kvproj_exchange_failure(kvproj_client_t *client, const kvproj_proto_packet_t *pk, int result)
 {
 	kvproj_proto_trans_t *trans = &client->connection;
@@ -237,6 +249,8 @@ static int kvproj_exchange_failure(kvproj_client_t *client, const kvproj_proto_p
 	unsigned long received = (unsigned long)trans->received;
 	int failure = trans->failure;
 
+	if(result == KVPROJ_ERR_SECURITY)
+		return kvproj_call_failed(client, result, "the answer from %.255s:%u failed its security check: %s", client->host, (unsigned)client->port, pk->decode_error);
 	if(result == KVPROJ_ERR_DECODE)
 		return kvproj_call_failed(client, result, "the answer from %.255s:%u does not decode: %s", client->host, (unsigned)client->port,
 			pk->decode_error[0] != '\0' ? pk->decode_error : "it is no message of the service");
@@ -434,9 +448,7 @@ static int kvproj_exchange(kvproj_client_t *client, kvproj_proto_packet_t *reque
 		if(result == 0)
 			result = kvproj_read_answer(client, pk, wsse);
 	}
-	if(result == KVPROJ_ERR_SECURITY)
-		kvproj_call_failed(client, result, "the answer from %.255s:%u failed its security check: %s", client->host, (unsigned)client->port, pk->decode_error);
-	if(result == KVPROJ_ERR_SEND || result == KVPROJ_ERR_RECEIVE || result == KVPROJ_ERR_DECODE)
+	if(result == KVPROJ_ERR_SEND || result == KVPROJ_ERR_RECEIVE || result == KVPROJ_ERR_DECODE || result == KVPROJ_ERR_SECURITY)
 		kvproj_exchange_failure(client, pk, result);
 	//through a proxy (the request line names the whole address), 407 is the proxy's own refusal:
 	//kvproj_call_request answers its challenge, when it can, by sending the request again

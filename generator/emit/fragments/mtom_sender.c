@@ -265,6 +265,11 @@ static int mymtom_send(kvproj_proto_trans_t *trans, const char *message, size_t 
 			free(scratch);
 			return -1;
 		}
+		//a call in flight sends what was kept itself
+		if(keep == KVPROJ_SEND_KEPT_ONLY){
+			free(scratch);
+			return 0;
+		}
 	}
 	sending.trans = trans;
 	sending.deadline = timeout < 0 ? -1 : tessaro_clock_usec() + timeout;

@@ -60,6 +60,22 @@ int tessaro_connect_host(tessaro_socket_t *sock, const char *host, tessaro_port_
  * fails and tessaro_socket_connected finds no connection, the failure was
  * the connection's. */
 int tessaro_connect_host_unawaited(tessaro_socket_t *sock, const char *host, tessaro_port_t port, tessaro_usec_t timeout);
+/* A host name's lookup that does not hold its caller: the system's resolver
+ * answers on a thread of its own, and a datagram on the lookup's socket
+ * (tessaro_resolve_socket: poll it for reading) says it has. An address
+ * written as one is answered at once (its socket is INVALID_SOCKET).
+ * tessaro_resolve_begin: 0 with *lookup, TESSARO_HOST_NOT_FOUND for a name
+ * too long, TESSARO_ERROR when no thread or socket can be had. */
+typedef struct tessaro_lookup tessaro_resolve_t;
+int tessaro_resolve_begin(tessaro_resolve_t **lookup, const char *host);
+tessaro_socket_t tessaro_resolve_socket(const tessaro_resolve_t *lookup);
+/* The index-th address found (0 first, in the resolver's order), as text
+ * that tessaro_connect_host takes without a lookup, into address (size
+ * bytes; 46 hold any): 0, TESSARO_TIMEOUT while the resolver has not
+ * answered, TESSARO_HOST_NOT_FOUND when it found none or no more. */
+int tessaro_resolve_address(tessaro_resolve_t *lookup, int index, char *address, size_t size);
+/* Frees the lookup; one still under way is left to end on its own. */
+void tessaro_resolve_free(tessaro_resolve_t *lookup);
 /* 1 when the socket's connection is made, 0 when it is not (yet, or at all). */
 int tessaro_socket_connected(tessaro_socket_t sock);
 /* Asks a proxy, over the connected socket, for a tunnel to host:port (an

@@ -235,7 +235,7 @@ static void advance_past(served_calls_t *calls, served_call_t *call, int phase)
 	}
 }
 
-static const char *const phase_names[] = {"-", "queued", "connecting", "sending", "waiting", "reading", "done"};
+static const char *const phase_names[] = {"-", "queued", "resolving", "connecting", "sending", "waiting", "reading", "done"};
 
 /* brings a call to the peer into phase: a call queued behind one that holds the one connection, one
  * just started (connecting), one whose request is larger than the peer's unread buffers (sending),
@@ -450,13 +450,418 @@ static void answers(void)
 	served_Greet_start(calls, &client, &greet, &greeting, NULL, &call);
 	printf("https: %d %d\n", served_call_phase(call), served_call_result(call));
 	served_call_free(call);
-	served_client_init(&client, "http://127.0.0.1:1/served");
+	served_client_init(&client, "https://127.0.0.1:1/served");
 	served_client_set_proxy(&client, "http://127.0.0.1:2");
 	served_Greet_start(calls, &client, &greet, &greeting, NULL, &call);
-	printf("proxy: %d %d\n", served_call_phase(call), served_call_result(call));
+	printf("https proxy: %d %d\n", served_call_phase(call), served_call_result(call));
 	served_call_free(call);
 	printf("no out: %d\n", served_Greet_start(calls, &client, &greet, NULL, NULL, &call));
 	served_calls_free(calls);
+}
+
+/* a peer that asks for credentials, as a service or as a proxy: it answers each request it reads with
+ * the next of its answers, on the connection it came on unless the answer closes it, and notes the
+ * credentials each carried in its header (Authorization, or Proxy-Authorization), and the requests whose
+ * line named the whole address of the endpoint */
+typedef struct{
+	const char *answers[4];
+	const char *header;
+	char noted[512];
+	int requests, whole;
+}challenger_t;
+
+/* name=value of an Authorization value's parameters, unquoted, into out ("" when missing) */
+static void digest_param(const char *value, const char *name, char *out, size_t size)
+{
+	const char *at = value;
+	size_t n = 0;
+	out[0] = '\0';
+	/* the name whole, not the end of another's (nc of cnonce) or its start (nc of nonce) */
+	while((at = strstr(at, name)) != NULL && ((at != value && at[-1] != ' ' && at[-1] != ',') || at[strlen(name)] != '='))
+		at++;
+	if(at == NULL)
+		return;
+	at += strlen(name) + 1;
+	at += *at == '"';
+	while(*at != '\0' && *at != '"' && *at != ',' && n + 1 < size)
+		out[n++] = *at++;
+	out[n] = '\0';
+}
+
+static void note_credentials(challenger_t *peer, const char *request)
+{
+	const char *end = strstr(request, "\r\n\r\n"), *value;
+	char text[256], nonce[32], nc[16], uri[64], user[32];
+	size_t length;
+	value = end != NULL ? http_header_value(request, (size_t)(end - request) + 2, peer->header, &length) : NULL;
+	peer->whole += strncmp(request, "POST http://svc.example:81/served HTTP/1.1\r\n", 44) == 0;
+	snprintf(text, sizeof(text), "%.*s", value != NULL ? (int)(length < 255 ? length : 255) : 0, value != NULL ? value : "");
+	if(value == NULL){
+		snprintf(text, sizeof(text), "none");
+	}else if(strncmp(text, "Digest ", 7) == 0){
+		/* the cnonce and the response vary: the parameters the challenge fixed are noted */
+		digest_param(text, "username", user, sizeof(user));
+		digest_param(text, "nonce", nonce, sizeof(nonce));
+		digest_param(text, "nc", nc, sizeof(nc));
+		digest_param(text, "uri", uri, sizeof(uri));
+		snprintf(text, sizeof(text), "Digest %s %s %s %s", user, nonce, nc, uri);
+	}
+	snprintf(peer->noted + strlen(peer->noted), sizeof(peer->noted) - strlen(peer->noted), "%s%s", peer->requests > 0 ? ", " : "", text);
+}
+
+static void *challenge(challenger_t *peer)
+{
+	static char request[8192];
+	tessaro_socket_t accepted = INVALID_SOCKET;
+	tessaro_size_t sent;
+	int i;
+
+	for(i = 0; i < 4 && peer->answers[i] != NULL; i++){
+		if(accepted == INVALID_SOCKET && (accepted = accept_peer()) == INVALID_SOCKET)
+			break;
+		if(read_answer_text(accepted, request, sizeof(request)) == 0)
+			break;
+		note_credentials(peer, request);
+		peer->requests++;
+		tessaro_socket_send_all(accepted, peer->answers[i], strlen(peer->answers[i]), &sent, DRIVER_WAIT);
+		if(strstr(peer->answers[i], "Connection: close") != NULL){
+			tessaro_socket_close(accepted);
+			accepted = INVALID_SOCKET;
+		}
+	}
+	if(accepted != INVALID_SOCKET)
+		tessaro_socket_close(accepted);
+	return NULL;
+}
+
+/* one call of Greet through client to the peer, which answers as told and notes the header given: what
+ * the call printed, and what the peer saw */
+static void challenged_call(const char *name, served_client_t *client, const char *const answers[4], const char *header)
+{
+	served_calls_t *calls = served_calls_new(1);
+	served_GreetRequest_msg_t greet;
+	served_GreetReply_msg_t greeting;
+	served_call_t *call;
+	challenger_t peer;
+	thread_t thread;
+
+	memset(&greet, 0, sizeof(greet));
+	greet.Greet.name = "peer";
+	memset(&peer, 0, sizeof(peer));
+	memcpy(peer.answers, answers, sizeof(peer.answers));
+	peer.header = header;
+	if(!thread_start(&thread, challenge, &peer)){
+		printf("no thread\n");
+		exit(1);
+	}
+	served_Greet_start(calls, client, &greet, &greeting, NULL, &call);
+	served_calls_run(calls);
+	thread_join(thread);
+	printf("%s: %d %d %s; %d requests, %d whole: %s\n", name, served_call_result(call), served_call_http_status(call),
+		greeting.GreetResponse.greeting != NULL ? greeting.GreetResponse.greeting : "-", peer.requests, peer.whole, peer.noted);
+	served_free_Greet(&greeting);
+	served_call_free(call);
+	served_calls_free(calls);
+	tessaro_socket_close(peer_listener);
+}
+
+#define GREETED "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 185\r\n\r\n" \
+	"<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><GreetResponse xmlns=\"urn:kelvane:served\">" \
+	"<greeting>Hello, peer!</greeting></GreetResponse></s:Body></s:Envelope>"
+#define BASIC "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"served\"\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
+#define DIGEST(nonce, stale) "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Digest realm=\"served\", qop=\"auth\", nonce=\"" nonce "\"" stale \
+	"\r\nContent-Length: 0\r\n\r\n"
+
+/* a service's challenges answered in flight as a blocking call answers them: Basic on a new connection
+ * (the challenge closed its own), Digest on the one kept, a stale nonce once more; credentials refused
+ * and none set each end the call with the 401 */
+static void challenges(void)
+{
+	static const struct{
+		const char *name;
+		int credentials;
+		const char *answers[4];
+	}rows[] = {
+		{"basic", 1, {BASIC, GREETED}},
+		{"digest", 1, {DIGEST("n1", ""), GREETED}},
+		{"stale", 1, {DIGEST("n1", ""), DIGEST("n2", ", stale=true"), GREETED}},
+		{"refused", 1, {BASIC, BASIC}},
+		{"no credentials", 0, {BASIC}},
+	};
+	served_client_t client;
+	size_t i;
+
+	for(i = 0; i < sizeof(rows) / sizeof(rows[0]); i++){
+		start_peer();
+		client_at(&client, peer_endpoint);
+		if(rows[i].credentials)
+			served_client_set_credentials(&client, "user", "pass");
+		challenged_call(rows[i].name, &client, rows[i].answers, "Authorization");
+	}
+}
+
+#define PROXY_BASIC "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"proxy\"\r\n" \
+	"Content-Length: 0\r\nConnection: close\r\n\r\n"
+#define PROXY_DIGEST(nonce) "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Digest realm=\"proxy\", qop=\"auth\", " \
+	"nonce=\"" nonce "\"\r\nContent-Length: 0\r\n\r\n"
+
+/* plain http through a proxy (the peer stands in for it and answers itself): the request line names the
+ * whole address and the endpoint's host is never looked up; the proxy's challenges are answered with the
+ * credentials of its address, Basic on a new connection and Digest on the one kept; without them its
+ * 407 ends the call, as do credentials it refuses */
+static void proxies(void)
+{
+	static const struct{
+		const char *name;
+		const char *credentials;
+		const char *answers[4];
+	}rows[] = {
+		{"through", "", {GREETED}},
+		{"basic", "user:pass@", {PROXY_BASIC, GREETED}},
+		{"digest", "user:pass@", {PROXY_DIGEST("p1"), GREETED}},
+		{"refused", "user:pass@", {PROXY_BASIC, PROXY_BASIC}},
+		{"no credentials", "", {PROXY_BASIC}},
+	};
+	served_client_t client;
+	char proxy[128];
+	size_t i;
+
+	for(i = 0; i < sizeof(rows) / sizeof(rows[0]); i++){
+		start_peer();
+		served_client_init(&client, "http://svc.example:81/served");
+		snprintf(proxy, sizeof(proxy), "http://%s%s", rows[i].credentials, peer_endpoint + 7);
+		*strrchr(proxy, '/') = '\0';
+		served_client_set_proxy(&client, proxy);
+		challenged_call(rows[i].name, &client, rows[i].answers, "Proxy-Authorization");
+	}
+}
+
+/* host names looked up without holding the loop: calls to localhost wait on their lookups' descriptors
+ * and are answered (through whichever of its addresses the server listens on); a lookup cancelled or
+ * past its deadline ends its call at once; a name that is not found ends its call alone */
+static void names(void)
+{
+	static served_GreetReply_msg_t greetings[10];
+	served_client_t client, nowhere;
+	served_calls_t *calls = served_calls_new(2);
+	served_GreetRequest_msg_t greet;
+	served_GreetReply_msg_t greeting;
+	served_call_t *call, *cancelled, *late, *lost;
+	char address[64];
+	int i, answered = 0, resolving = 0, queued = 0;
+
+	start_server();
+	snprintf(address, sizeof(address), "http://localhost:%u/served", (unsigned int)tessaro_server_port(server));
+	client_at(&client, address);
+	client_at(&nowhere, "http://nowhere.invalid/served");
+	memset(&greet, 0, sizeof(greet));
+	greet.Greet.name = "name";
+	for(i = 0; i < 10; i++){
+		served_Greet_start(calls, &client, &greet, &greetings[i], NULL, &call);
+		resolving += served_call_phase(call) == SERVED_CALL_RESOLVING;
+		queued += served_call_phase(call) == SERVED_CALL_QUEUED;
+	}
+	served_Greet_start(calls, &nowhere, &greet, &greeting, NULL, &lost);
+	resolving += served_call_phase(lost) == SERVED_CALL_RESOLVING;
+	printf("resolving %d, queued %d\n", resolving, queued);
+	served_calls_run(calls);
+	while((call = served_calls_done(calls)) != NULL){
+		if(call != lost)
+			answered += served_call_result(call) == 0;
+		else
+			printf("nowhere: %s\n", served_call_result(call) == SERVED_ERR_HOST ? "not found" : served_call_error_detail(call));
+		if(call != lost)
+			served_call_free(call);
+	}
+	printf("answered %d\n", answered);
+	for(i = 0; i < 10; i++)
+		served_free_Greet(&greetings[i]);
+	/* a fresh set: no connection kept, so the next calls look the name up again */
+	served_calls_free(calls);
+	calls = served_calls_new(2);
+	served_Greet_start(calls, &client, &greet, &greeting, NULL, &cancelled);
+	served_Greet_start(calls, &client, &greet, &greetings[0], NULL, &late);
+	printf("%s, %s\n", phase_names[served_call_phase(cancelled)], phase_names[served_call_phase(late)]);
+	served_call_cancel(cancelled);
+	served_call_set_deadline(late, tessaro_clock_usec());
+	served_calls_advance(calls, NULL, 0);
+	printf("cancel: %d %s; deadline: %d %s\n", served_call_result(cancelled), served_call_error_detail(cancelled),
+		served_call_result(late), strstr(served_call_error_detail(late), "time-out") != NULL ? "told" : served_call_error_detail(late));
+	served_call_free(cancelled);
+	served_call_free(late);
+	served_call_free(lost);
+	served_calls_free(calls);
+	tessaro_server_free(server);
+}
+
+/* a slow peer: each of its connections is served by a thread of its own, which answers each request
+ * (the greeting of the name it carries) in pieces of a few bytes, each sent alone, until the client
+ * closes the connection; it counts the requests it answered */
+static int trickled[PER_ENDPOINT];
+
+static void *trickle(int *served)
+{
+	static const char envelope[] = "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+		"<GreetResponse xmlns=\"urn:kelvane:served\"><greeting>Hello, %.*s!</greeting></GreetResponse></s:Body></s:Envelope>";
+	char request[8192], body[512], answer[768];
+	tessaro_socket_t accepted = accept_peer();
+	tessaro_size_t sent;
+	const char *name;
+	size_t at, length, piece;
+
+	while(accepted != INVALID_SOCKET && read_answer_text(accepted, request, sizeof(request)) > 0){
+		name = strstr(request, "name>");
+		name = name != NULL ? name + 5 : "";
+		snprintf(body, sizeof(body), envelope, (int)strcspn(name, "<"), name);
+		length = (size_t)snprintf(answer, sizeof(answer), "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: %u\r\n\r\n%s",
+			(unsigned int)strlen(body), body);
+		for(at = 0; at < length; at += piece){
+			piece = length - at < 7 ? length - at : 7;
+			if(tessaro_socket_send_all(accepted, answer + at, piece, &sent, DRIVER_WAIT) != 0)
+				break;
+		}
+		(*served)++;
+	}
+	if(accepted != INVALID_SOCKET)
+		tessaro_socket_close(accepted);
+	return NULL;
+}
+
+/* a thousand calls from this thread to the slow peer over its PER_ENDPOINT connections: every answer,
+ * which comes a few bytes at a time beside the others, goes to its own call */
+static void slow(void)
+{
+	static served_GreetReply_msg_t greetings[CALLS];
+	static char names[CALLS][16];
+	served_client_t client;
+	served_calls_t *calls = served_calls_new(PER_ENDPOINT);
+	served_GreetRequest_msg_t greet;
+	served_call_t *call;
+	thread_t threads[PER_ENDPOINT];
+	char expected[32];
+	int i, answered = 0, wrong = 0, served = 0;
+
+	start_peer();
+	client_at(&client, peer_endpoint);
+	for(i = 0; i < PER_ENDPOINT; i++){
+		if(!thread_start(&threads[i], trickle, &trickled[i])){
+			printf("no thread\n");
+			exit(1);
+		}
+	}
+	memset(&greet, 0, sizeof(greet));
+	for(i = 0; i < CALLS; i++){
+		snprintf(names[i], sizeof(names[i]), "n%d", i);
+		greet.Greet.name = names[i];
+		if(served_Greet_start(calls, &client, &greet, &greetings[i], NULL, &call) == 0)
+			served_call_set_user(call, &greetings[i]);
+	}
+	served_calls_run(calls);
+	while((call = served_calls_done(calls)) != NULL){
+		i = (int)((served_GreetReply_msg_t *)served_call_user(call) - greetings);
+		snprintf(expected, sizeof(expected), "Hello, n%d!", i);
+		if(served_call_result(call) == 0 && greetings[i].GreetResponse.greeting != NULL && strcmp(greetings[i].GreetResponse.greeting, expected) == 0)
+			answered++;
+		else
+			wrong++;
+		served_free_Greet(&greetings[i]);
+		served_call_free(call);
+	}
+	/* the connections close with the set, which ends the peer's threads */
+	served_calls_free(calls);
+	for(i = 0; i < PER_ENDPOINT; i++){
+		thread_join(threads[i]);
+		served += trickled[i];
+	}
+	tessaro_socket_close(peer_listener);
+	printf("slow peer: answered %d wrong %d; it answered %d\n", answered, wrong, served);
+}
+
+static int password_of(void *context, const char *user, char *password, size_t size)
+{
+	(void)context;
+	if(strcmp(user, "bob") != 0)
+		return 1;
+	snprintf(password, size, "secret");
+	return 0;
+}
+
+/* WS-Security in flight as in a blocking call: a server that requires a UsernameToken and a signature
+ * and signs its answers; calls whose requests carry both and whose answers are verified are answered,
+ * calls that trust another signer refuse each answer, and calls without a token get the server's fault */
+static void security(void)
+{
+	static const struct{
+		const char *name;
+		const char *user;
+		const char *trusted;
+	}rows[] = {
+		{"signed both ways", "bob", "signer.pem"},
+		{"answers of an untrusted signer", "bob", "stranger.pem"},
+		{"no token", NULL, "signer.pem"},
+	};
+	static served_service_t service;
+	static tessaro_server_config_t config;
+	static tessaro_wsse_t settings;
+	static served_GreetReply_msg_t greetings[100];
+	static served_soap_fault_msg_t faults[100];
+	served_client_t client;
+	served_calls_t *calls;
+	served_GreetRequest_msg_t greet;
+	served_call_t *call;
+	char why[256];
+	size_t row;
+	int i, results[3];
+
+	memset(&settings, 0, sizeof(settings));
+	settings.use = TESSARO_WSSE_SIGN | TESSARO_WSSE_TIMESTAMP | TESSARO_WSSE_VERIFY | TESSARO_WSSE_REQUIRE_USER;
+	settings.password_of = password_of;
+	if(tessaro_wsse_key_load(&settings.key, "signer.key", "signer.pem", NULL, why, sizeof(why)) != 0 ||
+			tessaro_wsse_trust_load(&settings.trust, "signer.pem", why, sizeof(why)) != 0 || tessaro_wsse_replay_new(&settings.replay, 0) != 0){
+		printf("keys: %s\n", why);
+		return;
+	}
+	memset(&service, 0, sizeof(service));
+	service.Greet = serve_greet;
+	service.wsse = &settings;
+	start_served(&config, &service);
+	memset(&greet, 0, sizeof(greet));
+	greet.Greet.name = "bob";
+	for(row = 0; row < sizeof(rows) / sizeof(rows[0]); row++){
+		client_at(&client, endpoint);
+		if(served_client_set_wsse_user(&client, rows[row].user, "secret", SERVED_WSSE_PASSWORD_DIGEST) != 0 ||
+				served_client_set_wsse_signature(&client, "signer.key", "signer.pem", NULL, SERVED_WSSE_RSA_SHA256, SERVED_WSSE_DIGEST_SHA256) != 0 ||
+				served_client_set_wsse_trust(&client, rows[row].trusted) != 0)
+			printf("settings: %s\n", served_client_error_detail(&client));
+		calls = served_calls_new(4);
+		for(i = 0; i < 100; i++)
+			if(served_Greet_start(calls, &client, &greet, &greetings[i], &faults[i], &call) == 0)
+				served_call_set_user(call, &greetings[i]);
+		served_calls_run(calls);
+		memset(results, 0, sizeof(results));
+		while((call = served_calls_done(calls)) != NULL){
+			i = (int)((served_GreetReply_msg_t *)served_call_user(call) - greetings);
+			if(served_call_result(call) == 0 && greetings[i].GreetResponse.greeting != NULL && strcmp(greetings[i].GreetResponse.greeting, "Hello, bob!") == 0)
+				results[0]++;
+			else if(served_call_result(call) == SERVED_ERR_SECURITY && strstr(served_call_error_detail(call), "security check") != NULL)
+				results[1]++;
+			else if(served_call_result(call) == SERVED_FAULT && strstr(faults[i].faultcode, "InvalidSecurity") != NULL)
+				results[2]++;
+			else
+				printf("call %d: %d %s\n", i, served_call_result(call), served_call_error_detail(call));
+			served_free_Greet(&greetings[i]);
+			served_free_fault(&faults[i]);
+			served_call_free(call);
+		}
+		printf("%s: answered %d refused %d faults %d\n", rows[row].name, results[0], results[1], results[2]);
+		served_calls_free(calls);
+		served_client_set_wsse_signature(&client, NULL, NULL, NULL, SERVED_WSSE_RSA_SHA256, SERVED_WSSE_DIGEST_SHA256);
+		served_client_set_wsse_trust(&client, NULL);
+	}
+	tessaro_server_free(server);
+	tessaro_wsse_key_free(settings.key);
+	tessaro_wsse_trust_free(settings.trust);
+	tessaro_wsse_replay_free(settings.replay);
 }
 
 int main(int argc, char **argv)
@@ -469,6 +874,16 @@ int main(int argc, char **argv)
 		phases();
 	else if(strcmp(mode, "answers") == 0)
 		answers();
+	else if(strcmp(mode, "challenges") == 0)
+		challenges();
+	else if(strcmp(mode, "security") == 0)
+		security();
+	else if(strcmp(mode, "proxies") == 0)
+		proxies();
+	else if(strcmp(mode, "names") == 0)
+		names();
+	else if(strcmp(mode, "slow") == 0)
+		slow();
 	return 0;
 }
 )";
@@ -505,6 +920,9 @@ TEST_F(CallsInFlightTest, ManyCallsFromOneThreadEachGetTheirAnswer)
         GTEST_SKIP() << "no C compiler";
     testsupport::ScopedWorkingFolder folder;
     ASSERT_TRUE(buildServedDriver(Driver));
+    // the support library tests' keys, for WS-Security both ways
+    for (const char* name : {"signer.key", "signer.pem", "stranger.pem"})
+        testsupport::writeBytes(name, testsupport::readBytes(std::string(KELVANE_HOST_SOURCE_DIR "/tests/runtime/data/wsse/") + name));
     // 1000 calls: 10 to a dead port, 10 cancelled, 100 faults, the rest Add and Greet answered
     expectOutputs({{"thousand", "started 1000 1 in flight\n"
                                 "taken 1000 answered 880 faults 100 refused 10 cancelled 10 wrong 0\n"
@@ -531,9 +949,34 @@ TEST_F(CallsInFlightTest, ManyCallsFromOneThreadEachGetTheirAnswer)
                                // once the peer closed that one without an answer
                                "round 0: connecting, 1 chunked\n"
                                "round 1: waiting, then connecting, 1 chunked\n"
-                               "https: 6 -51\n"
-                               "proxy: 6 -51\n"
-                               "no out: -7\n"}},
+                               "https: 7 -51\n"
+                               "https proxy: 7 -51\n"
+                               "no out: -7\n"},
+                   // a service's challenges are answered as a blocking call answers them
+                   {"challenges", "basic: 0 0 Hello, peer!; 2 requests, 0 whole: none, Basic dXNlcjpwYXNz\n"
+                                  "digest: 0 0 Hello, peer!; 2 requests, 0 whole: none, Digest user n1 00000001 /served\n"
+                                  "stale: 0 0 Hello, peer!; 3 requests, 0 whole: none, Digest user n1 00000001 /served, "
+                                  "Digest user n2 00000001 /served\n"
+                                  "refused: -10 401 -; 2 requests, 0 whole: none, Basic dXNlcjpwYXNz\n"
+                                  "no credentials: -10 401 -; 1 requests, 0 whole: none\n"},
+                   // WS-Security both ways: tokens and signatures go, answers are verified
+                   {"security", "signed both ways: answered 100 refused 0 faults 0\n"
+                                "answers of an untrusted signer: answered 0 refused 100 faults 0\n"
+                                "no token: answered 0 refused 0 faults 100\n"},
+                   // plain http through a proxy, its challenges answered
+                   {"proxies", "through: 0 0 Hello, peer!; 1 requests, 1 whole: none\n"
+                               "basic: 0 0 Hello, peer!; 2 requests, 2 whole: none, Basic dXNlcjpwYXNz\n"
+                               "digest: 0 0 Hello, peer!; 2 requests, 2 whole: none, Digest user p1 00000001 http://svc.example:81/served\n"
+                               "refused: -26 407 -; 2 requests, 2 whole: none, Basic dXNlcjpwYXNz\n"
+                               "no credentials: -26 407 -; 1 requests, 1 whole: none\n"},
+                   // host names looked up beside the loop
+                   {"names", "resolving 3, queued 8\n"
+                             "nowhere: not found\n"
+                             "answered 10\n"
+                             "resolving, resolving\n"
+                             "cancel: -50 cancelled while resolving; deadline: -2 told\n"},
+                   // a thousand calls to a peer that answers a few bytes at a time
+                   {"slow", "slow peer: answered 1000 wrong 0; it answered 1000\n"}},
                   " " + servedWsdl());
 }
 

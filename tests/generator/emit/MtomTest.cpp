@@ -116,7 +116,20 @@ std::string package(const std::string& root, const std::string& parts, bool clos
 const std::string Hello = part("a@t", "hello");
 const std::string NoPart = "-30 error=xop:Include href=\"cid:zz@t\": no part of the message has that Content-ID";
 
-class MtomTest : public GeneratorTest {};
+class MtomTest : public GeneratorTest {
+protected:
+    // The blob service's library (bound by soap) with the C given behind its source, built as
+    // program in the working folder: the compiler's status.
+    int buildBlobProgram(const std::string& soap, const std::string& tail)
+    {
+        view(blobService(soap));
+        const auto library = emitLibrary("demo");
+        testsupport::writeBytes("main.c", "#include \"demo_api.c\"\n");
+        testsupport::writeBytes("demo_api.h", library[0].second);
+        testsupport::writeBytes("demo_api.c", library[1].second + tail);
+        return buildProgram("main.c", "program", true, true);
+    }
+};
 
 TEST_F(MtomTest, PackagesAreReadAndBrokenOnesRefused)
 {
@@ -183,7 +196,7 @@ TEST_F(MtomTest, PackagesAreReadAndBrokenOnesRefused)
 }
 
 // The server of the service given, set to MTOM (mtom), started on a free
-// port, and a client of it set alike.
+// port, and a client of it set alike; and a binary's text to send.
 const char* const StartPair = R"(
 static int start_pair(demo_service_t *service, long mtom, tessaro_server_t **server, demo_client_t *client)
 {
@@ -204,6 +217,21 @@ static int start_pair(demo_service_t *service, long mtom, tessaro_server_t **ser
 	if(demo_client_init(client, endpoint) != 0 || demo_client_set_mtom(client, mtom) != 0)
 		return 3;
 	return 0;
+}
+
+/* the Base64 text of length pseudo-random bytes */
+static char *binary_text(size_t length)
+{
+	static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+	char *text = (char *)malloc(length / 3 * 4 + 5);
+	unsigned long state = 12345;
+	size_t i;
+	for(i = 0; i < length / 3 * 4; i++){
+		state = state * 1103515245 + 12345;
+		text[i] = digits[(state >> 16) & 63];
+	}
+	text[i] = '\0';
+	return text;
 }
 )";
 
@@ -255,21 +283,6 @@ static int store(demo_served_t *served, const demo_In_msg_t *in, demo_Out_msg_t 
 		out->Blob.parts[i] = demo_strdup(served->answer, in->Blob.parts[i]);
 	out->Blob.parts_count = in->Blob.parts_count;
 	return 0;
-}
-
-/* the Base64 text of length pseudo-random bytes */
-static char *binary_text(size_t length)
-{
-	static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-	char *text = (char *)malloc(length / 3 * 4 + 5);
-	unsigned long state = 12345;
-	size_t i;
-	for(i = 0; i < length / 3 * 4; i++){
-		state = state * 1103515245 + 12345;
-		text[i] = digits[(state >> 16) & 63];
-	}
-	text[i] = '\0';
-	return text;
 }
 
 int main(int argc, char **argv)
@@ -331,13 +344,8 @@ TEST_F(MtomTest, TenMegabytesGoBothWaysAsBinaryParts)
 {
     if (!canBuildPrograms())
         GTEST_SKIP() << "no C compiler";
-    view(blobService());
-    const auto library = emitLibrary("demo");
     testsupport::ScopedWorkingFolder folder;
-    testsupport::writeBytes("main.c", "#include \"demo_api.c\"\n");
-    testsupport::writeBytes("demo_api.h", library[0].second);
-    testsupport::writeBytes("demo_api.c", library[1].second + StartPair + RoundTripDriver);
-    ASSERT_EQ(buildProgram("main.c", "program", true, true), 0) << testsupport::readBytes("messages.txt");
+    ASSERT_EQ(buildBlobProgram("soap", std::string(StartPair) + RoundTripDriver), 0) << testsupport::readBytes("messages.txt");
     for (const char* size : {"30", "10485760"}) {
         SCOPED_TRACE(size);
         const RunResult run = runBuiltProgram("program", std::string(), size);
@@ -349,6 +357,79 @@ TEST_F(MtomTest, TenMegabytesGoBothWaysAsBinaryParts)
     const RunResult text = runBuiltProgram("program", std::string(), "10485760 0");
     EXPECT_EQ(text.output.substr(0, 27), "0  same=1 parts=2 AQL/ eHl6") << text.messages;
     std::printf("%s", text.messages.c_str());
+}
+
+// Calls in flight send and read packages as a blocking call does: fifty
+// calls from one thread, each with a binary of its own size, to a server set
+// to MTOM that sends each back; every request came as a package, and every
+// call got its own binary back.
+const char* const InFlightDriver = R"(
+#define CALLS 50
+static int packaged;
+
+static int store(demo_served_t *served, const demo_In_msg_t *in, demo_Out_msg_t *out, demo_soap_fault_msg_t *fault)
+{
+	(void)fault;
+	if(served->request->http_head != NULL && strstr(served->request->http_head, "multipart/related") != NULL)
+		__sync_fetch_and_add(&packaged, 1);
+	/* the request stays until its answer went: the answer may point into it */
+	out->Blob.data = in->Blob.data;
+	return 0;
+}
+
+int main(void)
+{
+	static demo_In_msg_t in[CALLS];
+	static demo_Out_msg_t out[CALLS];
+	demo_service_t service;
+	tessaro_server_t *server;
+	demo_client_t client;
+	demo_calls_t *calls;
+	demo_call_t *call;
+	int i, result, answered = 0, same = 0;
+
+	memset(&service, 0, sizeof(service));
+	service.Store = store;
+	if((result = start_pair(&service, 1, &server, &client)) != 0)
+		return result;
+	calls = demo_calls_new(4);
+	for(i = 0; i < CALLS; i++){
+		in[i].Blob.data = binary_text(999 * (size_t)(i + 1));
+		if(demo_Store_start(calls, &client, &in[i], &out[i], NULL, &call) == 0)
+			demo_call_set_user(call, &in[i]);
+	}
+	demo_calls_run(calls);
+	while((call = demo_calls_done(calls)) != NULL){
+		i = (int)((demo_In_msg_t *)demo_call_user(call) - in);
+		answered += demo_call_result(call) == 0;
+		same += out[i].Blob.data != NULL && strcmp(out[i].Blob.data, in[i].Blob.data) == 0;
+		if(demo_call_result(call) != 0)
+			printf("call %d: %s\n", i, demo_call_error_detail(call));
+		demo_call_free(call);
+	}
+	printf("answered %d same %d packaged %d\n", answered, same, packaged);
+	for(i = 0; i < CALLS; i++){
+		demo_free_Store(&out[i]);
+		free(in[i].Blob.data);
+	}
+	demo_calls_free(calls);
+	tessaro_server_stop(server);
+	tessaro_server_wait(server);
+	tessaro_server_free(server);
+	xmlCleanupParser();
+	return 0;
+}
+)";
+
+TEST_F(MtomTest, CallsInFlightExchangePackages)
+{
+    if (!canBuildPrograms())
+        GTEST_SKIP() << "no C compiler";
+    testsupport::ScopedWorkingFolder folder;
+    ASSERT_EQ(buildBlobProgram("soap", std::string(StartPair) + InFlightDriver), 0) << testsupport::readBytes("messages.txt");
+    const RunResult run = runDriver(std::string());
+    ASSERT_EQ(run.status, 0) << run.messages << run.output;
+    EXPECT_EQ(run.output, "answered 50 same 50 packaged 50\n") << run.messages;
 }
 
 // SOAP 1.2 both ways: a client set to MTOM calls a server set to it; a
@@ -529,13 +610,8 @@ TEST_F(MtomTest, Soap12GoesBothWaysAsXopPackages)
 {
     if (!canBuildPrograms())
         GTEST_SKIP() << "no C compiler";
-    view(blobService("soap12"));
-    const auto library = emitLibrary("demo");
     testsupport::ScopedWorkingFolder folder;
-    testsupport::writeBytes("main.c", "#include \"demo_api.c\"\n");
-    testsupport::writeBytes("demo_api.h", library[0].second);
-    testsupport::writeBytes("demo_api.c", library[1].second + StartPair + Soap12Driver);
-    ASSERT_EQ(buildProgram("main.c", "program", true, true), 0) << testsupport::readBytes("messages.txt");
+    ASSERT_EQ(buildBlobProgram("soap12", std::string(StartPair) + Soap12Driver), 0) << testsupport::readBytes("messages.txt");
     const RunResult run = runDriver(std::string());
     ASSERT_EQ(run.status, 0) << run.messages << run.output;
     const std::string package = "xop=1\nstart-info=1\nroot part soap+xml=1\nsoap 1.2 envelope=1\ninclude=1\nbytes=1\nno text=0\n";
