@@ -121,7 +121,7 @@ typedef struct tessaro_wsse_identity {
 	char	issuer[TESSARO_WSSE_NAME_LEN + 1];	/* ("CN=...", as the platform writes them); "" none */
 	int	carried;	/* what it carried that passed: TESSARO_WSSE_VERIFY (a trusted signature), _REQUIRE_USER, _REQUIRE_TIMESTAMP,
 			 * _REQUIRE_ENCRYPTED (its Body came encrypted, as its reader marks it), _REQUIRE_ENCRYPTED_HEADERS (no header
-			 * block its operation's policy encrypts came in the clear, as its reader marks it) */
+			 * block the policy of its operation encrypts came in the clear, as its reader marks it) */
 } tessaro_wsse_identity_t;
 
 /* The bits of tessaro_wsse_t.use that say what a message read must carry. */

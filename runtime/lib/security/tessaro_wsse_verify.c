@@ -440,7 +440,7 @@ int tessaro_wsse_meets(int required, const tessaro_wsse_identity_t *identity, ch
 	if((required & TESSARO_WSSE_REQUIRE_ENCRYPTED) != 0 && (carried & TESSARO_WSSE_REQUIRE_ENCRYPTED) == 0)
 		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the Body must come encrypted");
 	if((required & TESSARO_WSSE_REQUIRE_ENCRYPTED_HEADERS) != 0 && (carried & TESSARO_WSSE_REQUIRE_ENCRYPTED_HEADERS) == 0)
-		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "a header block the operation's policy encrypts came in the clear");
+		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "a header block the policy of its operation encrypts came in the clear");
 	return 0;
 }
 
