@@ -7,6 +7,7 @@
 #include "generator/emit/MemberKinds.h"
 #include "generator/emit/TextBuffer.h"
 #include "generator/emit/WsAddressing.h"
+#include "generator/emit/WsSecurity.h"
 
 namespace {
 
@@ -272,6 +273,9 @@ void writePacket(const CEmitContext& context, CTextBuffer& out)
     out.line("\tint\twsse_checked;");
     out.line("\t//non-zero: the message read came with its Body encrypted (the reader sets it)");
     out.line("\tint\twsse_sealed;");
+    out.line("\t//one for each header block the WSDL's WS-SecurityPolicy encrypts: set when none it names came in the clear");
+    out.line("\t//(the reader sets them)");
+    out.line("\tunsigned char\twsse_sealed_headers[", std::to_string(sealedHeaderNames(context).size() + 1), "];");
     out.line("\t//NULL, or the header entries the reader takes as understood although no header part names them,");
     out.line("\t//each \"{namespace}name\", ended by a NULL: the caller's, never freed");
     out.line("\tconst char\t*const *understood;");

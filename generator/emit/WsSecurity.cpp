@@ -3,11 +3,14 @@
 
 #include "generator/emit/EncryptionPolicy.h"
 #include "generator/emit/Fragments.h"
+#include "generator/emit/ServerDispatch.h"
 #include "generator/emit/TextBuffer.h"
 #include "generator/model/EmitContext.h"
+#include "generator/model/NameForms.h"
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 void writeWsSecurityConstants(const CEmitContext& context, CTextBuffer& header)
 {
@@ -59,9 +62,12 @@ std::string wsseRequirement(const std::vector<std::string>& assertions)
         if (named && bits.find(ask[1]) == std::string::npos)
             bits.append(bits.empty() ? "" : " | ").append(ask[1]);
     }
-    // encrypted parts that name the Body, for a Body that came encrypted
-    if (encryptionPolicyOf(assertions).body)
+    // encrypted parts that name the Body, for a Body that came encrypted; that name header blocks, for none of them in the clear
+    const CEncryptionPolicy encryption = encryptionPolicyOf(assertions);
+    if (encryption.body)
         bits.append(bits.empty() ? "" : " | ").append("TESSARO_WSSE_REQUIRE_ENCRYPTED");
+    if (!encryption.headers.empty())
+        bits.append(bits.empty() ? "" : " | ").append("TESSARO_WSSE_REQUIRE_ENCRYPTED_HEADERS");
     return bits.empty() ? "0" : bits;
 }
 
@@ -129,9 +135,66 @@ void writeWsSecuritySender(const CEmitContext& context, CTextBuffer& source)
     writeFragment(context, CFragment::WsseSender, source);
 }
 
+std::vector<std::string> sealedHeaderNames(const CEmitContext& context)
+{
+    std::vector<std::string> names;
+    for (const CServedOperation& one : servedOperations(context))
+        for (const std::string& name : encryptionPolicyOf(one.operation->securityPolicy).headers)
+            if (std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(name);
+    return names;
+}
+
+namespace {
+
+// What the reader declares: the header blocks the operations' policies encrypt, and for each request
+// kind whether those its operation's policy names came so, as the reader marked them.
+void writeSealedHeaders(const CEmitContext& context, CTextBuffer& source)
+{
+    const std::string& p = context.proj();
+    const std::vector<std::string> names = sealedHeaderNames(context);
+    std::string list;
+    for (const std::string& name : names)
+        list.append(cStringLiteral(name)).append(", ");
+    source.line("static const char *const *", p, "_wsse_sealed_headers(void)");
+    source.open("{");
+    source.line("static const char *const names[] = {", list, "NULL};");
+    source.line("return names;");
+    source.close();
+    source.emptyLine();
+    source.line("static int ", p, "_wsse_headers_sealed(int msg_type, const unsigned char *sealed)");
+    source.open("{");
+    std::vector<std::pair<std::string, std::string>> cases;  // a request kind, and the sealed it asks of
+    for (const CServedOperation& one : servedOperations(context)) {
+        std::string all;
+        for (const std::string& name : encryptionPolicyOf(one.operation->securityPolicy).headers)
+            all.append(all.empty() ? "" : " && ").append("sealed[")
+                .append(std::to_string(std::find(names.begin(), names.end(), name) - names.begin())).append("]");
+        if (!all.empty())
+            cases.emplace_back(std::string(one.request->id), all);
+    }
+    if (cases.empty()) {
+        source.line("(void)msg_type;");
+        source.line("(void)sealed;");
+    } else {
+        source.line("switch(msg_type){");
+        for (const auto& [kind, all] : cases) {
+            source.line("case ", context.projUpper(), "_PROTO_", kind, ":");
+            source.line("\treturn ", all, ";");
+        }
+        source.line("}");
+    }
+    source.line("return 1;");
+    source.close();
+    source.emptyLine();
+}
+
+} // namespace
+
 void writeWsSecurityReader(const CEmitContext& context, CTextBuffer& source)
 {
     writeFragment(context, CFragment::WsseReader, source);
+    writeSealedHeaders(context, source);
 }
 
 void writeWsSecurityClient(const CEmitContext& context, CTextBuffer& source)

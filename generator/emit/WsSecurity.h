@@ -23,6 +23,10 @@ void writeWsSecurityDeclarations(const CEmitContext& context, CTextBuffer& heade
 void writeWsSecuritySender(const CEmitContext& context, CTextBuffer& source);
 void writeWsSecurityReader(const CEmitContext& context, CTextBuffer& source);
 void writeWsSecurityClient(const CEmitContext& context, CTextBuffer& source);
+// The header blocks the WS-SecurityPolicy of some operation served encrypts ("{namespace}name", a
+// name of "*" for any), each once, in the order of the operations: the reader tells for each whether
+// it came in the clear.
+std::vector<std::string> sealedHeaderNames(const CEmitContext& context);
 // What the WS-SecurityPolicy an operation's requests are under asks them to carry, as a C expression
 // of TESSARO_WSSE_ bits ("-1" when no policy says anything of them).
 std::string wsseRequirement(const std::vector<std::string>& assertions);

@@ -10,6 +10,7 @@
 
 #include "XencTestSupport.h"
 
+#include <memory>
 #include <string>
 
 using namespace xenctest;
@@ -187,6 +188,132 @@ TEST_F(TessaroXencOrderTest, EncryptionsOnBothSidesOfTheSignatureAreTakenInTurn)
     const Opened reordered = open(settings, moved);
     EXPECT_EQ(reordered.done.result, TESSARO_WSSE_FAILED_CHECK) << reordered.done.why;
     EXPECT_EQ(reordered.sealedAtCheck, 0);
+}
+
+// A header block a policy names is told apart as it came: in the clear (beside an encrypted one of
+// the name too), encrypted, or not at all; a namespace alone names each of its blocks.
+TEST_F(TessaroXencOrderTest, HeaderBlocksAreToldApartAsTheyCame)
+{
+    const int transport = platformTakes(TESSARO_XENC_RSA_OAEP) ? TESSARO_XENC_RSA_OAEP : TESSARO_XENC_RSA_1_5;
+    const std::string session = "<x:Session xmlns:x=\"urn:x\">s-1</x:Session>", other = "<y:Other xmlns:y=\"urn:y\">o</y:Other>";
+    const char* const named[] = {"{urn:x}Session", "{urn:y}*", "{urn:z}Absent", nullptr};
+    const char* const sessionOnly[] = {"{urn:x}Session", nullptr};
+    const char* const both[] = {"{urn:x}Session", "{urn:y}Other", nullptr};
+    const struct {
+        const char* name;
+        const char* const* encrypted;  // the blocks encrypted (null: none)
+        std::string added;             // put in the clear after
+        const char* sealed;            // for each of named
+    } rows[] = {{"all in the clear", nullptr, "", "001"},
+                {"the session encrypted", sessionOnly, "", "101"},
+                {"both encrypted", both, "", "111"},
+                {"both encrypted, a session added in the clear", both, session, "011"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        tessaro_xenc_t settings = keys_.settings(TESSARO_XENC_AES128_GCM, transport, TESSARO_XENC_REF_ISSUER_SERIAL);
+        settings.headers = row.encrypted;
+        std::string why;
+        std::string sent = encrypt(settings, wssetest::envelope(wssetest::Soap11, Body, session + other), &why);
+        ASSERT_FALSE(sent.empty()) << why;
+        sent.insert(sent.find("<env:Header>") + 12, row.added);
+        unsigned char sealed[3] = {9, 9, 9};
+        tessaro_xenc_steps_t steps{};
+        steps.headers = named;
+        steps.headers_sealed = sealed;
+        const Decrypted read = onDoc(sent, [&](xmlDocPtr doc, tessaro_xenc_work_t* work, char* reason, size_t size) {
+            return tessaro_xenc_open_doc(&settings, doc, &steps, work, reason, size);
+        });
+        ASSERT_EQ(read.result, 0) << read.why;
+        EXPECT_EQ(std::string({static_cast<char>('0' + sealed[0]), static_cast<char>('0' + sealed[1]), static_cast<char>('0' + sealed[2])}),
+                  row.sealed);
+    }
+}
+
+// The first element of the document the path selects, or null.
+xmlNodePtr firstOf(xmlDocPtr doc, const char* path)
+{
+    std::unique_ptr<xmlXPathContext, decltype(&xmlXPathFreeContext)> context(xmlXPathNewContext(doc), xmlXPathFreeContext);
+    std::unique_ptr<xmlXPathObject, decltype(&xmlXPathFreeObject)> found(
+        xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(path), context.get()), xmlXPathFreeObject);
+    return found && found->nodesetval != nullptr && found->nodesetval->nodeNr > 0 ? found->nodesetval->nodeTab[0] : nullptr;
+}
+
+// The message with the EncryptedKey of the other's Security header and the EncryptedData of its Header
+// added at the end of its own Security header, the data first or the key.
+std::string withBlocksOf(const std::string& xml, const std::string& other, bool dataFirst)
+{
+    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, 0), xmlFreeDoc);
+    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> from(xmlReadMemory(other.data(), static_cast<int>(other.size()), nullptr, nullptr, 0),
+                                                        xmlFreeDoc);
+    xmlNodePtr security = firstOf(doc.get(), "//*[local-name()='Security']");
+    xmlNodePtr key = firstOf(from.get(), "//*[local-name()='Security']/*[local-name()='EncryptedKey']");
+    xmlNodePtr data = firstOf(from.get(), "//*[local-name()='Header']/*[local-name()='EncryptedData']");
+    if (security == nullptr || key == nullptr || data == nullptr)
+        return "";
+    key = xmlDocCopyNode(key, doc.get(), 1);
+    data = xmlDocCopyNode(data, doc.get(), 1);
+    xmlAddChild(security, dataFirst ? data : key);
+    xmlAddChild(security, dataFirst ? key : data);
+    xmlReconciliateNs(doc.get(), security);
+    xmlChar* text = nullptr;
+    int size = 0;
+    xmlDocDumpMemory(doc.get(), &text, &size);
+    std::string dumped(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
+    xmlFree(text);
+    return dumped;
+}
+
+// Only one Signature of the Security header is checked: a second, over whatever it likes, is refused
+// wherever it stands: in the open beside the first, or encrypted where the walk decrypts it after the
+// first was checked (its EncryptedKey before it, or after it where the walk had passed it).
+TEST_F(TessaroXencOrderTest, ASecondSignatureIsRefusedWhereverItStands)
+{
+    const int transport = platformTakes(TESSARO_XENC_RSA_OAEP) ? TESSARO_XENC_RSA_OAEP : TESSARO_XENC_RSA_1_5;
+    const tessaro_xenc_t settings = keys_.settings(TESSARO_XENC_AES128_GCM, transport, TESSARO_XENC_REF_ISSUER_SERIAL);
+    std::string why;
+    const std::string sent = wssetest::secure(signing_, wssetest::envelope(wssetest::Soap11, Body), &why);
+    ASSERT_FALSE(sent.empty()) << why;
+    // the second: the first over other bytes (its first digest changed)
+    const size_t from = sent.find("<ds:Signature"), to = sent.find("</ds:Signature>") + 15;
+    std::string second = sent.substr(from, to - from);
+    const size_t digest = second.find("DigestValue>") + 12;
+    second.replace(digest, 4, second.compare(digest, 4, "AAAA") == 0 ? "BBBB" : "AAAA");
+    std::string beside = sent;
+    beside.insert(to, second);
+    // encrypted as a header block of an envelope of its own, where its namespaces are declared
+    tessaro_xenc_t sealing = settings;
+    const char* const signatures[] = {"{http://www.w3.org/2000/09/xmldsig#}Signature", nullptr};
+    sealing.headers = signatures;
+    const std::string carrier = encrypt(
+        sealing, std::string("<e:Envelope xmlns:e=\"") + wssetest::Soap11 + "\" xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" xmlns:wsse=\"" +
+                     "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd\" xmlns:wsu=\"" +
+                     "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-utility-1.0.xsd\"><e:Header>" + second +
+                     "</e:Header><e:Body><x/></e:Body></e:Envelope>",
+        &why);
+    ASSERT_FALSE(carrier.empty()) << why;
+    const struct {
+        const char* name;
+        std::string xml;
+        int result;
+    } rows[] = {{"one", sent, 0},
+                {"a second beside it", beside, TESSARO_WSSE_INVALID},
+                {"a second encrypted, its key before it", withBlocksOf(sent, carrier, false), TESSARO_WSSE_INVALID},
+                {"a second encrypted, its key after it", withBlocksOf(sent, carrier, true), TESSARO_WSSE_INVALID}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_FALSE(row.xml.empty());
+        const Opened opened = open(settings, row.xml);
+        EXPECT_EQ(opened.done.result, row.result) << opened.done.why;
+        EXPECT_EQ(opened.sealedAtCheck, 0);
+        // decrypted whole and verified after, as a reader that checks last does
+        const Decrypted plain = decrypt(settings, row.xml);
+        ASSERT_EQ(plain.result, 0) << plain.why;
+        tessaro_wsse_t fresh = checking_;
+        ASSERT_EQ(tessaro_wsse_replay_new(&fresh.replay, 8), 0);
+        char reason[256] = "";
+        EXPECT_EQ(tessaro_wsse_verify(&fresh, plain.xml.data(), plain.xml.size(), 0, reason, sizeof(reason)), row.result) << reason;
+        tessaro_wsse_replay_free(fresh.replay);
+    }
 }
 
 // Each encryption block walks the message for its data: a header of blocks without end would make the

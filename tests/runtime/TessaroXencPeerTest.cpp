@@ -253,6 +253,51 @@ TEST_F(TessaroXencPeerTest, OaepWithSha256AgainstTheOpensslCommand)
     EXPECT_EQ(wssetest::Doc(read.xml).text(TextPath), "secret & more");
 }
 
+// A header block encrypted as an element where it stands, both ways: each peer decrypts the one the
+// library encrypted beside the Body, and the library decrypts back into its place the one xmlsec1
+// encrypted before it encrypted the Body, each EncryptedData holding its key.
+TEST_F(TessaroXencPeerTest, HeaderBlocksBothWays)
+{
+    const Transport& transport = platformTakes(Transports[0].transport) ? Transports[0] : Transports[1];
+    const std::string session = "<x:Session xmlns:x=\"urn:x\">secret session</x:Session>";
+    const char* const SessionPath = "/env:Envelope/env:Header/*[local-name()='Session']";
+    const char* const headers[] = {"{urn:x}Session", nullptr};
+    tessaro_xenc_t settings = keys_.settings(TESSARO_XENC_AES128_GCM, transport.transport, TESSARO_XENC_REF_ISSUER_SERIAL);
+    settings.headers = headers;
+    std::string why;
+    const std::string sent = encrypt(settings, wssetest::envelope(wssetest::Soap11, Body, session), &why);
+    ASSERT_FALSE(sent.empty()) << why;
+    ASSERT_EQ(sent.find("secret session"), std::string::npos);
+    for (bool python : {false, true}) {
+        SCOPED_TRACE(python ? "python3-xmlsec" : "xmlsec1");
+        // the message's first EncryptedData, which the peer decrypts, is the header block's
+        EXPECT_EQ(wssetest::Doc(decryptedBy(python, sent)).text(SessionPath), "secret session");
+    }
+
+    std::string plain = plainMessage();
+    plain.insert(plain.find("</env:Header>"), session);
+    testsupport::writeBytes(path("plain.xml"), plain);
+    std::string element = encryptionTemplate(Methods[1], transport, References[5]);
+    element.replace(element.find("#Content"), 8, "#Element");
+    element.replace(element.find("ED-peer"), 7, "ED-head");
+    testsupport::writeBytes(path("element.xml"), element);
+    testsupport::writeBytes(path("template.xml"), encryptionTemplate(Methods[0], transport, References[5]));
+    const std::string xmlsec = "/usr/bin/xmlsec1 --encrypt --pubkey-cert-pem " + source("tests/runtime/data/wsse/signer.pem") + " --session-key aes-";
+    ASSERT_EQ(run(xmlsec + "256 --xml-data " + path("plain.xml") + " --node-name urn:x:Session --output " + path("step.xml") + " " + path("element.xml")),
+              0)
+        << log();
+    ASSERT_EQ(run(xmlsec + "128 --xml-data " + path("step.xml") + " --node-name http://schemas.xmlsoap.org/soap/envelope/:Body --output " +
+                  path("encrypted.xml") + " " + path("template.xml")),
+              0)
+        << log();
+    const std::string received = testsupport::readBytes(path("encrypted.xml"));
+    ASSERT_EQ(received.find("secret"), std::string::npos) << received;
+    const Decrypted read = decrypt(keys_.settings(TESSARO_XENC_AES128_GCM, transport.transport, TESSARO_XENC_REF_TOKEN), received);
+    ASSERT_EQ(read.result, 0) << read.why << "\n" << received;
+    EXPECT_EQ(wssetest::Doc(read.xml).text(SessionPath), "secret session");
+    EXPECT_EQ(wssetest::Doc(read.xml).text(TextPath), "secret & more");
+}
+
 // A peer's message for another certificate is refused as any other that cannot be decrypted.
 TEST_F(TessaroXencPeerTest, APeersMessageForAnotherKeyIsRefused)
 {

@@ -3,6 +3,12 @@
 //message is taken, and so understood. A package's signature is over its parts' octets, each found
 //by its Content-ID as the message's reader finds it
 
+//the header blocks the WSDL's WS-SecurityPolicy encrypts, of any operation, each "{namespace}name" ("{namespace}*":
+//each of the namespace), NULL-ended; and whether no block the policy of the operation whose request is of the
+//message kind encrypts came in the clear, as sealed (one for each of them) says of each
+static const char *const *kvproj_wsse_sealed_headers(void);
+static int kvproj_wsse_headers_sealed(int msg_type, const unsigned char *sealed);
+
 //whether the entry is named by one of the NULL-ended "{namespace}name" texts
 static int kvproj_header_listed(const char *const *names, xmlNodePtr entry)
 {
@@ -59,11 +65,14 @@ static int kvproj_wsse_check_doc(kvproj_proto_trans_t *trans, const char *buffer
 	return result;
 }
 
-//0, the identity of a message that passed its check saying whether its Body came encrypted
+//0, the identity of a message that passed its check saying whether its Body came encrypted, and whether
+//the header blocks its operation's policy encrypts did (none of them in the clear)
 static int kvproj_wsse_carried_sealed(kvproj_proto_packet_t *pk)
 {
 	if(pk->wsse_sealed)
 		pk->wsse_identity.carried |= TESSARO_WSSE_REQUIRE_ENCRYPTED;
+	if(kvproj_wsse_headers_sealed(pk->msg_type, pk->wsse_sealed_headers))
+		pk->wsse_identity.carried |= TESSARO_WSSE_REQUIRE_ENCRYPTED_HEADERS;
 	return 0;
 }
 
@@ -123,7 +132,8 @@ static int kvproj_xenc_check_signature(void *context, xmlDocPtr doc, char *why, 
 //decrypted in place with the key of the settings' encryption (none: refused as encrypted without a
 //key), the Security header's blocks taken in the order listed: its signature is checked where it
 //stands, over the form the encryptions before it left (and pk->wsse_checked set); pk->wsse_sealed
-//says whether the Body came encrypted. 0, or the check's result with why in the packet's decode_error
+//says whether the Body came encrypted, pk->wsse_sealed_headers which header blocks the policy encrypts
+//came in the clear. 0, or the check's result with why in the packet's decode_error
 static int kvproj_xenc_open_doc(kvproj_proto_trans_t *trans, const char *buffer, size_t buffer_len, size_t header_end, size_t xml_beg,
 	xmlDocPtr doc, kvproj_proto_packet_t *pk)
 {
@@ -135,6 +145,8 @@ static int kvproj_xenc_open_doc(kvproj_proto_trans_t *trans, const char *buffer,
 	memset(&steps, 0, sizeof(steps));
 	steps.check = kvproj_xenc_check_signature;
 	steps.context = &reading;
+	steps.headers = kvproj_wsse_sealed_headers();
+	steps.headers_sealed = pk->wsse_sealed_headers;
 	//without a key nothing is decrypted: the want of it is the cause named, whatever wraps the key
 	memset(&keyless, 0, sizeof(keyless));
 	keyless.accept_rsa_1_5 = 1;
@@ -149,7 +161,8 @@ static int kvproj_xenc_open_doc(kvproj_proto_trans_t *trans, const char *buffer,
 //before it is decoded and its Security header checked: 0, or -1 with why in the packet's
 //decode_error, the fault that answers it in decode_fault and the result in trans->wsse_result. Any
 //failure to decrypt is one and the same wsse:FailedCheck; an envelope that cannot be read is left
-//to its decoder to refuse. One in the clear is read too when the settings require encryption
+//to its decoder to refuse. One in the clear is read too when the settings require encryption, or the
+//policy some header blocks, and stays as it came
 static int kvproj_xenc_open(kvproj_proto_trans_t *trans, http_buffer_t *message, tessaro_size_t *buffer_len, kvproj_proto_packet_t *pk)
 {
 	static const char	xenc[] = "http://www.w3.org/2001/04/xmlenc#";
@@ -157,30 +170,33 @@ static int kvproj_xenc_open(kvproj_proto_trans_t *trans, http_buffer_t *message,
 	const char	*why = NULL;
 	const char	*ns;
 	xmlChar	*plain = NULL;
-	int	plain_length = 0, references = 0;
+	int	plain_length = 0, references = 0, encrypted;
 	char	*text = NULL;
 	xmlDocPtr	doc;
 	mydecode_time_t	time;
 
 	if(trans->wsse == NULL || (header_end = mydecode_find(message->text, 0, *buffer_len, "\r\n\r\n", 4)) == *buffer_len ||
-			mydecode_locate(message->text, header_end, *buffer_len, &xml_beg, &part_end, &why) != 0 ||
-			(mydecode_find(message->text, xml_beg, part_end, xenc, sizeof(xenc) - 1) == part_end &&
-			(trans->wsse->encryption == NULL || !trans->wsse->encryption->require)))
+			mydecode_locate(message->text, header_end, *buffer_len, &xml_beg, &part_end, &why) != 0)
+		return 0;
+	encrypted = mydecode_find(message->text, xml_beg, part_end, xenc, sizeof(xenc) - 1) != part_end;
+	if(!encrypted && (trans->wsse->encryption == NULL || !trans->wsse->encryption->require) && kvproj_wsse_sealed_headers()[0] == NULL)
 		return 0;
 	//the message was decoded within its time already: this parse of it has as much again
 	mydecode_time_start(&time, -1);
 	if((doc = mydecode_parse(message->text + xml_beg, part_end - xml_beg, &time, &root_end, &references)) == NULL)
 		return 0;
 	trans->wsse_result = kvproj_xenc_open_doc(trans, message->text, *buffer_len, header_end, xml_beg, doc, pk);
-	if(trans->wsse_result == 0)
+	if(trans->wsse_result == 0 && encrypted)
 		xmlDocDumpMemory(doc, &plain, &plain_length);
 	xmlFreeDoc(doc);
-	if(trans->wsse_result == 0 && plain == NULL)
+	if(trans->wsse_result == 0 && encrypted && plain == NULL)
 		trans->wsse_result = TESSARO_WSSE_INVALID;
 	if(trans->wsse_result != 0){
 		pk->decode_fault = tessaro_wsse_fault_code(trans->wsse_result, &ns);
 		return -1;
 	}
+	if(!encrypted)
+		return 0;
 	total = xml_beg + (size_t)plain_length + (*buffer_len - part_end);
 	if((text = (char *)malloc(total + 1)) != NULL){
 		memcpy(text, message->text, xml_beg);

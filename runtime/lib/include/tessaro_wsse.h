@@ -28,6 +28,7 @@ extern "C" {
 #define TESSARO_WSSE_REQUIRE_TIMESTAMP	0x100	/* a message read must carry a Timestamp (so must one VERIFY reads) */
 #define TESSARO_WSSE_TIMESTAMP_OPTIONAL	0x200	/* VERIFY takes a signed message without a Timestamp too; SIGN adds none */
 #define TESSARO_WSSE_REQUIRE_ENCRYPTED	0x400	/* a message read must come with its Body encrypted (as tessaro_wsse_meets asks it) */
+#define TESSARO_WSSE_REQUIRE_ENCRYPTED_HEADERS	0x800	/* the header blocks its operation's policy names must come encrypted (as tessaro_wsse_meets asks it) */
 
 /* The bits that put a Security header on a message going out. */
 #define TESSARO_WSSE_SENT	(TESSARO_WSSE_USERNAME_TOKEN | TESSARO_WSSE_TIMESTAMP | TESSARO_WSSE_SIGN)
@@ -119,7 +120,8 @@ typedef struct tessaro_wsse_identity {
 	char	subject[TESSARO_WSSE_NAME_LEN + 1];	/* the trusted signer's certificate: its subject and issuer */
 	char	issuer[TESSARO_WSSE_NAME_LEN + 1];	/* ("CN=...", as the platform writes them); "" none */
 	int	carried;	/* what it carried that passed: TESSARO_WSSE_VERIFY (a trusted signature), _REQUIRE_USER, _REQUIRE_TIMESTAMP,
-			 * _REQUIRE_ENCRYPTED (its Body came encrypted, as its reader marks it) */
+			 * _REQUIRE_ENCRYPTED (its Body came encrypted, as its reader marks it), _REQUIRE_ENCRYPTED_HEADERS (no header
+			 * block the policy of its operation encrypts came in the clear, as its reader marks it) */
 } tessaro_wsse_identity_t;
 
 /* The bits of tessaro_wsse_t.use that say what a message read must carry. */

@@ -91,13 +91,18 @@ int tessaro_xenc_decrypt_doc(const tessaro_xenc_t *settings, struct _xmlDoc *doc
  * order it lists its blocks, each EncryptedKey or ReferenceList decrypting its data where it stands,
  * so that a signature listed before one is over the form still encrypted by it; check (NULL: none) is
  * called where the first Signature stands, with the document as it is then (a signature listed
- * first: before anything is decrypted). Data no block names is decrypted last. */
+ * first: before anything is decrypted). Data no block names is decrypted last. A message whose
+ * Security header holds another Signature once decrypted is refused, as check saw only the first.
+ * Each header block named in headers is told apart as it came: in the clear, or encrypted. */
 typedef int (*tessaro_xenc_check_t)(void *context, struct _xmlDoc *doc, char *why, size_t why_size);
 typedef struct tessaro_xenc_steps {
 	tessaro_xenc_check_t	check;	/* 0, or a TESSARO_WSSE_ result that refuses the message */
 	void	*context;
 	int	checked;		/* set: check was called and passed */
 	int	sealed;			/* set: the Body came holding EncryptedData alone */
+	/* header blocks, each "{namespace}name" ("{namespace}*": each of the namespace), NULL-ended; NULL: none */
+	const char *const *headers;
+	unsigned char	*headers_sealed;	/* the caller's, one for each of headers: set when no block it names came in the clear */
 } tessaro_xenc_steps_t;
 
 /* tessaro_xenc_decrypt_doc with the steps (NULL: none). */

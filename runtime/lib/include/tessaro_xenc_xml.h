@@ -47,6 +47,10 @@ int tessaro_xenc_on_text(tessaro_xenc_step_t step, int failure, const tessaro_xe
  * bytes, 1 to a block; the others may be anything), or -1; without branching on the secret byte. */
 long tessaro_xenc_unpad(const unsigned char *plain, size_t length);
 
+/* Whether the element is the one "{namespace}name" (or "name", of any namespace; a name "*", of any name) names. */
+struct _xmlNode;
+int tessaro_xenc_named(const struct _xmlNode *element, const char *name);
+
 /* The serial number (big-endian bytes) as decimal text into text (size bytes, 160 will do). */
 void tessaro_xenc_serial_text(const unsigned char *serial, size_t length, char *text, size_t size);
 

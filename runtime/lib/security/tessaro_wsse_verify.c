@@ -95,6 +95,9 @@ static int tessaro_wsse_locate(tessaro_wsse_message_t *message)
 	}
 	if(message->security != NULL && tessaro_wsse_count(message->security, TESSARO_WSU_NS, "Timestamp") > 1)
 		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, message->why, message->why_size, "the Security header holds more than one Timestamp");
+	/* only one is checked: another, over whatever it likes, would pass unseen */
+	if(message->security != NULL && tessaro_wsse_count(message->security, TESSARO_DS_NS, "Signature") > 1)
+		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, message->why, message->why_size, "the Security header holds more than one Signature");
 	message->timestamp = message->security != NULL ? tessaro_wsse_child(message->security, NULL, TESSARO_WSU_NS, "Timestamp") : NULL;
 	return 0;
 }
@@ -425,7 +428,8 @@ int tessaro_wsse_meets(int required, const tessaro_wsse_identity_t *identity, ch
 		(required & (TESSARO_WSSE_VERIFY | TESSARO_WSSE_TIMESTAMP_OPTIONAL)) == TESSARO_WSSE_VERIFY;
 
 	tessaro_wsse_fail_clear(why, why_size);
-	if(carried == 0 && (required & (TESSARO_WSSE_REQUIRED & ~TESSARO_WSSE_TIMESTAMP_OPTIONAL)) != 0)
+	/* header blocks in the clear none of: marked of a message with no Security header too */
+	if((carried & ~TESSARO_WSSE_REQUIRE_ENCRYPTED_HEADERS) == 0 && (required & (TESSARO_WSSE_REQUIRED & ~TESSARO_WSSE_TIMESTAMP_OPTIONAL)) != 0)
 		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the message carries no Security header");
 	if((required & TESSARO_WSSE_VERIFY) != 0 && (carried & TESSARO_WSSE_VERIFY) == 0)
 		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the message is not signed by a trusted certificate");
@@ -435,6 +439,8 @@ int tessaro_wsse_meets(int required, const tessaro_wsse_identity_t *identity, ch
 		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the message carries no Timestamp");
 	if((required & TESSARO_WSSE_REQUIRE_ENCRYPTED) != 0 && (carried & TESSARO_WSSE_REQUIRE_ENCRYPTED) == 0)
 		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "the Body must come encrypted");
+	if((required & TESSARO_WSSE_REQUIRE_ENCRYPTED_HEADERS) != 0 && (carried & TESSARO_WSSE_REQUIRE_ENCRYPTED_HEADERS) == 0)
+		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "a header block the policy of its operation encrypts came in the clear");
 	return 0;
 }
 

@@ -322,13 +322,19 @@ static void tessaro_xenc_put_in_place(tessaro_xenc_read_t *read)
 	}
 }
 
+/* the envelope's child of the name (Header, Body) in its namespace, or NULL */
+static xmlNodePtr tessaro_xenc_envelope_part(xmlDocPtr doc, const char *name)
+{
+	xmlNodePtr envelope = xmlDocGetRootElement(doc);
+
+	return envelope != NULL && envelope->ns != NULL ? tessaro_wsse_child(envelope, NULL, (const char *)envelope->ns->href, name) : NULL;
+}
+
 /* the Security header of the envelope for the ultimate receiver (no actor or role), or NULL */
 static xmlNodePtr tessaro_xenc_security_of(xmlDocPtr doc)
 {
-	xmlNodePtr envelope = xmlDocGetRootElement(doc), header = NULL, security = NULL;
+	xmlNodePtr header = tessaro_xenc_envelope_part(doc, "Header"), security = NULL;
 
-	if(envelope != NULL && envelope->ns != NULL)
-		header = tessaro_wsse_child(envelope, NULL, (const char *)envelope->ns->href, "Header");
 	while(header != NULL && (security = tessaro_wsse_child(header, security, TESSARO_WSSE_NS, "Security")) != NULL)
 		if(xmlHasProp(security, (const xmlChar *)"actor") == NULL && xmlHasProp(security, (const xmlChar *)"role") == NULL)
 			return security;
@@ -345,22 +351,35 @@ static int tessaro_xenc_block_is(xmlNodePtr block, const char *ns, const char *n
 /* whether the Body of the envelope holds EncryptedData alone (one at least), or (fault_too) a Fault alone */
 static int tessaro_xenc_body_sealed(xmlDocPtr doc, int fault_too)
 {
-	xmlNodePtr envelope = xmlDocGetRootElement(doc), body = NULL, child;
+	xmlNodePtr body = tessaro_xenc_envelope_part(doc, "Body"), child;
 	int sealed = 0, fault = 0, other = 0;
 
-	if(envelope != NULL && envelope->ns != NULL)
-		body = tessaro_wsse_child(envelope, NULL, (const char *)envelope->ns->href, "Body");
 	for(child = body != NULL ? body->children : NULL; child != NULL; child = child->next){
 		if(child->type != XML_ELEMENT_NODE)
 			continue;
 		if(tessaro_xenc_block_is(child, TESSARO_XENC_NS, "EncryptedData"))
 			sealed++;
-		else if(child->ns == envelope->ns && xmlStrEqual(child->name, (const xmlChar *)"Fault"))
+		else if(tessaro_xenc_block_is(child, (const char *)body->ns->href, "Fault"))
 			fault++;
 		else
 			other++;
 	}
 	return other == 0 && ((sealed > 0 && fault == 0) || (fault_too && sealed == 0 && fault == 1));
+}
+
+/* for each of the NULL-ended names, whether no header block of the envelope it names came in the clear:
+ * an EncryptedData, or a WS-Security 1.1 EncryptedHeader, holds it unseen */
+static void tessaro_xenc_headers_sealed(xmlDocPtr doc, const char *const *names, unsigned char *sealed)
+{
+	xmlNodePtr header = tessaro_xenc_envelope_part(doc, "Header"), block;
+
+	for(int i = 0; names != NULL && names[i] != NULL; i++){
+		sealed[i] = 1;
+		for(block = header != NULL ? header->children : NULL; block != NULL; block = block->next)
+			if(block->type == XML_ELEMENT_NODE && !tessaro_xenc_block_is(block, TESSARO_XENC_NS, "EncryptedData") &&
+					!tessaro_xenc_block_is(block, TESSARO_WSSE11_NS, "EncryptedHeader") && tessaro_xenc_named(block, names[i]))
+				sealed[i] = 0;
+	}
 }
 
 /* the parts of the group of the block (NULL: every one left) decrypted, each taking the same steps,
@@ -389,6 +408,17 @@ static int tessaro_xenc_decrypt_group(tessaro_xenc_read_t *read, xmlNodePtr bloc
 	return result;
 }
 
+/* how many Signatures the Security header holds */
+static int tessaro_xenc_signatures(tessaro_xenc_read_t *read)
+{
+	xmlNodePtr signature = NULL;
+	int count = 0;
+
+	while(read->security != NULL && (signature = tessaro_wsse_child(read->security, signature, TESSARO_DS_NS, "Signature")) != NULL)
+		count++;
+	return count;
+}
+
 /* the Security header's blocks taken in the order listed: an EncryptedKey or ReferenceList decrypts
  * its group, the first Signature is checked as the message stands then; the parts no block names last */
 static int tessaro_xenc_walk(tessaro_xenc_read_t *read, tessaro_xenc_steps_t *steps)
@@ -403,7 +433,14 @@ static int tessaro_xenc_walk(tessaro_xenc_read_t *read, tessaro_xenc_steps_t *st
 				(result = steps->check(steps->context, read->doc, read->why, read->why_size)) == 0)
 			steps->checked = 1;
 	}
-	return result == 0 ? tessaro_xenc_decrypt_group(read, NULL) : result;
+	if(result == 0)
+		result = tessaro_xenc_decrypt_group(read, NULL);
+	/* a second signature, decrypted where the walk had passed or after the one checked, was seen by no check */
+	if(result == 0 && steps != NULL && steps->checked && tessaro_xenc_signatures(read) > 1){
+		steps->checked = 0;
+		result = tessaro_wsse_fail(TESSARO_WSSE_INVALID, read->why, read->why_size, "the Security header holds more than one Signature");
+	}
+	return result;
 }
 
 int tessaro_xenc_open_doc(const tessaro_xenc_t *settings, xmlDocPtr doc, tessaro_xenc_steps_t *steps, tessaro_xenc_work_t *work,
@@ -418,6 +455,7 @@ int tessaro_xenc_open_doc(const tessaro_xenc_t *settings, xmlDocPtr doc, tessaro
 	if(steps != NULL){
 		steps->checked = 0;
 		steps->sealed = tessaro_xenc_body_sealed(doc, 0);
+		tessaro_xenc_headers_sealed(doc, steps->headers, steps->headers_sealed);
 	}
 	if(read == NULL)
 		return tessaro_wsse_fail(TESSARO_WSSE_INVALID, why, why_size, "no memory");

@@ -174,20 +174,6 @@ static int tessaro_xenc_encrypt_body(tessaro_xenc_build_t *build, xmlNodePtr bod
 	return done ? 0 : tessaro_wsse_fail(-1, build->why, build->why_size, "the Body could not be encrypted");
 }
 
-/* whether the element is the one "{namespace}name" (or "name", of any namespace; a name "*", of any name) names */
-static int tessaro_xenc_named(xmlNodePtr element, const char *name)
-{
-	const char *end = name[0] == '{' ? strchr(name, '}') : NULL;
-	const char *local = end != NULL ? end + 1 : name;
-
-	if(strcmp(local, "*") != 0 && !xmlStrEqual(element->name, (const xmlChar *)local))
-		return 0;
-	if(end == NULL)
-		return 1;
-	return element->ns != NULL ? (size_t)xmlStrlen(element->ns->href) == (size_t)(end - name - 1) &&
-		strncmp((const char *)element->ns->href, name + 1, (size_t)(end - name - 1)) == 0 : end == name + 1;
-}
-
 /* the header blocks the settings name, each replaced by an EncryptedData of type Element */
 static int tessaro_xenc_encrypt_headers(tessaro_xenc_build_t *build, xmlNodePtr header)
 {

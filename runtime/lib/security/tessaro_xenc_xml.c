@@ -184,3 +184,17 @@ int tessaro_xenc_on_text(tessaro_xenc_step_t step, int failure, const tessaro_xe
 	xmlFreeDoc(doc);
 	return result;
 }
+
+/* whether the element is the one "{namespace}name" (or "name", of any namespace; a name "*", of any name) names */
+int tessaro_xenc_named(const struct _xmlNode *element, const char *name)
+{
+	const char *end = name[0] == '{' ? strchr(name, '}') : NULL;
+	const char *local = end != NULL ? end + 1 : name;
+
+	if(strcmp(local, "*") != 0 && !xmlStrEqual(element->name, (const xmlChar *)local))
+		return 0;
+	if(end == NULL)
+		return 1;
+	return element->ns != NULL ? (size_t)xmlStrlen(element->ns->href) == (size_t)(end - name - 1) &&
+		strncmp((const char *)element->ns->href, name + 1, (size_t)(end - name - 1)) == 0 : end == name + 1;
+}

@@ -54,6 +54,11 @@ TEST_F(FragmentsTest, EachFragmentCompilesAsCOnItsOwn)
         "\tconst char **default_input)\n"
         "{\n\t(void)msg_type, (void)input, (void)soap_action, (void)output, (void)default_input;\n\treturn -1;\n}\n";
     const std::string ServedAfter = std::string(fragmentText(CFragment::WsaServer)) + ServedFunctions;
+    // what the generated reader defines after its fragment: the header blocks a policy encrypts (none)
+    const char* const SealedHeaders =
+        "static const char *const *kvproj_wsse_sealed_headers(void)\n{\n\tstatic const char *const names[] = {NULL};\n\treturn names;\n}\n"
+        "static int kvproj_wsse_headers_sealed(int msg_type, const unsigned char *sealed)\n{\n\t(void)msg_type;\n\t(void)sealed;\n"
+        "\treturn 1;\n}\n";
     const struct {
         CFragment fragment;
         const char* name;
@@ -113,7 +118,7 @@ TEST_F(FragmentsTest, EachFragmentCompilesAsCOnItsOwn)
         {CFragment::WsseReader, "WS-Security reader",
          {CFragment::TransportIo, CFragment::PacketReader, CFragment::MtomValues, CFragment::ThreadKept, CFragment::EnvelopeReader,
           CFragment::MtomReader},
-         true},
+         true, SealedHeaders},
         {CFragment::WsseClient, "WS-Security client", {}},
         {CFragment::MtomSender, "MTOM sender", {CFragment::TextCursor, CFragment::TransportIo}},
         {CFragment::MtomValues, "MTOM values", {}, true},
