@@ -17,8 +17,8 @@ const CViewPortType* BoundPortType(const CServiceView& view, const CViewBinding&
     return pNamed;
 }
 
-CCallPort MakePort(const CViewService& service, const CViewService::Port& port, const CViewPortType& portType,
-                   bool bQualify) {
+CCallPort MakePort(const CServiceView& view, const CViewService& service, const CViewService::Port& port,
+                   const CViewPortType& portType, bool bQualify) {
     CCallPort callPort;
     callPort.strService = service.name;
     callPort.strPort = port.name;
@@ -26,7 +26,7 @@ CCallPort MakePort(const CViewService& service, const CViewService::Port& port, 
     callPort.strAddress = port.address;
     for (const CViewOperation& operation : portType.operations) {
         if (!operation.soapBound) continue;
-        const CSampleRequest sample = sampleRequest(operation);
+        const CSampleRequest sample = sampleRequest(operation, &view);
         callPort.operations.push_back({std::string(operation.name), sample.envelope, sample.soapAction, sample.contentType});
     }
     return callPort;
@@ -47,7 +47,7 @@ void ForEachSoapPort(const CServiceView& view, Use use) {
 std::vector<CCallPort> ReadCallPorts(const CServiceView& view) {
     std::vector<CCallPort> ports;
     ForEachSoapPort(view, [&](const CViewService& service, const CViewService::Port& port, const CViewPortType& portType) {
-        CCallPort callPort = MakePort(service, port, portType, view.services().size() > 1);
+        CCallPort callPort = MakePort(view, service, port, portType, view.services().size() > 1);
         if (!callPort.operations.empty()) ports.push_back(std::move(callPort));
     });
     return ports;

@@ -4,6 +4,7 @@
 
 #include "schema/QualifiedName.h"
 #include "schema/SharedText.h"
+#include "schema/Wildcard.h"
 
 #include <memory>
 #include <string>
@@ -62,6 +63,9 @@ public:
     // nillable="true": a document may stand the element with xsi:nil="true".
     bool isNillable() const { return nillable_; }
     void setNillable(bool nillable) { nillable_ = nillable; }
+    // A wildcard's processContents (strict unless it says otherwise).
+    ProcessContents getProcess() const { return process_; }
+    void setProcess(ProcessContents process) { process_ = process; }
     // Not owned: the schema parser's constraint list owns it.
     IdentityConstraint* getConstraint() const { return constraint_; }
     void setConstraint(IdentityConstraint* constraint) { constraint_ = constraint; }
@@ -81,6 +85,7 @@ private:
     int maxOccurs_;
     bool qualified_;
     bool nillable_ = false;
+    ProcessContents process_ = ProcessContents::Strict;
     std::string name_;
     std::shared_ptr<const ValueConstraint> valueConstraint_;
     SharedText typeNamespace_;

@@ -214,6 +214,7 @@ private:
     void parseContent(ContentModel& model);
     Element parseAny(ContentModel& model);
     Attribute parseAnyAttribute(ComplexType* type);
+    ProcessContents readProcessContents(const std::string& value) const;
     Group parseGroup(ContentModel* model);
     std::unique_ptr<IdentityConstraint> parseConstraint(int kind);
     std::unique_ptr<SimpleType> parseSimpleType();

@@ -67,6 +67,7 @@ Element SchemaParser::parseAny(ContentModel& model)
     std::string ns;
     int minOccurs = 1;
     int maxOccurs = 1;
+    ProcessContents process = ProcessContents::Strict;
     for (int i = 0; i < xpp_->getAttributeCount(); ++i) {
         const std::string& name = xpp_->getAttributeName(i);
         const std::string& value = xpp_->getAttributeValue(i);
@@ -76,14 +77,28 @@ Element SchemaParser::parseAny(ContentModel& model)
             minOccurs = readInt(value);
         else if (name == "maxOccurs")
             maxOccurs = readCheckedMaxOccurs(value);
-        else if (name != "processContents" && name != "id")
+        else if (name == "processContents")
+            process = readProcessContents(value);
+        else if (name != "id")
             error("<any>:Unsupported Attribute " + name, 2);
     }
     nextTag();
     skipTo("any");
-    const Element any(ns, namespaces_.intern(ns), XSD_ANY, minOccurs, maxOccurs, false, std::string(), std::string());
+    Element any(ns, namespaces_.intern(ns), XSD_ANY, minOccurs, maxOccurs, false, std::string(), std::string());
+    any.setProcess(process);
     model.addElement(any);
     return any;
+}
+
+ProcessContents SchemaParser::readProcessContents(const std::string& value) const
+{
+    if (value == "lax")
+        return ProcessContents::Lax;
+    if (value == "skip")
+        return ProcessContents::Skip;
+    if (value != "strict")
+        error("<any>:processContents is strict, lax or skip, not " + value, 1);
+    return ProcessContents::Strict;
 }
 
 Attribute SchemaParser::parseAnyAttribute(ComplexType* type)
@@ -273,8 +288,10 @@ void SchemaParser::parseUnion(SimpleType& type)
     // Names are separated by any run of white space.
     std::istringstream names(xpp_->getAttributeValue("", "memberTypes"));
     std::string name;
-    while (names >> name)
-        type.addMemberType(getTypeId(prefixedName(name), true));
+    while (names >> name) {
+        const QualifiedName member = prefixedName(name);
+        type.addMemberType(getTypeId(member, true), builtinNameOf(member));
+    }
     for (nextTag(); !atEndTag("union"); nextTag()) {
         if (atStartTag("simpleType"))
             type.addMemberType(typesTable_.addType(parseSimpleType()));
@@ -287,10 +304,13 @@ void SchemaParser::parseList(SimpleType& type)
 {
     const std::string itemType = xpp_->getAttributeValue("", "itemType");
     int itemId = itemType.empty() ? XSD_INVALID : getTypeId(prefixedName(itemType), true);
+    if (!itemType.empty())
+        type.setBuiltinBaseName(builtinNameOf(prefixedName(itemType)));
     for (nextTag(); !atEndTag("list"); nextTag()) {
-        if (atStartTag("simpleType"))
+        if (atStartTag("simpleType")) {
             itemId = typesTable_.addType(parseSimpleType());
-        else
+            type.setBuiltinBaseName(nullptr);
+        } else
             skipElement();
     }
     type.setListType(itemId);

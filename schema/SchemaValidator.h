@@ -17,6 +17,7 @@ namespace Schema {
 
 class Attribute;
 class ComplexType;
+class Element;
 class ContentModel;
 class SchemaParser;
 class SimpleType;
@@ -123,8 +124,15 @@ private:
                 ValueContainer& modelContainer, const Walk& walk);
     int walkNested(XmlPullParser& xpp, const ContentModel& model, std::size_t index, bool required,
                    ValueContainer& modelContainer, Walk& walk);
-    void consumeElement(XmlPullParser& xpp, std::size_t index, std::vector<int>& counts,
+    void consumeElement(XmlPullParser& xpp, const Element& entry, std::size_t index, std::vector<int>& counts,
                         ValueContainer& modelContainer, const Walk& walk);
+
+    // Wildcards (SchemaValidatorWildcard.cpp): an element one took, as its
+    // processContents asks.
+    void validateWildcard(XmlPullParser& xpp, const Element& wildcard, ValueContainer& modelContainer,
+                          const std::string& elementName);
+    int declaredTypeOf(const XmlPullParser& xpp);
+    void validateLax(XmlPullParser& xpp);
     static void checkOccurrences(const ContentModel& model, const std::vector<int>& counts, Walk& walk);
 
     [[noreturn]] void fail(const std::string& message, const XmlPullParser* xpp) const;

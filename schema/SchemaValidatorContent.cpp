@@ -14,6 +14,7 @@
 #include "schema/SchemaConstants.h"
 #include "schema/SchemaParser.h"
 #include "schema/ScopedValue.h"
+#include "schema/Wildcard.h"
 #include "xml/XmlPullParser.h"
 
 #include <algorithm>
@@ -22,18 +23,23 @@ namespace Schema {
 
 namespace {
 
-bool matches(const Element& element, const std::string& tag)
+// Whether an entry takes the element the parser stands on: an element by
+// its name, a wildcard by the namespace (targetNamespace: that of the
+// schema whose model holds it).
+bool matches(const Element& element, const XmlPullParser& xpp, const std::string& targetNamespace)
 {
-    return element.getType() == XSD_ANY || element.getName() == tag;
+    if (element.getType() == XSD_ANY)
+        return admitsNamespace(element.getName(), xpp.getNamespace(), targetNamespace);
+    return element.getName() == xpp.getName();
 }
 
-// The first element entry from position from on that takes the tag; -1 when none does.
-int findEntry(const ContentModel& model, const std::string& tag, std::size_t from)
+// The first element entry from position from on that takes the element; -1 when none does.
+int findEntry(const ContentModel& model, const XmlPullParser& xpp, const std::string& targetNamespace, std::size_t from)
 {
     const auto& entries = model.getContents();
     for (std::size_t i = from; i < entries.size(); ++i) {
         const Element* element = entries[i].getKind() == ContentModel::Particle ? entries[i].getElement() : nullptr;
-        if (element != nullptr && matches(*element, tag))
+        if (element != nullptr && matches(*element, xpp, targetNamespace))
             return static_cast<int>(i);
     }
     return -1;
@@ -153,10 +159,10 @@ int SchemaValidator::walkSequence(XmlPullParser& xpp, const ContentModel& model,
         // An entry that has had its fill leaves a repeated name to a later
         // entry of that name; with none, the surplus is an occurrence error.
         const Element& element = *entry.getElement();
-        const std::string tag = xpp.getName();
-        if (matches(element, tag)
-            && (counts[cursor] < element.getMax() || findEntry(model, tag, cursor + 1) < 0)) {
-            consumeElement(xpp, cursor, counts, modelContainer, walk);
+        const std::string& tns = parser_.getNamespace();
+        if (matches(element, xpp, tns)
+            && (counts[cursor] < element.getMax() || findEntry(model, xpp, tns, cursor + 1) < 0)) {
+            consumeElement(xpp, element, cursor, counts, modelContainer, walk);
             ++taken;
         } else {
             ++cursor;
@@ -170,16 +176,16 @@ int SchemaValidator::walkChoice(XmlPullParser& xpp, const ContentModel& model, s
 {
     if (!atStartTag(xpp))
         return 0;
-    const std::string tag = xpp.getName();
-    const int index = findEntry(model, tag, 0);
+    const std::string& tns = parser_.getNamespace();
+    const int index = findEntry(model, xpp, tns, 0);
     if (index >= 0) {
         const std::size_t chosen = static_cast<std::size_t>(index);
-        const int limit = model.getContents()[chosen].getElement()->getMax();
+        const Element& element = *model.getContents()[chosen].getElement();
         int taken = 0;
         do {
-            consumeElement(xpp, chosen, counts, modelContainer, walk);
+            consumeElement(xpp, element, chosen, counts, modelContainer, walk);
             ++taken;
-        } while (taken < limit && atStartTag(xpp) && xpp.getName() == tag);
+        } while (taken < element.getMax() && atStartTag(xpp) && matches(element, xpp, tns));
         return taken;
     }
     // No element of its own takes the tag: the first nested model that does is the choice.
@@ -197,10 +203,11 @@ int SchemaValidator::walkAll(XmlPullParser& xpp, const ContentModel& model, std:
 {
     int taken = 0;
     while (atStartTag(xpp)) {
-        const int index = findEntry(model, xpp.getName(), 0);
+        const int index = findEntry(model, xpp, parser_.getNamespace(), 0);
         if (index < 0)
             break;
-        consumeElement(xpp, static_cast<std::size_t>(index), counts, modelContainer, walk);
+        const std::size_t chosen = static_cast<std::size_t>(index);
+        consumeElement(xpp, *model.getContents()[chosen].getElement(), chosen, counts, modelContainer, walk);
         ++taken;
     }
     return taken;
@@ -217,12 +224,16 @@ int SchemaValidator::walkNested(XmlPullParser& xpp, const ContentModel& model, s
     return walkRepeated(xpp, *nested, maxOccurs(entry), required && minOccurs(entry) > 0, container, walk);
 }
 
-void SchemaValidator::consumeElement(XmlPullParser& xpp, std::size_t index, std::vector<int>& counts,
-                                     ValueContainer& modelContainer, const Walk& walk)
+void SchemaValidator::consumeElement(XmlPullParser& xpp, const Element& entry, std::size_t index,
+                                     std::vector<int>& counts, ValueContainer& modelContainer, const Walk& walk)
 {
     ++counts[index];
-    ValueContainer* child = modelContainer.getElementContainer(xpp.getName(), true);
-    validate(xpp, child->getTypeId(), *child);
+    if (entry.getType() == XSD_ANY) {
+        validateWildcard(xpp, entry, modelContainer, walk.elementName);
+    } else {
+        ValueContainer* child = modelContainer.getElementContainer(xpp.getName(), true);
+        validate(xpp, child->getTypeId(), *child);
+    }
     nextTag(xpp, walk.elementName);
 }
 

@@ -349,10 +349,11 @@ void SimpleType::setListType(int itemTypeId)
     setBaseType(itemTypeId, Restriction);
 }
 
-void SimpleType::addMemberType(int typeId)
+void SimpleType::addMemberType(int typeId, const char* builtinName)
 {
     union_ = true;
     memberTypes_.push_back(typeId);
+    memberBuiltinNames_.push_back(builtinName);
 }
 
 void SimpleType::error(const std::string& message) const

@@ -64,11 +64,19 @@ public:
 
     // A list of itemTypeId: the item type becomes the base, by restriction.
     void setListType(int itemTypeId);
-    void addMemberType(int typeId);
+    // builtinName: the lasting local name of the built-in type the union
+    // names, when it names one (duration shares string's id).
+    void addMemberType(int typeId, const char* builtinName = nullptr);
 
     bool isList() const { return list_; }
     bool isUnion() const { return union_; }
     const std::vector<int>& getMemberTypes() const { return memberTypes_; }
+    // The built-in type's local name of member type i, when the union names
+    // one; null otherwise.
+    const char* getMemberBuiltinName(std::size_t i) const
+    {
+        return i < memberBuiltinNames_.size() ? memberBuiltinNames_[i] : nullptr;
+    }
     const std::vector<std::string>& getEnumerations() const { return enumerations_; }
     // Facet bits in the order they were recorded; enumeration appears once.
     const std::vector<int>& getFacets() const { return facets_; }
@@ -80,8 +88,8 @@ public:
     const std::string& getPattern() const { return pattern_; }
     // A facet's value as written (bounds may be decimals); empty when absent.
     const std::string& getFacetText(int facet) const;
-    // The local name of the built-in type it restricts (its own base), when
-    // the restriction names one; null otherwise.
+    // The local name of the built-in type it restricts (its own base) or a
+    // list's item type, when the schema names one; null otherwise.
     const char* getBuiltinBaseName() const { return builtinBaseName_; }
     void setBuiltinBaseName(const char* name) { builtinBaseName_ = name; }
 
@@ -109,6 +117,7 @@ private:
     bool list_ = false;
     bool union_ = false;
     std::vector<int> memberTypes_;
+    std::vector<const char*> memberBuiltinNames_; // static text, beside memberTypes_
     int validFacets_ = -1; // -1: by the base's type id
 };
 

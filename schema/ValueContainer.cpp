@@ -109,15 +109,18 @@ ValueContainer::Occurrences* ValueContainer::findOccurrences(const std::string& 
     return searchBelow([&name](ValueContainer& container) { return container.ownOccurrences(name); });
 }
 
+ValueContainer* ValueContainer::addElementContainer(const std::string& name, int typeId)
+{
+    ValueContainer* child = own(std::make_unique<ValueContainer>(typeId, parser_));
+    elements_[name].containers.push_back(child);
+    return child;
+}
+
 ValueContainer* ValueContainer::getElementContainer(const std::string& name, bool create)
 {
     if (create) {
         const int typeId = elementTypeOf(name);
-        if (typeId < 0)
-            return nullptr;
-        ValueContainer* child = own(std::make_unique<ValueContainer>(typeId, parser_));
-        elements_[name].containers.push_back(child);
-        return child;
+        return typeId < 0 ? nullptr : addElementContainer(name, typeId);
     }
     Occurrences* occurrences = findOccurrences(name);
     if (occurrences == nullptr)

@@ -79,6 +79,9 @@ public:
     // no occurrences here is looked for in the containers created under this
     // one, depth first.
     ValueContainer* getElementContainer(const std::string& name, bool create);
+    // A new occurrence of that name of the type given: an element a
+    // wildcard took, checked against its own declaration.
+    ValueContainer* addElementContainer(const std::string& name, int typeId);
 
     // The container for the part of the value given by the base type of this
     // container's complex type; null when that base is anyType or there is none.

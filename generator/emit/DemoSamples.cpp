@@ -6,6 +6,7 @@
 #include "generator/model/ListRun.h"
 #include "generator/model/NameForms.h"
 #include "generator/sample/SampleValues.h"
+#include "generator/sample/WildcardSample.h"
 
 #include <algorithm>
 #include <string_view>
@@ -36,40 +37,47 @@ const CStructDef* filledTarget(const CStructMember& member)
     return resolved(member.target);
 }
 
-// The markup a required xsd:any gets: one empty element in a namespace its
-// list (ns: the target namespace) admits, one of the demo's own where any
-// other is taken, for a lax validator to take; empty where the list names
-// none the demo can write. No list at all is ##any's.
-std::string wildcardSample(std::string_view list, std::string_view ns)
+// The xsd:any particle of def's type a wildcard member of def holds: of
+// the particles of its namespace list, the one at its place among the
+// members of that list. Null for a member of no type's (a packet's header
+// member).
+const CViewParticle* wildcardParticle(const CStructDef* def, const CStructMember& member)
 {
-    std::string_view first;
-    bool other = list.find_first_not_of(" \t\r\n") == std::string_view::npos;
-    for (std::size_t at = list.find_first_not_of(" \t\r\n"); at != std::string_view::npos;
-         at = list.find_first_not_of(" \t\r\n", at)) {
-        const std::size_t end = std::min(list.find_first_of(" \t\r\n", at), list.size());
-        const std::string_view token = list.substr(at, end - at);
-        other = other || token == "##any" || token == "##other";
-        if (first.empty())
-            first = token;
-        at = end;
+    if (def == nullptr || def->type == nullptr)
+        return nullptr;
+    const std::string_view list(member.xmlName);
+    std::size_t before = 0;
+    for (const CStructMember& held : def->heldMembers()) {
+        if (&held == &member)
+            break;
+        before += held.wildcard && std::string_view(held.xmlName) == list ? 1 : 0;
     }
-    if (other)
-        return "<s:item xmlns:s=\"urn:kelvane:sample\"/>";
-    if (first == "##local")
-        return "<item/>";
-    const std::string_view uri = first == "##targetNamespace" ? ns : first;
-    if (uri.empty() || uri.find_first_of("\"&<") != std::string_view::npos)
-        return std::string();
-    return "<s:item xmlns:s=\"" + std::string(uri) + "\"/>";
+    for (const CViewParticle& particle : def->type->particles) {
+        if (particle.isAnyElement() && particle.name == list && before-- == 0)
+            return &particle;
+    }
+    return nullptr;
 }
 
-// Whether the demo can make a value of the member: a wildcard only where its
-// element must stand.
-bool fillable(const CStructMember& member)
+// The markup a required wildcard member of def gets (WildcardSample.h); a
+// member of no type's is taken for a lax wildcard. Empty where none fits.
+std::string wildcardMarkup(CWildcardSamples& wildcards, const CStructDef* def, const CStructMember& member)
+{
+    if (const CViewParticle* particle = wildcardParticle(def, member))
+        return wildcards.markup(*particle, def->type->ns);
+    CViewParticle loose;
+    loose.name = member.xmlName;
+    loose.process = Schema::ProcessContents::Lax;
+    return wildcards.markup(loose, std::string_view());
+}
+
+// Whether the demo can make a value of the member of def: a wildcard only
+// where its element must stand and a sample fits it.
+bool fillable(CWildcardSamples& wildcards, const CStructDef* def, const CStructMember& member)
 {
     const bool structured = member.kind == CStructMember::Struct || member.kind == CStructMember::StructArray;
     if (member.wildcard)
-        return !member.optional && !wildcardSample(member.xmlName, member.ns).empty();
+        return !member.optional && !wildcardMarkup(wildcards, def, member).empty();
     return member.kind != CStructMember::Dummy && !(structured && filledTarget(member) == nullptr);
 }
 
@@ -88,12 +96,12 @@ bool laterBranch(const CStructDef& def, const CStructMember& member)
 
 // The members a sample fills, appended: all that hold a value the demo can
 // make (no wildcard), of a choice only the first branch (its attributes all).
-void appendFilledMembers(const CStructDef& def, std::vector<const CStructMember*>& members)
+void appendFilledMembers(const CStructDef& def, CWildcardSamples& wildcards, std::vector<const CStructMember*>& members)
 {
     const bool choice = def.type != nullptr && def.type->choice;
     bool branchTaken = false;
     for (const CStructMember& member : def.heldMembers()) {
-        if (!fillable(member) || (!choice && laterBranch(def, member)))
+        if (!fillable(wildcards, &def, member) || (!choice && laterBranch(def, member)))
             continue;
         const bool branch = member.origin != CStructMember::Attribute;
         if (choice && branch && branchTaken)
@@ -110,7 +118,8 @@ class CReach {
 public:
     // structCount: the layout's, which bounds every struct's index. Sized to
     // it at once, the lists never hold the room and the copies of doubling.
-    CReach(const std::vector<const CStructDef*>& messages, std::size_t structCount)
+    CReach(const std::vector<const CStructDef*>& messages, std::size_t structCount, CWildcardSamples& wildcards)
+        : wildcards_(wildcards)
     {
         nodes_.resize(structCount);
         order_.reserve(structCount);
@@ -165,7 +174,7 @@ private:
             return;
         const int own = static_cast<int>(order_.size());
         const std::size_t firstMember = filled_.size();
-        appendFilledMembers(*def, filled_);
+        appendFilledMembers(*def, wildcards_, filled_);
         nodeOf(def) = Node{own, own, -1, true, firstMember, filled_.size()};
         order_.push_back(def);
         stack_.push_back(def);
@@ -192,6 +201,7 @@ private:
         }
     }
 
+    CWildcardSamples& wildcards_;
     std::vector<const CStructDef*> order_;
     std::vector<Node> nodes_; // by struct index
     std::vector<const CStructMember*> filled_; // each reached struct's filled members side by side
@@ -200,8 +210,8 @@ private:
 
 class CSampleWriter {
 public:
-    CSampleWriter(const CEmitContext& context, const CReach& reach, CTextBuffer& out)
-        : context_(context), reach_(reach), out_(out)
+    CSampleWriter(const CEmitContext& context, const CReach& reach, CWildcardSamples& wildcards, CTextBuffer& out)
+        : context_(context), reach_(reach), wildcards_(wildcards), out_(out)
     {
     }
 
@@ -213,6 +223,7 @@ public:
         writeBody(members, "value->");
         if (members.empty())
             out_.line("(void)value;");
+        noteUnfilledWildcards(def);
         out_.append(body_.text());
         out_.close();
         out_.emptyLine();
@@ -222,7 +233,8 @@ public:
     void writeHeaderFunction(const std::string& function, std::vector<const CStructMember*> members)
     {
         owner_ = nullptr;
-        members.erase(std::remove_if(members.begin(), members.end(), [](const CStructMember* m) { return !fillable(*m); }),
+        members.erase(std::remove_if(members.begin(), members.end(),
+                                     [this](const CStructMember* m) { return !fillable(wildcards_, nullptr, *m); }),
                       members.end());
         out_.line("static void ", function, "(", context_.proj(), "_proto_packet_t *pk, int depth, int *n)");
         writeBody(CListRun<const CStructMember*>(members.data(), members.data() + members.size()), "pk->");
@@ -241,6 +253,19 @@ public:
     }
 
 private:
+    // A required strict wildcard no declared element fits stays empty, and
+    // the function says why: any element the demo made up would be invalid.
+    void noteUnfilledWildcards(const CStructDef& def)
+    {
+        for (const CStructMember& member : def.heldMembers()) {
+            const CViewParticle* particle = member.wildcard && !member.optional ? wildcardParticle(&def, member) : nullptr;
+            if (particle != nullptr && particle->process == Schema::ProcessContents::Strict &&
+                wildcardMarkup(wildcards_, &def, member).empty())
+                body_.line("/* ", member.cName, ": a strict wildcard takes only a declared element, and no element ",
+                           "its namespaces admit is declared: left empty */");
+        }
+    }
+
     // The function's declarations after its head; its statements wait in body_.
     void writeBody(CListRun<const CStructMember*> members, const std::string& owner)
     {
@@ -423,7 +448,7 @@ private:
     {
         if (member.wildcard) {
             usesPacket_ = true;
-            body.line(access, " = ", context_.proj(), "_strdup(pk, ", cStringLiteral(wildcardSample(member.xmlName, member.ns)),
+            body.line(access, " = ", context_.proj(), "_strdup(pk, ", cStringLiteral(wildcardMarkup(wildcards_, owner_, member)),
                       ");");
             return;
         }
@@ -463,6 +488,7 @@ private:
 
     const CEmitContext& context_;
     const CReach& reach_;
+    CWildcardSamples& wildcards_;
     CTextBuffer& out_;
     CTextBuffer body_;
     std::string prefix_; // how the filled members are reached: "value->", "pk->"
@@ -493,8 +519,9 @@ void writeDemoSamples(const CEmitContext& context, const std::vector<const CStru
                 roots.push_back(target);
         }
     }
-    const CReach reach(roots, context.layout().structCount());
-    CSampleWriter writer(context, reach, out);
+    CWildcardSamples wildcards(context.view());
+    const CReach reach(roots, context.layout().structCount(), wildcards);
+    CSampleWriter writer(context, reach, wildcards, out);
     // Declared first: structs may hold each other in any order.
     for (const CStructDef* def : reach.order())
         writer.writeHead(*def, ";");

@@ -9,6 +9,7 @@
 #include "generator/model/TextPool.h"
 #include "generator/model/ValueFacets.h"
 #include "generator/model/ViewIndexed.h"
+#include "schema/Wildcard.h"
 
 #include <cstddef>
 #include <string>
@@ -62,6 +63,8 @@ struct CViewParticle {
     // It stands in a branch of a choice other than the choice's first (the
     // choice its own type's model or a nested one).
     bool laterBranch = false;
+    // An xsd:any's processContents: what a validator asks of the elements it takes.
+    Schema::ProcessContents process = Schema::ProcessContents::Strict;
     std::string_view ns;
     bool isWildcard() const { return name == "*"; }
     // An xsd:any: any element goes here; its name is its namespace list.

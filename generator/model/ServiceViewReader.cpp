@@ -179,6 +179,15 @@ private:
         return type.getContentType() == XsdType::Simple && content >= Schema::FIRST_USER_TYPE ? content : base;
     }
 
+    // A union's first member type, a built-in one with the name the union gives it.
+    CTypeRef memberType(const SchemaParser* owner, const Schema::SimpleType& simple)
+    {
+        CTypeRef member = resolve(owner, simple.getMemberTypes().front());
+        if (member.builtin != 0)
+            member.xsdName = simple.getMemberBuiltinName(0);
+        return member;
+    }
+
     void fill(CViewType& view, const XsdType& type)
     {
         const SchemaParser* owner = ownerOf(type);
@@ -200,7 +209,7 @@ private:
             if (simple.isList())
                 view.madeOf = view.base;
             else if (simple.isUnion() && !simple.getMemberTypes().empty())
-                view.madeOf = resolve(owner, simple.getMemberTypes().front());
+                view.madeOf = memberType(owner, simple);
             // A list or a union value is text whatever its members are.
             if (simple.isList() || simple.isUnion())
                 view.valueType = Schema::XSD_STRING;
@@ -310,6 +319,7 @@ private:
             particle.maxOccurs = repeated ? Schema::UNBOUNDED : element->getMax();
             particle.nillable = element->isNillable();
             particle.laterBranch = later;
+            particle.process = element->getProcess();
             particle.qualified = element->isQualified() && !element->getNamespace().empty() && !particle.isWildcard();
             particle.ns = particle.qualified ? view_.namespaceText(element->getNamespace()) : std::string_view();
             view.particles.push_back(std::move(particle));

@@ -3,6 +3,7 @@
 
 #include "generator/model/NameForms.h"
 #include "generator/sample/SampleValues.h"
+#include "generator/sample/WildcardSample.h"
 #include "schema/SchemaConstants.h"
 
 #include <algorithm>
@@ -36,13 +37,27 @@ bool inHeader(const CViewOperation& operation, int partIndex)
     return false;
 }
 
+// A comment's text: no "--" inside it.
+std::string commentText(std::string text)
+{
+    for (std::size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at))
+        text.insert(at + 1, " ");
+    return text;
+}
+
 class SampleWriter {
 public:
+    // view: where a strict wildcard finds the element it takes (none
+    // without); compact: no line breaks nor indentation.
+    explicit SampleWriter(const CServiceView* view, bool compact = false) : view_(view), compact_(compact) {}
+
     // The header's and the body's content; the namespaces they use get their
     // prefixes on the envelope.
     std::string header(const CViewOperation& operation);
     std::string body(const CViewOperation& operation);
     std::string namespaceDeclarations() const;
+    // A global element alone, the namespaces it uses declared on it.
+    std::string markup(const CViewElement& element);
 
 private:
     std::string prefixOf(std::string_view ns);
@@ -51,12 +66,17 @@ private:
     void part(const CViewPart& part);
     void element(const std::string& name, const CTypeRef& type, int depth);
     std::string attributes(const CViewType& type);
-    void wildcard(const CViewParticle& particle);
+    void wildcard(const CViewParticle& particle, std::string_view targetNamespace, int depth);
     void content(const CViewType& type, int depth);
     std::string value(const CTypeRef& type, int builtin, const std::string& name);
     std::string simpleValue(const CTypeRef& type, const std::string& name);
-    void line(const std::string& text) { out_ += std::string(static_cast<std::size_t>(indent_) * 2, ' ') + text + "\n"; }
+    void line(const std::string& text)
+    {
+        out_ += compact_ ? text : std::string(static_cast<std::size_t>(indent_) * 2, ' ') + text + "\n";
+    }
 
+    const CServiceView* view_;
+    bool compact_;
     std::map<std::string, std::string, std::less<>> prefixes_;   // namespace, prefix
     std::map<const CViewType*, int> entered_;
     std::string out_;
@@ -146,15 +166,24 @@ void SampleWriter::element(const std::string& name, const CTypeRef& type, int de
 }
 
 // Any element may stand for a wildcard: one a document must hold is an
-// empty element in the first namespace the wildcard names.
-void SampleWriter::wildcard(const CViewParticle& particle)
+// empty element of openWildcardNamespace's, a strict wildcard's the sample
+// of the element declared for it that strictWildcardElement gives. A strict one with none declared gets a comment
+// that says so, not an element no validator takes.
+void SampleWriter::wildcard(const CViewParticle& particle, std::string_view targetNamespace, int depth)
 {
     if (particle.minOccurs == 0)
         return;
     const std::string_view list = particle.isWildcard() ? std::string_view() : particle.name;
-    std::string_view ns = list.substr(0, list.find(' '));
-    if (ns.substr(0, 2) == "##")
-        ns = std::string_view();
+    if (particle.isAnyElement() && particle.process == Schema::ProcessContents::Strict) {
+        const CViewElement* taken = view_ != nullptr ? strictWildcardElement(*view_, list, targetNamespace) : nullptr;
+        if (taken != nullptr)
+            element(qualifiedName(taken->name, true, taken->ns), taken->type, depth);
+        else
+            line("<!-- " + commentText("a strict wildcard (namespaces \"" + std::string(list) +
+                                       "\") takes only a declared element, and none fits") + " -->");
+        return;
+    }
+    const std::string_view ns = openWildcardNamespace(list, targetNamespace);
     line("<" + qualifiedName("item", !ns.empty(), ns) + "/>");
 }
 
@@ -165,7 +194,7 @@ void SampleWriter::content(const CViewType& type, int depth)
         if (particle.laterBranch)
             continue;
         if (particle.isWildcard() || particle.isAnyElement()) {
-            wildcard(particle);
+            wildcard(particle, type.ns, depth);
             continue;
         }
         const int times = particle.maxOccurs == 1 ? 1 : std::max(2, std::min(particle.minOccurs, SampleMostItems));
@@ -181,6 +210,15 @@ void SampleWriter::part(const CViewPart& part)
         element(qualifiedName(part.element->name, true, part.element->ns), part.element->type, 0);
     else
         element(std::string(part.name), part.type, 0);
+}
+
+std::string SampleWriter::markup(const CViewElement& element)
+{
+    const std::string name = qualifiedName(element.name, true, element.ns);
+    this->element(name, element.type, 0);
+    std::string written = text();
+    written.insert(1 + name.size(), namespaceDeclarations());
+    return written;
 }
 
 std::string SampleWriter::text()
@@ -226,9 +264,14 @@ std::string SampleWriter::body(const CViewOperation& operation)
 
 }  // namespace
 
-CSampleRequest sampleRequest(const CViewOperation& operation)
+std::string sampleElementMarkup(const CViewElement& element, const CServiceView& view)
 {
-    SampleWriter writer;
+    return SampleWriter(&view, true).markup(element);
+}
+
+CSampleRequest sampleRequest(const CViewOperation& operation, const CServiceView* view)
+{
+    SampleWriter writer(view);
     const std::string header = writer.header(operation);
     const std::string body = writer.body(operation);
     const bool soap12 = operation.soapVersion == 12;

@@ -11,7 +11,8 @@
 // and a number, enumerations take their first value, booleans are true,
 // dates, binary and URI texts a fixed valid value; optional elements stand
 // once, repeated ones twice, a choice by its first element, and a type
-// that holds itself is entered again only down to a few levels. The
+// that holds itself is entered again only down to a few levels, a required
+// wildcard by an element it admits (WildcardSample.h). The
 // envelope is SOAP 1.1 or 1.2 as the operation's binding says; an rpc
 // operation wraps its parts in an element of its name in the body's
 // namespace.
@@ -23,6 +24,12 @@ struct CSampleRequest {
     std::string contentType;
 };
 
-CSampleRequest sampleRequest(const CViewOperation& operation);
+// view: the service's, where a strict wildcard finds the element it takes;
+// without it, such a wildcard gets a comment in its place.
+CSampleRequest sampleRequest(const CViewOperation& operation, const CServiceView* view = nullptr);
+
+// A global element filled as a request's are, alone: the namespaces it uses
+// declared on it, no line breaks.
+std::string sampleElementMarkup(const CViewElement& element, const CServiceView& view);
 
 #endif

@@ -143,21 +143,6 @@ TEST_F(SchemaValidatorElementTest, EmbeddedSchemasBelongToTheirContainer)
     EXPECT_EQ(kept.getSchema(), nullptr);
 }
 
-// Each instance against the schema, with the error it gives (empty: valid).
-struct ErrorCase {
-    const char* xml;
-    const char* error;
-};
-
-void expectErrors(ParsedSchema& schema, std::initializer_list<ErrorCase> cases)
-{
-    for (const ErrorCase& c : cases) {
-        SCOPED_TRACE(c.xml);
-        const Outcome outcome = validateElement(schema, c.xml);
-        EXPECT_EQ(outcome.error, *c.error ? failure(c.error) : "");
-    }
-}
-
 TEST(SchemaValidatorGroupTest, AGroupThatContainsItselfEnds)
 {
     ParsedSchema schema(schematest::schema(R"(

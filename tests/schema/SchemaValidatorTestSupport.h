@@ -8,6 +8,9 @@
 #include "schema/SchemaValidator.h"
 #include "schema/ValueContainer.h"
 
+#include <gtest/gtest.h>
+
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -118,6 +121,22 @@ inline std::string soapElement(const std::string& element)
 inline std::string failure(const std::string& message)
 {
     return "Schema Parser Exception : " + message + "\nError validating schema instance\n";
+}
+
+// Each instance against the schema, its root by its global element, with
+// the error it gives (empty: valid).
+struct ErrorCase {
+    const char* xml;
+    const char* error;
+};
+
+inline void expectErrors(schematest::ParsedSchema& schema, std::initializer_list<ErrorCase> cases)
+{
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.xml);
+        const Outcome outcome = validateElement(schema, c.xml);
+        EXPECT_EQ(outcome.error, *c.error ? failure(c.error) : "");
+    }
 }
 
 } // namespace validatortest

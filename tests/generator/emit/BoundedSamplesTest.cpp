@@ -31,6 +31,11 @@ const SampleRow Rows[] = {
      "<xsd:complexType name=\"Open\"><xsd:sequence><xsd:element name=\"a\" type=\"xsd:int\"/>"
      "<xsd:any namespace=\"##other\" processContents=\"lax\"/></xsd:sequence></xsd:complexType>",
      "<v:e><a>1</a><s:item xmlns:s=\"urn:kelvane:sample\"/></v:e>"},
+    // A strict wildcard takes a declared element its list admits, whole: the validator checks it.
+    {"Strict",
+     "<xsd:complexType name=\"Strict\"><xsd:sequence><xsd:any namespace=\"##targetNamespace\"/><xsd:element "
+     "name=\"z\" type=\"xsd:int\"/></xsd:sequence></xsd:complexType><xsd:element name=\"Flag\" type=\"xsd:boolean\"/>",
+     "<v:e><ns1:Flag xmlns:ns1=\"urn:t\">true</ns1:Flag><z>1</z></v:e>"},
     // A wildcard without a namespace list takes any element.
     {"AnyOpen",
      "<xsd:complexType name=\"AnyOpen\"><xsd:sequence><xsd:any processContents=\"lax\"/></xsd:sequence>"
@@ -61,6 +66,20 @@ const SampleRow Rows[] = {
     {"Dates",
      "<xsd:simpleType name=\"Dates\"><xsd:list itemType=\"xsd:date\"/></xsd:simpleType>",
      "<v:e>2001-02-03</v:e>"},
+    // A built-in member or item type that shares string's id gets its own type's sample:
+    // no string member takes a name and a number here.
+    {"Wait",
+     "<xsd:simpleType name=\"Wait\"><xsd:union memberTypes=\"xsd:duration xsd:gYear\"/></xsd:simpleType>",
+     "<v:e>PT1S</v:e>"},
+    {"Years",
+     "<xsd:simpleType name=\"Years\"><xsd:union memberTypes=\"xsd:gYear xsd:duration\"/></xsd:simpleType>",
+     "<v:e>2001</v:e>"},
+    {"Spans",
+     "<xsd:simpleType name=\"Spans\"><xsd:list itemType=\"xsd:duration\"/></xsd:simpleType>",
+     "<v:e>PT1S</v:e>"},
+    {"Tongues",
+     "<xsd:simpleType name=\"Tongues\"><xsd:list itemType=\"xsd:language\"/></xsd:simpleType>",
+     "<v:e>en</v:e>"},
     {"Counts",
      "<xsd:complexType name=\"Counts\"><xsd:sequence>"
      "<xsd:element name=\"nn\" type=\"xsd:nonNegativeInteger\"/><xsd:element name=\"pos\" type=\"xsd:positiveInteger\"/>"
@@ -245,6 +264,30 @@ TEST_F(BoundedSamplesTest, PartsOfBuiltinTypesHeldAsTextGetTheirTypesSample)
     const RunResult run = buildAndRunC(driver, {{"demo_api.h", headerText()}, {"demo_api.c", emitSourceWithReaders()}}, true);
     ASSERT_EQ(run.status, 0) << run.messages << run.output;
     EXPECT_EQ(run.output, expected);
+}
+
+// A required strict wildcard that no declared element fits stays empty, and
+// the sample function says why instead of making up an element.
+TEST_F(BoundedSamplesTest, AStrictWildcardNothingFitsIsLeftEmptyWithTheReason)
+{
+    view(wsdltest::definitions("<types><xsd:schema targetNamespace=\"urn:t\"><xsd:complexType name=\"Closed\">"
+                               "<xsd:sequence><xsd:any namespace=\"urn:nowhere\"/><xsd:any namespace=\"urn:nowhere\" "
+                               "processContents=\"lax\"/></xsd:sequence></xsd:complexType></xsd:schema></types>\n"));
+    emitHeader("demo", programPlatform());
+    const CStructDef* def = context_->layout().structOf(view_->findType("urn:t", "Closed"));
+    ASSERT_NE(def, nullptr);
+    CTextBuffer samples;
+    writeDemoSamples(*context_, {def}, {}, samples);
+    const std::string text = samples.text();
+    EXPECT_NE(text.find(": a strict wildcard takes only a declared element, and no element its namespaces admit is "
+                        "declared: left empty */"),
+              std::string::npos)
+        << text;
+    // the lax one beside it takes an element of the namespace it names
+    EXPECT_NE(text.find("<s:item xmlns:s=\\\"urn:nowhere\\\"/>"), std::string::npos) << text;
+    EXPECT_EQ(text.find("_strdup(pk, \"<s:item xmlns:s=\\\"urn:nowhere\\\"/>\");", text.find("_strdup(pk,") + 1),
+              std::string::npos)
+        << text;
 }
 
 // Samples of the facets alone: the bounds as written are compared exactly,

@@ -102,10 +102,26 @@ TEST_F(SampleRequestTest, EachContentModelIsFilledAsTheDemoFillsIt)
          "<xsd:element name=\"code\"><xsd:complexType><xsd:simpleContent><xsd:extension base=\"tns:Code\"/>"
          "</xsd:simpleContent></xsd:complexType></xsd:element></xsd:sequence></xsd:complexType></xsd:element>",
          "    <ns1:In>\n      <code>co</code>\n    </ns1:In>\n"},
-        // A wildcard a document must hold gets an element of the namespace it names.
-        {"<xsd:element name=\"In\"><xsd:complexType><xsd:sequence><xsd:any namespace=\"urn:other ##local\"/>"
-         "</xsd:sequence></xsd:complexType></xsd:element>",
+        // A lax wildcard a document must hold gets an element of the namespace it names, the samples'
+        // own where it takes others.
+        {"<xsd:element name=\"In\"><xsd:complexType><xsd:sequence><xsd:any namespace=\"urn:other ##local\" "
+         "processContents=\"lax\"/></xsd:sequence></xsd:complexType></xsd:element>",
          "    <ns1:In>\n      <ns2:item/>\n    </ns1:In>\n"},
+        {"<xsd:element name=\"In\"><xsd:complexType><xsd:sequence><xsd:any namespace=\"##other\" "
+         "processContents=\"skip\"/></xsd:sequence></xsd:complexType></xsd:element>",
+         "    <ns1:In>\n      <ns2:item/>\n    </ns1:In>\n"},
+        // A strict one takes a declared element its list admits: not In, which asks for such a
+        // wildcard itself, and of the others the one with the least to fill.
+        {"<xsd:element name=\"In\"><xsd:complexType><xsd:sequence><xsd:any namespace=\"##targetNamespace\"/>"
+         "</xsd:sequence></xsd:complexType></xsd:element><xsd:element name=\"Pair\"><xsd:complexType><xsd:sequence>"
+         "<xsd:element name=\"a\" type=\"xsd:int\"/><xsd:element name=\"b\" type=\"xsd:int\"/></xsd:sequence>"
+         "</xsd:complexType></xsd:element><xsd:element name=\"Note\" type=\"xsd:string\"/>",
+         "    <ns1:In>\n      <ns1:Note>Note1</ns1:Note>\n    </ns1:In>\n"},
+        // With none declared it says so rather than make one up.
+        {"<xsd:element name=\"In\"><xsd:complexType><xsd:sequence><xsd:any namespace=\"urn:none--x\"/>"
+         "</xsd:sequence></xsd:complexType></xsd:element><xsd:element name=\"Note\" type=\"xsd:string\"/>",
+         "    <ns1:In>\n      <!-- a strict wildcard (namespaces \"urn:none- -x\") takes only a declared element, "
+         "and none fits -->\n    </ns1:In>\n"},
         // A repeated element stands as often as its minOccurs asks; a union's value is its first member's.
         {"<xsd:simpleType name=\"PageOrAll\"><xsd:union><xsd:simpleType><xsd:restriction base=\"xsd:positiveInteger\"/>"
          "</xsd:simpleType><xsd:simpleType><xsd:restriction base=\"xsd:string\"><xsd:enumeration value=\"All\"/>"
@@ -124,7 +140,7 @@ TEST_F(SampleRequestTest, EachContentModelIsFilledAsTheDemoFillsIt)
             "<binding name=\"B\" type=\"tns:P\"><soap:binding style=\"document\" "
             "transport=\"http://schemas.xmlsoap.org/soap/http\"/><operation name=\"Op\"><soap:operation soapAction=\"\"/>"
             "<input><soap:body use=\"literal\"/></input></operation></binding>\n"));
-        const CSampleRequest request = sampleRequest(operation(v, "Op"));
+        const CSampleRequest request = sampleRequest(operation(v, "Op"), &v);
         EXPECT_EQ(body(request.envelope), c.body) << request.envelope;
         EXPECT_NE(request.envelope.find("xmlns:ns1=\"urn:t\""), std::string::npos);
     }

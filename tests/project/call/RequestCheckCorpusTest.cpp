@@ -45,7 +45,7 @@ std::vector<std::string> problemsOf(const std::string& path)
         for (const CViewOperation& op : portType.operations) {
             if (!op.soapBound || op.input == nullptr)
                 continue;
-            const std::string envelope = sampleRequest(op).envelope;
+            const std::string envelope = sampleRequest(op, &service.view()).envelope;
             for (const RequestProblem& problem : checkRequest(service.schemas(), op, envelope))
                 found.push_back(portType.name + "." + std::string(op.name) + " " + std::to_string(problem.line) + ":" +
                                 std::to_string(problem.column) + ": " + problem.message + "\n" + envelope);

@@ -68,7 +68,7 @@ protected:
 TEST_F(SampleValuesFitTest, TypesWithValuesOfTheirOwnGetAValidSample)
 {
     const struct {
-        const char* type; // the element's type, or tns:Own, a restriction of xsd:duration
+        const char* type; // the element's type, or one of tns: (Own restricts xsd:duration)
         xmlSchemaValType builtin;
         const char* sample;
     } cases[] = {
@@ -76,12 +76,16 @@ TEST_F(SampleValuesFitTest, TypesWithValuesOfTheirOwnGetAValidSample)
         {"xsd:gYearMonth", XML_SCHEMAS_GYEARMONTH, "2001-02"}, {"xsd:gMonth", XML_SCHEMAS_GMONTH, "--02"},
         {"xsd:gDay", XML_SCHEMAS_GDAY, "---03"}, {"xsd:gMonthDay", XML_SCHEMAS_GMONTHDAY, "--02-03"},
         {"xsd:language", XML_SCHEMAS_LANGUAGE, "en"}, {"tns:Own", XML_SCHEMAS_DURATION, "PT1S"},
+        // a union whose first member, a list whose items are of such a type, known by the name
+        {"tns:Either", XML_SCHEMAS_DURATION, "PT1S"}, {"tns:Months", XML_SCHEMAS_GYEARMONTH, "2001-02"},
     };
     xmlSchemaInitTypes();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         const CViewOperation& op = read(service(
             "<xsd:simpleType name=\"Own\"><xsd:restriction base=\"xsd:duration\"/></xsd:simpleType>"
+            "<xsd:simpleType name=\"Either\"><xsd:union memberTypes=\"xsd:duration xsd:string\"/></xsd:simpleType>"
+            "<xsd:simpleType name=\"Months\"><xsd:list itemType=\"xsd:gYearMonth\"/></xsd:simpleType>"
             "<xsd:element name=\"In\"><xsd:complexType><xsd:sequence><xsd:element name=\"Timeout\" type=\"" +
             std::string(c.type) + "\"/></xsd:sequence></xsd:complexType></xsd:element>"));
         const std::string envelope = sampleRequest(op).envelope;
