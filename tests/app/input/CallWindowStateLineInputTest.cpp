@@ -77,8 +77,9 @@ TEST_F(CallWindowStateLineInputTest, WhatTheMockLineSaysFitsItsLinesInsideTheWin
         ASSERT_TRUE(ScreenInput::clickCentre(window.GetDlgItem(IDC_CALL_MOCK)->GetSafeHwnd()));
         ASSERT_TRUE(PumpAppUntil([&] { return Contains(window.MockStateText(), row.lpszSays); }, 60000)) << window.MockStateText();
         EXPECT_EQ(CutAtAnEdge(window), "");
-        if (row.bDemoThatEnds && row.lpszPort == std::string("0"))
+        if (row.bDemoThatEnds && row.lpszPort == std::string("0")) {
             EXPECT_TRUE(Contains(OutputText(), kName + std::string("_mock.log"))) << "the log is named in the Output pane:\n" << OutputText();
+        }
         EXPECT_FALSE(window.Mock().IsStarted());
     }
 }
