@@ -32,7 +32,11 @@ set(KELVANE_UNITY_ALONE
   toolkit/commandbars/popups/PopupShadows.cpp
   toolkit/commandbars/paint/PaintManagerToolBar.cpp
   app/PropertiesPaneRecords.cpp
-  app/ProtocolChecks.cpp)
+  app/ProtocolChecks.cpp
+  # Hides the WSDL model's Message from the sources after it in a unit.
+  tests/wsdl/WsdlParseCorpusTest.cpp
+  # Its unread-document row is not answered when it is compiled after the WS-Security tests.
+  tests/runtime/TessaroServerHostileTest.cpp)
 # The themes' sources share most of their helpers' names: the target stays one unit per source.
 set(KELVANE_UNITY_SOURCE_PER_UNIT kelvane_toolkit_themes_archive)
 
@@ -57,5 +61,141 @@ function(kelvane_unity_build_below)
         endif()
       endforeach()
     endif()
+  endforeach()
+endfunction()
+
+# Test sources, as paths below tests/, that define a file-local name alike (a helper, a fixture, a
+# constant): their test program compiles them in units apart. A like pair fails to compile as one
+# unit; an unlike pair of functions need not, as a call may then find the other source's overload:
+# list a new test source here with those it shares a file-local name with, or rename its helper.
+set(KELVANE_UNITY_APART
+  "app/FieldGridRulesTest.cpp|app/ProtocolChecksTest.cpp"
+  "app/FramePlacementTest.cpp|app/NewFolderButtonTest.cpp"
+  "classlib/ArchiveTest.cpp|classlib/OleVariantTest.cpp"
+  "classlib/ReflectionTest.cpp|classlib/TreeTabCtrlTest.cpp"
+  "classlib/app/DialogTest.cpp|classlib/app/FormViewTest.cpp"
+  "generator/emit/AnyContentAndEnumerationsTest.cpp|generator/emit/NumberConversionsTest.cpp"
+  "generator/emit/AuthenticationTest.cpp|generator/emit/WsSecurityTest.cpp"
+  "generator/emit/CallsInFlightTest.cpp|generator/emit/ClientProxyTest.cpp|
+   generator/emit/EncryptionPolicyTest.cpp|generator/emit/HttpFramingTest.cpp|
+   generator/emit/KeepOpenTest.cpp|generator/emit/KeptConnectionRequestTest.cpp|
+   generator/emit/LongMessagesTest.cpp|generator/emit/NumberConversionsTest.cpp|
+   generator/emit/OwnTypesTest.cpp|generator/emit/PacketDecoderTest.cpp|
+   generator/emit/PacketReaderTest.cpp|generator/emit/PrintFunctionsTest.cpp|
+   generator/emit/ResponseDecodersTest.cpp|generator/emit/RpcPartNamesTest.cpp|
+   generator/emit/ServerAcceptingTest.cpp|generator/emit/ServerAnswerMemoryTest.cpp|
+   generator/emit/ServerAnswersTest.cpp|generator/emit/ServerEncryptionPolicyTest.cpp|
+   generator/emit/ServerEncryptionTest.cpp|generator/emit/ServerFloodTest.cpp|
+   generator/emit/ServerHttpTest.cpp|generator/emit/ServerReadingTest.cpp|
+   generator/emit/ServerSecurityTest.cpp|generator/emit/ServerTest.cpp|
+   generator/emit/ServerUnwrittenAnswerTest.cpp|generator/emit/SoapEncodingTest.cpp|
+   generator/emit/TypeEncodersTest.cpp"
+  "generator/emit/DemoFileTest.cpp|generator/emit/GoldenTest.cpp|
+   generator/emit/PrintFunctionsTest.cpp"
+  "generator/emit/ElementTwinsTest.cpp|generator/emit/EncodedArrayItemsTest.cpp|
+   generator/emit/ItemStreamTest.cpp|generator/emit/NilItemsTest.cpp|
+   generator/emit/PlainItemRunTest.cpp|generator/emit/RpcPartNamesTest.cpp|
+   generator/emit/SoapEncodingTest.cpp|generator/emit/StructStreamTest.cpp"
+  "generator/emit/HeaderConstantsTest.cpp|generator/model/MessageKeysTest.cpp"
+  "generator/emit/ItemStreamTest.cpp|generator/emit/MtomTest.cpp|generator/emit/OwnTypesTest.cpp|
+   generator/emit/PacketDecoderTest.cpp|generator/emit/StructStreamTest.cpp"
+  "generator/emit/MakefileTest.cpp|generator/emit/StructStreamTest.cpp"
+  "generator/emit/MessageSendersTest.cpp|generator/emit/OwnTypesTest.cpp"
+  "generator/emit/TextBufferTest.cpp|generator/emit/TextSpoolTest.cpp"
+  "net/DocumentLocationTest.cpp|net/HttpClientUrlTest.cpp"
+  "project/call/CallServiceTest.cpp|project/call/RequestCheckTest.cpp"
+  "project/call/RequestCheckImportedTest.cpp|project/call/RequestCheckTest.cpp"
+  "runtime/TessaroConnectionTest.cpp|runtime/TessaroServerWorkersTest.cpp"
+  "runtime/TessaroConnectionTest.cpp|runtime/TessaroTlsTest.cpp"
+  "runtime/TessaroPemTest.cpp|runtime/TessaroWsseCheckTest.cpp|runtime/TessaroWsseKeyInfoTest.cpp|
+   runtime/TessaroWsseKeysTest.cpp"
+  "runtime/TessaroServerHostileTest.cpp|runtime/TessaroWsseKeyInfoTest.cpp"
+  "runtime/TessaroWsseCheckTest.cpp|runtime/TessaroWsseKeyInfoTest.cpp|
+   runtime/TessaroWsseSignatureTest.cpp|runtime/TessaroXencPeerTest.cpp"
+  "runtime/TessaroWsseCheckTest.cpp|runtime/TessaroWsseSignatureTest.cpp|
+   runtime/TessaroXencOrderTest.cpp|runtime/TessaroXencPeerTest.cpp"
+  "runtime/TessaroWsseKeyInfoTest.cpp|runtime/TessaroWsseTokenTest.cpp"
+  "runtime/TessaroXencPeerTest.cpp|runtime/TessaroXencTest.cpp"
+  "schema/SchemaParserDocumentTest.cpp|schema/SchemaParserHostileInputTest.cpp"
+  "schema/SchemaParserDocumentTest.cpp|schema/SchemaParserImportTypeIdTest.cpp"
+  "toolkit/commandbars/controlbase/ControlTest.cpp|toolkit/commandbars/paint/PaintManagerTest.cpp|
+   toolkit/commandbars/popups/PopupBarTest.cpp"
+  "toolkit/commandbars/manager/FrameRoutingTest.cpp|
+   toolkit/commandbars/manager/KeyboardTipsTest.cpp"
+  "toolkit/common/DCScopesTest.cpp|toolkit/common/DrawHelpersTest.cpp"
+  "toolkit/dockingpane/DockingDragContextTest.cpp|
+   toolkit/dockingpane/DockingTabbedContainerTest.cpp"
+  "toolkit/dockingpane/DockingKeyboardTest.cpp|toolkit/dockingpane/DockingWindowSelectTest.cpp"
+  "toolkit/dockingpane/DockingPaneThemeTest.cpp|
+   toolkit/dockingpane/DockingPaneThemeVariantsTest.cpp"
+  "toolkit/tabs/TabClientTest.cpp|toolkit/tabs/TabCtrlButtonsTest.cpp"
+  "tools/ProjectStagingTest.cpp|tools/StagedFileSinkTest.cpp"
+  "xml/XmlPullParserTest.cpp|xml/XmlWellFormednessTest.cpp")
+
+# The test programs compile their sources (without optimisation) in units of up to this many: each
+# unit parses the test framework's and the standard library's headers once, most of a test source's
+# compile.
+set(KELVANE_UNITY_TEST_BATCH 8)
+
+# The test sources that may not share a unit with the one named: those of its KELVANE_UNITY_APART lines.
+function(kelvane_unity_apart_from source out)
+  set(apart)
+  foreach(line ${KELVANE_UNITY_APART})
+    string(REGEX REPLACE "[|\n ]+" ";" members "${line}")
+    list(TRANSFORM members PREPEND ${CMAKE_SOURCE_DIR}/tests/)
+    if(source IN_LIST members)
+      list(APPEND apart ${members})
+    endif()
+  endforeach()
+  set(${out} ${apart} PARENT_SCOPE)
+endfunction()
+
+# Every test program under the named folders compiles as units of several sources: each source joins
+# the first unit with room that holds none it must stay apart from (one of KELVANE_UNITY_ALONE stays
+# a unit of its own).
+function(kelvane_unity_build_tests_below)
+  list(TRANSFORM KELVANE_UNITY_ALONE PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE alone)
+  kelvane_compiled_targets_under(targets ${ARGN})
+  foreach(target ${targets})
+    get_target_property(test ${target} KELVANE_UNOPTIMISED)
+    if(NOT test)
+      continue()
+    endif()
+    get_target_property(folder ${target} SOURCE_DIR)
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    set(count 0)
+    foreach(source ${sources})
+      if(NOT IS_ABSOLUTE ${source})
+        set(source ${folder}/${source})
+      endif()
+      if(source IN_LIST alone)
+        continue()
+      endif()
+      kelvane_unity_apart_from(${source} apart)
+      set(chosen ${count})
+      foreach(index RANGE ${count})
+        list(LENGTH group_${index} size)
+        set(clash FALSE)
+        foreach(member ${group_${index}})
+          if(member IN_LIST apart)
+            set(clash TRUE)
+          endif()
+        endforeach()
+        if(NOT clash AND size LESS KELVANE_UNITY_TEST_BATCH)
+          set(chosen ${index})
+          break()
+        endif()
+      endforeach()
+      list(APPEND group_${chosen} ${source})
+      if(chosen EQUAL count)
+        math(EXPR count "${count} + 1")
+      endif()
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${target}_${chosen})
+    endforeach()
+    foreach(index RANGE ${count})
+      unset(group_${index})
+    endforeach()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   endforeach()
 endfunction()

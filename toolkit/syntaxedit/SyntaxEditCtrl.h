@@ -172,6 +172,8 @@ public:
     int ExpandTabs(CDC* pDC, LPCSTR lpszText, int nTextLen, int nStartCol, CString& strOut);
     void SetCollapsedBlockRect(CDC* pDC, CKLVSyntaxEditCollapsedData* pData, int y, int x);
     CKLVSyntaxEditScreenSchemaCache& GetScreenSchemaCache() { return m_screenCache; }
+    // The clock, in milliseconds, that unused screen chains age by: the system's unless a test gives one.
+    void SetScreenCacheClock(std::function<DWORD()> fnClock) { m_fnScreenCacheClock = std::move(fnClock); }
     IKLVSyntaxEditTextSchema* GetTextSchema() const;
     // Milliseconds, to a fraction: the last paints' mean.
     double GetAveragePaintTime() const;
@@ -537,6 +539,7 @@ public:
     CKLVSchemaHandlePtr m_pAnchorBlock;
     int m_nAnchorTopRow = 0;
     CKLVSyntaxEditScreenSchemaCache m_screenCache;
+    std::function<DWORD()> m_fnScreenCacheClock = [] { return ::GetTickCount(); };
     enum { kPaintRingSize = 100, kTimerAutoScroll = 100, kTimerParseRedraw = 200 };
     std::vector<double> m_arPaintTimes;
     int m_nPaintIndex = 0;

@@ -108,7 +108,7 @@ void CKLVSyntaxEditCtrl::SubscribeEvents() {
 
 IKLVSyntaxEditSchemaHandle* CKLVSyntaxEditCtrl::GetScreenSchemaBlocks(int nRow) {
     if (!m_pBuffer || !m_pBuffer->GetLexParser()) return nullptr;
-    const DWORD dwNow = ::GetTickCount();
+    const DWORD dwNow = m_fnScreenCacheClock();
     // How long an unused chain is kept is the file class's setting.
     const int nLifeTimeSec =
         m_pBuffer->GetLexParser()->GetOptions(m_pBuffer->GetFileName()).nOnScreenSchCacheLifeTime_sec;

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 
 TEST_F(EditCtrlTest, GeneratorReplacementNotifiesAndUndoesInTwoSteps) {
     Open("old 1\nold 2\nold 3\n");
@@ -432,17 +433,19 @@ FakeLinkSchema g_linkSchema;
 
 }  // namespace
 
-// An unused screen chain lives as long as the file class says, not a fixed time: a second after
-// the first screen was coloured its chain stays under the default lifetime and goes under one of
-// one second.
+// An unused screen chain lives as long as the file class says, not a fixed time: 1.1 s after
+// the first screen was coloured (on the control's clock, which the test advances) its chain stays
+// under the default lifetime and goes under one of one second.
 TEST_F(EditCtrlTest, ScreenChainsLiveAsLongAsTheFileClassSays) {
     std::string text;
     for (int i = 0; i < 300; ++i) text += "row\r\n";
+    auto pNow = std::make_shared<DWORD>(50000);
+    m_ctrl.SetScreenCacheClock([pNow] { return *pNow; });
     OpenWithSchema(text, &g_linkSchema);
     const auto& entries = m_ctrl.GetScreenSchemaCache().GetEntries();
     FakeLinkParser::s_options.nOnScreenSchCacheLifeTime_sec = 180;
     ASSERT_TRUE(m_ctrl.GetScreenSchemaBlocks(1));
-    ::Sleep(1100);
+    *pNow += 1100;
     ASSERT_TRUE(m_ctrl.GetScreenSchemaBlocks(250));
     EXPECT_EQ(entries.size(), 2u);
     FakeLinkParser::s_options.nOnScreenSchCacheLifeTime_sec = 1;
