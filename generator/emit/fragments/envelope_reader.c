@@ -277,13 +277,23 @@ static int mydecode_charge_copies(xmlDocPtr doc, size_t bytes);
 //the bytes libxml2's allocator takes for a block beside those asked for (its head and rounding)
 #define MYDECODE_BLOCK	16
 
-//what a copy of the attribute takes: its node, its name, and its value's text node
+//what a copy of a namespace takes where the copy declares it anew: a copy without its parent declares
+//each namespace it uses from outside itself, its URI and prefix copied (NULL: none, nothing)
+static size_t mydecode_ns_cost(xmlNsPtr ns)
+{
+	if(ns == NULL)
+		return 0;
+	return sizeof(xmlNs) + 3 * MYDECODE_BLOCK + (ns->href != NULL ? strlen((const char *)ns->href) + 1 : 0) +
+		(ns->prefix != NULL ? strlen((const char *)ns->prefix) + 1 : 0);
+}
+
+//what a copy of the attribute takes: its node, its name, its namespace, and its value's text node
 static size_t mydecode_attr_cost(xmlAttrPtr attr)
 {
 	const xmlChar	*value = attr->children != NULL ? attr->children->content : NULL;
 
 	return sizeof(xmlAttr) + sizeof(xmlNode) + 4 * MYDECODE_BLOCK + strlen((const char *)attr->name) + 1 +
-		(value != NULL ? strlen((const char *)value) + 1 : 0);
+		mydecode_ns_cost(attr->ns) + (value != NULL ? strlen((const char *)value) + 1 : 0);
 }
 
 //what a copy of node alone takes (its attributes, not its children): the copy's names and texts
@@ -292,11 +302,17 @@ static size_t mydecode_node_cost(xmlNodePtr node)
 {
 	size_t	cost = sizeof(xmlNode) + 2 * MYDECODE_BLOCK;
 	xmlAttrPtr	attr;
+	xmlNsPtr	ns;
 
 	if(node->name != NULL)
 		cost += strlen((const char *)node->name) + 1;
 	if(node->type != XML_ELEMENT_NODE)
 		return cost + (node->content != NULL ? strlen((const char *)node->content) + 1 : 0);
+	//charged whether or not the copy must declare them: a long URI declared once outside the copied
+	//value would otherwise be copied with every copy uncounted
+	cost += mydecode_ns_cost(node->ns);
+	for(ns = node->nsDef; ns != NULL; ns = ns->next)
+		cost += mydecode_ns_cost(ns);
 	for(attr = node->properties; attr != NULL; attr = attr->next)
 		cost += mydecode_attr_cost(attr);
 	return cost;

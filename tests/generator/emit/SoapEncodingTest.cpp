@@ -296,10 +296,13 @@ TEST_F(SoapEncodingTest, CopiesByReferenceCountAgainstTheMessagesBudget)
         chain += "<label id=\"c" + std::to_string(i) + "\"><x href=\"#c" + std::to_string(i + 1) + "\"/><x href=\"#c" +
             std::to_string(i + 1) + "\"/></label>";
     chain += "<label id=\"c10\">" + comment + "</label>";
+    // a copy of the value declares anew the long namespace its element takes from outside itself
+    const std::string farNamespace = "<item id=\"t\" xmlns:z=\"urn:" + std::string(20000, 'n') + "\"><z:v/></item>";
     const std::vector<std::string> bodies = {
         request(references(4) + Inner + Nums + N, target),
         request(references(100) + Inner + Nums + N, target),
         request(words("xsd:string[0]", "") + "<inner><label href=\"#c0\"/></inner>" + Nums + N, chain),
+        request(references(100) + Inner + Nums + N, farNamespace),
     };
     const auto refused = [](const std::string& text) {
         const std::size_t length = text.size() - text.find("\r\n\r\n") - 4;
@@ -311,6 +314,7 @@ TEST_F(SoapEncodingTest, CopiesByReferenceCountAgainstTheMessagesBudget)
         {bodies[0], "0 words=4, within its bound"},
         {bodies[1], refused(bodies[1])},
         {bodies[2], refused(bodies[2])},
+        {bodies[3], refused(bodies[3])},
     });
     view(encodedService());
     emitHeader("demo", programPlatform());
