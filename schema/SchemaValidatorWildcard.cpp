@@ -31,7 +31,11 @@ void SchemaValidator::validateWildcard(XmlPullParser& xpp, const Element& wildca
         return;
     }
     const int typeId = declaredTypeOf(xpp);
-    if (typeId == Undeclared && wildcard.getProcess() == ProcessContents::Strict) {
+    // Only the schema's own namespace is known whole here: an element of another may be declared in
+    // a schema of the service that this one does not import, so there strict is taken as lax rather
+    // than a valid document refused.
+    if (typeId == Undeclared && wildcard.getProcess() == ProcessContents::Strict &&
+        xpp.getNamespace() == parser_.getNamespace()) {
         const std::string& ns = xpp.getNamespace();
         fail("No declaration of " + xpp.getName() + (ns.empty() ? std::string() : " in " + ns) +
                  " for the strict wildcard in " + elementName,
@@ -51,7 +55,9 @@ int SchemaValidator::declaredTypeOf(const XmlPullParser& xpp)
 {
     QualifiedName name(xpp.getName());
     name.setNamespace(xpp.getNamespace());
-    if (const Element* declared = parser_.getElementWithLocalType(name))
+    // a name without namespace is looked for in the schema's own, which is another element's
+    const Element* declared = parser_.getElementWithLocalType(name);
+    if (declared != nullptr && declared->getNamespace() == xpp.getNamespace())
         return declared->getType() == XSD_INVALID ? XSD_ANYTYPE : declared->getType();
     const std::string& given = xpp.getAttributeValue(XsiUri, "type");
     if (given.empty())

@@ -80,6 +80,9 @@ protected:
       </xs:all></xs:complexType></xs:element>
       <xs:element name="plain"><xs:complexType><xs:sequence>
         <xs:any namespace="##local urn:x" processContents="skip"/>
+      </xs:sequence></xs:complexType></xs:element>
+      <xs:element name="wide"><xs:complexType><xs:sequence>
+        <xs:any/>
       </xs:sequence></xs:complexType></xs:element>)"))
     {
     }
@@ -114,6 +117,11 @@ TEST_F(SchemaWildcardValidationTest, EachWildcardTakesWhatItsListAndProcessConte
         {"<plain><a/></plain>", ""},
         {"<plain><x:a xmlns:x=\"urn:x\"/></plain>", ""},
         {"<plain><t:a xmlns:t=\"urn:t\"/></plain>", "Could not find element a in plain"},
+        // an unqualified element is not the target namespace's of its local name
+        {"<lax><note><b/></note></lax>", ""},
+        // strict in a namespace this schema does not see whole: another schema may declare it
+        {"<wide><x:far xmlns:x=\"urn:x\"/></wide>", ""},
+        {"<wide><t:unknown xmlns:t=\"urn:t\"/></wide>", "No declaration of unknown in urn:t for the strict wildcard in wide"},
     });
 }
 
