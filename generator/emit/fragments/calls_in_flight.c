@@ -307,7 +307,7 @@ static void kvproj_flight_send(kvproj_call_t *call)
 //goes on the call waits for its answer, and the connection is made while the caller's loop waits
 static void kvproj_flight_dial(kvproj_call_t *call)
 {
-	tessaro_usec_t	left = call->deadline == 0 ? -1 : call->deadline - tessaro_clock_usec();
+	tessaro_usec_t	left;
 	char	address[64];
 	int	result;
 
@@ -315,8 +315,16 @@ static void kvproj_flight_dial(kvproj_call_t *call)
 		call->phase = KVPROJ_CALL_RESOLVING;
 		return;
 	}
-	if(result == 0)
-		result = tessaro_connect_host_unawaited(&call->link->socket, address, call->target_port, left < 0 ? -1 : left);
+	//an address refused at once (always so where the connect is waited for) passes on to the next, as
+	//one refused later does
+	while(result == 0){
+		//a deadline already past leaves no time, never all the time there is
+		left = call->deadline == 0 ? -1 : call->deadline - tessaro_clock_usec();
+		result = tessaro_connect_host_unawaited(&call->link->socket, address, call->target_port, call->deadline == 0 ? -1 : left < 0 ? 0 : left);
+		if(result == 0 || tessaro_resolve_address(call->lookup, call->address_index + 1, address, sizeof(address)) != 0)
+			break;
+		call->address_index++;
+	}
 	if(result != 0)
 		kvproj_flight_end(call, kvproj_connect_failure(&call->client, result, call->target, call->target_port, call->proxied), 0);
 	else
