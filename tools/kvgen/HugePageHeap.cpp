@@ -29,7 +29,13 @@ bool reserveHeapInHugePages()
     // from there to the first 2 MB boundary past it, never touched, puts them
     // all where huge pages can be. Taking it makes the heap grow by the
     // reservation, and the advice goes over what it grew by.
-    const auto topStart = reinterpret_cast<std::uintptr_t>(sbrk(0)) - mallinfo2().keepcost;
+#if __GLIBC_PREREQ(2, 33)
+    const std::uintptr_t keepcost = mallinfo2().keepcost;
+#else
+    // older C libraries have only the int fields; the top's free bytes fit them here
+    const std::uintptr_t keepcost = static_cast<unsigned>(mallinfo().keepcost);
+#endif
+    const auto topStart = reinterpret_cast<std::uintptr_t>(sbrk(0)) - keepcost;
     const std::uintptr_t first = (topStart + huge + huge - 1) & ~(huge - 1);
     static void* kept = nullptr; // reachable, so no leak to a leak checker
     kept = std::malloc(first - topStart - 4 * sizeof(std::size_t));
