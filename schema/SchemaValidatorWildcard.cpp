@@ -31,13 +31,13 @@ void SchemaValidator::validateWildcard(XmlPullParser& xpp, const Element& wildca
         return;
     }
     const int typeId = declaredTypeOf(xpp);
-    // Only the schema's own namespace is known whole here: an element of another may be declared in
-    // a schema of the service that this one does not import, so there strict is taken as lax rather
-    // than a valid document refused.
+    // Only the schema's own namespace and none are known whole here: an element of another may be
+    // declared in a schema of the service that this one does not import, so there strict is taken as
+    // lax rather than a valid document refused.
+    const std::string& elementNs = xpp.getNamespace();
     if (typeId == Undeclared && wildcard.getProcess() == ProcessContents::Strict &&
-        xpp.getNamespace() == parser_.getNamespace()) {
-        const std::string& ns = xpp.getNamespace();
-        fail("No declaration of " + xpp.getName() + (ns.empty() ? std::string() : " in " + ns) +
+        (elementNs.empty() || elementNs == parser_.getNamespace())) {
+        fail("No declaration of " + xpp.getName() + (elementNs.empty() ? std::string() : " in " + elementNs) +
                  " for the strict wildcard in " + elementName,
              &xpp);
     }
