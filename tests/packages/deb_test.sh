@@ -9,6 +9,8 @@
 # the man page reads and points to the guide and the example, and the guide is the source's.
 #   deb_test.sh DEB SOURCE_DIR CORPUS_WSDL_DIR WORK_DIR
 set -euo pipefail
+# The last argument is a folder this removes: an argument more or less must not shift another into it.
+[ $# -eq 4 ] || { echo "usage: $0 DEB SOURCE_DIR CORPUS_WSDL_DIR WORK_DIR" >&2; exit 2; }
 deb=$1 source=$2 corpus=$3 work=$4
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"

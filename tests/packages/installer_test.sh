@@ -9,6 +9,8 @@
 # Files as installed; uninstalled silently, all of it is gone again but a file the user put there.
 #   installer_test.sh INSTALLER WINE_RUN WORK_DIR
 set -euo pipefail
+# The last argument is a folder this removes: an argument more or less must not shift another into it.
+[ $# -eq 3 ] || { echo "usage: $0 INSTALLER WINE_RUN WORK_DIR" >&2; exit 2; }
 installer=$(realpath "$1") wine_run=$(realpath "$2") work=$3
 state=${KELVANE_WINE_STATE:-${XDG_CACHE_HOME:-$HOME/.cache}/kelvane}
 rm -rf "$work"

@@ -8,6 +8,8 @@
 # differs builds its own copy as before, by make and by CMake.
 #   library_deb_test.sh KVGEN_DEB LIBRARY_DEB DEV_DEB WORK_DIR
 set -euo pipefail
+# The last argument is a folder this removes: an argument more or less must not shift another into it.
+[ $# -eq 4 ] || { echo "usage: $0 KVGEN_DEB LIBRARY_DEB DEV_DEB WORK_DIR" >&2; exit 2; }
 kvgen_deb=$1 library_deb=$2 dev_deb=$3 work=$4
 rm -rf "$work"
 mkdir -p "$work"

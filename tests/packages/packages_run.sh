@@ -7,6 +7,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 out="$root/build/packages"
+# Packages of an earlier version left in the folder would match the names below beside the new ones.
+rm -f "$out"/*.deb "$out"/kelvane-*-setup.exe
 "$root/scripts/package" --native "$1" --windows "$2" --out "$out"
 shared="$root/../shared"
 [ -d "$shared/corpus" ] || shared=/work/shared
