@@ -75,6 +75,13 @@ int tessaro_socket_sink_send(tessaro_socket_t sock, const void *buf, tessaro_siz
     return sink != NULL && sink->socket == sock && sink->take(sink, buf, len, -1) == 0;
 }
 
+int tessaro_socket_sink_adopt(tessaro_socket_t sock, const char *bytes, tessaro_size_t len, void (*release)(void *owner), void *owner)
+{
+    tessaro_socket_sink_t *sink = tessaro_sink;
+
+    return sink != NULL && sink->socket == sock && sink->adopt != NULL && sink->adopt(sink, bytes, len, release, owner) == 0;
+}
+
 /* A send the sink took (1), else 0 once what it held went, or the failure of that send. */
 static int tessaro_sink_takes(tessaro_socket_t sock, enum tessaro_call call, const void *buf, tessaro_size_t count,
                               tessaro_size_t *done, tessaro_usec_t timeout)

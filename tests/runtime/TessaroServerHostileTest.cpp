@@ -89,27 +89,25 @@ std::string answer(const std::string& body)
 }
 
 // A GET of request[0..length), whose head is whole, answered from the server's documents as the
-// generated reader answers it (the counters at the configured path among them).
+// library's request reader answers it (the counters at the configured path among them).
 int serveDocument(tessaro_server_connection_t* connection, size_t length)
 {
     const std::string request(connection->carry, length);
     tessaro_server_document_request_t asked = {};
     asked.target = connection->carry + 4;
     asked.target_length = request.find(' ', 4) - 4;
-    asked.socket = connection->socket;
     asked.keep = 1;
-    char* text = nullptr;
-    tessaro_size_t textLength = 0;
-    if (tessaro_server_document_answer(connection->documents, &asked, &text, &textLength) != 0)
-        return 0;
     connection->carry += length;
     connection->carry_length -= length;
     connection->method = "GET";
+    const int sent = tessaro_server_document_send(connection->documents, &asked, connection);
     connection->status = asked.status;
-    const int sent = sendOn(connection, std::string(text, textLength));
-    free(text);
     return sent == 0 && asked.keep;
 }
+
+// made before any server starts: the handlers' time goes to sending it, and no row's normal call waits
+// for its making
+const std::string Large = answer(std::string(LargeAnswer, 'b'));
 
 // POST / is answered "ok", POST /big 8 MiB, POST /slow "ok" after a tenth of a second, a GET from the
 // documents; anything else (or a request not whole by its bound) 400, unread.
@@ -131,10 +129,8 @@ int serve(void*, tessaro_server_connection_t* connection)
     connection->method = "POST";
     connection->path = "/";
     connection->status = 200;
-    // made once: the handlers' time goes to sending it
-    static const std::string large = answer(std::string(LargeAnswer, 'b'));
     if (target.compare(0, 4, "/big") == 0)
-        return sendOn(connection, large) == 0;
+        return sendOn(connection, Large) == 0;
     if (target == "/slow")
         std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the operation's own time
     return sendOn(connection, answer("ok")) == 0;
@@ -327,6 +323,54 @@ TEST_P(AttackRow, HoldsNoWorker)
 INSTANTIATE_TEST_SUITE_P(TessaroServerHostile, AttackRow, testing::ValuesIn(Attacks),
                          [](const testing::TestParamInfo<Attack>& info) { return std::string(info.param.name); });
 
+// The counters once at least count requests were answered (waited for within the bound).
+tessaro_server_counters_t countersOnce(const tessaro_server_t* server, long count)
+{
+    tessaro_server_counters_t counters = {};
+    const tessaro_usec_t deadline = tessaro_clock_usec() + Bound;
+    for (tessaro_server_counters(server, &counters); counters.requests < count && tessaro_clock_usec() < deadline;
+         tessaro_server_counters(server, &counters))
+        std::this_thread::yield();
+    return counters;
+}
+
+// Clients that do not read a large WSDL: each is answered whole (its address named where the file names
+// one), and what waits for them is the documents' own bytes, not a copy of them each: the bytes the server
+// holds for their answers stay under one copy of the document.
+TEST(TessaroServerHostile, UnreadWsdlHeldNotCopied)
+{
+    const size_t padding = 4 * 1024 * 1024;
+    const int clients = 16;
+    const std::string tail = "<!--" + std::string(padding, 'p') + "-->\n</definitions>\n";
+    const std::string wsdl = "<definitions xmlns=\"http://schemas.xmlsoap.org/wsdl/\" xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\">"
+                             "<service name=\"s\"><port name=\"p\" binding=\"b\"><soap:address location=\"http://elsewhere:4321/\"/></port>"
+                             "</service>" +
+                             tail;
+    const std::filesystem::path document = std::filesystem::temp_directory_path() / ("unread-" + std::to_string(getpid()) + ".wsdl");
+    std::ofstream(document, std::ios::binary) << wsdl;
+    const std::string path = document.string();
+    tessaro_server_config_t config = baseConfig();
+    config.wsdl = path.c_str();
+    {
+        Started started(config);
+        const std::string where = "location=\"http://127.0.0.1:" + std::to_string(started.port()) + "/s\"";
+        Client reader(started.port(), false);
+        ASSERT_EQ(reader.send("GET /s?wsdl HTTP/1.1\r\n\r\n"), 0);
+        const std::string said = reader.answer();
+        const size_t body = said.find("\r\n\r\n") + 4;
+        EXPECT_EQ(said.compare(0, 15, "HTTP/1.1 200 OK"), 0) << said.substr(0, 80);
+        EXPECT_NE(said.find("<port name=\"p\" binding=\"b\"><soap:address " + where + "/>"), std::string::npos) << said.substr(body, 400);
+        EXPECT_EQ(said.size() - body, wsdl.size() - std::strlen("http://elsewhere:4321/") + where.size() - std::strlen("location=\"\""));
+        EXPECT_EQ(said.compare(said.size() - tail.size(), tail.size(), tail), 0);
+        std::vector<tessaro_socket_t> held = holding(started.port(), clients, "GET /s?wsdl HTTP/1.1\r\n\r\n");
+        const tessaro_server_counters_t counters = countersOnce(started.server, 1 + clients);
+        EXPECT_EQ(counters.requests, 1 + clients);
+        EXPECT_LT(counters.bytes_held, wsdl.size()) << "held for " << clients << " clients that do not read";
+        release(held);
+    }
+    std::filesystem::remove(document);
+}
+
 // Requests pipelined in one packet are answered in order.
 TEST(TessaroServerHostile, PipelinedRequestsAnswered)
 {
@@ -337,7 +381,8 @@ TEST(TessaroServerHostile, PipelinedRequestsAnswered)
     EXPECT_EQ(client.answer(), answer("ok"));
 }
 
-// The targets a server served, in order; POST /hold holds its worker until the test lets it go.
+// The targets a server served, in order; POST /hold holds its worker until the test lets it go, POST
+// /slow takes a while.
 struct ServedInOrder {
     std::mutex lock;
     std::condition_variable changed;
@@ -365,6 +410,8 @@ int serveInOrder(void* context, tessaro_server_connection_t* connection)
             served->changed.wait(hold, [served] { return served->released; });
         }
     }
+    if (target == "/slow")
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the operation's own time
     return sendOn(connection, answer("ok")) == 0;
 }
 
@@ -373,6 +420,39 @@ std::string post(const std::string& target)
     return "POST " + target + " HTTP/1.1\r\nContent-Length: 0\r\n\r\n";
 }
 
+// A server of one worker that serves in order, whose worker a POST /hold holds until the test lets it go.
+struct HeldServer {
+    ServedInOrder served;
+    tessaro_server_t* server = nullptr;
+
+    HeldServer()
+    {
+        const tessaro_server_handler_t handler = {serveInOrder, nullptr, &served};
+        tessaro_server_config_t config = baseConfig();
+        config.workers = 1;
+        EXPECT_EQ(tessaro_server_start_reading(&server, &config, &handler, frame), 0);
+    }
+    ~HeldServer() { end(); }
+    tessaro_port_t port() const { return tessaro_server_port(server); }
+    void waitHolding()
+    {
+        std::unique_lock<std::mutex> hold(served.lock);
+        served.changed.wait(hold, [this] { return served.holding; });
+    }
+    void letGo()
+    {
+        std::lock_guard<std::mutex> hold(served.lock);
+        served.released = true;
+        served.changed.notify_all();
+    }
+    // stops it: what it served is all in served.targets
+    void end()
+    {
+        tessaro_server_free(server);
+        server = nullptr;
+    }
+};
+
 // Connections that came to the listener while its one worker was held (a round made long by what its
 // connections send) are all taken at the next round, not a few a round: each would wait that long
 // again for each few before it. A kept connection's pipelined requests, served one a round, count the
@@ -380,22 +460,14 @@ std::string post(const std::string& target)
 TEST(TessaroServerHostile, BacklogTakenInOneRound)
 {
     const int waiting = 32, pipelined = 12;
-    ServedInOrder served;
-    const tessaro_server_handler_t handler = {serveInOrder, nullptr, &served};
-    tessaro_server_config_t config = baseConfig();
-    config.workers = 1;
-    tessaro_server_t* server = nullptr;
-    ASSERT_EQ(tessaro_server_start_reading(&server, &config, &handler, frame), 0);
-    const tessaro_port_t port = tessaro_server_port(server);
+    HeldServer held;
+    const tessaro_port_t port = held.port();
     {
         Client kept(port, false), holder(port, false);
         ASSERT_EQ(kept.send(post("/kept")), 0);
         ASSERT_EQ(kept.answer(), answer("ok"));
         ASSERT_EQ(holder.send(post("/hold")), 0);
-        {
-            std::unique_lock<std::mutex> hold(served.lock);
-            served.changed.wait(hold, [&served] { return served.holding; });
-        }
+        held.waitHolding();
         std::string rounds;
         for (int i = 0; i < pipelined; i++)
             rounds += post("/round");
@@ -405,26 +477,65 @@ TEST(TessaroServerHostile, BacklogTakenInOneRound)
             clients.push_back(std::make_unique<Client>(port, false));
             ASSERT_EQ(clients.back()->send(post("/new")), 0);
         }
-        {
-            std::lock_guard<std::mutex> hold(served.lock);
-            served.released = true;
-            served.changed.notify_all();
-        }
+        held.letGo();
         EXPECT_EQ(holder.answer(), answer("ok"));
         for (const auto& client : clients)
             EXPECT_EQ(client->answer(), answer("ok"));
         for (int i = 0; i < pipelined; i++)
             EXPECT_EQ(kept.answer(), answer("ok")) << i;
     }
-    tessaro_server_free(server);
+    held.end();
     int roundsBefore = 0, newServed = 0;
-    for (const std::string& target : served.targets) {
+    for (const std::string& target : held.served.targets) {
         newServed += target == "/new";
         roundsBefore += target == "/round" && newServed < waiting;
     }
     EXPECT_EQ(newServed, waiting);
     // the round that takes them serves a few at once, the next the rest
     EXPECT_LE(roundsBefore, 2);
+}
+
+// A round made long by its requests (kept connections that each ask for a slow operation) takes a
+// connection that came meanwhile between them: its client waits for the request being served, not for
+// every other one the round holds.
+TEST(TessaroServerHostile, NewConnectionServedWithinLongRound)
+{
+    const int kept = 8;
+    HeldServer held;
+    const tessaro_port_t port = held.port();
+    {
+        std::vector<std::unique_ptr<Client>> clients;
+        for (int i = 0; i < kept; i++) {
+            clients.push_back(std::make_unique<Client>(port, false));
+            ASSERT_EQ(clients.back()->send(post("/kept")), 0);
+            ASSERT_EQ(clients.back()->answer(), answer("ok"));
+        }
+        // (kept too: its request is served in a round of its own, not as its connection is taken)
+        Client holder(port, false);
+        ASSERT_EQ(holder.send(post("/kept")), 0);
+        ASSERT_EQ(holder.answer(), answer("ok"));
+        ASSERT_EQ(holder.send(post("/hold")), 0);
+        held.waitHolding();
+        // all of them come while the worker is held: its next round finds them at once
+        for (const auto& client : clients)
+            ASSERT_EQ(client->send(post("/slow")), 0);
+        Client late(port, false);
+        ASSERT_EQ(late.send(post("/new")), 0);
+        held.letGo();
+        EXPECT_EQ(late.answer(), answer("ok"));
+        EXPECT_EQ(holder.answer(), answer("ok"));
+        for (const auto& client : clients)
+            EXPECT_EQ(client->answer(), answer("ok"));
+    }
+    held.end();
+    int slowBefore = 0;
+    bool newServed = false;
+    for (const std::string& target : held.served.targets) {
+        newServed = newServed || target == "/new";
+        slowBefore += target == "/slow" && !newServed;
+    }
+    EXPECT_TRUE(newServed);
+    EXPECT_LE(slowBefore, 1) << "slow requests served before the new connection's";
 }
 
 // 64 connections sending 16 MiB each: the bytes held across them stay within the configured bound,

@@ -193,6 +193,12 @@ int tessaro_server_wait(tessaro_server_t *server);
 /* Stops it, waits, and frees it; NULL is ignored. */
 void tessaro_server_free(tessaro_server_t *server);
 
+/* Sends block (malloc, length bytes) on the connection a handler serves, and frees it. On a plain
+ * connection what its socket does not take at once waits for room as it is, taken as the server's own
+ * rather than copied (a large document's answer costs no second copy for each client that reads it
+ * slowly); on a TLS one it is sent as any answer. 0, or the send's failure. */
+int tessaro_server_send_block(tessaro_server_connection_t *connection, char *block, tessaro_size_t length);
+
 /* Sends a bare HTTP answer (status, reason, a text body) and nothing else. */
 int tessaro_server_send_status(tessaro_socket_t sock, int status, const char *reason, const char *text,
                                tessaro_usec_t timeout);
@@ -229,6 +235,13 @@ typedef struct tessaro_server_document_request {
 int tessaro_server_document_answer(const tessaro_server_documents_t *documents,
                                    tessaro_server_document_request_t *request, char **answer,
                                    tessaro_size_t *length);
+
+/* The same answer, sent on the connection a handler serves (request's socket and tls are taken from it). On a
+ * plain connection the WSDL's bytes go as the documents hold them, neither copied for the answer nor held again
+ * while they wait for room: a large WSDL costs a client that does not read it no copy of it. 0, or the send's
+ * failure (TESSARO_ERROR too when no memory is left). */
+int tessaro_server_document_send(const tessaro_server_documents_t *documents, tessaro_server_document_request_t *request,
+                                 tessaro_server_connection_t *connection);
 
 #ifdef __cplusplus
 }

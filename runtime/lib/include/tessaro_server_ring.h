@@ -21,19 +21,25 @@ typedef void (*tessaro_server_ring_failed_fn)(void *context, int tag);
  * what its socket did not take), in order, for the worker to send as the socket takes them: 0, or -1
  * when they cannot be kept. */
 typedef int (*tessaro_server_ring_spill_fn)(void *context, int tag, const char *bytes, tessaro_size_t len);
+/* Given bytes a handler gave to go as they are (see the socket sink's adopt), behind what was spilled
+ * of the same connection before: 0, or -1 when its connection broke (release called either way). */
+typedef int (*tessaro_server_ring_adopt_fn)(void *context, int tag, const char *bytes, tessaro_size_t len,
+                                            void (*release)(void *owner), void *owner);
 
 /* A ring that waits on the epoll set epoll into events (max_events of them) and on the listener (which
  * is to stay out of the set), or NULL where the system has none with what it needs (the worker then
  * waits on epoll itself). Made, used and closed by one thread, its worker's. */
 tessaro_server_ring_t *tessaro_server_ring_open(int epoll, tessaro_socket_t listener, void *events, int max_events,
                                                 tessaro_server_ring_failed_fn failed, tessaro_server_ring_spill_fn spill,
-                                                void *context);
+                                                tessaro_server_ring_adopt_fn adopt, void *context);
 /* Spills what it holds, ends its wait and frees it; NULL is ignored. */
 void tessaro_server_ring_close(tessaro_server_ring_t *ring);
 /* Sends what it holds and waits up to ms for readiness: the reports in events, as epoll_wait counts
  * them (0 when the time passed or a signal came), and in *accepting whether the listener has
  * connections waiting. */
 int tessaro_server_ring_wait(tessaro_server_ring_t *ring, int ms, int *accepting);
+/* Sends what it holds now, without waiting for readiness (a long round's answers made so far). */
+void tessaro_server_ring_send(tessaro_server_ring_t *ring);
 /* Once stopping: the listener is not waited on again. */
 void tessaro_server_ring_quiet(tessaro_server_ring_t *ring);
 /* The listener is not waited on (rest 1) until it is again (rest 0): the process has no descriptor

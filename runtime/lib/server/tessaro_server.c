@@ -41,6 +41,7 @@ typedef HANDLE server_thread_t;
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -75,6 +76,10 @@ typedef pthread_t server_thread_t;
  * connections cannot starve the requests of the kept ones; the rest are served at their readiness,
  * in turn with the kept ones. */
 #define SERVER_ACCEPTS_PER_ROUND 4
+/* A round that has run this long takes the connections the listener has between its requests: one
+ * that came meanwhile waits for the request being served, not for every other one the round holds
+ * (a round of large answers to clients that do not read them is long). */
+#define SERVER_ROUND_SLICE_USEC 2000
 /* Requests a TLS connection serves in a row while its session holds the next one already. */
 #define SERVER_PENDING_IN_A_ROW 16
 /* Readiness reports one wait takes at most (epoll): the rest come at the next. */
@@ -84,6 +89,8 @@ typedef pthread_t server_thread_t;
  * request is not whole (or a next one came behind it). */
 #define SERVER_INPUT 65536
 #define SERVER_FIRST_ROOM 4096
+/* An out growing by this much has its pages made present at once (see server_prefault). */
+#define SERVER_PREFAULT_BYTES (256 * 1024)
 
 /* What a readiness report names besides a connection's slot. */
 #define SERVER_TOKEN_WAKE (-1)
@@ -91,6 +98,15 @@ typedef pthread_t server_thread_t;
 #define SERVER_TOKEN_INBOX (-4)
 /* A slot's next_free while a connection holds it. */
 #define SERVER_SLOT_USED (-3)
+
+/* Bytes a connection sends as they were given: bytes[at..len), released by release(owner) once gone
+ * (release NULL: they outlive the connection). */
+typedef struct server_piece {
+    const char *bytes;
+    tessaro_size_t at, len;
+    void (*release)(void *owner);
+    void *owner;
+} server_piece_t;
 
 /* A connection handed to another worker, with the requests served on it so far. */
 typedef struct server_handed {
@@ -118,6 +134,10 @@ typedef struct server_link {
      * out[out_at..out_len) */
     char *out;
     tessaro_size_t out_at, out_len, out_room;
+    /* and behind them, pieces a handler gave as they are (a large document), not copied:
+     * pieces[pieces_first..+pieces_count) */
+    struct server_piece *pieces;
+    int pieces_first, pieces_count, pieces_room;
     int broken;      /* a send failed: it is closed, not wound down */
     int ending;      /* it is let go: once its answer went, it closes (or drains, linger) */
     int linger;      /* its last request was refused unread: what still comes is read away before the close */
@@ -549,7 +569,80 @@ static void server_bound(server_worker_t *worker, server_link_t *link, tessaro_u
 /* Whether the connection has bytes of an answer its socket did not take yet. */
 static int server_sending(const server_link_t *link)
 {
-    return link->out_at < link->out_len;
+    return link->out_at < link->out_len || link->pieces_count > 0;
+}
+
+/* Lets the connection's first piece go (sent, or the connection closed). */
+static void server_piece_pop(struct tessaro_server *server, server_link_t *link)
+{
+    server_piece_t *piece = &link->pieces[link->pieces_first];
+
+    /* (bytes that outlive the connection are none of its own) */
+    if (piece->release != NULL) {
+        __atomic_sub_fetch(&server->out_held, piece->len, __ATOMIC_RELAXED);
+        piece->release(piece->owner);
+    }
+    link->pieces_first++;
+    if (--link->pieces_count == 0)
+        link->pieces_first = 0;
+}
+
+/* Lets every piece of the connection go, and their room. */
+static void server_pieces_free(struct tessaro_server *server, server_link_t *link)
+{
+    while (link->pieces_count > 0)
+        server_piece_pop(server, link);
+    free(link->pieces);
+    link->pieces = NULL;
+    link->pieces_room = 0;
+}
+
+/* Puts bytes behind the connection's pieces: 0, or -1 (released) without memory. */
+static int server_piece_push(struct tessaro_server *server, server_link_t *link, const char *bytes, tessaro_size_t len,
+                             void (*release)(void *owner), void *owner)
+{
+    server_piece_t *pieces;
+    int room = link->pieces_room > 0 ? link->pieces_room * 2 : 8;
+
+    if (link->pieces_first > 0) {
+        memmove(link->pieces, link->pieces + link->pieces_first, (size_t)link->pieces_count * sizeof(*pieces));
+        link->pieces_first = 0;
+    }
+    if (link->pieces_count == link->pieces_room) {
+        if ((pieces = (server_piece_t *)realloc(link->pieces, (size_t)room * sizeof(*pieces))) == NULL) {
+            if (release != NULL)
+                release(owner);
+            return -1;
+        }
+        link->pieces = pieces;
+        link->pieces_room = room;
+    }
+    pieces = &link->pieces[link->pieces_count++];
+    pieces->bytes = bytes;
+    pieces->at = 0;
+    pieces->len = len;
+    pieces->release = release;
+    pieces->owner = owner;
+    if (release != NULL)
+        __atomic_add_fetch(&server->out_held, len, __ATOMIC_RELAXED);
+    return 0;
+}
+
+/* Pages of a large out made present in one call before its bytes are copied in, rather than one
+ * fault a page as the copy touches them: most of the cost of holding a large answer for a client that
+ * does not read it. */
+static void server_prefault(char *at, size_t len)
+{
+#if defined(MADV_POPULATE_WRITE)
+    const uintptr_t page = 4096;
+    uintptr_t from = ((uintptr_t)at + page - 1) & ~(page - 1), to = ((uintptr_t)at + len) & ~(page - 1);
+
+    if (len >= SERVER_PREFAULT_BYTES && to > from)
+        madvise((void *)from, to - from, MADV_POPULATE_WRITE);
+#else
+    (void)at;
+    (void)len;
+#endif
 }
 
 /* Room for len more bytes behind what the connection's out holds: 0, or -1 without memory. */
@@ -569,29 +662,73 @@ static int server_out_room(struct tessaro_server *server, server_link_t *link, t
         room *= 2;
     if ((out = (char *)realloc(link->out, room)) == NULL)
         return -1;
+    server_prefault(out + link->out_len, room - link->out_len);
     __atomic_add_fetch(&server->out_held, room - link->out_room, __ATOMIC_RELAXED);
     link->out = out;
     link->out_room = room;
     return 0;
 }
 
-/* Sends what the connection's out holds as far as its socket takes it: 0, or -1 once it broke. */
-static int server_out_send(server_link_t *link)
+/* Sends bytes[*at..len) as far as the connection's socket takes them: 0, or -1 once it broke. */
+static int server_out_piece(server_link_t *link, const char *bytes, tessaro_size_t *at, tessaro_size_t len)
 {
     long done;
 
-    if (link->broken)
-        return -1;
-    if (!server_sending(link))
+    if (*at >= len)
         return 0;
-    if ((done = server_send_now(link->socket, link->out + link->out_at, link->out_len - link->out_at)) < 0) {
+    if ((done = server_send_now(link->socket, bytes + *at, len - *at)) < 0) {
         link->broken = 1;
         return -1;
     }
-    link->out_at += (tessaro_size_t)done;
-    if (!server_sending(link))
-        link->out_at = link->out_len = 0;
+    *at += (tessaro_size_t)done;
     return 0;
+}
+
+/* Sends what the connection's out holds, and its pieces behind it, as far as its socket takes them:
+ * 0, or -1 once it broke. */
+static int server_out_send(struct tessaro_server *server, server_link_t *link)
+{
+    server_piece_t *piece;
+
+    if (link->broken)
+        return -1;
+    if (server_out_piece(link, link->out, &link->out_at, link->out_len) != 0)
+        return -1;
+    if (link->out_at < link->out_len)
+        return 0;
+    link->out_at = link->out_len = 0;
+    while (link->pieces_count > 0) {
+        piece = &link->pieces[link->pieces_first];
+        if (server_out_piece(link, piece->bytes, &piece->at, piece->len) != 0)
+            return -1;
+        if (piece->at < piece->len)
+            return 0;
+        server_piece_pop(server, link);
+    }
+    return 0;
+}
+
+/* Bytes given behind pieces go behind them, copied into a piece of their own: 0, or -1 without
+ * memory. */
+static int server_piece_copy(struct tessaro_server *server, server_link_t *link, const char *bytes, tessaro_size_t len)
+{
+    char *copy = (char *)malloc(len > 0 ? len : 1);
+
+    if (copy == NULL)
+        return -1;
+    memcpy(copy, bytes, len);
+    return server_piece_push(server, link, copy, len, free, copy);
+}
+
+/* The connection of slot began to hold bytes its socket did not take: they wait for room, by the
+ * send's bound. */
+static void server_out_waits(server_worker_t *worker, int slot)
+{
+    server_link_t *link = &worker->links[slot];
+
+    if (!link->handshaking)
+        server_bound(worker, link, tessaro_clock_usec() + (tessaro_usec_t)worker->server->config.send_seconds * TESSARO_USEC_PER_SEC);
+    server_ready_mode(worker, slot);
 }
 
 /* Gives the connection of slot len bytes to send: they go as far as its socket takes them now, and
@@ -611,17 +748,48 @@ static int server_out_give(server_worker_t *worker, int slot, const char *bytes,
     }
     if ((tessaro_size_t)done == len)
         return 0;
+    if (link->pieces_count > 0) {
+        if (server_piece_copy(worker->server, link, bytes, len) == 0)
+            return 0;
+        link->broken = 1;
+        return -1;
+    }
     if (server_out_room(worker->server, link, len - (tessaro_size_t)done) != 0) {
         link->broken = 1;
         return -1;
     }
     memcpy(link->out + link->out_len, bytes + done, len - (tessaro_size_t)done);
     link->out_len += len - (tessaro_size_t)done;
-    if (!was_sending) {
-        if (!link->handshaking)
-            server_bound(worker, link, tessaro_clock_usec() + (tessaro_usec_t)worker->server->config.send_seconds * TESSARO_USEC_PER_SEC);
-        server_ready_mode(worker, slot);
+    if (!was_sending)
+        server_out_waits(worker, slot);
+    return 0;
+}
+
+/* Gives the connection of slot bytes[0..len) to send as they are, not copied (see the sink's adopt),
+ * behind what it holds: what its socket does not take now waits for room, its worker free meanwhile,
+ * and release(owner) is called once they went or the connection closed. 0, or -1 when the connection
+ * broke (released). */
+static int server_out_adopt(server_worker_t *worker, int slot, const char *bytes, tessaro_size_t len, void (*release)(void *owner),
+                            void *owner)
+{
+    server_link_t *link = &worker->links[slot];
+    int was_sending = server_sending(link);
+
+    if (link->broken) {
+        if (release != NULL)
+            release(owner);
+        return -1;
     }
+    if (server_piece_push(worker->server, link, bytes, len, release, owner) != 0) {
+        link->broken = 1;
+        return -1;
+    }
+    if (was_sending)
+        return 0;
+    if (server_out_send(worker->server, link) != 0)
+        return -1;
+    if (server_sending(link))
+        server_out_waits(worker, slot);
     return 0;
 }
 
@@ -639,7 +807,16 @@ static int server_sink_flush(tessaro_socket_sink_t *sink)
 {
     server_sink_t *own = (server_sink_t *)sink;
 
-    return server_out_send(&own->worker->links[own->slot]) == 0 ? 0 : TESSARO_ERROR;
+    return server_out_send(own->worker->server, &own->worker->links[own->slot]) == 0 ? 0 : TESSARO_ERROR;
+}
+
+static int server_sink_adopt(tessaro_socket_sink_t *sink, const char *bytes, tessaro_size_t len, void (*release)(void *owner), void *owner)
+{
+    server_sink_t *own = (server_sink_t *)sink;
+
+    own->worker->given += len;
+    server_out_adopt(own->worker, own->slot, bytes, len, release, owner);
+    return 0;
 }
 
 /* ---- the workers: the ring's answers ---- */
@@ -659,6 +836,11 @@ static void server_ring_failed(void *context, int slot)
 static int server_ring_spill(void *context, int slot, const char *bytes, tessaro_size_t len)
 {
     return server_out_give((server_worker_t *)context, slot, bytes, len);
+}
+
+static int server_ring_adopt(void *context, int slot, const char *bytes, tessaro_size_t len, void (*release)(void *owner), void *owner)
+{
+    return server_out_adopt((server_worker_t *)context, slot, bytes, len, release, owner);
 }
 #endif
 
@@ -775,7 +957,7 @@ static void server_ready_ring(server_worker_t *worker)
         return;
     server_accepts_lock(server, 1);
     worker->ring = tessaro_server_ring_open(worker->epoll, server->listener, worker->events, SERVER_EVENTS, server_ring_failed,
-                                            server_ring_spill, worker);
+                                            server_ring_spill, server_ring_adopt, worker);
     server_accepts_unlock(server, 1);
     memset(&event, 0, sizeof(event));
     if (worker->ring != NULL && epoll_ctl(worker->epoll, EPOLL_CTL_DEL, server->listener, &event) != 0) {
@@ -1030,6 +1212,7 @@ static void server_close(server_worker_t *worker, int slot)
     __atomic_sub_fetch(&worker->server->out_held, link->out_room, __ATOMIC_RELAXED);
     link->out = NULL;
     link->out_at = link->out_len = link->out_room = 0;
+    server_pieces_free(worker->server, link);
     __atomic_sub_fetch(&worker->server->connections, 1, __ATOMIC_RELAXED);
     server_release(worker, slot);
 }
@@ -1104,7 +1287,7 @@ static int server_busy_turn(server_worker_t *worker, int slot)
     server_link_t *link = &worker->links[slot];
 
     if (server_sending(link)) {
-        if (server_out_send(link) != 0)
+        if (server_out_send(worker->server, link) != 0)
             return 0;
         if (server_sending(link))
             return 1;
@@ -1159,6 +1342,8 @@ static int server_take(server_worker_t *worker, tessaro_socket_t sock, int serve
     memset(&link->frame, 0, sizeof(link->frame));
     link->out = NULL;
     link->out_at = link->out_len = link->out_room = 0;
+    link->pieces = NULL;
+    link->pieces_first = link->pieces_count = link->pieces_room = 0;
     link->broken = link->ending = link->linger = link->draining = link->handshaking = link->over_held = 0;
     link->drained = 0;
     link->deadline = 0;
@@ -1452,6 +1637,17 @@ static int server_send(tessaro_server_connection_t *connection, const void *buf,
     if (connection->tls != NULL)
         return tessaro_tls_send_all(connection->tls, buf, len, &sent, timeout);
     return tessaro_socket_send_all(connection->socket, buf, len, &sent, timeout);
+}
+
+int tessaro_server_send_block(tessaro_server_connection_t *connection, char *block, tessaro_size_t length)
+{
+    int result;
+
+    if (connection->tls == NULL && tessaro_socket_sink_adopt(connection->socket, block, length, free, block))
+        return 0;
+    result = server_send(connection, block, length, connection->deadline - tessaro_clock_usec());
+    free(block);
+    return result;
 }
 
 /* A bare answer of status on the connection (see tessaro_server_send_status). */
@@ -2088,13 +2284,31 @@ static tessaro_usec_t server_stop_by(server_worker_t *worker)
     return worker->stop_by;
 }
 
+/* Between a round's requests: once the round has run a slice since it last looked (at *looked), the
+ * answers the ring holds go, and what the listener has is taken, the first few served at once. */
+static void server_look_between(server_worker_t *worker, tessaro_usec_t *looked)
+{
+    tessaro_usec_t now = tessaro_clock_usec();
+
+    if (now - *looked < SERVER_ROUND_SLICE_USEC)
+        return;
+#ifdef SERVER_EPOLL
+    if (worker->ring != NULL)
+        tessaro_server_ring_send(worker->ring);
+#endif
+    if (worker->stop_by == 0 && !worker->resting && !worker->server->stopping)
+        server_accept_round(worker, now);
+    *looked = tessaro_clock_usec();
+}
+
 /* Serves what readiness or the queue found on the connections, each once: the round's ready slots and
  * then those queued before it; once stopping, until the stop's bound, which is looked at again before
- * each: a long round does not serve on past a stop that came meanwhile. */
+ * each: a long round does not serve on past a stop that came meanwhile. A long round takes new
+ * connections between its requests. */
 static void server_serve_round(server_worker_t *worker)
 {
     int i, slot, queued = worker->queued, keep, stopping;
-    tessaro_usec_t stop_by;
+    tessaro_usec_t stop_by, looked = tessaro_clock_usec();
 
     for (i = 0; i < worker->ready_count; i++) {
         slot = worker->ready[i];
@@ -2110,6 +2324,7 @@ static void server_serve_round(server_worker_t *worker)
             keep = worker->server->frame != NULL ? server_read_link(worker, slot, stopping) : server_serve_link(worker, slot, stopping);
         if (!keep)
             server_drop(worker, slot);
+        server_look_between(worker, &looked);
     }
     for (slot = 0; queued > 0 && slot < worker->room && !server_past(stop_by = server_stop_by(worker)); slot++) {
         if (worker->links[slot].next_free != SERVER_SLOT_USED || !worker->links[slot].queued)
@@ -2118,6 +2333,7 @@ static void server_serve_round(server_worker_t *worker)
         queued--;
         if (!server_serve_queued(worker, slot, stopping))
             server_drop(worker, slot);
+        server_look_between(worker, &looked);
     }
 }
 
@@ -2425,6 +2641,7 @@ int tessaro_server_start_reading(tessaro_server_t **server_out, const tessaro_se
         server->workers[i].sink.sink.socket = INVALID_SOCKET;
         server->workers[i].sink.sink.take = server_sink_take;
         server->workers[i].sink.sink.flush = server_sink_flush;
+        server->workers[i].sink.sink.adopt = server_sink_adopt;
         server->workers[i].sink.worker = &server->workers[i];
 #ifdef SERVER_EPOLL
         server->workers[i].epoll = server->workers[i].inbox_wake = -1;

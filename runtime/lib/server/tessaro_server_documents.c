@@ -9,6 +9,8 @@
 #define _GNU_SOURCE
 #endif
 #include "tessaro_server.h"
+#include "tessaro_socket_sink.h"
+#include "tessaro_util.h"
 
 #include <libxml/parser.h>
 #include <stdio.h>
@@ -494,23 +496,22 @@ static char *documents_address(const struct tessaro_server_documents *documents,
     return out;
 }
 
-/* The WSDL's bytes with each address's location in place: its length, the text in *text (malloc). */
-static char *documents_wsdl(const struct tessaro_server_documents *documents, const tessaro_server_document_request_t *request, size_t *size)
+/* The length of the WSDL with each address's location holding address_length bytes. */
+static size_t documents_wsdl_length(const struct tessaro_server_documents *documents, size_t address_length)
 {
-    char *address = documents->spot_count > 0 ? documents_address(documents, request) : NULL, *text, *to;
-    size_t address_length = address != NULL ? strlen(address) : 0, i, from = 0, length = documents->wsdl_length;
+    size_t length = documents->wsdl_length, i;
 
-    if (documents->wsdl == NULL || (documents->spot_count > 0 && address == NULL)) {
-        free(address);
-        return NULL;
-    }
     for (i = 0; i < documents->spot_count; i++)
         length = length - documents->spots[i * 2 + 1] + address_length;
-    if ((text = (char *)malloc(length + 1)) == NULL) {
-        free(address);
-        return NULL;
-    }
-    for (i = 0, to = text; i < documents->spot_count; i++) {
+    return length;
+}
+
+/* Writes the WSDL with address at each address's location into to. */
+static void documents_wsdl_write(const struct tessaro_server_documents *documents, const char *address, size_t address_length, char *to)
+{
+    size_t i, from = 0;
+
+    for (i = 0; i < documents->spot_count; i++) {
         memcpy(to, documents->wsdl + from, documents->spots[i * 2] - from);
         to += documents->spots[i * 2] - from;
         memcpy(to, address, address_length);
@@ -518,10 +519,6 @@ static char *documents_wsdl(const struct tessaro_server_documents *documents, co
         from = documents->spots[i * 2] + documents->spots[i * 2 + 1];
     }
     memcpy(to, documents->wsdl + from, documents->wsdl_length - from);
-    text[length] = '\0';
-    *size = length;
-    free(address);
-    return text;
 }
 
 /* A status answer with a line of text that closes the connection. */
@@ -564,23 +561,65 @@ static char *documents_metrics_text(const struct tessaro_server_documents *docum
     return text;
 }
 
+/* The head of a 200 answer of size bytes of the media type given into head: its length. */
+static size_t documents_ok_head(const char *type, size_t size, tessaro_server_document_request_t *request, char *head, size_t room)
+{
+    request->status = 200;
+    return (size_t)snprintf(head, room, "HTTP/1.1 200 OK\r\nContent-Type: %s\r\nContent-Length: %lu\r\n%s\r\n", type, (unsigned long)size,
+                            request->keep ? "" : "Connection: close\r\n");
+}
+
+/* Room for an answer of a head and size bytes of body (none for HEAD), the head written: the body's
+ * place, or NULL when no memory is left. */
+static char *documents_ok_room(const char *type, size_t size, tessaro_server_document_request_t *request, char **answer, tessaro_size_t *length)
+{
+    char head[192];
+    size_t head_length = documents_ok_head(type, size, request, head, sizeof(head));
+
+    if ((*answer = (char *)malloc(head_length + (request->head ? 0 : size) + 1)) == NULL)
+        return NULL;
+    memcpy(*answer, head, head_length);
+    *length = (tessaro_size_t)(head_length + (request->head ? 0 : size));
+    return *answer + head_length;
+}
+
 /* A 200 answer of body[0..size) (HEAD: its head alone), of the media type given: 0, or TESSARO_ERROR when no
  * memory is left. */
 static int documents_ok(const char *type, const char *body, size_t size, tessaro_server_document_request_t *request,
                         char **answer, tessaro_size_t *length)
 {
-    char head[192];
-    int head_length = snprintf(head, sizeof(head), "HTTP/1.1 200 OK\r\nContent-Type: %s\r\nContent-Length: %lu\r\n%s\r\n", type,
-                               (unsigned long)size, request->keep ? "" : "Connection: close\r\n");
+    char *to = documents_ok_room(type, size, request, answer, length);
 
-    if ((*answer = (char *)malloc((size_t)head_length + (request->head ? 0 : size) + 1)) == NULL)
+    if (to == NULL)
         return TESSARO_ERROR;
-    memcpy(*answer, head, (size_t)head_length);
     if (!request->head)
-        memcpy(*answer + head_length, body, size);
-    *length = (tessaro_size_t)head_length + (request->head ? 0 : size);
-    request->status = 200;
+        memcpy(to, body, size);
     return 0;
+}
+
+#define DOCUMENTS_XML "text/xml; charset=utf-8"
+
+/* The WSDL's answer, each address's location naming the request's address, written into the answer
+ * itself: a large WSDL is copied once for each request. 1 and the answer, 0 when the WSDL cannot be
+ * answered, TESSARO_ERROR when no memory is left. */
+static int documents_wsdl_answer(const struct tessaro_server_documents *documents, tessaro_server_document_request_t *request,
+                                 char **answer, tessaro_size_t *length)
+{
+    char *address = documents->spot_count > 0 ? documents_address(documents, request) : NULL, *to;
+    size_t address_length = address != NULL ? strlen(address) : 0;
+    int result = 1;
+
+    if (documents->wsdl == NULL || (documents->spot_count > 0 && address == NULL)) {
+        free(address);
+        return 0;
+    }
+    to = documents_ok_room(DOCUMENTS_XML, documents_wsdl_length(documents, address_length), request, answer, length);
+    if (to == NULL)
+        result = TESSARO_ERROR;
+    else if (!request->head)
+        documents_wsdl_write(documents, address, address_length, to);
+    free(address);
+    return result;
 }
 
 int tessaro_server_document_answer(const tessaro_server_documents_t *documents, tessaro_server_document_request_t *request,
@@ -588,16 +627,17 @@ int tessaro_server_document_answer(const tessaro_server_documents_t *documents, 
 {
     const int metrics = documents_asks_metrics(documents, request->target, request->target_length);
     const server_document_t *document = metrics ? NULL : documents_find(documents, request->target, request->target_length);
-    char *body;
+    char *body = NULL;
     size_t size = 0;
-    int result;
+    int result = 0;
 
     *answer = NULL;
     *length = 0;
+    if (document != NULL && document == &documents->items[0] && (result = documents_wsdl_answer(documents, request, answer, length)) != 0)
+        return result < 0 ? TESSARO_ERROR : 0;
     body = metrics ? documents_metrics_text(documents, &size)
-           : document == NULL ? NULL
-           : document == &documents->items[0] ? documents_wsdl(documents, request, &size)
-                                               : documents_read_file(document->path, &size);
+           : document == NULL || document == &documents->items[0] ? NULL
+                                                                : documents_read_file(document->path, &size);
     if (body == NULL && metrics)
         return TESSARO_ERROR;
     if (body == NULL) {
@@ -606,7 +646,72 @@ int tessaro_server_document_answer(const tessaro_server_documents_t *documents, 
         return documents_status(404, "Not Found", document == NULL ? "no such document of the service\n" : "the document cannot be read\n",
                                 answer, length);
     }
-    result = documents_ok(metrics ? "text/plain; version=0.0.4" : "text/xml; charset=utf-8", body, size, request, answer, length);
+    result = documents_ok(metrics ? "text/plain; version=0.0.4" : DOCUMENTS_XML, body, size, request, answer, length);
     free(body);
     return result;
+}
+
+/* Gives bytes[0..len), which outlive the connection, to the server's sends on the connection as they are,
+ * else sends them: 0, or the send's failure. */
+static int documents_give(tessaro_server_connection_t *connection, const char *bytes, size_t len)
+{
+    tessaro_size_t sent;
+
+    if (len == 0 || tessaro_socket_sink_adopt(connection->socket, bytes, (tessaro_size_t)len, NULL, NULL))
+        return 0;
+    return tessaro_socket_send_all(connection->socket, bytes, (tessaro_size_t)len, &sent, connection->deadline - tessaro_clock_usec());
+}
+
+/* Sends text[0..len), copied as a send is: 0, or the send's failure. */
+static int documents_copy_send(tessaro_server_connection_t *connection, const char *text, size_t len)
+{
+    tessaro_size_t sent;
+
+    return tessaro_socket_send_all(connection->socket, text, (tessaro_size_t)len, &sent, connection->deadline - tessaro_clock_usec());
+}
+
+/* The WSDL's answer on a plain connection: its head and each address copied, the WSDL's own bytes between
+ * them given as they are. 1 once sent (0 in *result, or the send's failure), 0 when it cannot be answered so. */
+static int documents_wsdl_send(const struct tessaro_server_documents *documents, tessaro_server_document_request_t *request,
+                               tessaro_server_connection_t *connection, int *result)
+{
+    char head[192], *address;
+    size_t address_length, head_length, i, from = 0;
+
+    if (documents->wsdl == NULL || request->head || request->tls)
+        return 0;
+    address = documents->spot_count > 0 ? documents_address(documents, request) : NULL;
+    if (documents->spot_count > 0 && address == NULL)
+        return 0;
+    address_length = address != NULL ? strlen(address) : 0;
+    head_length = documents_ok_head(DOCUMENTS_XML, documents_wsdl_length(documents, address_length), request, head, sizeof(head));
+    *result = documents_copy_send(connection, head, head_length);
+    for (i = 0; *result == 0 && i < documents->spot_count; i++) {
+        *result = documents_give(connection, documents->wsdl + from, documents->spots[i * 2] - from);
+        if (*result == 0)
+            *result = documents_copy_send(connection, address, address_length);
+        from = documents->spots[i * 2] + documents->spots[i * 2 + 1];
+    }
+    if (*result == 0)
+        *result = documents_give(connection, documents->wsdl + from, documents->wsdl_length - from);
+    free(address);
+    return 1;
+}
+
+int tessaro_server_document_send(const tessaro_server_documents_t *documents, tessaro_server_document_request_t *request,
+                                 tessaro_server_connection_t *connection)
+{
+    char *answer;
+    tessaro_size_t length;
+    int result;
+
+    request->socket = connection->socket;
+    request->tls = connection->tls != NULL;
+    if (documents != NULL && documents->count > 0 && !documents_asks_metrics(documents, request->target, request->target_length) &&
+        documents_find(documents, request->target, request->target_length) == &documents->items[0] &&
+        documents_wsdl_send(documents, request, connection, &result))
+        return result;
+    if (tessaro_server_document_answer(documents, request, &answer, &length) != 0)
+        return TESSARO_ERROR;
+    return tessaro_server_send_block(connection, answer, length);
 }

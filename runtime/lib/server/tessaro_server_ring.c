@@ -94,6 +94,7 @@ struct tessaro_server_ring {
     size_t taken; /* the bytes the sink took since the connection's sends began */
     tessaro_server_ring_failed_fn failed;
     tessaro_server_ring_spill_fn spill;
+    tessaro_server_ring_adopt_fn adopt;
     void *context;
 };
 
@@ -163,6 +164,7 @@ static int ring_map_queues(tessaro_server_ring_t *ring, const struct io_uring_pa
 
 static int ring_take(tessaro_socket_sink_t *sink, const void *buf, tessaro_size_t len, tessaro_usec_t timeout);
 static int ring_flush_sink(tessaro_socket_sink_t *sink);
+static int ring_adopt(tessaro_socket_sink_t *sink, const char *bytes, tessaro_size_t len, void (*release)(void *owner), void *owner);
 
 static void ring_free(tessaro_server_ring_t *ring)
 {
@@ -191,7 +193,7 @@ static int ring_under_valgrind(void)
 
 tessaro_server_ring_t *tessaro_server_ring_open(int epoll, tessaro_socket_t listener, void *events, int max_events,
                                                 tessaro_server_ring_failed_fn failed, tessaro_server_ring_spill_fn spill,
-                                                void *context)
+                                                tessaro_server_ring_adopt_fn adopt, void *context)
 {
     tessaro_server_ring_t *ring;
     struct io_uring_params params;
@@ -215,6 +217,7 @@ tessaro_server_ring_t *tessaro_server_ring_open(int epoll, tessaro_socket_t list
     ring->sink.socket = INVALID_SOCKET;
     ring->sink.take = ring_take;
     ring->sink.flush = ring_flush_sink;
+    ring->sink.adopt = ring_adopt;
     ring->epoll = epoll;
     ring->listener = listener;
     ring->events = events;
@@ -222,6 +225,7 @@ tessaro_server_ring_t *tessaro_server_ring_open(int epoll, tessaro_socket_t list
     ring->ready = -1;
     ring->failed = failed;
     ring->spill = spill;
+    ring->adopt = adopt;
     ring->context = context;
     return ring;
 }
@@ -369,6 +373,23 @@ static int ring_flush_sink(tessaro_socket_sink_t *sink)
     return ring_flush_socket((tessaro_server_ring_t *)sink, sink->socket);
 }
 
+/* The sink's adopt: bytes given to go as they are go to the worker, behind what the ring held of the
+ * connection, and what the handler sends after them follows them there. */
+static int ring_adopt(tessaro_socket_sink_t *sink, const char *bytes, tessaro_size_t len, void (*release)(void *owner), void *owner)
+{
+    tessaro_server_ring_t *ring = (tessaro_server_ring_t *)sink;
+
+    ring->taken += len;
+    if (ring_flush_socket(ring, sink->socket) != 0) {
+        if (release != NULL)
+            release(owner);
+        return 0;
+    }
+    ring->spilled = 1;
+    ring->adopt(ring->context, ring->tag, bytes, len, release, owner);
+    return 0;
+}
+
 /* A free entry of the queue, what is queued submitted first when it is full; NULL when the ring
  * refuses. */
 static struct io_uring_sqe *ring_entry_made(tessaro_server_ring_t *ring)
@@ -387,7 +408,8 @@ static int ring_queue_waits(tessaro_server_ring_t *ring)
 {
     struct io_uring_sqe *sqe;
 
-    if (!ring->waiting) {
+    /* (not while the reports of one that ended wait to be read: they are in the same room) */
+    if (!ring->waiting && ring->ready < 0) {
         if ((sqe = ring_entry_made(ring)) == NULL)
             return -1;
         sqe->opcode = RING_OP_EPOLL_WAIT;
@@ -409,8 +431,8 @@ static int ring_queue_waits(tessaro_server_ring_t *ring)
     return 0;
 }
 
-/* Queues the held sends, each not waiting for room, and the waits not in the ring. */
-static int ring_queue(tessaro_server_ring_t *ring)
+/* Queues the held sends, each not waiting for room. */
+static int ring_queue_sends(tessaro_server_ring_t *ring)
 {
     struct io_uring_sqe *sqe;
     int i;
@@ -432,7 +454,13 @@ static int ring_queue(tessaro_server_ring_t *ring)
         ring->in_ring++;
         __atomic_add_fetch(&ring_sends_made, 1, __ATOMIC_RELAXED);
     }
-    return ring_queue_waits(ring);
+    return 0;
+}
+
+/* Queues the held sends and the waits not in the ring. */
+static int ring_queue(tessaro_server_ring_t *ring)
+{
+    return ring_queue_sends(ring) != 0 ? -1 : ring_queue_waits(ring);
 }
 
 /* Submits what is queued and waits, up to ms for readiness (not once that wait has ended), and for
@@ -502,6 +530,15 @@ int tessaro_server_ring_wait(tessaro_server_ring_t *ring, int ms, int *accepting
     *accepting = ring->accepting;
     ring->accepting = 0;
     return ready > 0 ? ready : 0;
+}
+
+void tessaro_server_ring_send(tessaro_server_ring_t *ring)
+{
+    if (ring->count == 0)
+        return;
+    ring_queue_sends(ring);
+    ring_submit_and_wait(ring, 0);
+    ring_finish(ring);
 }
 
 /* Cancels the wait of token in the ring (its end comes as its completion). */
@@ -580,9 +617,10 @@ void tessaro_server_ring_close(tessaro_server_ring_t *ring)
 
 tessaro_server_ring_t *tessaro_server_ring_open(int epoll, tessaro_socket_t listener, void *events, int max_events,
                                                 tessaro_server_ring_failed_fn failed, tessaro_server_ring_spill_fn spill,
-                                                void *context)
+                                                tessaro_server_ring_adopt_fn adopt, void *context)
 {
     (void)spill;
+    (void)adopt;
     (void)epoll;
     (void)listener;
     (void)events;
@@ -606,6 +644,11 @@ int tessaro_server_ring_wait(tessaro_server_ring_t *ring, int ms, int *accepting
 }
 
 void tessaro_server_ring_quiet(tessaro_server_ring_t *ring)
+{
+    (void)ring;
+}
+
+void tessaro_server_ring_send(tessaro_server_ring_t *ring)
 {
     (void)ring;
 }
