@@ -495,47 +495,48 @@ TEST(TessaroServerHostile, BacklogTakenInOneRound)
     EXPECT_LE(roundsBefore, 2);
 }
 
-// A round made long by its requests (kept connections that each ask for a slow operation) takes a
-// connection that came meanwhile between them: its client waits for the request being served, not for
-// every other one the round holds.
-TEST(TessaroServerHostile, NewConnectionServedWithinLongRound)
+// A round made long by its requests (kept connections that each ask for a slow operation) serves a
+// request that came meanwhile after the one being served, not after every other one the round holds:
+// that of a new connection (taken between the round's requests), and that of a kept connection whose
+// readiness the round found last (served newest first once the round is long).
+TEST(TessaroServerHostile, LateRequestServedWithinLongRound)
 {
     const int kept = 8;
-    HeldServer held;
-    const tessaro_port_t port = held.port();
-    {
-        std::vector<std::unique_ptr<Client>> clients;
-        for (int i = 0; i < kept; i++) {
-            clients.push_back(std::make_unique<Client>(port, false));
-            ASSERT_EQ(clients.back()->send(post("/kept")), 0);
-            ASSERT_EQ(clients.back()->answer(), answer("ok"));
+    for (const bool lateIsNew : {true, false}) {
+        HeldServer held;
+        const tessaro_port_t port = held.port();
+        {
+            // (the holder is kept too: its request is served in a round of its own, not as its connection is taken)
+            std::vector<std::unique_ptr<Client>> clients;
+            for (int i = 0; i < kept + 2; i++) {
+                clients.push_back(std::make_unique<Client>(port, false));
+                ASSERT_EQ(clients.back()->send(post("/kept")), 0);
+                ASSERT_EQ(clients.back()->answer(), answer("ok"));
+            }
+            Client& holder = *clients[kept];
+            ASSERT_EQ(holder.send(post("/hold")), 0);
+            held.waitHolding();
+            // all of them come while the worker is held: its next round finds them at once, the late one last
+            for (int i = 0; i < kept; i++)
+                ASSERT_EQ(clients[i]->send(post("/slow")), 0);
+            std::unique_ptr<Client> fresh = lateIsNew ? std::make_unique<Client>(port, false) : nullptr;
+            Client& late = lateIsNew ? *fresh : *clients[kept + 1];
+            ASSERT_EQ(late.send(post("/new")), 0);
+            held.letGo();
+            EXPECT_EQ(late.answer(), answer("ok"));
+            for (int i = 0; i <= kept; i++)
+                EXPECT_EQ(clients[i]->answer(), answer("ok")) << i;
         }
-        // (kept too: its request is served in a round of its own, not as its connection is taken)
-        Client holder(port, false);
-        ASSERT_EQ(holder.send(post("/kept")), 0);
-        ASSERT_EQ(holder.answer(), answer("ok"));
-        ASSERT_EQ(holder.send(post("/hold")), 0);
-        held.waitHolding();
-        // all of them come while the worker is held: its next round finds them at once
-        for (const auto& client : clients)
-            ASSERT_EQ(client->send(post("/slow")), 0);
-        Client late(port, false);
-        ASSERT_EQ(late.send(post("/new")), 0);
-        held.letGo();
-        EXPECT_EQ(late.answer(), answer("ok"));
-        EXPECT_EQ(holder.answer(), answer("ok"));
-        for (const auto& client : clients)
-            EXPECT_EQ(client->answer(), answer("ok"));
+        held.end();
+        int slowBefore = 0;
+        bool newServed = false;
+        for (const std::string& target : held.served.targets) {
+            newServed = newServed || target == "/new";
+            slowBefore += target == "/slow" && !newServed;
+        }
+        EXPECT_TRUE(newServed);
+        EXPECT_LE(slowBefore, 1) << (lateIsNew ? "a new" : "a kept") << " connection's request: slow requests served before it";
     }
-    held.end();
-    int slowBefore = 0;
-    bool newServed = false;
-    for (const std::string& target : held.served.targets) {
-        newServed = newServed || target == "/new";
-        slowBefore += target == "/slow" && !newServed;
-    }
-    EXPECT_TRUE(newServed);
-    EXPECT_LE(slowBefore, 1) << "slow requests served before the new connection's";
 }
 
 // 64 connections sending 16 MiB each: the bytes held across them stay within the configured bound,

@@ -1624,8 +1624,9 @@ static void server_accept_round(server_worker_t *worker, tessaro_usec_t now)
     int i;
 
     server_spare_restore(worker->server);
+    /* (not once serving them has made the round long: the rest come at their readiness) */
     for (i = 0; i < worker->server->config.backlog; i++)
-        if (server_accept(worker, now, i < SERVER_ACCEPTS_PER_ROUND) != 0)
+        if (server_accept(worker, now, i < SERVER_ACCEPTS_PER_ROUND && tessaro_clock_usec() - now < SERVER_ROUND_SLICE_USEC) != 0)
             break;
 }
 
@@ -2285,13 +2286,14 @@ static tessaro_usec_t server_stop_by(server_worker_t *worker)
 }
 
 /* Between a round's requests: once the round has run a slice since it last looked (at *looked), the
- * answers the ring holds go, and what the listener has is taken, the first few served at once. */
-static void server_look_between(server_worker_t *worker, tessaro_usec_t *looked)
+ * answers the ring holds go, and what the listener has is taken, the first few served at once. Whether
+ * the round, begun at started, is long. */
+static int server_look_between(server_worker_t *worker, tessaro_usec_t *looked, tessaro_usec_t started)
 {
     tessaro_usec_t now = tessaro_clock_usec();
 
     if (now - *looked < SERVER_ROUND_SLICE_USEC)
-        return;
+        return now - started >= SERVER_ROUND_SLICE_USEC;
 #ifdef SERVER_EPOLL
     if (worker->ring != NULL)
         tessaro_server_ring_send(worker->ring);
@@ -2299,19 +2301,22 @@ static void server_look_between(server_worker_t *worker, tessaro_usec_t *looked)
     if (worker->stop_by == 0 && !worker->resting && !worker->server->stopping)
         server_accept_round(worker, now);
     *looked = tessaro_clock_usec();
+    return 1;
 }
 
 /* Serves what readiness or the queue found on the connections, each once: the round's ready slots and
  * then those queued before it; once stopping, until the stop's bound, which is looked at again before
  * each: a long round does not serve on past a stop that came meanwhile. A long round takes new
- * connections between its requests. */
+ * connections between its requests, and serves its newest readiness first from then on: a request
+ * that has just come does not wait for every costly one that came before it (a flood of them), and
+ * those wait no longer than the round does. */
 static void server_serve_round(server_worker_t *worker)
 {
-    int i, slot, queued = worker->queued, keep, stopping;
-    tessaro_usec_t stop_by, looked = tessaro_clock_usec();
+    int front = 0, back = worker->ready_count - 1, newest_first = 0, slot, queued = worker->queued, keep, stopping;
+    tessaro_usec_t stop_by, started = tessaro_clock_usec(), looked = started;
 
-    for (i = 0; i < worker->ready_count; i++) {
-        slot = worker->ready[i];
+    while (front <= back) {
+        slot = worker->ready[newest_first ? back-- : front++];
         stop_by = server_stop_by(worker);
         stopping = stop_by > 0;
         if (worker->links[slot].next_free != SERVER_SLOT_USED)
@@ -2324,7 +2329,7 @@ static void server_serve_round(server_worker_t *worker)
             keep = worker->server->frame != NULL ? server_read_link(worker, slot, stopping) : server_serve_link(worker, slot, stopping);
         if (!keep)
             server_drop(worker, slot);
-        server_look_between(worker, &looked);
+        newest_first = server_look_between(worker, &looked, started);
     }
     for (slot = 0; queued > 0 && slot < worker->room && !server_past(stop_by = server_stop_by(worker)); slot++) {
         if (worker->links[slot].next_free != SERVER_SLOT_USED || !worker->links[slot].queued)
@@ -2333,7 +2338,7 @@ static void server_serve_round(server_worker_t *worker)
         queued--;
         if (!server_serve_queued(worker, slot, stopping))
             server_drop(worker, slot);
-        server_look_between(worker, &looked);
+        server_look_between(worker, &looked, started);
     }
 }
 
