@@ -273,14 +273,15 @@ static void kvproj_server_refusal(kvproj_server_scratch_t *kept, int security)
 //sends the answer the reader made to a GET or HEAD: 1 when the connection stays
 static int kvproj_server_document(kvproj_proto_trans_t *trans, tessaro_server_connection_t *connection)
 {
-	tessaro_size_t	sent;
 	int	keep = trans->keep_open && !connection->stopping;
 
 	//the support library made it: its status line is "HTTP/1.1 " and three digits
 	connection->status = atoi(trans->document + 9);
-	if(kvproj_trans_send(trans, trans->document, trans->document_length, &sent, (tessaro_usec_t)kvproj_server_seconds(connection) * TESSARO_USEC_PER_SEC) != 0)
+	//the server takes it as its own, so that a large document is not copied again for a client that
+	//reads it slowly
+	if(tessaro_server_send_block(connection, trans->document, trans->document_length) != 0)
 		keep = 0;
-	free(trans->document);
+	trans->document = NULL;
 	return keep;
 }
 
