@@ -129,6 +129,13 @@ set(KELVANE_UNITY_APART
   "toolkit/dockingpane/DockingPaneThemeTest.cpp|
    toolkit/dockingpane/DockingPaneThemeVariantsTest.cpp"
   "toolkit/tabs/TabClientTest.cpp|toolkit/tabs/TabCtrlButtonsTest.cpp"
+  "toolkit/tabs/TabCtrlBackgroundTest.cpp|toolkit/tabs/TabCtrlThemeDrawTest.cpp"
+  "toolkit/tabs/TabCtrlBackgroundTest.cpp|toolkit/tabs/TabCtrlThemeTest.cpp"
+  "toolkit/tabs/TabCtrlBackgroundTest.cpp|toolkit/tabs/VisualStyleTabsTest.cpp"
+  "toolkit/tabs/TabCtrlThemeDrawTest.cpp|toolkit/tabs/TabManagerTest.cpp"
+  "toolkit/tabs/TabCtrlThemeDrawTest.cpp|toolkit/tabs/TabStyleTest.cpp"
+  "toolkit/tabs/TabCtrlThemeDrawTest.cpp|toolkit/tabs/VisualStyleTabsTest.cpp"
+  "toolkit/themes/Theme6ControlsTest.cpp|toolkit/themes/Theme6Test.cpp"
   "tools/ProjectStagingTest.cpp|tools/StagedFileSinkTest.cpp"
   "xml/XmlPullParserTest.cpp|xml/XmlWellFormednessTest.cpp")
 
