@@ -946,6 +946,34 @@ static void tessaro_proxy_challenge(tessaro_proxy_answer_t *answer, const char *
     strcpy(answer->challenges + kept + value, "\n");
 }
 
+int tessaro_proxy_request(char *request, size_t size, const char *host, tessaro_port_t port, const char *authorization)
+{
+    const char *opening, *closing;
+    int length;
+
+    if (host == NULL || strlen(host) > 255 || strpbrk(host, "\r\n ") != NULL)
+        return -1;
+    if (authorization != NULL && (strlen(authorization) > TESSARO_MAX_LINE || strpbrk(authorization, "\r\n") != NULL))
+        return -1;
+    /* an IPv6 address goes in brackets, as in a URL */
+    opening = strchr(host, ':') != NULL ? "[" : "";
+    closing = opening[0] != '\0' ? "]" : "";
+    length = snprintf(request, size, "CONNECT %s%s%s:%u HTTP/1.1\r\nHost: %s%s%s:%u\r\n%s%s%s\r\n", opening, host, closing,
+                      (unsigned)port, opening, host, closing, (unsigned)port, authorization != NULL ? "Proxy-Authorization: " : "",
+                      authorization != NULL ? authorization : "", authorization != NULL ? "\r\n" : "");
+    return length >= 0 && (size_t)length < size ? length : -1;
+}
+
+int tessaro_proxy_answer_line(tessaro_proxy_answer_t *answer, int index, const char *line, size_t len)
+{
+    if (index == 0)
+        return (answer->status = tessaro_proxy_status(line)) == 0 ? TESSARO_PROXY_REFUSED : TESSARO_TIMEOUT;
+    if (len == 2)
+        return answer->status / 100 == 2 ? 0 : TESSARO_PROXY_REFUSED;
+    tessaro_proxy_challenge(answer, line, len);
+    return index >= 100 ? TESSARO_PROXY_REFUSED : TESSARO_TIMEOUT;
+}
+
 int tessaro_proxy_tunnel_as(tessaro_socket_t sock, const char *host, tessaro_port_t port, const char *authorization,
                             tessaro_proxy_answer_t *answer, tessaro_usec_t timeout)
 {
@@ -953,47 +981,28 @@ int tessaro_proxy_tunnel_as(tessaro_socket_t sock, const char *host, tessaro_por
     tessaro_proxy_answer_t ignored;
     char request[600 + TESSARO_MAX_LINE];
     char line[TESSARO_MAX_LINE + 1];
-    const char *opening, *closing;
     tessaro_size_t len;
     int result, lines = 0, length;
 
     if (answer == NULL)
         answer = &ignored;
     memset(answer, 0, sizeof(*answer));
-    if (host == NULL || strlen(host) > 255 || strpbrk(host, "\r\n ") != NULL)
+    if ((length = tessaro_proxy_request(request, sizeof(request), host, port, authorization)) < 0)
         return TESSARO_ERROR;
-    if (authorization != NULL && (strlen(authorization) > TESSARO_MAX_LINE || strpbrk(authorization, "\r\n") != NULL))
-        return TESSARO_ERROR;
-    /* an IPv6 address goes in brackets, as in a URL */
-    opening = strchr(host, ':') != NULL ? "[" : "";
-    closing = opening[0] != '\0' ? "]" : "";
-    length = snprintf(request, sizeof(request), "CONNECT %s%s%s:%u HTTP/1.1\r\nHost: %s%s%s:%u\r\n%s%s%s\r\n", opening,
-                      host, closing, (unsigned)port, opening, host, closing, (unsigned)port,
-                      authorization != NULL ? "Proxy-Authorization: " : "", authorization != NULL ? authorization : "",
-                      authorization != NULL ? "\r\n" : "");
     if ((result = tessaro_socket_send_all(sock, request, (tessaro_size_t)length, &len, timeout)) != 0)
         return result;
     /* The answer's head, line by line: nothing of what follows it (the tunnel's first bytes) may be
      * taken. A refusal's head is read to its end for the proxy's challenges. */
-    for (;;) {
+    do {
         result = tessaro_socket_recv_line(sock, line, &len, tessaro_left(deadline, timeout));
         if (result == TESSARO_ERROR && len == TESSARO_MAX_LINE)
             return TESSARO_PROXY_REFUSED;
         if (result != 0)
             return (lines == 0 && result == TESSARO_END_OF_STREAM) || answer->status != 0 ? TESSARO_PROXY_REFUSED
-                                                                                           : result;
+                                                                                       : result;
         line[len] = '\0';
-        if (lines++ == 0) {
-            if ((answer->status = tessaro_proxy_status(line)) == 0)
-                return TESSARO_PROXY_REFUSED;
-        } else if (len == 2) {
-            return answer->status / 100 == 2 ? 0 : TESSARO_PROXY_REFUSED;
-        } else {
-            tessaro_proxy_challenge(answer, line, len);
-        }
-        if (lines > 100)
-            return TESSARO_PROXY_REFUSED;
-    }
+    } while ((result = tessaro_proxy_answer_line(answer, lines++, line, len)) == TESSARO_TIMEOUT);
+    return result;
 }
 
 int tessaro_socket_idle_open(tessaro_socket_t sock)

@@ -7,10 +7,22 @@
 //the room an answer's buffer starts with, and grows from by doubling
 #define KVPROJ_FLIGHT_FIRST_ROOM	4096
 
+//an https call's tunnel through its proxy while it is being opened: the CONNECT request as it goes,
+//then the proxy's answer as it comes, line by line
+typedef struct kvproj_flight_tunnel_t{
+	char	bytes[600 + TESSARO_MAX_LINE + 1];
+	size_t	length, at;	//bytes held; sent of them, or looked at for the answer's lines
+	int	answering;	//the request has gone
+	int	lines;	//of the answer, taken
+	tessaro_proxy_answer_t	answer;
+}kvproj_flight_tunnel_t;
+
 //one connection of the set, to one endpoint: busy with a call, or kept for the next one
 typedef struct kvproj_flight_link_t{
 	struct kvproj_flight_link_t	*next;
 	tessaro_socket_t	socket;
+	tessaro_tls_t	*tls;	//an https connection's session, once its handshake began
+	kvproj_flight_tunnel_t	*tunnel;
 	char	host[256];
 	tessaro_port_t	port;
 	kvproj_call_t	*call;	//NULL: kept open, idle
@@ -31,6 +43,7 @@ struct kvproj_call_t{
 	int	phase;
 	int	result;
 	int	slot;	//its descriptor's place in the array kvproj_calls_fds filled last, or -1
+	int	wants_write;	//in TLS's handshake: it waits for room to send rather than for the peer's bytes
 	int	queued;	//in the set's queue rather than among the calls on a connection
 	kvproj_client_t	client;	//the caller's client, copied: the endpoint, the settings, the call's detail and status
 	//the request until it is encoded; then, from when the answer is read, the request's addressing
@@ -112,6 +125,8 @@ static void kvproj_flight_drop(kvproj_calls_t *calls, kvproj_flight_link_t *link
 		;
 	if(*at != NULL)
 		*at = link->next;
+	tessaro_tls_close(link->tls);
+	free(link->tunnel);
 	if(link->socket != INVALID_SOCKET)
 		tessaro_socket_close(link->socket);
 	free(link);
@@ -288,6 +303,26 @@ static void kvproj_flight_broke(kvproj_call_t *call, int result, int failure)
 	kvproj_flight_end(call, result, 0);
 }
 
+//sends what the link's connection takes at once, through its TLS session where it has one
+static int kvproj_flight_send_now(kvproj_flight_link_t *link, const char *bytes, size_t length, tessaro_size_t *sent)
+{
+	if(link->tls != NULL)
+		return tessaro_tls_send_all(link->tls, bytes, length, sent, 0);
+	return tessaro_socket_send_all(link->socket, bytes, length, sent, 0);
+}
+
+//receives what has arrived on the link's connection, through its TLS session where it has one: 0 with
+//*len of them (0 when none has), TESSARO_END_OF_STREAM or a failure
+static int kvproj_flight_recv_now(kvproj_flight_link_t *link, char *bytes, tessaro_size_t *len)
+{
+	int	result;
+
+	if(link->tls == NULL)
+		return tessaro_socket_recv_now(link->socket, bytes, len);
+	result = tessaro_tls_recv(link->tls, bytes, len, 0);
+	return result == TESSARO_TIMEOUT ? 0 : result;
+}
+
 static void kvproj_flight_send(kvproj_call_t *call)
 {
 	kvproj_proto_trans_t	*trans = &call->client.connection;
@@ -295,7 +330,7 @@ static void kvproj_flight_send(kvproj_call_t *call)
 	int	result;
 
 	call->phase = KVPROJ_CALL_SENDING;
-	result = tessaro_socket_send_all(call->link->socket, trans->sent + call->sent, trans->sent_length - call->sent, &sent, 0);
+	result = kvproj_flight_send_now(call->link, trans->sent + call->sent, trans->sent_length - call->sent, &sent);
 	call->sent += sent;
 	if(result == 0)
 		call->phase = KVPROJ_CALL_WAITING;
@@ -521,6 +556,7 @@ static void kvproj_flight_read(kvproj_call_t *call, int closed)
 		return;
 	}
 	trans->socket = closed ? call->link->socket : INVALID_SOCKET;
+	trans->tls = closed ? call->link->tls : NULL;
 	trans->carry = call->in;
 	trans->carry_length = call->have;
 	trans->owned = call->in;
@@ -537,6 +573,7 @@ static void kvproj_flight_read(kvproj_call_t *call, int closed)
 	trans->carry = NULL;
 	trans->carry_length = 0;
 	trans->socket = INVALID_SOCKET;
+	trans->tls = NULL;
 	if(result == 0 && call->pk->msg_type == KVPROJ_PROTO_HTTP && call->pk->msg.http_msg.err_code == 401 &&
 			(result = kvproj_flight_challenged(call, keep)) == 0)
 		return;
@@ -568,7 +605,7 @@ static void kvproj_flight_receive(kvproj_call_t *call)
 		if(call->have + 1 >= call->size)
 			break;
 		len = call->size - 1 - call->have;
-		if((result = tessaro_socket_recv_now(call->link->socket, call->in + call->have, &len)) != 0 || len == 0)
+		if((result = kvproj_flight_recv_now(call->link, call->in + call->have, &len)) != 0 || len == 0)
 			break;
 		call->have += len;
 		call->phase = KVPROJ_CALL_READING;
@@ -599,6 +636,15 @@ static void kvproj_flight_timed_out(kvproj_call_t *call)
 		kvproj_flight_end(call, kvproj_connect_failure(client, TESSARO_TIMEOUT, call->target, call->target_port, call->proxied), 0);
 		return;
 	}
+	if(call->phase == KVPROJ_CALL_TUNNELLING){
+		kvproj_flight_end(call, kvproj_tunnel_answered(client, TESSARO_TIMEOUT, &call->link->tunnel->answer, call->proxy_authorized,
+			call->proxy_challenges, call->target, call->target_port), 0);
+		return;
+	}
+	if(call->phase == KVPROJ_CALL_HANDSHAKING){
+		kvproj_flight_end(call, kvproj_tls_failure(client, TESSARO_TIMEOUT), 0);
+		return;
+	}
 	client->connection.failure = TESSARO_TIMEOUT;
 	client->connection.received = call->have;
 	kvproj_flight_end(call, call->phase == KVPROJ_CALL_SENDING ? KVPROJ_ERR_SEND : KVPROJ_ERR_RECEIVE, 0);
@@ -618,6 +664,141 @@ static int kvproj_flight_next_address(kvproj_call_t *call)
 	return 1;
 }
 
+//TLS's handshake taken on as far as the socket lets it: done, the request goes
+static void kvproj_flight_handshake(kvproj_call_t *call)
+{
+	int	result = tessaro_tls_connect_step(call->link->tls, &call->wants_write);
+
+	call->phase = KVPROJ_CALL_HANDSHAKING;
+	if(result == 0)
+		kvproj_flight_send(call);
+	else if(result != TESSARO_TIMEOUT)
+		kvproj_flight_end(call, kvproj_tls_failure(&call->client, result), 0);
+}
+
+//the session of an https call's new connection, made on the connection itself or on its proxy's tunnel
+static void kvproj_flight_secure(kvproj_call_t *call)
+{
+	tessaro_tls_config_t	config;
+	int	result;
+
+	free(call->link->tunnel);
+	call->link->tunnel = NULL;
+	kvproj_tls_config(&call->client, &config);
+	if((result = tessaro_tls_connect_begin(&call->link->tls, call->link->socket, call->client.host, &config)) != 0)
+		kvproj_flight_end(call, kvproj_tls_failure(&call->client, result), 0);
+	else
+		kvproj_flight_handshake(call);
+}
+
+//the proxy's answer to CONNECT, whole: the session begins on the tunnel, or the request goes again
+//with the credentials the proxy's challenge asks for on a new connection, or the call ends with why
+static void kvproj_flight_tunnel_answered(kvproj_call_t *call, int result)
+{
+	kvproj_flight_tunnel_t	*tunnel = call->link->tunnel;
+
+	result = kvproj_tunnel_answered(&call->client, result, &tunnel->answer, call->proxy_authorized, call->proxy_challenges++, call->target,
+		call->target_port);
+	if(result == 0)
+		kvproj_flight_secure(call);
+	else if(result == 1)
+		kvproj_flight_reopen(call);
+	else
+		kvproj_flight_end(call, result, 0);
+}
+
+//takes what the proxy answered, line by line: nothing may follow its head, since the tunnel's peer
+//speaks only after the handshake's first message
+static void kvproj_flight_tunnel_receive(kvproj_call_t *call)
+{
+	kvproj_flight_tunnel_t	*tunnel = call->link->tunnel;
+	tessaro_size_t	len = sizeof(tunnel->bytes) - 1 - tunnel->length;
+	char	*line, *end, kept;
+	int	result = tessaro_socket_recv_now(call->link->socket, tunnel->bytes + tunnel->length, &len);
+
+	if(result != 0){
+		kvproj_flight_tunnel_answered(call, tunnel->lines == 0 && result == TESSARO_END_OF_STREAM ? TESSARO_PROXY_REFUSED : result);
+		return;
+	}
+	tunnel->length += len;
+	result = TESSARO_TIMEOUT;
+	while(result == TESSARO_TIMEOUT && (end = (char *)memchr(tunnel->bytes + tunnel->at, '\n', tunnel->length - tunnel->at)) != NULL){
+		line = tunnel->bytes + tunnel->at;
+		tunnel->at = (size_t)(end + 1 - tunnel->bytes);
+		kept = *(end + 1);
+		*(end + 1) = '\0';
+		result = tessaro_proxy_answer_line(&tunnel->answer, tunnel->lines++, line, (size_t)(end + 1 - line));
+		*(end + 1) = kept;
+	}
+	if(result == 0 && tunnel->at < tunnel->length)
+		result = TESSARO_PROXY_REFUSED;
+	//a line longer than the room is no answer
+	if(result == TESSARO_TIMEOUT && tunnel->length + 1 >= sizeof(tunnel->bytes)){
+		if(tunnel->at == 0)
+			result = TESSARO_PROXY_REFUSED;
+		memmove(tunnel->bytes, tunnel->bytes + tunnel->at, tunnel->length - tunnel->at);
+		tunnel->length -= tunnel->at;
+		tunnel->at = 0;
+	}
+	if(result != TESSARO_TIMEOUT)
+		kvproj_flight_tunnel_answered(call, result);
+}
+
+//sends what is left of the CONNECT request; once it has gone, the proxy's answer is waited for
+static void kvproj_flight_tunnel_send(kvproj_call_t *call)
+{
+	kvproj_flight_tunnel_t	*tunnel = call->link->tunnel;
+	tessaro_size_t	sent = 0;
+	int	result = tessaro_socket_send_all(call->link->socket, tunnel->bytes + tunnel->at, tunnel->length - tunnel->at, &sent, 0);
+
+	tunnel->at += sent;
+	if(result == 0){
+		tunnel->answering = 1;
+		tunnel->length = tunnel->at = 0;
+	}else if(result != TESSARO_TIMEOUT){
+		kvproj_flight_tunnel_answered(call, result);
+	}
+}
+
+//an https call's new connection to its proxy: the tunnel to its endpoint is asked for, with the
+//credentials the proxy's last challenge asked for
+static void kvproj_flight_tunnel(kvproj_call_t *call)
+{
+	kvproj_client_t	*client = &call->client;
+	kvproj_flight_tunnel_t	*tunnel = (kvproj_flight_tunnel_t *)calloc(1, sizeof(*tunnel));
+	char	value[4 * KVPROJ_MAX_AUTHINFO_LEN], uri[300];
+	const char	*authorization;
+	int	length;
+
+	if((call->link->tunnel = tunnel) == NULL){
+		kvproj_flight_end(call, kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the proxy's tunnel"), 0);
+		return;
+	}
+	call->phase = KVPROJ_CALL_TUNNELLING;
+	kvproj_tunnel_uri(client, uri, sizeof(uri));
+	authorization = kvproj_proxy_authorization(client, "CONNECT", uri, value, sizeof(value));
+	call->proxy_authorized = authorization != NULL;
+	length = tessaro_proxy_request(tunnel->bytes, sizeof(tunnel->bytes), client->host, client->port, authorization);
+	memset(value, 0, sizeof(value));
+	if(length < 0){
+		kvproj_flight_tunnel_answered(call, TESSARO_ERROR);
+		return;
+	}
+	tunnel->length = (size_t)length;
+	kvproj_flight_tunnel_send(call);
+}
+
+//the call's new connection is made: the request goes, over https once the tunnel and the session are
+static void kvproj_flight_connected(kvproj_call_t *call)
+{
+	if(!call->client.tls)
+		kvproj_flight_send(call);
+	else if(call->proxied)
+		kvproj_flight_tunnel(call);
+	else
+		kvproj_flight_secure(call);
+}
+
 //moves the call on as its socket's events say
 static void kvproj_flight_step(kvproj_call_t *call, short revents)
 {
@@ -633,7 +814,14 @@ static void kvproj_flight_step(kvproj_call_t *call, short revents)
 				"connecting to %s%.255s:%u: the connection was refused or broke", call->proxied ? "the proxy " : "", call->target, (unsigned)call->target_port), 0);
 			return;
 		}
-		kvproj_flight_send(call);
+		kvproj_flight_connected(call);
+	}else if(call->phase == KVPROJ_CALL_TUNNELLING){
+		if(call->link->tunnel->answering)
+			kvproj_flight_tunnel_receive(call);
+		else
+			kvproj_flight_tunnel_send(call);
+	}else if(call->phase == KVPROJ_CALL_HANDSHAKING){
+		kvproj_flight_handshake(call);
 	}else if(call->phase == KVPROJ_CALL_SENDING){
 		kvproj_flight_send(call);
 	}else{
@@ -642,14 +830,11 @@ static void kvproj_flight_step(kvproj_call_t *call, short revents)
 }
 
 //where the call's connection goes: to the proxy the client's setting or the environment names, else
-//to its endpoint. https, which calls in flight do not speak yet, is refused before anything goes out
+//to its endpoint
 static int kvproj_flight_route(kvproj_call_t *call)
 {
 	kvproj_client_t	*client = &call->client;
 
-	if(client->tls)
-		return kvproj_call_failed(client, KVPROJ_ERR_UNSUPPORTED, "%.255s:%u: a call in flight goes over plain http only (https is a blocking call's)",
-			client->host, (unsigned)client->port);
 	if((call->proxied = kvproj_proxy_of(client, call->target, sizeof(call->target), &call->target_port)) < 0)
 		return kvproj_call_failed(client, KVPROJ_ERR_PROXY, "the proxy the environment names is no http://host[:port] address");
 	if(!call->proxied){
@@ -744,7 +929,7 @@ _declspec(dllexport) kvproj_calls_t *WINAPI kvproj_calls_new(int per_endpoint)
 
 _declspec(dllexport) void WINAPI kvproj_call_cancel(kvproj_call_t *call)
 {
-	static const char	*const phases[] = {"", "queued", "resolving", "connecting", "sending", "waiting", "reading"};
+	static const char	*const phases[] = {"", "queued", "resolving", "connecting", "sending", "waiting", "reading", "", "tunnelling", "handshaking"};
 
 	if(call == NULL || call->calls == NULL || call->phase == KVPROJ_CALL_DONE)
 		return;
@@ -785,6 +970,21 @@ static tessaro_socket_t kvproj_flight_waits_on(const kvproj_call_t *call)
 	return call->phase == KVPROJ_CALL_RESOLVING ? tessaro_resolve_socket(call->lookup) : call->link->socket;
 }
 
+//whether the call waits for room to send on its connection rather than for bytes to read
+static int kvproj_flight_waits_to_write(const kvproj_call_t *call)
+{
+	switch(call->phase){
+	case KVPROJ_CALL_CONNECTING:
+	case KVPROJ_CALL_SENDING:
+		return 1;
+	case KVPROJ_CALL_TUNNELLING:
+		return !call->link->tunnel->answering;
+	case KVPROJ_CALL_HANDSHAKING:
+		return call->wants_write;
+	}
+	return 0;
+}
+
 _declspec(dllexport) int WINAPI kvproj_calls_fds(kvproj_calls_t *calls, kvproj_pollfd_t *fds, int room)
 {
 	kvproj_call_t	*call;
@@ -797,7 +997,7 @@ _declspec(dllexport) int WINAPI kvproj_calls_fds(kvproj_calls_t *calls, kvproj_p
 		if(call->link == NULL || count >= room)
 			continue;
 		fds[count].fd = kvproj_flight_waits_on(call);
-		fds[count].events = call->phase == KVPROJ_CALL_CONNECTING || call->phase == KVPROJ_CALL_SENDING ? POLLOUT : POLLIN;
+		fds[count].events = kvproj_flight_waits_to_write(call) ? POLLOUT : POLLIN;
 		fds[count].revents = 0;
 		call->slot = count++;
 	}
