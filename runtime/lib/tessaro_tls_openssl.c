@@ -153,7 +153,8 @@ static int tessaro_tls_context(tessaro_tls_t *tls, const tessaro_tls_config_t *c
     /* A peer that closes without a close_notify ends the stream: the HTTP
      * framing above tells a whole message from a cut one. */
     SSL_CTX_set_options(tls->context, SSL_OP_IGNORE_UNEXPECTED_EOF);
-    SSL_CTX_set_mode(tls->context, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    /* a session kept open between exchanges holds no record buffers while it waits */
+    SSL_CTX_set_mode(tls->context, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER | SSL_MODE_RELEASE_BUFFERS);
     if (config->skip_verify) {
         SSL_CTX_set_verify(tls->context, SSL_VERIFY_NONE, NULL);
         return 0;

@@ -37,6 +37,18 @@ typedef struct kvproj_flight_frame_t{
 	http_chunks_t	chunks;
 }kvproj_flight_frame_t;
 
+//a client's endpoint and settings as a set's calls started with them: one copy, shared by the calls
+//started in a row from the same settings and freed with the last of them, with where their
+//connections go (worked out by the first of them)
+typedef struct kvproj_flight_settings_t{
+	int	users;	//the calls, and the set while they are its last
+	int	routed;
+	char	target[256];	//where the connections go: the endpoint's host, or its proxy's
+	tessaro_port_t	target_port;
+	int	proxied;	//through a proxy (plain http: the request line names the whole address)
+	kvproj_client_t	client;
+}kvproj_flight_settings_t;
+
 struct kvproj_call_t{
 	kvproj_calls_t	*calls;	//NULL once the caller took it from the set's done calls
 	kvproj_call_t	*prev, *next;	//in the set's calls in flight, or its done calls
@@ -45,7 +57,13 @@ struct kvproj_call_t{
 	int	slot;	//its descriptor's place in the array kvproj_calls_fds filled last, or -1
 	int	wants_write;	//in TLS's handshake: it waits for room to send rather than for the peer's bytes
 	int	queued;	//in the set's queue rather than among the calls on a connection
-	kvproj_client_t	client;	//the caller's client, copied: the endpoint, the settings, the call's detail and status
+	kvproj_flight_settings_t	*settings;
+	//the call's own client while it works (its settings' copy, with its connection, detail and status): none
+	//while it waits in the queue, its request kept in message then, nor once it succeeded
+	kvproj_client_t	*client;
+	char	*message;
+	tessaro_size_t	message_length;
+	int	http_status;	//once it has no client
 	//the request until it is encoded; then, from when the answer is read, the request's addressing
 	//headers (wsa, kept between) and the answer, one block: a call waiting holds neither
 	kvproj_proto_packet_t	*request;
@@ -56,11 +74,8 @@ struct kvproj_call_t{
 	int	(*answered)(kvproj_call_t *call);	//the operation's taking of its answer
 	const struct kvproj_operation_t	*operation;	//the call's row of kvproj_operations
 	const tessaro_wsse_t	*wsse;	//the WS-Security settings the request went with, which its answer is checked against
-	char	target[256];	//where its connection goes: its endpoint's host, or its proxy's
-	tessaro_port_t	target_port;
 	tessaro_resolve_t	*lookup;	//the target's lookup, once a connection of its own was wanted
 	int	address_index;	//of the lookup's addresses, the one connected to last
-	int	proxied;	//through a proxy (plain http: the request line names the whole address)
 	kvproj_flight_link_t	*link;
 	int	reused;	//the link was kept from an earlier call
 	int	again;	//the request went again on a new connection already
@@ -85,7 +100,85 @@ struct kvproj_calls_t{
 	tessaro_usec_t	queue_check;	//0, or a deadline no later than the queued calls' soonest
 	kvproj_call_t	*done_first, *done_last;
 	kvproj_flight_link_t	*links;
+	kvproj_flight_settings_t	*recent;	//the settings the last call started with
 };
+
+static void kvproj_flight_settings_release(kvproj_flight_settings_t *settings)
+{
+	if(settings != NULL && --settings->users == 0)
+		free(settings);
+}
+
+//client's endpoint and settings into to, without its connection, detail and status
+static void kvproj_flight_copy(kvproj_client_t *to, const kvproj_client_t *client)
+{
+	memcpy(to, client, sizeof(*client));
+	memset(&to->connection, 0, sizeof(to->connection));
+	memset(to->error_detail, 0, sizeof(to->error_detail));
+	to->connected = 0;
+	to->http_status = 0;
+}
+
+//the settings of a call whose request is built in client: the last call's when the client holds the
+//same, else a copy of its own. NULL when no memory is left
+static kvproj_flight_settings_t *kvproj_flight_settings_of(kvproj_calls_t *calls, const kvproj_client_t *client)
+{
+	kvproj_flight_settings_t	*settings = (kvproj_flight_settings_t *)malloc(sizeof(*settings));
+
+	if(settings == NULL)
+		return NULL;
+	kvproj_flight_copy(&settings->client, client);
+	if(calls->recent != NULL && memcmp(&calls->recent->client, &settings->client, sizeof(settings->client)) == 0){
+		free(settings);
+		settings = calls->recent;
+	}else{
+		settings->users = 1;
+		settings->routed = 0;
+		kvproj_flight_settings_release(calls->recent);
+		calls->recent = settings;
+	}
+	settings->users++;
+	return settings;
+}
+
+//the call's own client, its settings' copy, when it has none: 0, or -1 when no memory is left
+static int kvproj_flight_working(kvproj_call_t *call)
+{
+	if(call->client != NULL)
+		return 0;
+	if((call->client = (kvproj_client_t *)malloc(sizeof(*call->client))) == NULL)
+		return -1;
+	memcpy(call->client, &call->settings->client, sizeof(*call->client));
+	return 0;
+}
+
+//a call that waits in the queue keeps its request, encoded, and no client: that is made again when it
+//leaves the queue (its connection's target worked out again, the scheme its credentials went in kept)
+static void kvproj_flight_park(kvproj_call_t *call)
+{
+	if(call->client == NULL)
+		return;
+	call->message = call->client->connection.sent;
+	call->message_length = call->client->connection.sent_length;
+	free(call->client);
+	call->client = NULL;
+}
+
+//the client of a call that leaves the queue: 0, or -1 when no memory is left
+static int kvproj_flight_unpark(kvproj_call_t *call)
+{
+	if(call->client != NULL)
+		return 0;
+	if(kvproj_flight_working(call) != 0)
+		return -1;
+	call->client->auth_scheme = call->sent_scheme;
+	kvproj_request_target(call->client, call->settings->proxied);
+	call->client->connection.sent = call->message;
+	call->client->connection.sent_length = call->message_length;
+	call->message = NULL;
+	call->message_length = 0;
+	return 0;
+}
 
 static void kvproj_flight_unlink(kvproj_call_t **first, kvproj_call_t **last, kvproj_call_t *call)
 {
@@ -113,7 +206,7 @@ static void kvproj_flight_append(kvproj_call_t **first, kvproj_call_t **last, kv
 
 static int kvproj_flight_goes_to(const kvproj_flight_link_t *link, const kvproj_call_t *call)
 {
-	return link->port == call->target_port && strcmp(link->host, call->target) == 0;
+	return link->port == call->settings->target_port && strcmp(link->host, call->settings->target) == 0;
 }
 
 //drops the link from the set and closes its connection
@@ -219,7 +312,6 @@ static int kvproj_flight_packets(kvproj_call_t *call)
 //the packets, the message kept and the answer's bytes, once the call has no more use for them
 static void kvproj_flight_free_exchange(kvproj_call_t *call)
 {
-	kvproj_proto_trans_t	*trans = &call->client.connection;
 
 	if(call->pk != NULL)
 		kvproj_free_proto_packet(call->pk);
@@ -227,23 +319,25 @@ static void kvproj_flight_free_exchange(kvproj_call_t *call)
 	call->request = call->pk = NULL;
 	free(call->wsa);
 	call->wsa = NULL;
-	free(trans->sent);
-	trans->sent = NULL;
-	trans->sent_length = 0;
+	if(call->client != NULL){
+		free(call->client->connection.sent);
+		call->client->connection.sent = NULL;
+		call->client->connection.sent_length = 0;
+	}
+	free(call->message);
+	call->message = NULL;
+	call->message_length = 0;
 	free(call->in);
 	call->in = NULL;
 	call->have = call->size = 0;
 }
 
-//ends the call with result (its link kept when keep says so): its answer taken when one came whole,
-//every failure with a detail, and it goes to the set's done calls
-static void kvproj_flight_end(kvproj_call_t *call, int result, int keep)
+//the call's answer taken when one came whole (result 0), every failure with a detail: its result
+static int kvproj_flight_taken(kvproj_call_t *call, int result)
 {
-	kvproj_calls_t	*calls = call->calls;
-	kvproj_client_t	*client = &call->client;
+	kvproj_client_t	*client = call->client;
 	kvproj_proto_packet_t	*pk;
 
-	kvproj_flight_release(call, keep && result == 0);
 	if(kvproj_flight_packets(call) != 0){
 		result = kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the answer");
 		call->answered = NULL;
@@ -255,7 +349,28 @@ static void kvproj_flight_end(kvproj_call_t *call, int result, int keep)
 		result = kvproj_call_failed(client, result, "%s", kvproj_strerror(result));
 	else if(call->answered != NULL && pk != NULL)
 		result = call->answered(call);
+	call->http_status = client->http_status;
+	return result;
+}
+
+//ends the call with result (its link kept when keep says so): its answer taken when one came whole,
+//every failure with a detail, and it goes to the set's done calls
+static void kvproj_flight_end(kvproj_call_t *call, int result, int keep)
+{
+	kvproj_calls_t	*calls = call->calls;
+
+	kvproj_flight_release(call, keep && result == 0);
+	//without memory for a client to tell why, the result alone says it
+	if(kvproj_flight_unpark(call) != 0)
+		result = KVPROJ_ERR_MEMORY;
+	else
+		result = kvproj_flight_taken(call, result);
 	kvproj_flight_free_exchange(call);
+	//a call that succeeded has nothing more to tell than its status
+	if(result == 0){
+		free(call->client);
+		call->client = NULL;
+	}
 	//a lookup still under way ends on its own
 	tessaro_resolve_free(call->lookup);
 	call->lookup = NULL;
@@ -289,7 +404,7 @@ static void kvproj_flight_reopen(kvproj_call_t *call)
 //call does
 static void kvproj_flight_broke(kvproj_call_t *call, int result, int failure)
 {
-	kvproj_proto_trans_t	*trans = &call->client.connection;
+	kvproj_proto_trans_t	*trans = &call->client->connection;
 
 	if(call->reused && !call->again && call->have == 0){
 		call->again = 1;
@@ -325,7 +440,7 @@ static int kvproj_flight_recv_now(kvproj_flight_link_t *link, char *bytes, tessa
 
 static void kvproj_flight_send(kvproj_call_t *call)
 {
-	kvproj_proto_trans_t	*trans = &call->client.connection;
+	kvproj_proto_trans_t	*trans = &call->client->connection;
 	tessaro_size_t	sent = 0;
 	int	result;
 
@@ -355,13 +470,13 @@ static void kvproj_flight_dial(kvproj_call_t *call)
 	while(result == 0){
 		//a deadline already past leaves no time, never all the time there is
 		left = call->deadline == 0 ? -1 : call->deadline - tessaro_clock_usec();
-		result = tessaro_connect_host_unawaited(&call->link->socket, address, call->target_port, call->deadline == 0 ? -1 : left < 0 ? 0 : left);
+		result = tessaro_connect_host_unawaited(&call->link->socket, address, call->settings->target_port, call->deadline == 0 ? -1 : left < 0 ? 0 : left);
 		if(result == 0 || tessaro_resolve_address(call->lookup, call->address_index + 1, address, sizeof(address)) != 0)
 			break;
 		call->address_index++;
 	}
 	if(result != 0)
-		kvproj_flight_end(call, kvproj_connect_failure(&call->client, result, call->target, call->target_port, call->proxied), 0);
+		kvproj_flight_end(call, kvproj_connect_failure(call->client, result, call->settings->target, call->settings->target_port, call->settings->proxied), 0);
 	else
 		call->phase = KVPROJ_CALL_CONNECTING;
 }
@@ -374,18 +489,18 @@ static void kvproj_flight_open(kvproj_call_t *call)
 	int	result;
 
 	if(link == NULL){
-		kvproj_flight_end(call, kvproj_call_failed(&call->client, KVPROJ_ERR_MEMORY, "no memory for a connection"), 0);
+		kvproj_flight_end(call, kvproj_call_failed(call->client, KVPROJ_ERR_MEMORY, "no memory for a connection"), 0);
 		return;
 	}
 	link->socket = INVALID_SOCKET;
-	strcpy(link->host, call->target);
-	link->port = call->target_port;
+	strcpy(link->host, call->settings->target);
+	link->port = call->settings->target_port;
 	link->call = call;
 	link->next = call->calls->links;
 	call->calls->links = link;
 	call->link = link;
-	if(call->lookup == NULL && (result = tessaro_resolve_begin(&call->lookup, call->target)) != 0)
-		kvproj_flight_end(call, kvproj_connect_failure(&call->client, result, call->target, call->target_port, call->proxied), 0);
+	if(call->lookup == NULL && (result = tessaro_resolve_begin(&call->lookup, call->settings->target)) != 0)
+		kvproj_flight_end(call, kvproj_connect_failure(call->client, result, call->settings->target, call->settings->target_port, call->settings->proxied), 0);
 	else
 		kvproj_flight_dial(call);
 }
@@ -422,6 +537,7 @@ static void kvproj_flight_connect(kvproj_call_t *call)
 	//a queued call is passed over by the loop's every round until a connection frees
 	call->phase = KVPROJ_CALL_QUEUED;
 	call->queued = 1;
+	kvproj_flight_park(call);
 	kvproj_flight_unlink(&calls->first, &calls->last, call);
 	kvproj_flight_append(&calls->queued_first, &calls->queued_last, call);
 	if(call->deadline != 0 && (calls->queue_check == 0 || call->deadline < calls->queue_check))
@@ -433,11 +549,14 @@ static void kvproj_flight_serve_queue(kvproj_calls_t *calls, const kvproj_call_t
 	kvproj_call_t	*call;
 
 	for(call = calls->queued_first; call != NULL; call = call->next){
-		if(call->target_port == freed->target_port && strcmp(call->target, freed->target) == 0){
+		if(call->settings->target_port == freed->settings->target_port && strcmp(call->settings->target, freed->settings->target) == 0){
 			kvproj_flight_unlink(&calls->queued_first, &calls->queued_last, call);
 			call->queued = 0;
 			kvproj_flight_append(&calls->first, &calls->last, call);
-			kvproj_flight_connect(call);
+			if(kvproj_flight_unpark(call) != 0)
+				kvproj_flight_end(call, KVPROJ_ERR_MEMORY, 0);
+			else
+				kvproj_flight_connect(call);
 			return;
 		}
 	}
@@ -499,7 +618,7 @@ static void kvproj_flight_again(kvproj_call_t *call, int keep)
 //KVPROJ_ERR_AUTH says why not, as in a blocking call
 static int kvproj_flight_challenged(kvproj_call_t *call, int keep)
 {
-	kvproj_client_t	*client = &call->client;
+	kvproj_client_t	*client = call->client;
 	char	value[4 * KVPROJ_MAX_AUTHINFO_LEN];
 	const char	*authorization;
 	int	result;
@@ -522,7 +641,7 @@ static int kvproj_flight_challenged(kvproj_call_t *call, int keep)
 //KVPROJ_ERR_PROXY says why not, as in a blocking call
 static int kvproj_flight_proxy_challenged(kvproj_call_t *call, int keep)
 {
-	kvproj_client_t	*client = &call->client;
+	kvproj_client_t	*client = call->client;
 	kvproj_digest_t	challenge;
 	char	value[4 * KVPROJ_MAX_AUTHINFO_LEN];
 	const char	*authorization = NULL;
@@ -531,7 +650,7 @@ static int kvproj_flight_proxy_challenged(kvproj_call_t *call, int keep)
 	scheme = kvproj_head_challenge(call->pk->msg.http_msg.buffer, kvproj_head_end(call->pk), "Proxy-Authenticate:", &challenge, &stale);
 	if(call->proxy_challenges++ >= 2 || !kvproj_proxy_again(client, scheme, &challenge, stale) ||
 			(authorization = kvproj_proxy_authorization(client, "POST", client->connection.url, value, sizeof(value))) == NULL)
-		return kvproj_proxy_refused(client, call->proxy_authorized, call->target, call->target_port);
+		return kvproj_proxy_refused(client, call->proxy_authorized, call->settings->target, call->settings->target_port);
 	result = kvproj_flight_reheader(&client->connection, "Proxy-Authorization", authorization, call->proxy_authorized);
 	memset(value, 0, sizeof(value));
 	if(result != 0)
@@ -547,7 +666,7 @@ static int kvproj_flight_proxy_challenged(kvproj_call_t *call, int keep)
 //socket to wait on
 static void kvproj_flight_read(kvproj_call_t *call, int closed)
 {
-	kvproj_client_t	*client = &call->client;
+	kvproj_client_t	*client = call->client;
 	kvproj_proto_trans_t	*trans = &client->connection;
 	int	result, keep;
 
@@ -577,7 +696,7 @@ static void kvproj_flight_read(kvproj_call_t *call, int closed)
 	if(result == 0 && call->pk->msg_type == KVPROJ_PROTO_HTTP && call->pk->msg.http_msg.err_code == 401 &&
 			(result = kvproj_flight_challenged(call, keep)) == 0)
 		return;
-	if(result == 0 && call->proxied && call->pk->msg_type == KVPROJ_PROTO_HTTP && call->pk->msg.http_msg.err_code == 407 &&
+	if(result == 0 && call->settings->proxied && call->pk->msg_type == KVPROJ_PROTO_HTTP && call->pk->msg.http_msg.err_code == 407 &&
 			(result = kvproj_flight_proxy_challenged(call, keep)) == 0)
 		return;
 	kvproj_flight_end(call, result, keep);
@@ -596,7 +715,7 @@ static void kvproj_flight_receive(kvproj_call_t *call)
 			room = call->size == 0 ? KVPROJ_FLIGHT_FIRST_ROOM : call->size * 2;
 			room = room < limit + 1 ? room : limit + 1;
 			if((grown = (char *)realloc(call->in, room)) == NULL){
-				kvproj_flight_end(call, kvproj_call_failed(&call->client, KVPROJ_ERR_MEMORY, "no memory for the answer"), 0);
+				kvproj_flight_end(call, kvproj_call_failed(call->client, KVPROJ_ERR_MEMORY, "no memory for the answer"), 0);
 				return;
 			}
 			call->in = grown;
@@ -630,15 +749,21 @@ static void kvproj_flight_receive(kvproj_call_t *call)
 //the deadline passed in the call's phase: the failure a blocking call's time-out gives there
 static void kvproj_flight_timed_out(kvproj_call_t *call)
 {
-	kvproj_client_t	*client = &call->client;
+	kvproj_client_t	*client;
+
+	if(kvproj_flight_unpark(call) != 0){
+		kvproj_flight_end(call, KVPROJ_ERR_MEMORY, 0);
+		return;
+	}
+	client = call->client;
 
 	if(call->phase == KVPROJ_CALL_QUEUED || call->phase == KVPROJ_CALL_RESOLVING || call->phase == KVPROJ_CALL_CONNECTING){
-		kvproj_flight_end(call, kvproj_connect_failure(client, TESSARO_TIMEOUT, call->target, call->target_port, call->proxied), 0);
+		kvproj_flight_end(call, kvproj_connect_failure(client, TESSARO_TIMEOUT, call->settings->target, call->settings->target_port, call->settings->proxied), 0);
 		return;
 	}
 	if(call->phase == KVPROJ_CALL_TUNNELLING){
 		kvproj_flight_end(call, kvproj_tunnel_answered(client, TESSARO_TIMEOUT, &call->link->tunnel->answer, call->proxy_authorized,
-			call->proxy_challenges, call->target, call->target_port), 0);
+			call->proxy_challenges, call->settings->target, call->settings->target_port), 0);
 		return;
 	}
 	if(call->phase == KVPROJ_CALL_HANDSHAKING){
@@ -673,7 +798,7 @@ static void kvproj_flight_handshake(kvproj_call_t *call)
 	if(result == 0)
 		kvproj_flight_send(call);
 	else if(result != TESSARO_TIMEOUT)
-		kvproj_flight_end(call, kvproj_tls_failure(&call->client, result), 0);
+		kvproj_flight_end(call, kvproj_tls_failure(call->client, result), 0);
 }
 
 //the session of an https call's new connection, made on the connection itself or on its proxy's tunnel
@@ -684,9 +809,9 @@ static void kvproj_flight_secure(kvproj_call_t *call)
 
 	free(call->link->tunnel);
 	call->link->tunnel = NULL;
-	kvproj_tls_config(&call->client, &config);
-	if((result = tessaro_tls_connect_begin(&call->link->tls, call->link->socket, call->client.host, &config)) != 0)
-		kvproj_flight_end(call, kvproj_tls_failure(&call->client, result), 0);
+	kvproj_tls_config(call->client, &config);
+	if((result = tessaro_tls_connect_begin(&call->link->tls, call->link->socket, call->client->host, &config)) != 0)
+		kvproj_flight_end(call, kvproj_tls_failure(call->client, result), 0);
 	else
 		kvproj_flight_handshake(call);
 }
@@ -697,8 +822,8 @@ static void kvproj_flight_tunnel_answered(kvproj_call_t *call, int result)
 {
 	kvproj_flight_tunnel_t	*tunnel = call->link->tunnel;
 
-	result = kvproj_tunnel_answered(&call->client, result, &tunnel->answer, call->proxy_authorized, call->proxy_challenges++, call->target,
-		call->target_port);
+	result = kvproj_tunnel_answered(call->client, result, &tunnel->answer, call->proxy_authorized, call->proxy_challenges++, call->settings->target,
+		call->settings->target_port);
 	if(result == 0)
 		kvproj_flight_secure(call);
 	else if(result == 1)
@@ -764,7 +889,7 @@ static void kvproj_flight_tunnel_send(kvproj_call_t *call)
 //credentials the proxy's last challenge asked for
 static void kvproj_flight_tunnel(kvproj_call_t *call)
 {
-	kvproj_client_t	*client = &call->client;
+	kvproj_client_t	*client = call->client;
 	kvproj_flight_tunnel_t	*tunnel = (kvproj_flight_tunnel_t *)calloc(1, sizeof(*tunnel));
 	char	value[4 * KVPROJ_MAX_AUTHINFO_LEN], uri[300];
 	const char	*authorization;
@@ -791,9 +916,9 @@ static void kvproj_flight_tunnel(kvproj_call_t *call)
 //the call's new connection is made: the request goes, over https once the tunnel and the session are
 static void kvproj_flight_connected(kvproj_call_t *call)
 {
-	if(!call->client.tls)
+	if(!call->client->tls)
 		kvproj_flight_send(call);
-	else if(call->proxied)
+	else if(call->settings->proxied)
 		kvproj_flight_tunnel(call);
 	else
 		kvproj_flight_secure(call);
@@ -810,8 +935,8 @@ static void kvproj_flight_step(kvproj_call_t *call, short revents)
 		if(!tessaro_socket_connected(call->link->socket) && kvproj_flight_next_address(call))
 			return;
 		if(!tessaro_socket_connected(call->link->socket)){
-			kvproj_flight_end(call, kvproj_call_failed(&call->client, call->proxied ? KVPROJ_ERR_PROXY : KVPROJ_ERR_CONNECT,
-				"connecting to %s%.255s:%u: the connection was refused or broke", call->proxied ? "the proxy " : "", call->target, (unsigned)call->target_port), 0);
+			kvproj_flight_end(call, kvproj_call_failed(call->client, call->settings->proxied ? KVPROJ_ERR_PROXY : KVPROJ_ERR_CONNECT,
+				"connecting to %s%.255s:%u: the connection was refused or broke", call->settings->proxied ? "the proxy " : "", call->settings->target, (unsigned)call->settings->target_port), 0);
 			return;
 		}
 		kvproj_flight_connected(call);
@@ -833,14 +958,18 @@ static void kvproj_flight_step(kvproj_call_t *call, short revents)
 //to its endpoint
 static int kvproj_flight_route(kvproj_call_t *call)
 {
-	kvproj_client_t	*client = &call->client;
+	kvproj_flight_settings_t	*settings = call->settings;
+	kvproj_client_t	*client = call->client;
 
-	if((call->proxied = kvproj_proxy_of(client, call->target, sizeof(call->target), &call->target_port)) < 0)
+	if(settings->routed)
+		return 0;
+	if((settings->proxied = kvproj_proxy_of(client, settings->target, sizeof(settings->target), &settings->target_port)) < 0)
 		return kvproj_call_failed(client, KVPROJ_ERR_PROXY, "the proxy the environment names is no http://host[:port] address");
-	if(!call->proxied){
-		strcpy(call->target, client->host);
-		call->target_port = client->port;
+	if(!settings->proxied){
+		strcpy(settings->target, client->host);
+		settings->target_port = client->port;
 	}
+	settings->routed = 1;
 	return 0;
 }
 
@@ -848,7 +977,7 @@ static int kvproj_flight_route(kvproj_call_t *call)
 //challenge asked for (Basic with the first request where basic_first says so)
 static int kvproj_flight_encode(kvproj_call_t *call, int basic_first)
 {
-	kvproj_client_t	*client = &call->client;
+	kvproj_client_t	*client = call->client;
 	kvproj_proto_trans_t	*trans = &client->connection;
 	char	value[4 * KVPROJ_MAX_AUTHINFO_LEN];
 	const char	*authorization;
@@ -856,14 +985,15 @@ static int kvproj_flight_encode(kvproj_call_t *call, int basic_first)
 
 	if(basic_first && client->auth_scheme == 0)
 		client->auth_scheme = KVPROJ_AUTH_BASIC;
-	if((result = kvproj_request_target(client, call->proxied)) != 0)
+	if((result = kvproj_request_target(client, call->settings->proxied)) != 0)
 		return result;
 	trans->socket = INVALID_SOCKET;
 	trans->keep_sent = KVPROJ_SEND_KEPT_ONLY;
 	authorization = kvproj_authorization(client, value, sizeof(value));
 	call->authorized = authorization != NULL;
 	call->sent_scheme = client->auth_scheme;
-	call->wsse = kvproj_wsse_of(client, call->request);
+	//the settings' own, which outlive the call's client
+	call->wsse = kvproj_wsse_of(&call->settings->client, call->request);
 	result = kvproj_send_request(client, call->request, call->wsse, authorization, &call->proxy_authorized);
 	memset(value, 0, sizeof(value));
 	trans->keep_sent = 0;
@@ -877,6 +1007,9 @@ static int kvproj_flight_encode(kvproj_call_t *call, int basic_first)
 static void kvproj_flight_launch(kvproj_call_t *call, int result, int basic_first) KVPROJ_MAYBE_UNUSED;
 static void kvproj_flight_launch(kvproj_call_t *call, int result, int basic_first)
 {
+	//the request built, the client's port is the call's: its settings are shared from here
+	if(result == 0 && (call->settings = kvproj_flight_settings_of(call->calls, call->client)) == NULL)
+		result = kvproj_call_failed(call->client, KVPROJ_ERR_MEMORY, "no memory for the call");
 	if(result == 0)
 		result = kvproj_flight_route(call);
 	if(result == 0)
@@ -898,16 +1031,14 @@ static int kvproj_flight_new(kvproj_calls_t *calls, kvproj_client_t *client, int
 
 	if((result = kvproj_call_begin(client, calls != NULL && made != NULL && given)) != 0)
 		return result;
-	if((call = (kvproj_call_t *)calloc(1, sizeof(*call))) == NULL ||
+	if((call = (kvproj_call_t *)calloc(1, sizeof(*call))) == NULL || (call->client = (kvproj_client_t *)malloc(sizeof(*client))) == NULL ||
 			(call->request = (kvproj_proto_packet_t *)malloc(2 * sizeof(*call->request))) == NULL){
+		if(call != NULL)
+			free(call->client);
 		free(call);
 		return kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the call");
 	}
-	memcpy(&call->client, client, sizeof(*client));
-	memset(&call->client.connection, 0, sizeof(call->client.connection));
-	call->client.connected = 0;
-	call->client.error_detail[0] = '\0';
-	call->client.http_status = 0;
+	kvproj_flight_copy(call->client, client);
 	kvproj_request_begin(client, call->request);
 	call->calls = calls;
 	call->slot = -1;
@@ -933,7 +1064,8 @@ _declspec(dllexport) void WINAPI kvproj_call_cancel(kvproj_call_t *call)
 
 	if(call == NULL || call->calls == NULL || call->phase == KVPROJ_CALL_DONE)
 		return;
-	kvproj_call_failed(&call->client, KVPROJ_ERR_CANCELLED, "cancelled while %s", phases[call->phase]);
+	if(kvproj_flight_unpark(call) == 0)
+		kvproj_call_failed(call->client, KVPROJ_ERR_CANCELLED, "cancelled while %s", phases[call->phase]);
 	kvproj_flight_end(call, KVPROJ_ERR_CANCELLED, 0);
 }
 
@@ -946,6 +1078,8 @@ _declspec(dllexport) void WINAPI kvproj_call_free(kvproj_call_t *call)
 		kvproj_flight_unlink(&call->calls->done_first, &call->calls->done_last, call);
 	}
 	kvproj_flight_free_exchange(call);
+	kvproj_flight_settings_release(call->settings);
+	free(call->client);
 	free(call);
 }
 
@@ -961,6 +1095,7 @@ _declspec(dllexport) void WINAPI kvproj_calls_free(kvproj_calls_t *calls)
 		kvproj_call_free(calls->done_first);
 	while(calls->links != NULL)
 		kvproj_flight_drop(calls, calls->links);
+	kvproj_flight_settings_release(calls->recent);
 	free(calls);
 }
 
@@ -1145,12 +1280,14 @@ _declspec(dllexport) int WINAPI kvproj_call_result(const kvproj_call_t *call)
 
 _declspec(dllexport) const char *WINAPI kvproj_call_error_detail(const kvproj_call_t *call)
 {
-	return call != NULL ? call->client.error_detail : "";
+	if(call == NULL || (call->client == NULL && call->result != KVPROJ_ERR_MEMORY))
+		return "";
+	return call->client != NULL ? call->client->error_detail : "no memory for the call";
 }
 
 _declspec(dllexport) int WINAPI kvproj_call_http_status(const kvproj_call_t *call)
 {
-	return call != NULL ? call->client.http_status : 0;
+	return call == NULL ? 0 : call->client != NULL ? call->client->http_status : call->http_status;
 }
 
 //what one operation's call sends and takes: each operation's functions are a row of kvproj_operations
@@ -1253,7 +1390,7 @@ static int kvproj_operation_call(kvproj_client_t *client, const kvproj_operation
 static int kvproj_operation_answered(kvproj_call_t *call) KVPROJ_MAYBE_UNUSED;
 static int kvproj_operation_answered(kvproj_call_t *call)
 {
-	return kvproj_operation_taken(&call->client, call->operation, call->request, call->pk, call->out, call->fault, 0);
+	return kvproj_operation_taken(call->client, call->operation, call->request, call->pk, call->out, call->fault, 0);
 }
 
 //an operation's call in flight: its request built as the blocking call builds it, and launched
@@ -1271,6 +1408,6 @@ static int kvproj_operation_start(kvproj_calls_t *calls, kvproj_client_t *client
 	(*call)->fault = fault;
 	(*call)->answered = kvproj_operation_answered;
 	(*call)->operation = operation;
-	kvproj_flight_launch(*call, kvproj_operation_request(&(*call)->client, operation, (*call)->request, in), basic_first);
+	kvproj_flight_launch(*call, kvproj_operation_request((*call)->client, operation, (*call)->request, in), basic_first);
 	return 0;
 }
