@@ -296,6 +296,9 @@ static int kvproj_flight_packets(kvproj_call_t *call)
 {
 	if(call->pk != NULL)
 		return 0;
+	//an answer to a request without addressing headers is checked against none: it needs no request
+	if(call->request == NULL && call->wsa == NULL)
+		return (call->pk = (kvproj_proto_packet_t *)calloc(1, sizeof(*call->pk))) != NULL ? 0 : -1;
 	if(call->request == NULL){
 		if((call->request = (kvproj_proto_packet_t *)calloc(2, sizeof(*call->request))) == NULL)
 			return -1;
@@ -315,6 +318,9 @@ static void kvproj_flight_free_exchange(kvproj_call_t *call)
 
 	if(call->pk != NULL)
 		kvproj_free_proto_packet(call->pk);
+	//an answer's packet of its own, or the one in the request's block
+	if(call->request == NULL)
+		free(call->pk);
 	free(call->request);
 	call->request = call->pk = NULL;
 	free(call->wsa);
@@ -1390,7 +1396,11 @@ static int kvproj_operation_call(kvproj_client_t *client, const kvproj_operation
 static int kvproj_operation_answered(kvproj_call_t *call) KVPROJ_MAYBE_UNUSED;
 static int kvproj_operation_answered(kvproj_call_t *call)
 {
-	return kvproj_operation_taken(call->client, call->operation, call->request, call->pk, call->out, call->fault, 0);
+	//a request without addressing headers, for an answer read without one
+	static const kvproj_proto_packet_t	unaddressed;
+
+	return kvproj_operation_taken(call->client, call->operation, call->request != NULL ? call->request : &unaddressed, call->pk, call->out,
+		call->fault, 0);
 }
 
 //an operation's call in flight: its request built as the blocking call builds it, and launched
