@@ -29,9 +29,9 @@ const char* const Declarations = R"(////////////////////////////////////////////
 //in a set of its own and run it: its worker waits for them as for one blocking call.
 //A set and its calls belong to one thread. Calls in flight answer a service's and a proxy's
 //challenges, send and read MTOM and WS-Security as blocking calls do (the client's keys and trust,
-//which a call only points to, stay loaded until its calls are done), but speak plain http only: https
-//gives KVPROJ_ERR_UNSUPPORTED. A host name is looked up on a thread of its own, the call waiting
-//on a descriptor of the lookup's meanwhile.
+//which a call only points to, stay loaded until its calls are done), and speak https as they do, its
+//tunnel through a proxy and TLS's handshake made as the loop waits too. A host name is looked up on a
+//thread of its own, the call waiting on a descriptor of the lookup's meanwhile.
 #ifdef _WIN32
 typedef WSAPOLLFD kvproj_pollfd_t;
 #else
@@ -48,6 +48,8 @@ typedef struct kvproj_call_t kvproj_call_t;
 #define KVPROJ_CALL_WAITING	5//sent, no byte of the answer yet
 #define KVPROJ_CALL_READING	6
 #define KVPROJ_CALL_DONE	7
+#define KVPROJ_CALL_TUNNELLING	8//https through a proxy: its tunnel to the endpoint is being asked for
+#define KVPROJ_CALL_HANDSHAKING	9//https: TLS's handshake
 #define KVPROJ_CALLS_PER_ENDPOINT	8//the connections to one endpoint when kvproj_calls_new is given 0
 //a set of calls (NULL: no memory); per_endpoint: the most connections to one endpoint (0: the default)
 _declspec(dllexport) kvproj_calls_t * WINAPI kvproj_calls_new(int per_endpoint);

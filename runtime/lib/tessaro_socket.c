@@ -437,6 +437,7 @@ struct tessaro_lookup {
     int done;      /* the resolver has answered */
     int abandoned; /* the caller has gone */
     tessaro_socket_t wake; /* a lookup begun by tessaro_resolve_begin: a datagram on it says the resolver answered */
+    tessaro_socket_t wake_sender; /* where the lookup's thread sends that datagram: wake's pair, or wake itself */
 #ifdef _WIN32
     SRWLOCK lock;
     CONDITION_VARIABLE answered;
@@ -470,6 +471,8 @@ static void tessaro_lookup_free(struct tessaro_lookup *lookup)
 {
     if (lookup->found != NULL)
         freeaddrinfo(lookup->found);
+    if (lookup->wake_sender != lookup->wake && lookup->wake_sender != INVALID_SOCKET)
+        tessaro_socket_close(lookup->wake_sender);
     if (lookup->wake != INVALID_SOCKET)
         tessaro_socket_close(lookup->wake);
 #ifndef _WIN32
@@ -497,7 +500,7 @@ static void *tessaro_lookup_run(void *argument)
     lookup->done = 1;
     abandoned = lookup->abandoned;
     if (!abandoned && lookup->wake != INVALID_SOCKET)
-        send(lookup->wake, "!", 1, 0);
+        send(lookup->wake_sender, "!", 1, 0);
 #ifdef _WIN32
     WakeAllConditionVariable(&lookup->answered);
 #else
@@ -537,20 +540,24 @@ static int tessaro_lookup_wait(struct tessaro_lookup *lookup, tessaro_usec_t dea
 /* A lookup of its own for the host, its thread started: NULL when either cannot be had. The thread is
  * joined when it answers in time (it is then about to end, and a caller that exits right after must not
  * leave the resolver's per-thread memory behind) and let go when its caller leaves it. */
-static struct tessaro_lookup *tessaro_lookup_start(const char *host, const struct addrinfo *hints, tessaro_socket_t wake)
+static struct tessaro_lookup *tessaro_lookup_start(const char *host, const struct addrinfo *hints, tessaro_socket_t wake,
+                                                   tessaro_socket_t wake_sender)
 {
     struct tessaro_lookup *lookup = (struct tessaro_lookup *)calloc(1, sizeof(*lookup));
 #ifndef _WIN32
     pthread_condattr_t clock;
 #endif
 
-    /* the lookup owns wake from here, made or not */
+    /* the lookup owns wake and its sender from here, made or not */
     if (lookup == NULL) {
+        if (wake_sender != wake && wake_sender != INVALID_SOCKET)
+            tessaro_socket_close(wake_sender);
         if (wake != INVALID_SOCKET)
             tessaro_socket_close(wake);
         return NULL;
     }
     lookup->wake = wake;
+    lookup->wake_sender = wake_sender;
     strcpy(lookup->host, host);
     lookup->hints = *hints;
 #ifdef _WIN32
@@ -621,7 +628,7 @@ static int tessaro_lookup(const char *host, int family, tessaro_usec_t timeout, 
         return getaddrinfo(host, NULL, &hints, found) == 0 ? 0 : TESSARO_HOST_NOT_FOUND;
     if (strlen(host) >= sizeof(lookup->host))
         return TESSARO_HOST_NOT_FOUND;
-    if ((lookup = tessaro_lookup_start(host, &hints, INVALID_SOCKET)) == NULL)
+    if ((lookup = tessaro_lookup_start(host, &hints, INVALID_SOCKET, INVALID_SOCKET)) == NULL)
         return TESSARO_ERROR;
     tessaro_lookup_lock(lookup);
     answered = tessaro_lookup_wait(lookup, deadline, timeout);
@@ -742,31 +749,47 @@ int tessaro_connect_within(tessaro_socket_t sock, const char *host, tessaro_port
     return result;
 }
 
-/* A datagram socket on the loopback connected to itself: what the lookup's thread sends on it, its
- * owner's loop reads. INVALID_SOCKET when none can be had. */
-static tessaro_socket_t tessaro_wake_socket(void)
+#ifndef _WIN32
+/* A pair of connected datagram sockets of this process alone: what the lookup's thread sends on
+ * *sender, its owner's loop reads on *wake. -1 when none can be had. */
+static int tessaro_wake_sockets(tessaro_socket_t *wake, tessaro_socket_t *sender)
+{
+    int pair[2];
+
+    if (socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, pair) != 0)
+        return -1;
+    *wake = pair[0];
+    *sender = pair[1];
+    return 0;
+}
+#else
+/* Winsock has no socket pairs: a datagram socket on the loopback connected to itself, which the
+ * lookup's thread sends on and its owner's loop reads. -1 when none can be had. */
+static int tessaro_wake_sockets(tessaro_socket_t *wake, tessaro_socket_t *sender)
 {
     struct sockaddr_in address;
     socklen_t size = sizeof(address);
     tessaro_socket_t sock = socket(AF_INET, SOCK_DGRAM, 0);
 
     if (sock == INVALID_SOCKET)
-        return INVALID_SOCKET;
+        return -1;
     memset(&address, 0, sizeof(address));
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (bind(sock, (struct sockaddr *)&address, sizeof(address)) != 0 || getsockname(sock, (struct sockaddr *)&address, &size) != 0 ||
         connect(sock, (struct sockaddr *)&address, size) != 0) {
         tessaro_socket_close(sock);
-        return INVALID_SOCKET;
+        return -1;
     }
-    return sock;
+    *wake = *sender = sock;
+    return 0;
 }
+#endif
 
 int tessaro_resolve_begin(tessaro_resolve_t **lookup, const char *host)
 {
     struct addrinfo hints, *found = NULL;
-    tessaro_socket_t wake;
+    tessaro_socket_t wake, wake_sender;
 
     *lookup = NULL;
     if (host == NULL || host[0] == '\0' || tessaro_startup() != 0)
@@ -783,15 +806,15 @@ int tessaro_resolve_begin(tessaro_resolve_t **lookup, const char *host)
             freeaddrinfo(found);
             return TESSARO_ERROR;
         }
-        (*lookup)->wake = INVALID_SOCKET;
+        (*lookup)->wake = (*lookup)->wake_sender = INVALID_SOCKET;
         (*lookup)->found = found;
         (*lookup)->done = 1;
         return 0;
     }
     hints.ai_flags = 0;
-    if ((wake = tessaro_wake_socket()) == INVALID_SOCKET)
+    if (tessaro_wake_sockets(&wake, &wake_sender) != 0)
         return TESSARO_ERROR;
-    if ((*lookup = tessaro_lookup_start(host, &hints, wake)) == NULL)
+    if ((*lookup = tessaro_lookup_start(host, &hints, wake, wake_sender)) == NULL)
         return TESSARO_ERROR;
     return 0;
 }
@@ -953,6 +976,34 @@ static void tessaro_proxy_challenge(tessaro_proxy_answer_t *answer, const char *
     strcpy(answer->challenges + kept + value, "\n");
 }
 
+int tessaro_proxy_request(char *request, size_t size, const char *host, tessaro_port_t port, const char *authorization)
+{
+    const char *opening, *closing;
+    int length;
+
+    if (host == NULL || strlen(host) > 255 || strpbrk(host, "\r\n ") != NULL)
+        return -1;
+    if (authorization != NULL && (strlen(authorization) > TESSARO_MAX_LINE || strpbrk(authorization, "\r\n") != NULL))
+        return -1;
+    /* an IPv6 address goes in brackets, as in a URL */
+    opening = strchr(host, ':') != NULL ? "[" : "";
+    closing = opening[0] != '\0' ? "]" : "";
+    length = snprintf(request, size, "CONNECT %s%s%s:%u HTTP/1.1\r\nHost: %s%s%s:%u\r\n%s%s%s\r\n", opening, host, closing,
+                      (unsigned)port, opening, host, closing, (unsigned)port, authorization != NULL ? "Proxy-Authorization: " : "",
+                      authorization != NULL ? authorization : "", authorization != NULL ? "\r\n" : "");
+    return length >= 0 && (size_t)length < size ? length : -1;
+}
+
+int tessaro_proxy_answer_line(tessaro_proxy_answer_t *answer, int index, const char *line, size_t len)
+{
+    if (index == 0)
+        return (answer->status = tessaro_proxy_status(line)) == 0 ? TESSARO_PROXY_REFUSED : TESSARO_TIMEOUT;
+    if (len == 2)
+        return answer->status / 100 == 2 ? 0 : TESSARO_PROXY_REFUSED;
+    tessaro_proxy_challenge(answer, line, len);
+    return index >= 100 ? TESSARO_PROXY_REFUSED : TESSARO_TIMEOUT;
+}
+
 int tessaro_proxy_tunnel_as(tessaro_socket_t sock, const char *host, tessaro_port_t port, const char *authorization,
                             tessaro_proxy_answer_t *answer, tessaro_usec_t timeout)
 {
@@ -960,47 +1011,28 @@ int tessaro_proxy_tunnel_as(tessaro_socket_t sock, const char *host, tessaro_por
     tessaro_proxy_answer_t ignored;
     char request[600 + TESSARO_MAX_LINE];
     char line[TESSARO_MAX_LINE + 1];
-    const char *opening, *closing;
     tessaro_size_t len;
     int result, lines = 0, length;
 
     if (answer == NULL)
         answer = &ignored;
     memset(answer, 0, sizeof(*answer));
-    if (host == NULL || strlen(host) > 255 || strpbrk(host, "\r\n ") != NULL)
+    if ((length = tessaro_proxy_request(request, sizeof(request), host, port, authorization)) < 0)
         return TESSARO_ERROR;
-    if (authorization != NULL && (strlen(authorization) > TESSARO_MAX_LINE || strpbrk(authorization, "\r\n") != NULL))
-        return TESSARO_ERROR;
-    /* an IPv6 address goes in brackets, as in a URL */
-    opening = strchr(host, ':') != NULL ? "[" : "";
-    closing = opening[0] != '\0' ? "]" : "";
-    length = snprintf(request, sizeof(request), "CONNECT %s%s%s:%u HTTP/1.1\r\nHost: %s%s%s:%u\r\n%s%s%s\r\n", opening,
-                      host, closing, (unsigned)port, opening, host, closing, (unsigned)port,
-                      authorization != NULL ? "Proxy-Authorization: " : "", authorization != NULL ? authorization : "",
-                      authorization != NULL ? "\r\n" : "");
     if ((result = tessaro_socket_send_all(sock, request, (tessaro_size_t)length, &len, timeout)) != 0)
         return result;
     /* The answer's head, line by line: nothing of what follows it (the tunnel's first bytes) may be
      * taken. A refusal's head is read to its end for the proxy's challenges. */
-    for (;;) {
+    do {
         result = tessaro_socket_recv_line(sock, line, &len, tessaro_left(deadline, timeout));
         if (result == TESSARO_ERROR && len == TESSARO_MAX_LINE)
             return TESSARO_PROXY_REFUSED;
         if (result != 0)
             return (lines == 0 && result == TESSARO_END_OF_STREAM) || answer->status != 0 ? TESSARO_PROXY_REFUSED
-                                                                                           : result;
+                                                                                       : result;
         line[len] = '\0';
-        if (lines++ == 0) {
-            if ((answer->status = tessaro_proxy_status(line)) == 0)
-                return TESSARO_PROXY_REFUSED;
-        } else if (len == 2) {
-            return answer->status / 100 == 2 ? 0 : TESSARO_PROXY_REFUSED;
-        } else {
-            tessaro_proxy_challenge(answer, line, len);
-        }
-        if (lines > 100)
-            return TESSARO_PROXY_REFUSED;
-    }
+    } while ((result = tessaro_proxy_answer_line(answer, lines++, line, len)) == TESSARO_TIMEOUT);
+    return result;
 }
 
 int tessaro_socket_idle_open(tessaro_socket_t sock)

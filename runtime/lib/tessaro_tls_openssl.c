@@ -153,7 +153,8 @@ static int tessaro_tls_context(tessaro_tls_t *tls, const tessaro_tls_config_t *c
     /* A peer that closes without a close_notify ends the stream: the HTTP
      * framing above tells a whole message from a cut one. */
     SSL_CTX_set_options(tls->context, SSL_OP_IGNORE_UNEXPECTED_EOF);
-    SSL_CTX_set_mode(tls->context, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    /* a session kept open between exchanges holds no record buffers while it waits */
+    SSL_CTX_set_mode(tls->context, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER | SSL_MODE_RELEASE_BUFFERS);
     if (config->skip_verify) {
         SSL_CTX_set_verify(tls->context, SSL_VERIFY_NONE, NULL);
         return 0;
@@ -216,29 +217,77 @@ static int tessaro_tls_finish(tessaro_tls_t **tls, tessaro_tls_t *made, int resu
     return 0;
 }
 
-int tessaro_tls_connect(tessaro_tls_t **tls, tessaro_socket_t sock, const char *host, const tessaro_tls_config_t *config,
-                        tessaro_usec_t timeout)
+/* A client's session for host over sock, not through its handshake yet: *made (NULL without memory)
+ * and how setting it up went. */
+static int tessaro_tls_client(tessaro_tls_t **made_out, tessaro_socket_t sock, const char *host, const tessaro_tls_config_t *config)
 {
     static const tessaro_tls_config_t defaults = {NULL, 0};
-    tessaro_usec_t deadline = tessaro_deadline(timeout);
     tessaro_tls_t *made;
     int result;
 
-    *tls = NULL;
+    *made_out = NULL;
     if (host == NULL || host[0] == '\0')
         return TESSARO_ERROR;
     if (config == NULL)
         config = &defaults;
-    made = (tessaro_tls_t *)calloc(1, sizeof(*made));
-    if (made == NULL)
+    if ((made = (tessaro_tls_t *)calloc(1, sizeof(*made))) == NULL)
         return TESSARO_ERROR;
+    *made_out = made;
     made->sock = sock;
     result = tessaro_tls_context(made, config);
     if (result == 0)
         result = tessaro_tls_session(made, host, config);
     if (result == 0)
         result = tessaro_socket_set_block(sock, 0);
+    return result;
+}
+
+int tessaro_tls_connect(tessaro_tls_t **tls, tessaro_socket_t sock, const char *host, const tessaro_tls_config_t *config,
+                        tessaro_usec_t timeout)
+{
+    tessaro_usec_t deadline = tessaro_deadline(timeout);
+    tessaro_tls_t *made;
+    int result = tessaro_tls_client(&made, sock, host, config);
+
+    *tls = NULL;
+    if (made == NULL)
+        return result;
     return tessaro_tls_finish(tls, made, result, 0, deadline, timeout);
+}
+
+int tessaro_tls_connect_begin(tessaro_tls_t **tls, tessaro_socket_t sock, const char *host, const tessaro_tls_config_t *config)
+{
+    tessaro_tls_t *made;
+    int result = tessaro_tls_client(&made, sock, host, config);
+
+    *tls = NULL;
+    if (made != NULL && result != 0)
+        tessaro_tls_discard(made);
+    else
+        *tls = made;
+    ERR_clear_error();
+    return result;
+}
+
+int tessaro_tls_connect_step(tessaro_tls_t *tls, int *write)
+{
+    int done = SSL_connect(tls->session), result = 0;
+
+    *write = 0;
+    if (done != 1) {
+        switch (SSL_get_error(tls->session, done)) {
+        case SSL_ERROR_WANT_WRITE:
+            *write = 1;
+            /* fall through */
+        case SSL_ERROR_WANT_READ:
+            result = TESSARO_TIMEOUT;
+            break;
+        default:
+            result = tessaro_tls_refusal(SSL_get_verify_result(tls->session));
+        }
+    }
+    ERR_clear_error();
+    return result;
 }
 
 /* A read or a peek (peek non-zero) of up to *len bytes. */

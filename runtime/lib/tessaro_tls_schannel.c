@@ -79,8 +79,13 @@ struct tessaro_tls {
     /* what the last record held and the caller has not taken yet */
     char *plain;
     size_t plain_at, plain_len;
-    /* room for one record to send */
+    /* room for one record to send; of a record the socket did not take at once, what is left */
     char *outgoing;
+    size_t outgoing_at, outgoing_len;
+    /* a client's handshake by readiness: its first message has gone; the check it ends with */
+    int started;
+    int skip_verify;
+    char *ca_file;
 };
 
 /* The name the handshake sends (SNI): none for an address, which a server is not told by name. */
@@ -417,6 +422,7 @@ static void tessaro_tls_free(tessaro_tls_t *tls)
     free(tls->plain);
     free(tls->outgoing);
     free(tls->host);
+    free(tls->ca_file);
     free(tls);
 }
 
@@ -469,21 +475,19 @@ static int tessaro_tls_finish(tessaro_tls_t **tls, tessaro_tls_t *made, int resu
     return 0;
 }
 
-int tessaro_tls_connect(tessaro_tls_t **tls, tessaro_socket_t sock, const char *host, const tessaro_tls_config_t *config,
-                        tessaro_usec_t timeout)
+/* A client's session for host over sock, not through its handshake yet: *made (NULL without memory)
+ * and how setting it up went. */
+static int tessaro_tls_client(tessaro_tls_t **made_out, tessaro_socket_t sock, const char *host, const tessaro_tls_config_t *config)
 {
-    static const tessaro_tls_config_t defaults = {NULL, 0};
-    tessaro_usec_t deadline = tessaro_deadline(timeout);
     tessaro_tls_t *made;
     int result;
 
-    *tls = NULL;
+    *made_out = NULL;
     if (host == NULL || host[0] == '\0' || strlen(host) > 255)
         return TESSARO_ERROR;
-    if (config == NULL)
-        config = &defaults;
     if ((made = tessaro_tls_new(sock)) == NULL)
         return TESSARO_ERROR;
+    *made_out = made;
     made->host = _strdup(host);
     if (inet_pton(AF_INET, host, made->address) == 1) {
         made->literal = 1;
@@ -492,15 +496,66 @@ int tessaro_tls_connect(tessaro_tls_t **tls, tessaro_socket_t sock, const char *
         made->literal = 1;
         made->address_size = 16;
     }
+    made->skip_verify = config != NULL && config->skip_verify;
+    if (config != NULL && config->ca_file != NULL && (made->ca_file = _strdup(config->ca_file)) == NULL)
+        return TESSARO_ERROR;
     result = made->host != NULL ? tessaro_tls_acquire(&made->credentials, NULL) : TESSARO_ERROR;
     made->has_credentials = result == 0;
+    return result;
+}
+
+/* The end of a client's handshake: the certificate checked unless told not to, and the room for records. */
+static int tessaro_tls_connected(tessaro_tls_t *made)
+{
+    tessaro_tls_config_t config;
+    int result = 0;
+
+    config.ca_file = made->ca_file;
+    config.skip_verify = made->skip_verify;
+    if (!made->skip_verify)
+        result = tessaro_tls_verify(made, &config);
+    return result == 0 ? tessaro_tls_ready(made) : result;
+}
+
+int tessaro_tls_connect(tessaro_tls_t **tls, tessaro_socket_t sock, const char *host, const tessaro_tls_config_t *config,
+                        tessaro_usec_t timeout)
+{
+    tessaro_usec_t deadline = tessaro_deadline(timeout);
+    tessaro_tls_t *made;
+    int result = tessaro_tls_client(&made, sock, host, config);
+
+    *tls = NULL;
+    if (made == NULL)
+        return result;
     if (result == 0)
         result = tessaro_tls_handshake(made, 1, deadline, timeout);
-    if (result == 0 && !config->skip_verify)
-        result = tessaro_tls_verify(made, config);
     if (result == 0)
-        result = tessaro_tls_ready(made);
+        result = tessaro_tls_connected(made);
     return tessaro_tls_finish(tls, made, result);
+}
+
+int tessaro_tls_connect_begin(tessaro_tls_t **tls, tessaro_socket_t sock, const char *host, const tessaro_tls_config_t *config)
+{
+    tessaro_tls_t *made;
+    int result = tessaro_tls_client(&made, sock, host, config);
+
+    *tls = NULL;
+    if (made == NULL)
+        return result;
+    return tessaro_tls_finish(tls, made, result);
+}
+
+int tessaro_tls_connect_step(tessaro_tls_t *tls, int *write)
+{
+    /* the first step sends the first message; each takes what came, and stops where it waits */
+    int first = !tls->started, result;
+
+    *write = 0;
+    tls->started = 1;
+    result = tessaro_tls_handshake(tls, first, 0, 0);
+    if (result == 0)
+        return tessaro_tls_connected(tls);
+    return result == TESSARO_TIMEOUT ? result : TESSARO_TLS_HANDSHAKE;
 }
 
 /* Decrypts the next record held into plain (a record may give no bytes);
@@ -771,16 +826,33 @@ int tessaro_tls_accept_step(tessaro_tls_t *tls)
     return result;
 }
 
+/* Sends what is left of the record last encrypted, as the socket takes it within timeout. */
+static int tessaro_tls_flush(tessaro_tls_t *tls, tessaro_usec_t timeout)
+{
+    tessaro_size_t done = 0;
+    int result = 0;
+
+    if (tls->outgoing_len > tls->outgoing_at)
+        result = tessaro_socket_send_all(tls->sock, tls->outgoing + tls->outgoing_at, tls->outgoing_len - tls->outgoing_at, &done, timeout);
+    tls->outgoing_at += done;
+    if (tls->outgoing_at == tls->outgoing_len)
+        tls->outgoing_at = tls->outgoing_len = 0;
+    return result;
+}
+
 int tessaro_tls_send_all(tessaro_tls_t *tls, const void *buf, tessaro_size_t len, tessaro_size_t *sent,
                          tessaro_usec_t timeout)
 {
     tessaro_usec_t deadline = tessaro_deadline(timeout);
     SecBuffer buffers[4];
     SecBufferDesc desc = {SECBUFFER_VERSION, 4, buffers};
-    tessaro_size_t piece, done;
+    tessaro_size_t piece;
     int result;
 
     *sent = 0;
+    /* a record cut short by a send that could not wait goes first: its bytes are counted already */
+    if ((result = tessaro_tls_flush(tls, timeout)) != 0)
+        return result;
     while (*sent < len) {
         piece = len - *sent < tls->sizes.cbMaximumMessage ? len - *sent : tls->sizes.cbMaximumMessage;
         memcpy(tls->outgoing + tls->sizes.cbHeader, (const char *)buf + *sent, piece);
@@ -798,12 +870,12 @@ int tessaro_tls_send_all(tessaro_tls_t *tls, const void *buf, tessaro_size_t len
         buffers[3].cbBuffer = 0;
         if (EncryptMessage(&tls->context, 0, &desc, 0) != SEC_E_OK)
             return TESSARO_ERROR;
-        result = tessaro_socket_send_all(tls->sock, tls->outgoing,
-                                         buffers[0].cbBuffer + buffers[1].cbBuffer + buffers[2].cbBuffer, &done,
-                                         tessaro_left(deadline, timeout));
-        if (result != 0)
-            return result;
+        /* encrypted, the piece is the session's: what the socket does not take now goes with the next send */
+        tls->outgoing_at = 0;
+        tls->outgoing_len = buffers[0].cbBuffer + buffers[1].cbBuffer + buffers[2].cbBuffer;
         *sent += piece;
+        if ((result = tessaro_tls_flush(tls, tessaro_left(deadline, timeout))) != 0)
+            return result;
     }
     return 0;
 }

@@ -425,8 +425,17 @@ TEST(TessaroResolve, AnAddressIsAnsweredAtOnceAndANameThroughItsSocket)
         tessaro_resolve_t* lookup = nullptr;
         ASSERT_EQ(tessaro_resolve_begin(&lookup, row.host), row.begun) << row.host;
         EXPECT_EQ(tessaro_resolve_socket(lookup) != INVALID_SOCKET, row.waits) << row.host;
-        if (row.waits)
+#ifndef _WIN32
+        // the lookup wakes its owner through a socket pair of the process's own: no loopback port is taken
+        sockaddr_storage local{};
+        socklen_t length = sizeof local;
+        if (row.waits && getsockname(tessaro_resolve_socket(lookup), reinterpret_cast<sockaddr*>(&local), &length) == 0) {
+            EXPECT_EQ(local.ss_family, AF_UNIX) << row.host;
+        }
+#endif
+        if (row.waits) {
             EXPECT_EQ(tessaro_socket_wait(tessaro_resolve_socket(lookup), 0, 30 * Second), 0) << row.host;
+        }
         char address[64] = "";
         EXPECT_EQ(tessaro_resolve_address(lookup, 0, address, sizeof(address)), 0) << row.host;
         EXPECT_TRUE(std::strcmp(address, "127.0.0.1") == 0 || std::strcmp(address, "::1") == 0) << row.host << ": " << address;

@@ -7,10 +7,22 @@
 //the room an answer's buffer starts with, and grows from by doubling
 #define KVPROJ_FLIGHT_FIRST_ROOM	4096
 
+//an https call's tunnel through its proxy while it is being opened: the CONNECT request as it goes,
+//then the proxy's answer as it comes, line by line
+typedef struct kvproj_flight_tunnel_t{
+	char	bytes[600 + TESSARO_MAX_LINE + 1];
+	size_t	length, at;	//bytes held; sent of them, or looked at for the answer's lines
+	int	answering;	//the request has gone
+	int	lines;	//of the answer, taken
+	tessaro_proxy_answer_t	answer;
+}kvproj_flight_tunnel_t;
+
 //one connection of the set, to one endpoint: busy with a call, or kept for the next one
 typedef struct kvproj_flight_link_t{
 	struct kvproj_flight_link_t	*next;
 	tessaro_socket_t	socket;
+	tessaro_tls_t	*tls;	//an https connection's session, once its handshake began
+	kvproj_flight_tunnel_t	*tunnel;
 	char	host[256];
 	tessaro_port_t	port;
 	kvproj_call_t	*call;	//NULL: kept open, idle
@@ -25,14 +37,33 @@ typedef struct kvproj_flight_frame_t{
 	http_chunks_t	chunks;
 }kvproj_flight_frame_t;
 
+//a client's endpoint and settings as a set's calls started with them: one copy, shared by the calls
+//started in a row from the same settings and freed with the last of them, with where their
+//connections go (worked out by the first of them)
+typedef struct kvproj_flight_settings_t{
+	int	users;	//the calls, and the set while they are its last
+	int	routed;
+	char	target[256];	//where the connections go: the endpoint's host, or its proxy's
+	tessaro_port_t	target_port;
+	int	proxied;	//through a proxy (plain http: the request line names the whole address)
+	kvproj_client_t	client;
+}kvproj_flight_settings_t;
+
 struct kvproj_call_t{
 	kvproj_calls_t	*calls;	//NULL once the caller took it from the set's done calls
 	kvproj_call_t	*prev, *next;	//in the set's calls in flight, or its done calls
 	int	phase;
 	int	result;
 	int	slot;	//its descriptor's place in the array kvproj_calls_fds filled last, or -1
+	int	wants_write;	//in TLS's handshake: it waits for room to send rather than for the peer's bytes
 	int	queued;	//in the set's queue rather than among the calls on a connection
-	kvproj_client_t	client;	//the caller's client, copied: the endpoint, the settings, the call's detail and status
+	kvproj_flight_settings_t	*settings;
+	//the call's own client while it works (its settings' copy, with its connection, detail and status): none
+	//while it waits in the queue, its request kept in message then, nor once it succeeded
+	kvproj_client_t	*client;
+	char	*message;
+	tessaro_size_t	message_length;
+	int	http_status;	//once it has no client
 	//the request until it is encoded; then, from when the answer is read, the request's addressing
 	//headers (wsa, kept between) and the answer, one block: a call waiting holds neither
 	kvproj_proto_packet_t	*request;
@@ -43,11 +74,8 @@ struct kvproj_call_t{
 	int	(*answered)(kvproj_call_t *call);	//the operation's taking of its answer
 	const struct kvproj_operation_t	*operation;	//the call's row of kvproj_operations
 	const tessaro_wsse_t	*wsse;	//the WS-Security settings the request went with, which its answer is checked against
-	char	target[256];	//where its connection goes: its endpoint's host, or its proxy's
-	tessaro_port_t	target_port;
 	tessaro_resolve_t	*lookup;	//the target's lookup, once a connection of its own was wanted
 	int	address_index;	//of the lookup's addresses, the one connected to last
-	int	proxied;	//through a proxy (plain http: the request line names the whole address)
 	kvproj_flight_link_t	*link;
 	int	reused;	//the link was kept from an earlier call
 	int	again;	//the request went again on a new connection already
@@ -72,7 +100,85 @@ struct kvproj_calls_t{
 	tessaro_usec_t	queue_check;	//0, or a deadline no later than the queued calls' soonest
 	kvproj_call_t	*done_first, *done_last;
 	kvproj_flight_link_t	*links;
+	kvproj_flight_settings_t	*recent;	//the settings the last call started with
 };
+
+static void kvproj_flight_settings_release(kvproj_flight_settings_t *settings)
+{
+	if(settings != NULL && --settings->users == 0)
+		free(settings);
+}
+
+//client's endpoint and settings into to, without its connection, detail and status
+static void kvproj_flight_copy(kvproj_client_t *to, const kvproj_client_t *client)
+{
+	memcpy(to, client, sizeof(*client));
+	memset(&to->connection, 0, sizeof(to->connection));
+	memset(to->error_detail, 0, sizeof(to->error_detail));
+	to->connected = 0;
+	to->http_status = 0;
+}
+
+//the settings of a call whose request is built in client: the last call's when the client holds the
+//same, else a copy of its own. NULL when no memory is left
+static kvproj_flight_settings_t *kvproj_flight_settings_of(kvproj_calls_t *calls, const kvproj_client_t *client)
+{
+	kvproj_flight_settings_t	*settings = (kvproj_flight_settings_t *)malloc(sizeof(*settings));
+
+	if(settings == NULL)
+		return NULL;
+	kvproj_flight_copy(&settings->client, client);
+	if(calls->recent != NULL && memcmp(&calls->recent->client, &settings->client, sizeof(settings->client)) == 0){
+		free(settings);
+		settings = calls->recent;
+	}else{
+		settings->users = 1;
+		settings->routed = 0;
+		kvproj_flight_settings_release(calls->recent);
+		calls->recent = settings;
+	}
+	settings->users++;
+	return settings;
+}
+
+//the call's own client, its settings' copy, when it has none: 0, or -1 when no memory is left
+static int kvproj_flight_working(kvproj_call_t *call)
+{
+	if(call->client != NULL)
+		return 0;
+	if((call->client = (kvproj_client_t *)malloc(sizeof(*call->client))) == NULL)
+		return -1;
+	memcpy(call->client, &call->settings->client, sizeof(*call->client));
+	return 0;
+}
+
+//a call that waits in the queue keeps its request, encoded, and no client: that is made again when it
+//leaves the queue (its connection's target worked out again, the scheme its credentials went in kept)
+static void kvproj_flight_park(kvproj_call_t *call)
+{
+	if(call->client == NULL)
+		return;
+	call->message = call->client->connection.sent;
+	call->message_length = call->client->connection.sent_length;
+	free(call->client);
+	call->client = NULL;
+}
+
+//the client of a call that leaves the queue: 0, or -1 when no memory is left
+static int kvproj_flight_unpark(kvproj_call_t *call)
+{
+	if(call->client != NULL)
+		return 0;
+	if(kvproj_flight_working(call) != 0)
+		return -1;
+	call->client->auth_scheme = call->sent_scheme;
+	kvproj_request_target(call->client, call->settings->proxied);
+	call->client->connection.sent = call->message;
+	call->client->connection.sent_length = call->message_length;
+	call->message = NULL;
+	call->message_length = 0;
+	return 0;
+}
 
 static void kvproj_flight_unlink(kvproj_call_t **first, kvproj_call_t **last, kvproj_call_t *call)
 {
@@ -100,7 +206,7 @@ static void kvproj_flight_append(kvproj_call_t **first, kvproj_call_t **last, kv
 
 static int kvproj_flight_goes_to(const kvproj_flight_link_t *link, const kvproj_call_t *call)
 {
-	return link->port == call->target_port && strcmp(link->host, call->target) == 0;
+	return link->port == call->settings->target_port && strcmp(link->host, call->settings->target) == 0;
 }
 
 //drops the link from the set and closes its connection
@@ -112,6 +218,8 @@ static void kvproj_flight_drop(kvproj_calls_t *calls, kvproj_flight_link_t *link
 		;
 	if(*at != NULL)
 		*at = link->next;
+	tessaro_tls_close(link->tls);
+	free(link->tunnel);
 	if(link->socket != INVALID_SOCKET)
 		tessaro_socket_close(link->socket);
 	free(link);
@@ -188,6 +296,9 @@ static int kvproj_flight_packets(kvproj_call_t *call)
 {
 	if(call->pk != NULL)
 		return 0;
+	//an answer to a request without addressing headers is checked against none: it needs no request
+	if(call->request == NULL && call->wsa == NULL)
+		return (call->pk = (kvproj_proto_packet_t *)calloc(1, sizeof(*call->pk))) != NULL ? 0 : -1;
 	if(call->request == NULL){
 		if((call->request = (kvproj_proto_packet_t *)calloc(2, sizeof(*call->request))) == NULL)
 			return -1;
@@ -204,31 +315,35 @@ static int kvproj_flight_packets(kvproj_call_t *call)
 //the packets, the message kept and the answer's bytes, once the call has no more use for them
 static void kvproj_flight_free_exchange(kvproj_call_t *call)
 {
-	kvproj_proto_trans_t	*trans = &call->client.connection;
 
 	if(call->pk != NULL)
 		kvproj_free_proto_packet(call->pk);
+	//an answer's packet of its own, or the one in the request's block
+	if(call->request == NULL)
+		free(call->pk);
 	free(call->request);
 	call->request = call->pk = NULL;
 	free(call->wsa);
 	call->wsa = NULL;
-	free(trans->sent);
-	trans->sent = NULL;
-	trans->sent_length = 0;
+	if(call->client != NULL){
+		free(call->client->connection.sent);
+		call->client->connection.sent = NULL;
+		call->client->connection.sent_length = 0;
+	}
+	free(call->message);
+	call->message = NULL;
+	call->message_length = 0;
 	free(call->in);
 	call->in = NULL;
 	call->have = call->size = 0;
 }
 
-//ends the call with result (its link kept when keep says so): its answer taken when one came whole,
-//every failure with a detail, and it goes to the set's done calls
-static void kvproj_flight_end(kvproj_call_t *call, int result, int keep)
+//the call's answer taken when one came whole (result 0), every failure with a detail: its result
+static int kvproj_flight_taken(kvproj_call_t *call, int result)
 {
-	kvproj_calls_t	*calls = call->calls;
-	kvproj_client_t	*client = &call->client;
+	kvproj_client_t	*client = call->client;
 	kvproj_proto_packet_t	*pk;
 
-	kvproj_flight_release(call, keep && result == 0);
 	if(kvproj_flight_packets(call) != 0){
 		result = kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the answer");
 		call->answered = NULL;
@@ -240,7 +355,28 @@ static void kvproj_flight_end(kvproj_call_t *call, int result, int keep)
 		result = kvproj_call_failed(client, result, "%s", kvproj_strerror(result));
 	else if(call->answered != NULL && pk != NULL)
 		result = call->answered(call);
+	call->http_status = client->http_status;
+	return result;
+}
+
+//ends the call with result (its link kept when keep says so): its answer taken when one came whole,
+//every failure with a detail, and it goes to the set's done calls
+static void kvproj_flight_end(kvproj_call_t *call, int result, int keep)
+{
+	kvproj_calls_t	*calls = call->calls;
+
+	kvproj_flight_release(call, keep && result == 0);
+	//without memory for a client to tell why, the result alone says it
+	if(kvproj_flight_unpark(call) != 0)
+		result = KVPROJ_ERR_MEMORY;
+	else
+		result = kvproj_flight_taken(call, result);
 	kvproj_flight_free_exchange(call);
+	//a call that succeeded has nothing more to tell than its status
+	if(result == 0){
+		free(call->client);
+		call->client = NULL;
+	}
 	//a lookup still under way ends on its own
 	tessaro_resolve_free(call->lookup);
 	call->lookup = NULL;
@@ -274,7 +410,7 @@ static void kvproj_flight_reopen(kvproj_call_t *call)
 //call does
 static void kvproj_flight_broke(kvproj_call_t *call, int result, int failure)
 {
-	kvproj_proto_trans_t	*trans = &call->client.connection;
+	kvproj_proto_trans_t	*trans = &call->client->connection;
 
 	if(call->reused && !call->again && call->have == 0){
 		call->again = 1;
@@ -288,14 +424,34 @@ static void kvproj_flight_broke(kvproj_call_t *call, int result, int failure)
 	kvproj_flight_end(call, result, 0);
 }
 
+//sends what the link's connection takes at once, through its TLS session where it has one
+static int kvproj_flight_send_now(kvproj_flight_link_t *link, const char *bytes, size_t length, tessaro_size_t *sent)
+{
+	if(link->tls != NULL)
+		return tessaro_tls_send_all(link->tls, bytes, length, sent, 0);
+	return tessaro_socket_send_all(link->socket, bytes, length, sent, 0);
+}
+
+//receives what has arrived on the link's connection, through its TLS session where it has one: 0 with
+//*len of them (0 when none has), TESSARO_END_OF_STREAM or a failure
+static int kvproj_flight_recv_now(kvproj_flight_link_t *link, char *bytes, tessaro_size_t *len)
+{
+	int	result;
+
+	if(link->tls == NULL)
+		return tessaro_socket_recv_now(link->socket, bytes, len);
+	result = tessaro_tls_recv(link->tls, bytes, len, 0);
+	return result == TESSARO_TIMEOUT ? 0 : result;
+}
+
 static void kvproj_flight_send(kvproj_call_t *call)
 {
-	kvproj_proto_trans_t	*trans = &call->client.connection;
+	kvproj_proto_trans_t	*trans = &call->client->connection;
 	tessaro_size_t	sent = 0;
 	int	result;
 
 	call->phase = KVPROJ_CALL_SENDING;
-	result = tessaro_socket_send_all(call->link->socket, trans->sent + call->sent, trans->sent_length - call->sent, &sent, 0);
+	result = kvproj_flight_send_now(call->link, trans->sent + call->sent, trans->sent_length - call->sent, &sent);
 	call->sent += sent;
 	if(result == 0)
 		call->phase = KVPROJ_CALL_WAITING;
@@ -320,13 +476,13 @@ static void kvproj_flight_dial(kvproj_call_t *call)
 	while(result == 0){
 		//a deadline already past leaves no time, never all the time there is
 		left = call->deadline == 0 ? -1 : call->deadline - tessaro_clock_usec();
-		result = tessaro_connect_host_unawaited(&call->link->socket, address, call->target_port, call->deadline == 0 ? -1 : left < 0 ? 0 : left);
+		result = tessaro_connect_host_unawaited(&call->link->socket, address, call->settings->target_port, call->deadline == 0 ? -1 : left < 0 ? 0 : left);
 		if(result == 0 || tessaro_resolve_address(call->lookup, call->address_index + 1, address, sizeof(address)) != 0)
 			break;
 		call->address_index++;
 	}
 	if(result != 0)
-		kvproj_flight_end(call, kvproj_connect_failure(&call->client, result, call->target, call->target_port, call->proxied), 0);
+		kvproj_flight_end(call, kvproj_connect_failure(call->client, result, call->settings->target, call->settings->target_port, call->settings->proxied), 0);
 	else
 		call->phase = KVPROJ_CALL_CONNECTING;
 }
@@ -339,18 +495,18 @@ static void kvproj_flight_open(kvproj_call_t *call)
 	int	result;
 
 	if(link == NULL){
-		kvproj_flight_end(call, kvproj_call_failed(&call->client, KVPROJ_ERR_MEMORY, "no memory for a connection"), 0);
+		kvproj_flight_end(call, kvproj_call_failed(call->client, KVPROJ_ERR_MEMORY, "no memory for a connection"), 0);
 		return;
 	}
 	link->socket = INVALID_SOCKET;
-	strcpy(link->host, call->target);
-	link->port = call->target_port;
+	strcpy(link->host, call->settings->target);
+	link->port = call->settings->target_port;
 	link->call = call;
 	link->next = call->calls->links;
 	call->calls->links = link;
 	call->link = link;
-	if(call->lookup == NULL && (result = tessaro_resolve_begin(&call->lookup, call->target)) != 0)
-		kvproj_flight_end(call, kvproj_connect_failure(&call->client, result, call->target, call->target_port, call->proxied), 0);
+	if(call->lookup == NULL && (result = tessaro_resolve_begin(&call->lookup, call->settings->target)) != 0)
+		kvproj_flight_end(call, kvproj_connect_failure(call->client, result, call->settings->target, call->settings->target_port, call->settings->proxied), 0);
 	else
 		kvproj_flight_dial(call);
 }
@@ -387,6 +543,7 @@ static void kvproj_flight_connect(kvproj_call_t *call)
 	//a queued call is passed over by the loop's every round until a connection frees
 	call->phase = KVPROJ_CALL_QUEUED;
 	call->queued = 1;
+	kvproj_flight_park(call);
 	kvproj_flight_unlink(&calls->first, &calls->last, call);
 	kvproj_flight_append(&calls->queued_first, &calls->queued_last, call);
 	if(call->deadline != 0 && (calls->queue_check == 0 || call->deadline < calls->queue_check))
@@ -398,11 +555,14 @@ static void kvproj_flight_serve_queue(kvproj_calls_t *calls, const kvproj_call_t
 	kvproj_call_t	*call;
 
 	for(call = calls->queued_first; call != NULL; call = call->next){
-		if(call->target_port == freed->target_port && strcmp(call->target, freed->target) == 0){
+		if(call->settings->target_port == freed->settings->target_port && strcmp(call->settings->target, freed->settings->target) == 0){
 			kvproj_flight_unlink(&calls->queued_first, &calls->queued_last, call);
 			call->queued = 0;
 			kvproj_flight_append(&calls->first, &calls->last, call);
-			kvproj_flight_connect(call);
+			if(kvproj_flight_unpark(call) != 0)
+				kvproj_flight_end(call, KVPROJ_ERR_MEMORY, 0);
+			else
+				kvproj_flight_connect(call);
 			return;
 		}
 	}
@@ -464,7 +624,7 @@ static void kvproj_flight_again(kvproj_call_t *call, int keep)
 //KVPROJ_ERR_AUTH says why not, as in a blocking call
 static int kvproj_flight_challenged(kvproj_call_t *call, int keep)
 {
-	kvproj_client_t	*client = &call->client;
+	kvproj_client_t	*client = call->client;
 	char	value[4 * KVPROJ_MAX_AUTHINFO_LEN];
 	const char	*authorization;
 	int	result;
@@ -487,7 +647,7 @@ static int kvproj_flight_challenged(kvproj_call_t *call, int keep)
 //KVPROJ_ERR_PROXY says why not, as in a blocking call
 static int kvproj_flight_proxy_challenged(kvproj_call_t *call, int keep)
 {
-	kvproj_client_t	*client = &call->client;
+	kvproj_client_t	*client = call->client;
 	kvproj_digest_t	challenge;
 	char	value[4 * KVPROJ_MAX_AUTHINFO_LEN];
 	const char	*authorization = NULL;
@@ -496,7 +656,7 @@ static int kvproj_flight_proxy_challenged(kvproj_call_t *call, int keep)
 	scheme = kvproj_head_challenge(call->pk->msg.http_msg.buffer, kvproj_head_end(call->pk), "Proxy-Authenticate:", &challenge, &stale);
 	if(call->proxy_challenges++ >= 2 || !kvproj_proxy_again(client, scheme, &challenge, stale) ||
 			(authorization = kvproj_proxy_authorization(client, "POST", client->connection.url, value, sizeof(value))) == NULL)
-		return kvproj_proxy_refused(client, call->proxy_authorized, call->target, call->target_port);
+		return kvproj_proxy_refused(client, call->proxy_authorized, call->settings->target, call->settings->target_port);
 	result = kvproj_flight_reheader(&client->connection, "Proxy-Authorization", authorization, call->proxy_authorized);
 	memset(value, 0, sizeof(value));
 	if(result != 0)
@@ -512,7 +672,7 @@ static int kvproj_flight_proxy_challenged(kvproj_call_t *call, int keep)
 //socket to wait on
 static void kvproj_flight_read(kvproj_call_t *call, int closed)
 {
-	kvproj_client_t	*client = &call->client;
+	kvproj_client_t	*client = call->client;
 	kvproj_proto_trans_t	*trans = &client->connection;
 	int	result, keep;
 
@@ -521,6 +681,7 @@ static void kvproj_flight_read(kvproj_call_t *call, int closed)
 		return;
 	}
 	trans->socket = closed ? call->link->socket : INVALID_SOCKET;
+	trans->tls = closed ? call->link->tls : NULL;
 	trans->carry = call->in;
 	trans->carry_length = call->have;
 	trans->owned = call->in;
@@ -537,10 +698,11 @@ static void kvproj_flight_read(kvproj_call_t *call, int closed)
 	trans->carry = NULL;
 	trans->carry_length = 0;
 	trans->socket = INVALID_SOCKET;
+	trans->tls = NULL;
 	if(result == 0 && call->pk->msg_type == KVPROJ_PROTO_HTTP && call->pk->msg.http_msg.err_code == 401 &&
 			(result = kvproj_flight_challenged(call, keep)) == 0)
 		return;
-	if(result == 0 && call->proxied && call->pk->msg_type == KVPROJ_PROTO_HTTP && call->pk->msg.http_msg.err_code == 407 &&
+	if(result == 0 && call->settings->proxied && call->pk->msg_type == KVPROJ_PROTO_HTTP && call->pk->msg.http_msg.err_code == 407 &&
 			(result = kvproj_flight_proxy_challenged(call, keep)) == 0)
 		return;
 	kvproj_flight_end(call, result, keep);
@@ -559,7 +721,7 @@ static void kvproj_flight_receive(kvproj_call_t *call)
 			room = call->size == 0 ? KVPROJ_FLIGHT_FIRST_ROOM : call->size * 2;
 			room = room < limit + 1 ? room : limit + 1;
 			if((grown = (char *)realloc(call->in, room)) == NULL){
-				kvproj_flight_end(call, kvproj_call_failed(&call->client, KVPROJ_ERR_MEMORY, "no memory for the answer"), 0);
+				kvproj_flight_end(call, kvproj_call_failed(call->client, KVPROJ_ERR_MEMORY, "no memory for the answer"), 0);
 				return;
 			}
 			call->in = grown;
@@ -568,7 +730,7 @@ static void kvproj_flight_receive(kvproj_call_t *call)
 		if(call->have + 1 >= call->size)
 			break;
 		len = call->size - 1 - call->have;
-		if((result = tessaro_socket_recv_now(call->link->socket, call->in + call->have, &len)) != 0 || len == 0)
+		if((result = kvproj_flight_recv_now(call->link, call->in + call->have, &len)) != 0 || len == 0)
 			break;
 		call->have += len;
 		call->phase = KVPROJ_CALL_READING;
@@ -593,10 +755,25 @@ static void kvproj_flight_receive(kvproj_call_t *call)
 //the deadline passed in the call's phase: the failure a blocking call's time-out gives there
 static void kvproj_flight_timed_out(kvproj_call_t *call)
 {
-	kvproj_client_t	*client = &call->client;
+	kvproj_client_t	*client;
+
+	if(kvproj_flight_unpark(call) != 0){
+		kvproj_flight_end(call, KVPROJ_ERR_MEMORY, 0);
+		return;
+	}
+	client = call->client;
 
 	if(call->phase == KVPROJ_CALL_QUEUED || call->phase == KVPROJ_CALL_RESOLVING || call->phase == KVPROJ_CALL_CONNECTING){
-		kvproj_flight_end(call, kvproj_connect_failure(client, TESSARO_TIMEOUT, call->target, call->target_port, call->proxied), 0);
+		kvproj_flight_end(call, kvproj_connect_failure(client, TESSARO_TIMEOUT, call->settings->target, call->settings->target_port, call->settings->proxied), 0);
+		return;
+	}
+	if(call->phase == KVPROJ_CALL_TUNNELLING){
+		kvproj_flight_end(call, kvproj_tunnel_answered(client, TESSARO_TIMEOUT, &call->link->tunnel->answer, call->proxy_authorized,
+			call->proxy_challenges, call->settings->target, call->settings->target_port), 0);
+		return;
+	}
+	if(call->phase == KVPROJ_CALL_HANDSHAKING){
+		kvproj_flight_end(call, kvproj_tls_failure(client, TESSARO_TIMEOUT), 0);
 		return;
 	}
 	client->connection.failure = TESSARO_TIMEOUT;
@@ -618,6 +795,141 @@ static int kvproj_flight_next_address(kvproj_call_t *call)
 	return 1;
 }
 
+//TLS's handshake taken on as far as the socket lets it: done, the request goes
+static void kvproj_flight_handshake(kvproj_call_t *call)
+{
+	int	result = tessaro_tls_connect_step(call->link->tls, &call->wants_write);
+
+	call->phase = KVPROJ_CALL_HANDSHAKING;
+	if(result == 0)
+		kvproj_flight_send(call);
+	else if(result != TESSARO_TIMEOUT)
+		kvproj_flight_end(call, kvproj_tls_failure(call->client, result), 0);
+}
+
+//the session of an https call's new connection, made on the connection itself or on its proxy's tunnel
+static void kvproj_flight_secure(kvproj_call_t *call)
+{
+	tessaro_tls_config_t	config;
+	int	result;
+
+	free(call->link->tunnel);
+	call->link->tunnel = NULL;
+	kvproj_tls_config(call->client, &config);
+	if((result = tessaro_tls_connect_begin(&call->link->tls, call->link->socket, call->client->host, &config)) != 0)
+		kvproj_flight_end(call, kvproj_tls_failure(call->client, result), 0);
+	else
+		kvproj_flight_handshake(call);
+}
+
+//the proxy's answer to CONNECT, whole: the session begins on the tunnel, or the request goes again
+//with the credentials the proxy's challenge asks for on a new connection, or the call ends with why
+static void kvproj_flight_tunnel_answered(kvproj_call_t *call, int result)
+{
+	kvproj_flight_tunnel_t	*tunnel = call->link->tunnel;
+
+	result = kvproj_tunnel_answered(call->client, result, &tunnel->answer, call->proxy_authorized, call->proxy_challenges++, call->settings->target,
+		call->settings->target_port);
+	if(result == 0)
+		kvproj_flight_secure(call);
+	else if(result == 1)
+		kvproj_flight_reopen(call);
+	else
+		kvproj_flight_end(call, result, 0);
+}
+
+//takes what the proxy answered, line by line: nothing may follow its head, since the tunnel's peer
+//speaks only after the handshake's first message
+static void kvproj_flight_tunnel_receive(kvproj_call_t *call)
+{
+	kvproj_flight_tunnel_t	*tunnel = call->link->tunnel;
+	tessaro_size_t	len = sizeof(tunnel->bytes) - 1 - tunnel->length;
+	char	*line, *end, kept;
+	int	result = tessaro_socket_recv_now(call->link->socket, tunnel->bytes + tunnel->length, &len);
+
+	if(result != 0){
+		kvproj_flight_tunnel_answered(call, tunnel->lines == 0 && result == TESSARO_END_OF_STREAM ? TESSARO_PROXY_REFUSED : result);
+		return;
+	}
+	tunnel->length += len;
+	result = TESSARO_TIMEOUT;
+	while(result == TESSARO_TIMEOUT && (end = (char *)memchr(tunnel->bytes + tunnel->at, '\n', tunnel->length - tunnel->at)) != NULL){
+		line = tunnel->bytes + tunnel->at;
+		tunnel->at = (size_t)(end + 1 - tunnel->bytes);
+		kept = *(end + 1);
+		*(end + 1) = '\0';
+		result = tessaro_proxy_answer_line(&tunnel->answer, tunnel->lines++, line, (size_t)(end + 1 - line));
+		*(end + 1) = kept;
+	}
+	if(result == 0 && tunnel->at < tunnel->length)
+		result = TESSARO_PROXY_REFUSED;
+	//a line longer than the room is no answer
+	if(result == TESSARO_TIMEOUT && tunnel->length + 1 >= sizeof(tunnel->bytes)){
+		if(tunnel->at == 0)
+			result = TESSARO_PROXY_REFUSED;
+		memmove(tunnel->bytes, tunnel->bytes + tunnel->at, tunnel->length - tunnel->at);
+		tunnel->length -= tunnel->at;
+		tunnel->at = 0;
+	}
+	if(result != TESSARO_TIMEOUT)
+		kvproj_flight_tunnel_answered(call, result);
+}
+
+//sends what is left of the CONNECT request; once it has gone, the proxy's answer is waited for
+static void kvproj_flight_tunnel_send(kvproj_call_t *call)
+{
+	kvproj_flight_tunnel_t	*tunnel = call->link->tunnel;
+	tessaro_size_t	sent = 0;
+	int	result = tessaro_socket_send_all(call->link->socket, tunnel->bytes + tunnel->at, tunnel->length - tunnel->at, &sent, 0);
+
+	tunnel->at += sent;
+	if(result == 0){
+		tunnel->answering = 1;
+		tunnel->length = tunnel->at = 0;
+	}else if(result != TESSARO_TIMEOUT){
+		kvproj_flight_tunnel_answered(call, result);
+	}
+}
+
+//an https call's new connection to its proxy: the tunnel to its endpoint is asked for, with the
+//credentials the proxy's last challenge asked for
+static void kvproj_flight_tunnel(kvproj_call_t *call)
+{
+	kvproj_client_t	*client = call->client;
+	kvproj_flight_tunnel_t	*tunnel = (kvproj_flight_tunnel_t *)calloc(1, sizeof(*tunnel));
+	char	value[4 * KVPROJ_MAX_AUTHINFO_LEN], uri[300];
+	const char	*authorization;
+	int	length;
+
+	if((call->link->tunnel = tunnel) == NULL){
+		kvproj_flight_end(call, kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the proxy's tunnel"), 0);
+		return;
+	}
+	call->phase = KVPROJ_CALL_TUNNELLING;
+	kvproj_tunnel_uri(client, uri, sizeof(uri));
+	authorization = kvproj_proxy_authorization(client, "CONNECT", uri, value, sizeof(value));
+	call->proxy_authorized = authorization != NULL;
+	length = tessaro_proxy_request(tunnel->bytes, sizeof(tunnel->bytes), client->host, client->port, authorization);
+	memset(value, 0, sizeof(value));
+	if(length < 0){
+		kvproj_flight_tunnel_answered(call, TESSARO_ERROR);
+		return;
+	}
+	tunnel->length = (size_t)length;
+	kvproj_flight_tunnel_send(call);
+}
+
+//the call's new connection is made: the request goes, over https once the tunnel and the session are
+static void kvproj_flight_connected(kvproj_call_t *call)
+{
+	if(!call->client->tls)
+		kvproj_flight_send(call);
+	else if(call->settings->proxied)
+		kvproj_flight_tunnel(call);
+	else
+		kvproj_flight_secure(call);
+}
+
 //moves the call on as its socket's events say
 static void kvproj_flight_step(kvproj_call_t *call, short revents)
 {
@@ -629,11 +941,18 @@ static void kvproj_flight_step(kvproj_call_t *call, short revents)
 		if(!tessaro_socket_connected(call->link->socket) && kvproj_flight_next_address(call))
 			return;
 		if(!tessaro_socket_connected(call->link->socket)){
-			kvproj_flight_end(call, kvproj_call_failed(&call->client, call->proxied ? KVPROJ_ERR_PROXY : KVPROJ_ERR_CONNECT,
-				"connecting to %s%.255s:%u: the connection was refused or broke", call->proxied ? "the proxy " : "", call->target, (unsigned)call->target_port), 0);
+			kvproj_flight_end(call, kvproj_call_failed(call->client, call->settings->proxied ? KVPROJ_ERR_PROXY : KVPROJ_ERR_CONNECT,
+				"connecting to %s%.255s:%u: the connection was refused or broke", call->settings->proxied ? "the proxy " : "", call->settings->target, (unsigned)call->settings->target_port), 0);
 			return;
 		}
-		kvproj_flight_send(call);
+		kvproj_flight_connected(call);
+	}else if(call->phase == KVPROJ_CALL_TUNNELLING){
+		if(call->link->tunnel->answering)
+			kvproj_flight_tunnel_receive(call);
+		else
+			kvproj_flight_tunnel_send(call);
+	}else if(call->phase == KVPROJ_CALL_HANDSHAKING){
+		kvproj_flight_handshake(call);
 	}else if(call->phase == KVPROJ_CALL_SENDING){
 		kvproj_flight_send(call);
 	}else{
@@ -642,20 +961,21 @@ static void kvproj_flight_step(kvproj_call_t *call, short revents)
 }
 
 //where the call's connection goes: to the proxy the client's setting or the environment names, else
-//to its endpoint. https, which calls in flight do not speak yet, is refused before anything goes out
+//to its endpoint
 static int kvproj_flight_route(kvproj_call_t *call)
 {
-	kvproj_client_t	*client = &call->client;
+	kvproj_flight_settings_t	*settings = call->settings;
+	kvproj_client_t	*client = call->client;
 
-	if(client->tls)
-		return kvproj_call_failed(client, KVPROJ_ERR_UNSUPPORTED, "%.255s:%u: a call in flight goes over plain http only (https is a blocking call's)",
-			client->host, (unsigned)client->port);
-	if((call->proxied = kvproj_proxy_of(client, call->target, sizeof(call->target), &call->target_port)) < 0)
+	if(settings->routed)
+		return 0;
+	if((settings->proxied = kvproj_proxy_of(client, settings->target, sizeof(settings->target), &settings->target_port)) < 0)
 		return kvproj_call_failed(client, KVPROJ_ERR_PROXY, "the proxy the environment names is no http://host[:port] address");
-	if(!call->proxied){
-		strcpy(call->target, client->host);
-		call->target_port = client->port;
+	if(!settings->proxied){
+		strcpy(settings->target, client->host);
+		settings->target_port = client->port;
 	}
+	settings->routed = 1;
 	return 0;
 }
 
@@ -663,7 +983,7 @@ static int kvproj_flight_route(kvproj_call_t *call)
 //challenge asked for (Basic with the first request where basic_first says so)
 static int kvproj_flight_encode(kvproj_call_t *call, int basic_first)
 {
-	kvproj_client_t	*client = &call->client;
+	kvproj_client_t	*client = call->client;
 	kvproj_proto_trans_t	*trans = &client->connection;
 	char	value[4 * KVPROJ_MAX_AUTHINFO_LEN];
 	const char	*authorization;
@@ -671,14 +991,15 @@ static int kvproj_flight_encode(kvproj_call_t *call, int basic_first)
 
 	if(basic_first && client->auth_scheme == 0)
 		client->auth_scheme = KVPROJ_AUTH_BASIC;
-	if((result = kvproj_request_target(client, call->proxied)) != 0)
+	if((result = kvproj_request_target(client, call->settings->proxied)) != 0)
 		return result;
 	trans->socket = INVALID_SOCKET;
 	trans->keep_sent = KVPROJ_SEND_KEPT_ONLY;
 	authorization = kvproj_authorization(client, value, sizeof(value));
 	call->authorized = authorization != NULL;
 	call->sent_scheme = client->auth_scheme;
-	call->wsse = kvproj_wsse_of(client, call->request);
+	//the settings' own, which outlive the call's client
+	call->wsse = kvproj_wsse_of(&call->settings->client, call->request);
 	result = kvproj_send_request(client, call->request, call->wsse, authorization, &call->proxy_authorized);
 	memset(value, 0, sizeof(value));
 	trans->keep_sent = 0;
@@ -692,6 +1013,9 @@ static int kvproj_flight_encode(kvproj_call_t *call, int basic_first)
 static void kvproj_flight_launch(kvproj_call_t *call, int result, int basic_first) KVPROJ_MAYBE_UNUSED;
 static void kvproj_flight_launch(kvproj_call_t *call, int result, int basic_first)
 {
+	//the request built, the client's port is the call's: its settings are shared from here
+	if(result == 0 && (call->settings = kvproj_flight_settings_of(call->calls, call->client)) == NULL)
+		result = kvproj_call_failed(call->client, KVPROJ_ERR_MEMORY, "no memory for the call");
 	if(result == 0)
 		result = kvproj_flight_route(call);
 	if(result == 0)
@@ -713,16 +1037,14 @@ static int kvproj_flight_new(kvproj_calls_t *calls, kvproj_client_t *client, int
 
 	if((result = kvproj_call_begin(client, calls != NULL && made != NULL && given)) != 0)
 		return result;
-	if((call = (kvproj_call_t *)calloc(1, sizeof(*call))) == NULL ||
+	if((call = (kvproj_call_t *)calloc(1, sizeof(*call))) == NULL || (call->client = (kvproj_client_t *)malloc(sizeof(*client))) == NULL ||
 			(call->request = (kvproj_proto_packet_t *)malloc(2 * sizeof(*call->request))) == NULL){
+		if(call != NULL)
+			free(call->client);
 		free(call);
 		return kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the call");
 	}
-	memcpy(&call->client, client, sizeof(*client));
-	memset(&call->client.connection, 0, sizeof(call->client.connection));
-	call->client.connected = 0;
-	call->client.error_detail[0] = '\0';
-	call->client.http_status = 0;
+	kvproj_flight_copy(call->client, client);
 	kvproj_request_begin(client, call->request);
 	call->calls = calls;
 	call->slot = -1;
@@ -744,11 +1066,12 @@ _declspec(dllexport) kvproj_calls_t *WINAPI kvproj_calls_new(int per_endpoint)
 
 _declspec(dllexport) void WINAPI kvproj_call_cancel(kvproj_call_t *call)
 {
-	static const char	*const phases[] = {"", "queued", "resolving", "connecting", "sending", "waiting", "reading"};
+	static const char	*const phases[] = {"", "queued", "resolving", "connecting", "sending", "waiting", "reading", "", "tunnelling", "handshaking"};
 
 	if(call == NULL || call->calls == NULL || call->phase == KVPROJ_CALL_DONE)
 		return;
-	kvproj_call_failed(&call->client, KVPROJ_ERR_CANCELLED, "cancelled while %s", phases[call->phase]);
+	if(kvproj_flight_unpark(call) == 0)
+		kvproj_call_failed(call->client, KVPROJ_ERR_CANCELLED, "cancelled while %s", phases[call->phase]);
 	kvproj_flight_end(call, KVPROJ_ERR_CANCELLED, 0);
 }
 
@@ -761,6 +1084,8 @@ _declspec(dllexport) void WINAPI kvproj_call_free(kvproj_call_t *call)
 		kvproj_flight_unlink(&call->calls->done_first, &call->calls->done_last, call);
 	}
 	kvproj_flight_free_exchange(call);
+	kvproj_flight_settings_release(call->settings);
+	free(call->client);
 	free(call);
 }
 
@@ -776,6 +1101,7 @@ _declspec(dllexport) void WINAPI kvproj_calls_free(kvproj_calls_t *calls)
 		kvproj_call_free(calls->done_first);
 	while(calls->links != NULL)
 		kvproj_flight_drop(calls, calls->links);
+	kvproj_flight_settings_release(calls->recent);
 	free(calls);
 }
 
@@ -783,6 +1109,21 @@ _declspec(dllexport) void WINAPI kvproj_calls_free(kvproj_calls_t *calls)
 static tessaro_socket_t kvproj_flight_waits_on(const kvproj_call_t *call)
 {
 	return call->phase == KVPROJ_CALL_RESOLVING ? tessaro_resolve_socket(call->lookup) : call->link->socket;
+}
+
+//whether the call waits for room to send on its connection rather than for bytes to read
+static int kvproj_flight_waits_to_write(const kvproj_call_t *call)
+{
+	switch(call->phase){
+	case KVPROJ_CALL_CONNECTING:
+	case KVPROJ_CALL_SENDING:
+		return 1;
+	case KVPROJ_CALL_TUNNELLING:
+		return !call->link->tunnel->answering;
+	case KVPROJ_CALL_HANDSHAKING:
+		return call->wants_write;
+	}
+	return 0;
 }
 
 _declspec(dllexport) int WINAPI kvproj_calls_fds(kvproj_calls_t *calls, kvproj_pollfd_t *fds, int room)
@@ -797,7 +1138,7 @@ _declspec(dllexport) int WINAPI kvproj_calls_fds(kvproj_calls_t *calls, kvproj_p
 		if(call->link == NULL || count >= room)
 			continue;
 		fds[count].fd = kvproj_flight_waits_on(call);
-		fds[count].events = call->phase == KVPROJ_CALL_CONNECTING || call->phase == KVPROJ_CALL_SENDING ? POLLOUT : POLLIN;
+		fds[count].events = kvproj_flight_waits_to_write(call) ? POLLOUT : POLLIN;
 		fds[count].revents = 0;
 		call->slot = count++;
 	}
@@ -945,12 +1286,14 @@ _declspec(dllexport) int WINAPI kvproj_call_result(const kvproj_call_t *call)
 
 _declspec(dllexport) const char *WINAPI kvproj_call_error_detail(const kvproj_call_t *call)
 {
-	return call != NULL ? call->client.error_detail : "";
+	if(call == NULL || (call->client == NULL && call->result != KVPROJ_ERR_MEMORY))
+		return "";
+	return call->client != NULL ? call->client->error_detail : "no memory for the call";
 }
 
 _declspec(dllexport) int WINAPI kvproj_call_http_status(const kvproj_call_t *call)
 {
-	return call != NULL ? call->client.http_status : 0;
+	return call == NULL ? 0 : call->client != NULL ? call->client->http_status : call->http_status;
 }
 
 //what one operation's call sends and takes: each operation's functions are a row of kvproj_operations
@@ -1053,7 +1396,11 @@ static int kvproj_operation_call(kvproj_client_t *client, const kvproj_operation
 static int kvproj_operation_answered(kvproj_call_t *call) KVPROJ_MAYBE_UNUSED;
 static int kvproj_operation_answered(kvproj_call_t *call)
 {
-	return kvproj_operation_taken(&call->client, call->operation, call->request, call->pk, call->out, call->fault, 0);
+	//a request without addressing headers, for an answer read without one
+	static const kvproj_proto_packet_t	unaddressed;
+
+	return kvproj_operation_taken(call->client, call->operation, call->request != NULL ? call->request : &unaddressed, call->pk, call->out,
+		call->fault, 0);
 }
 
 //an operation's call in flight: its request built as the blocking call builds it, and launched
@@ -1071,6 +1418,6 @@ static int kvproj_operation_start(kvproj_calls_t *calls, kvproj_client_t *client
 	(*call)->fault = fault;
 	(*call)->answered = kvproj_operation_answered;
 	(*call)->operation = operation;
-	kvproj_flight_launch(*call, kvproj_operation_request(&(*call)->client, operation, (*call)->request, in), basic_first);
+	kvproj_flight_launch(*call, kvproj_operation_request((*call)->client, operation, (*call)->request, in), basic_first);
 	return 0;
 }

@@ -135,42 +135,78 @@ static int kvproj_connect_failure(kvproj_client_t *client, int result, const cha
 	return kvproj_call_failed(client, code, "connecting to %s%.255s:%u: %s", whose, host, (unsigned)port, tessaro_system_error_text(tessaro_last_system_error()));
 }
 
+//what the proxy's answer to CONNECT (the tunnel's result, the answer, whether it carried credentials,
+//how many challenges were answered before) leaves to do: 0 the tunnel is open; 1 the credentials its
+//challenge asks for are set, to be sent on a new connection (the proxy may close the one it refused);
+//else the client's failure
+static int kvproj_tunnel_answered(kvproj_client_t *client, int result, const tessaro_proxy_answer_t *answer, int authorized, int attempt,
+	const char *proxy, tessaro_port_t proxy_port)
+{
+	kvproj_digest_t challenge;
+	int scheme, stale;
+
+	if(result == TESSARO_PROXY_REFUSED && answer->status == 407){
+		scheme = kvproj_list_challenge(answer->challenges, &challenge, &stale);
+		if(attempt >= 2 || !kvproj_proxy_again(client, scheme, &challenge, stale))
+			return kvproj_proxy_refused(client, authorized, proxy, proxy_port);
+		return 1;
+	}
+	if(result == TESSARO_PROXY_REFUSED && answer->status != 0){
+		client->http_status = answer->status;
+		return kvproj_call_failed(client, KVPROJ_ERR_PROXY, "the proxy %.255s:%u, asked for a tunnel to %.255s:%u, answered HTTP %d", proxy,
+			(unsigned)proxy_port, client->host, (unsigned)client->port, answer->status);
+	}
+	if(result != 0)
+		return kvproj_call_failed(client, KVPROJ_ERR_PROXY, "the proxy %.255s:%u, asked for a tunnel to %.255s:%u: %s", proxy, (unsigned)proxy_port,
+			client->host, (unsigned)client->port, tessaro_result_text(result));
+	return 0;
+}
+
+//the endpoint's address as CONNECT names it, for a Digest answer to the proxy
+static void kvproj_tunnel_uri(const kvproj_client_t *client, char *uri, size_t size)
+{
+	snprintf(uri, size, strchr(client->host, ':') != NULL ? "[%s]:%u" : "%s:%u", client->host, (unsigned)client->port);
+}
+
 //the tunnel through the proxy to the endpoint, on the connection to the proxy: the proxy's
-//challenges are answered, each on a new connection (the proxy may close the one it refused)
+//challenges are answered, each on a new connection
 static int kvproj_tunnel(kvproj_client_t *client, const char *proxy, tessaro_port_t proxy_port)
 {
 	kvproj_proto_trans_t *trans = &client->connection;
 	tessaro_proxy_answer_t answer;
-	kvproj_digest_t challenge;
 	char value[4 * KVPROJ_MAX_AUTHINFO_LEN], uri[300];
 	const char *authorization;
-	int attempt, result, scheme, stale;
+	int attempt, result;
 
-	snprintf(uri, sizeof(uri), strchr(client->host, ':') != NULL ? "[%s]:%u" : "%s:%u", client->host, (unsigned)client->port);
+	kvproj_tunnel_uri(client, uri, sizeof(uri));
 	for(attempt = 0; ; attempt++){
 		authorization = kvproj_proxy_authorization(client, "CONNECT", uri, value, sizeof(value));
 		result = tessaro_proxy_tunnel_as(trans->socket, client->host, client->port, authorization, &answer, kvproj_trans_timeout(trans, -1));
 		memset(value, 0, sizeof(value));
-		if(result != TESSARO_PROXY_REFUSED || answer.status != 407)
-			break;
-		scheme = kvproj_list_challenge(answer.challenges, &challenge, &stale);
-		if(attempt >= 2 || !kvproj_proxy_again(client, scheme, &challenge, stale))
-			return kvproj_proxy_refused(client, authorization != NULL, proxy, proxy_port);
+		if((result = kvproj_tunnel_answered(client, result, &answer, authorization != NULL, attempt, proxy, proxy_port)) != 1)
+			return result;
 		tessaro_socket_close(trans->socket);
 		client->connected = 0;
 		if((result = tessaro_connect_host(&trans->socket, proxy, proxy_port, kvproj_trans_timeout(trans, -1))) != 0)
 			return kvproj_connect_failure(client, result, proxy, proxy_port, 1);
 		client->connected = 1;
 	}
-	if(result == TESSARO_PROXY_REFUSED && answer.status != 0){
-		client->http_status = answer.status;
-		return kvproj_call_failed(client, KVPROJ_ERR_PROXY, "the proxy %.255s:%u, asked for a tunnel to %.255s:%u, answered HTTP %d", proxy,
-			(unsigned)proxy_port, client->host, (unsigned)client->port, answer.status);
-	}
-	if(result != 0)
-		return kvproj_call_failed(client, KVPROJ_ERR_PROXY, "the proxy %.255s:%u, asked for a tunnel to %.255s:%u: %s", proxy, (unsigned)proxy_port,
-			client->host, (unsigned)client->port, tessaro_result_text(result));
-	return 0;
+}
+
+//why TLS with the client's endpoint failed (result: the support library's), as the client's result
+static int kvproj_tls_failure(kvproj_client_t *client, int result)
+{
+	if(result == TESSARO_TIMEOUT)
+		return kvproj_call_failed(client, KVPROJ_ERR_CONNECT, "TLS with %.255s:%u: the handshake did not end within the time-out (%d s)",
+			client->host, (unsigned)client->port, client->timeout);
+	return kvproj_call_failed(client, kvproj_support_result(result, KVPROJ_ERR_TLS), "TLS with %.255s:%u: %s", client->host, (unsigned)client->port, tessaro_result_text(result));
+}
+
+//the TLS settings of the client's connections
+static void kvproj_tls_config(const kvproj_client_t *client, tessaro_tls_config_t *config)
+{
+	config->ca_file = client->ca_file[0] != '\0' ? client->ca_file : NULL;
+	config->skip_verify = client->tls_no_verify;
 }
 
 //the request line's address and the Host line's of the client's requests; plain http through a proxy
@@ -228,15 +264,9 @@ static int kvproj_client_open(kvproj_client_t *client)
 		return 0;
 	if(proxied && (result = kvproj_tunnel(client, proxy, proxy_port)) != 0)
 		return result;
-	config.ca_file = client->ca_file[0] != '\0' ? client->ca_file : NULL;
-	config.skip_verify = client->tls_no_verify;
+	kvproj_tls_config(client, &config);
 	result = tessaro_tls_connect(&trans->tls, trans->socket, client->host, &config, kvproj_trans_timeout(trans, -1));
-	if(result == TESSARO_TIMEOUT)
-		return kvproj_call_failed(client, KVPROJ_ERR_CONNECT, "TLS with %.255s:%u: the handshake did not end within the time-out (%d s)",
-			client->host, (unsigned)client->port, client->timeout);
-	if(result != 0)
-		return kvproj_call_failed(client, kvproj_support_result(result, KVPROJ_ERR_TLS), "TLS with %.255s:%u: %s", client->host, (unsigned)client->port, tessaro_result_text(result));
-	return 0;
+	return result != 0 ? kvproj_tls_failure(client, result) : 0;
 }
 
 //why the exchange's last attempt failed: sending (result KVPROJ_ERR_SEND), reading the answer

@@ -94,6 +94,14 @@ typedef struct tessaro_proxy_answer {
  * answer is NULL. */
 int tessaro_proxy_tunnel_as(tessaro_socket_t sock, const char *host, tessaro_port_t port, const char *authorization,
                             tessaro_proxy_answer_t *answer, tessaro_usec_t timeout);
+/* The CONNECT request tessaro_proxy_tunnel_as sends, into request (size bytes; 600 + TESSARO_MAX_LINE
+ * hold any): its length, or -1 when host or authorization cannot go in one or it does not fit. */
+int tessaro_proxy_request(char *request, size_t size, const char *host, tessaro_port_t port, const char *authorization);
+/* Takes the index-th line of a proxy's answer to CONNECT (0 the status line; len bytes with its CR LF, a
+ * NUL after them) into *answer, zero-filled before the first: TESSARO_TIMEOUT while the head goes on, 0
+ * when it ended with a status of 2xx, TESSARO_PROXY_REFUSED when it is no HTTP answer or ended with
+ * another. */
+int tessaro_proxy_answer_line(tessaro_proxy_answer_t *answer, int index, const char *line, size_t len);
 /* 0 when the socket is ready to read (write 0) or write (write 1) within
  * timeout microseconds, TESSARO_TIMEOUT when it is not. */
 int tessaro_socket_wait(tessaro_socket_t sock, int write, tessaro_usec_t timeout);

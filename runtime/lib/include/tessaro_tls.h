@@ -29,9 +29,19 @@ typedef struct tessaro_tls_config {
  * caller's: close the session first, then the socket. */
 int tessaro_tls_connect(tessaro_tls_t **tls, tessaro_socket_t sock, const char *host, const tessaro_tls_config_t *config,
                         tessaro_usec_t timeout);
+/* The same by readiness, for a caller that waits on the socket itself: begin makes the session (0 and
+ * *tls, else a failure and NULL), and each step takes the handshake on without waiting: 0 once it is
+ * done and the certificate passed, TESSARO_TIMEOUT while it waits for the socket (*write non-zero: for
+ * room to send, else for the peer's bytes), else why it failed, as tessaro_tls_connect says (close the
+ * session). */
+int tessaro_tls_connect_begin(tessaro_tls_t **tls, tessaro_socket_t sock, const char *host, const tessaro_tls_config_t *config);
+int tessaro_tls_connect_step(tessaro_tls_t *tls, int *write);
 /* As tessaro_socket_recv and tessaro_socket_send_all, through the session.
  * What the session has already decrypted is given before the socket is
- * waited on. */
+ * waited on. A send of timeout 0 sends what the socket takes at once: *sent
+ * counts what the session has taken, TESSARO_TIMEOUT says some is left (or
+ * still held by the session: call again with the rest, length 0 at the end,
+ * once the socket has room). */
 int tessaro_tls_recv(tessaro_tls_t *tls, void *buf, tessaro_size_t *len, tessaro_usec_t timeout);
 int tessaro_tls_send_all(tessaro_tls_t *tls, const void *buf, tessaro_size_t len, tessaro_size_t *sent,
                          tessaro_usec_t timeout);

@@ -235,11 +235,14 @@ static void advance_past(served_calls_t *calls, served_call_t *call, int phase)
 	}
 }
 
-static const char *const phase_names[] = {"-", "queued", "resolving", "connecting", "sending", "waiting", "reading", "done"};
+static const char *const phase_names[] = {"-", "queued", "resolving", "connecting", "sending", "waiting", "reading", "done", "tunnelling",
+	"handshaking"};
 
 /* brings a call to the peer into phase: a call queued behind one that holds the one connection, one
  * just started (connecting), one whose request is larger than the peer's unread buffers (sending),
- * one whose request went and the peer says nothing (waiting), one whose answer came in part (reading) */
+ * one whose request went and the peer says nothing (waiting), one whose answer came in part (reading),
+ * an https call whose proxy (the peer) says nothing to its CONNECT (tunnelling), one whose handshake's
+ * first message the peer leaves unanswered (handshaking) */
 static served_call_t *call_in(served_calls_t *calls, int phase, char *big, served_GreetReply_msg_t *greeting, served_call_t **blocker)
 {
 	static served_GreetReply_msg_t held;
@@ -250,8 +253,19 @@ static served_call_t *call_in(served_calls_t *calls, int phase, char *big, serve
 	tessaro_socket_t accepted;
 	tessaro_size_t sent;
 
+	char address[80];
+
 	start_peer();
 	client_at(&client, peer_endpoint);
+	if(phase == SERVED_CALL_HANDSHAKING){
+		snprintf(address, sizeof(address), "https://%s", peer_endpoint + 7);
+		client_at(&client, address);
+	}else if(phase == SERVED_CALL_TUNNELLING){
+		served_client_init(&client, "https://svc.example/served");
+		snprintf(address, sizeof(address), "%s", peer_endpoint);
+		*strrchr(address, '/') = '\0';
+		served_client_set_proxy(&client, address);
+	}
 	memset(&greet, 0, sizeof(greet));
 	greet.Greet.name = "peer";
 	*blocker = NULL;
@@ -260,7 +274,7 @@ static served_call_t *call_in(served_calls_t *calls, int phase, char *big, serve
 	if(phase == SERVED_CALL_SENDING)
 		greet.Greet.name = big;
 	served_Greet_start(calls, &client, &greet, greeting, NULL, &call);
-	if(phase == SERVED_CALL_SENDING)
+	if(phase == SERVED_CALL_SENDING || phase == SERVED_CALL_TUNNELLING || phase == SERVED_CALL_HANDSHAKING)
 		advance_past(calls, call, SERVED_CALL_CONNECTING);
 	if(phase == SERVED_CALL_WAITING || phase == SERVED_CALL_READING){
 		advance_past(calls, call, SERVED_CALL_CONNECTING);
@@ -279,7 +293,8 @@ static served_call_t *call_in(served_calls_t *calls, int phase, char *big, serve
  * gives in that phase (or KVPROJ_ERR_CANCELLED), and a call beside it is not disturbed */
 static void phases(void)
 {
-	static const int each[] = {SERVED_CALL_QUEUED, SERVED_CALL_CONNECTING, SERVED_CALL_SENDING, SERVED_CALL_WAITING, SERVED_CALL_READING};
+	static const int each[] = {SERVED_CALL_QUEUED, SERVED_CALL_CONNECTING, SERVED_CALL_TUNNELLING, SERVED_CALL_HANDSHAKING, SERVED_CALL_SENDING,
+		SERVED_CALL_WAITING, SERVED_CALL_READING};
 	size_t big_length = 32u << 20;
 	char *big = (char *)malloc(big_length + 1);
 	served_GreetReply_msg_t greeting, other_greeting;
@@ -295,7 +310,7 @@ static void phases(void)
 	memset(&greet, 0, sizeof(greet));
 	greet.Greet.name = "beside";
 	for(cancel = 0; cancel < 2; cancel++){
-		for(i = 0; i < 5; i++){
+		for(i = 0; i < (int)(sizeof(each) / sizeof(each[0])); i++){
 			served_calls_t *calls = served_calls_new(1);
 			served_Greet_start(calls, &client, &greet, &other_greeting, NULL, &other);
 			call = call_in(calls, each[i], big, &greeting, &blocker);
@@ -444,15 +459,18 @@ static void answers(void)
 		tessaro_socket_close(peer_listener);
 	}
 	again(fault_text);
-	/* what calls in flight do not do is refused at once, nothing sent */
+	/* https goes out as plain http does: to nothing listening, it fails to connect, to the endpoint or to its proxy */
 	calls = served_calls_new(0);
 	served_client_init(&client, "https://127.0.0.1:1/served");
+	served_client_set_proxy(&client, "");
 	served_Greet_start(calls, &client, &greet, &greeting, NULL, &call);
+	served_calls_run(calls);
 	printf("https: %d %d\n", served_call_phase(call), served_call_result(call));
 	served_call_free(call);
 	served_client_init(&client, "https://127.0.0.1:1/served");
 	served_client_set_proxy(&client, "http://127.0.0.1:2");
 	served_Greet_start(calls, &client, &greet, &greeting, NULL, &call);
+	served_calls_run(calls);
 	printf("https proxy: %d %d\n", served_call_phase(call), served_call_result(call));
 	served_call_free(call);
 	printf("no out: %d\n", served_Greet_start(calls, &client, &greet, NULL, NULL, &call));
@@ -777,6 +795,192 @@ static void slow(void)
 	printf("slow peer: answered %d wrong %d; it answered %d\n", answered, wrong, served);
 }
 
+/* a proxy of the test's own for https, on the peer's listener: it takes its connections one at a time,
+ * reads each CONNECT's head, answers the first refusals of them with a Basic challenge and closes
+ * them, opens the others' tunnels to the server and relays both ways until either side closes; it
+ * notes the credentials of each CONNECT */
+typedef struct{
+	int connections, refusals;
+	char noted[256];
+}tunneller_t;
+
+static void relay(tessaro_socket_t a, tessaro_socket_t b)
+{
+	static char bytes[16384];
+	served_pollfd_t fds[2];
+	tessaro_size_t len, sent;
+	int i;
+
+	fds[0].fd = a;
+	fds[1].fd = b;
+	for(;;){
+		fds[0].events = fds[1].events = POLLIN;
+		fds[0].revents = fds[1].revents = 0;
+		if(poll_calls(fds, 2, 60000) <= 0)
+			return;
+		for(i = 0; i < 2; i++){
+			len = sizeof(bytes);
+			if(fds[i].revents != 0 && (tessaro_socket_recv(fds[i].fd, bytes, &len, DRIVER_WAIT) != 0 ||
+					tessaro_socket_send_all(fds[1 - i].fd, bytes, len, &sent, DRIVER_WAIT) != 0))
+				return;
+		}
+	}
+}
+
+static void *tunnel(tunneller_t *proxy)
+{
+	static const char opened[] = "HTTP/1.1 200 Connection established\r\n\r\n";
+	char head[2048];
+	const char *credentials;
+	tessaro_socket_t accepted, onward;
+	tessaro_size_t have, len;
+	int i;
+
+	for(i = 0; i < proxy->connections && (accepted = accept_peer()) != INVALID_SOCKET; i++){
+		/* the client sends nothing behind its CONNECT until it is answered */
+		head[0] = '\0';
+		for(have = 0; strstr(head, "\r\n\r\n") == NULL && have < sizeof(head) - 1; have += len){
+			len = sizeof(head) - 1 - have;
+			if(tessaro_socket_recv(accepted, head + have, &len, DRIVER_WAIT) != 0)
+				break;
+			head[have + len] = '\0';
+		}
+		credentials = strstr(head, "Proxy-Authorization: ");
+		snprintf(proxy->noted + strlen(proxy->noted), sizeof(proxy->noted) - strlen(proxy->noted), "%s%.*s", i > 0 ? ", " : "",
+			credentials != NULL ? (int)strcspn(credentials + 21, "\r") : 4, credentials != NULL ? credentials + 21 : "none");
+		if(i < proxy->refusals){
+			send_bytes(accepted, PROXY_BASIC, strlen(PROXY_BASIC));
+		}else{
+			onward = connect_server();
+			send_bytes(accepted, opened, sizeof(opened) - 1);
+			relay(accepted, onward);
+			tessaro_socket_close(onward);
+		}
+		tessaro_socket_close(accepted);
+	}
+	return NULL;
+}
+
+/* https in flight to the generated server: each call over TLS gets its answer on the PER_ENDPOINT
+ * sessions kept, and a client that trusts another certificate refuses the server's at every call */
+static void tls_direct(void)
+{
+	static served_AddReply_msg_t sums[200];
+	tessaro_server_counters_t counters;
+	served_client_t client;
+	served_calls_t *calls;
+	served_AddRequest_msg_t add;
+	served_call_t *call;
+	char https[64];
+	int i, trust, answered = 0, untrusted = 0, other = 0;
+	long connections = 0;
+
+	snprintf(https, sizeof(https), "https://127.0.0.1:%u/served", (unsigned int)tessaro_server_port(server));
+	for(trust = 0; trust < 2; trust++){
+		calls = served_calls_new(PER_ENDPOINT);
+		client_at(&client, https);
+		served_client_set_tls(&client, trust == 0 ? "server.pem" : "stranger.pem", 1);
+		for(i = 0; i < 200; i++){
+			add.Add.a = i;
+			add.Add.b = 1000;
+			if(served_Add_start(calls, &client, &add, &sums[i], NULL, &call) == 0)
+				served_call_set_user(call, &sums[i]);
+		}
+		served_calls_run(calls);
+		while((call = served_calls_done(calls)) != NULL){
+			i = (int)((served_AddReply_msg_t *)served_call_user(call) - sums);
+			if(served_call_result(call) == 0 && sums[i].AddResponse.sum == i + 1000)
+				answered++;
+			else if(served_call_result(call) == SERVED_ERR_CERT_UNTRUSTED)
+				untrusted++;
+			else
+				other++;
+			served_call_free(call);
+		}
+		tessaro_server_counters(server, &counters);
+		if(trust == 0)
+			connections = counters.connections_open;
+		served_calls_free(calls);
+	}
+	printf("https: answered %d untrusted %d other %d; connections %ld\n", answered, untrusted, other, connections);
+}
+
+/* https in flight through a proxy's tunnel: the proxy's challenge is answered on a new connection, and
+ * its 407 ends the call when the client has no credentials for it */
+static void tls_tunnelled(void)
+{
+	static const struct{
+		const char *name;
+		const char *credentials;
+		int refusals, calls;
+	}rows[] = {{"through", "", 0, 3}, {"basic", "user:pass@", 1, 3}, {"no credentials", "", 1, 1}};
+	static served_AddReply_msg_t sums[3];
+	served_client_t client;
+	served_calls_t *calls;
+	served_AddRequest_msg_t add;
+	served_call_t *call;
+	tunneller_t proxy;
+	thread_t thread;
+	char https[64], address[128];
+	size_t r;
+	int i, answered, last;
+
+	snprintf(https, sizeof(https), "https://127.0.0.1:%u/served", (unsigned int)tessaro_server_port(server));
+	for(r = 0; r < sizeof(rows) / sizeof(rows[0]); r++){
+		start_peer();
+		memset(&proxy, 0, sizeof(proxy));
+		proxy.refusals = rows[r].refusals;
+		proxy.connections = rows[r].refusals + (rows[r].credentials[0] != '\0' || rows[r].refusals == 0);
+		if(!thread_start(&thread, tunnel, &proxy)){
+			printf("no thread\n");
+			exit(1);
+		}
+		calls = served_calls_new(1);
+		served_client_init(&client, https);
+		snprintf(address, sizeof(address), "http://%s%s", rows[r].credentials, peer_endpoint + 7);
+		*strrchr(address, '/') = '\0';
+		served_client_set_proxy(&client, address);
+		served_client_set_tls(&client, "server.pem", 1);
+		for(i = 0; i < rows[r].calls; i++){
+			add.Add.a = i;
+			add.Add.b = 1;
+			served_Add_start(calls, &client, &add, &sums[i], NULL, &call);
+			served_call_set_user(call, &sums[i]);
+		}
+		served_calls_run(calls);
+		answered = 0;
+		last = 0;
+		while((call = served_calls_done(calls)) != NULL){
+			i = (int)((served_AddReply_msg_t *)served_call_user(call) - sums);
+			if((last = served_call_result(call)) == 0 && sums[i].AddResponse.sum == i + 1)
+				answered++;
+			else
+				printf("(%d %d) ", last, served_call_http_status(call));
+			served_call_free(call);
+		}
+		/* the kept tunnel closes with the set, which ends the proxy's relay */
+		served_calls_free(calls);
+		thread_join(thread);
+		tessaro_socket_close(peer_listener);
+		printf("tunnel %s: answered %d of %d; %s\n", rows[r].name, answered, rows[r].calls, proxy.noted);
+	}
+}
+
+static void tls(void)
+{
+	tessaro_server_config_t config = {0};
+	static served_service_t service;
+
+	memset(&service, 0, sizeof(service));
+	service.Add = serve_add;
+	config.tls_certificate = "server.pem";
+	config.tls_key = "server.key";
+	start_served(&config, &service);
+	tls_direct();
+	tls_tunnelled();
+	tessaro_server_free(server);
+}
+
 static int password_of(void *context, const char *user, char *password, size_t size)
 {
 	(void)context;
@@ -884,6 +1088,8 @@ int main(int argc, char **argv)
 		names();
 	else if(strcmp(mode, "slow") == 0)
 		slow();
+	else if(strcmp(mode, "tls") == 0)
+		tls();
 	return 0;
 }
 )";
@@ -923,6 +1129,9 @@ TEST_F(CallsInFlightTest, ManyCallsFromOneThreadEachGetTheirAnswer)
     // the support library tests' keys, for WS-Security both ways
     for (const char* name : {"signer.key", "signer.pem", "stranger.pem"})
         testsupport::writeBytes(name, testsupport::readBytes(std::string(KELVANE_HOST_SOURCE_DIR "/tests/runtime/data/wsse/") + name));
+    // the TLS server's certificate and key, for 127.0.0.1, and another certificate to trust instead
+    for (const char* name : {"server.pem", "server.key"})
+        testsupport::writeBytes(name, testsupport::readBytes(std::string(KELVANE_HOST_SOURCE_DIR "/tests/runtime/data/tls/") + name));
     // 1000 calls: 10 to a dead port, 10 cancelled, 100 faults, the rest Add and Greet answered
     expectOutputs({{"thousand", "started 1000 1 in flight\n"
                                 "taken 1000 answered 880 faults 100 refused 10 cancelled 10 wrong 0\n"
@@ -931,16 +1140,20 @@ TEST_F(CallsInFlightTest, ManyCallsFromOneThreadEachGetTheirAnswer)
                    // the call beside it, on its own connection, is answered
                    {"phases", "deadline queued: -2 told; beside 0 Hello, beside!\n"
                               "deadline connecting: -2 told; beside 0 Hello, beside!\n"
+                              "deadline tunnelling: -26 told; beside 0 Hello, beside!\n"
+                              "deadline handshaking: -2 told; beside 0 Hello, beside!\n"
                               "deadline sending: -3 told; beside 0 Hello, beside!\n"
                               "deadline waiting: -4 told; beside 0 Hello, beside!\n"
                               "deadline reading: -4 told; beside 0 Hello, beside!\n"
                               "cancel queued: -50 told; beside 0 Hello, beside!\n"
                               "cancel connecting: -50 told; beside 0 Hello, beside!\n"
+                              "cancel tunnelling: -50 told; beside 0 Hello, beside!\n"
+                              "cancel handshaking: -50 told; beside 0 Hello, beside!\n"
                               "cancel sending: -50 told; beside 0 Hello, beside!\n"
                               "cancel waiting: -50 told; beside 0 Hello, beside!\n"
                               "cancel reading: -50 told; beside 0 Hello, beside!\n"},
                    // a chunked fault; an answer ended by the close is an HTTP error; a cut one cannot be
-                   // read; a challenge is not answered; https and a proxy are refused before they start
+                   // read; a challenge is not answered; https to nothing fails to connect, directly or to its proxy
                    {"answers", "answer 0: 1 0 chunked\n"
                                "answer 1: -5 503 \n"
                                "answer 2: -4 0 \n"
@@ -949,8 +1162,8 @@ TEST_F(CallsInFlightTest, ManyCallsFromOneThreadEachGetTheirAnswer)
                                // once the peer closed that one without an answer
                                "round 0: connecting, 1 chunked\n"
                                "round 1: waiting, then connecting, 1 chunked\n"
-                               "https: 7 -51\n"
-                               "https proxy: 7 -51\n"
+                               "https: 7 -2\n"
+                               "https proxy: 7 -26\n"
                                "no out: -7\n"},
                    // a service's challenges are answered as a blocking call answers them
                    {"challenges", "basic: 0 0 Hello, peer!; 2 requests, 0 whole: none, Basic dXNlcjpwYXNz\n"
@@ -976,7 +1189,16 @@ TEST_F(CallsInFlightTest, ManyCallsFromOneThreadEachGetTheirAnswer)
                              "resolving, resolving\n"
                              "cancel: -50 cancelled while resolving; deadline: -2 told\n"},
                    // a thousand calls to a peer that answers a few bytes at a time
-                   {"slow", "slow peer: answered 1000 wrong 0; it answered 1000\n"}},
+                   {"slow", "slow peer: answered 1000 wrong 0; it answered 1000\n"},
+#ifndef _WIN32
+                   // https to the generated server (which takes no TLS under Wine: the phases above take
+                   // the Windows build's handshake as far as a peer that says nothing lets it)
+                   {"tls", "https: answered 200 untrusted 200 other 0; connections 4\n"
+                           "tunnel through: answered 3 of 3; none\n"
+                           "tunnel basic: answered 3 of 3; none, Basic dXNlcjpwYXNz\n"
+                           "(-26 407) tunnel no credentials: answered 0 of 1; none\n"},
+#endif
+                  },
                   " " + servedWsdl());
 }
 
