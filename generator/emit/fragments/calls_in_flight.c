@@ -507,6 +507,10 @@ static void kvproj_flight_open(kvproj_call_t *call)
 	call->link = link;
 	if(call->lookup == NULL && (result = tessaro_resolve_begin(&call->lookup, call->settings->target)) != 0)
 		kvproj_flight_end(call, kvproj_connect_failure(call->client, result, call->settings->target, call->settings->target_port, call->settings->proxied), 0);
+	else if(tessaro_resolve_socket(call->lookup) != INVALID_SOCKET)
+		//a name being looked up is waited for in the caller's loop, even when its answer came already:
+		//a call just started is then always resolving, whatever the resolver's pace
+		call->phase = KVPROJ_CALL_RESOLVING;
 	else
 		kvproj_flight_dial(call);
 }
