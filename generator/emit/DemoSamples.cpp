@@ -81,17 +81,28 @@ bool fillable(CWildcardSamples& wildcards, const CStructDef* def, const CStructM
     return member.kind != CStructMember::Dummy && !(structured && filledTarget(member) == nullptr);
 }
 
-// Whether the member holds an element of a choice nested in its type's
-// model, in a branch other than the choice's first.
-bool laterBranch(const CStructDef& def, const CStructMember& member)
+// The element names of def's type that stand in a branch of a nested choice
+// other than its first, each as the first particle of its name says; empty
+// for a type without such branches, so that a wide type pays no search per
+// member.
+std::unordered_map<std::string_view, bool> laterBranches(const CStructDef& def)
 {
-    if (def.type == nullptr || member.origin != CStructMember::Element)
+    std::unordered_map<std::string_view, bool> branches;
+    if (def.type == nullptr ||
+        std::none_of(def.type->particles.begin(), def.type->particles.end(), [](const CViewParticle& p) { return p.laterBranch; }))
+        return branches;
+    for (const CViewParticle& particle : def.type->particles)
+        branches.emplace(particle.name, particle.laterBranch);
+    return branches;
+}
+
+// Whether the member holds an element in such a branch (see laterBranches).
+bool laterBranch(const std::unordered_map<std::string_view, bool>& branches, const CStructMember& member)
+{
+    if (branches.empty() || member.origin != CStructMember::Element)
         return false;
-    for (const CViewParticle& particle : def.type->particles) {
-        if (particle.name == std::string_view(member.xmlName))
-            return particle.laterBranch;
-    }
-    return false;
+    const auto found = branches.find(std::string_view(member.xmlName));
+    return found != branches.end() && found->second;
 }
 
 // The members a sample fills, appended: all that hold a value the demo can
@@ -99,9 +110,10 @@ bool laterBranch(const CStructDef& def, const CStructMember& member)
 void appendFilledMembers(const CStructDef& def, CWildcardSamples& wildcards, std::vector<const CStructMember*>& members)
 {
     const bool choice = def.type != nullptr && def.type->choice;
+    const std::unordered_map<std::string_view, bool> branches = laterBranches(def);
     bool branchTaken = false;
     for (const CStructMember& member : def.heldMembers()) {
-        if (!fillable(wildcards, &def, member) || (!choice && laterBranch(def, member)))
+        if (!fillable(wildcards, &def, member) || (!choice && laterBranch(branches, member)))
             continue;
         const bool branch = member.origin != CStructMember::Attribute;
         if (choice && branch && branchTaken)

@@ -38,8 +38,8 @@ const char* const ValueChecks =
 const char* const PacketReader =
 #include "fragments/packet_reader.inc"
     ;
-const char* const ArrayShapes =
-#include "fragments/array_shapes.inc"
+const char* const DecodeNames =
+#include "fragments/decode_names.inc"
     ;
 const char* const EnvelopeReader =
 #include "fragments/envelope_reader.inc"
@@ -128,7 +128,7 @@ const char* fragmentText(CFragment fragment)
     case CFragment::NumberWriters: return NumberWriters;
     case CFragment::ValueChecks: return ValueChecks;
     case CFragment::PacketReader: return PacketReader;
-    case CFragment::ArrayShapes: return ArrayShapes;
+    case CFragment::DecodeNames: return DecodeNames;
     case CFragment::EnvelopeReader: return EnvelopeReader;
     case CFragment::ItemStream: return ItemStream;
     case CFragment::StructStream: return StructStream;

@@ -20,10 +20,10 @@ enum class CFragment {
     NumberWriters,    // myfloatcat, where a type holds floating values
     ValueChecks,      // the lexical forms of the values held as text
     PacketReader,     // read_packet and the HTTP framing helpers
-    ArrayShapes,      // the size, offset and positions of SOAP-encoded arrays
-    EnvelopeReader,   // the envelope's place in a message, its parse, SOAP names
-    ItemStream,       // reading a message's items one at a time, where the service has such messages
-    StructStream,     // reading a document message straight into its struct, where its type allows
+    DecodeNames,      // the support library's reading under its short names, with the project's limits
+    EnvelopeReader,   // the envelope's place in a message, faults, values by reference
+    ItemStream,       // the library's reading of items one at a time, where the service has messages of items
+    StructStream,     // the library's reading of a document message straight into its struct, where its type allows
     ClientExports,    // <proj>_client_init and <proj>_strerror
     HttpChallenge,    // the challenges of HTTP authentication and the Basic and Digest values that answer them
     ProxyAuth,        // the answers to a proxy's challenges with its address's credentials
@@ -54,7 +54,7 @@ constexpr CFragment AllFragments[] = {CFragment::TextCursor,     CFragment::Tran
                                       CFragment::WsseSender,     CFragment::MtomSender,    CFragment::WsaSender,
                                       CFragment::ThreadKept,     CFragment::SenderFrame,   CFragment::FixedSenders,
                                       CFragment::NumberWriters,
-                                      CFragment::ValueChecks,    CFragment::PacketReader,  CFragment::ArrayShapes,
+                                      CFragment::ValueChecks,    CFragment::PacketReader,  CFragment::DecodeNames,
                                       CFragment::MtomValues,     CFragment::EnvelopeReader, CFragment::MtomReader,
                                       CFragment::ItemStream,     CFragment::StructStream,  CFragment::WsseReader,
                                       CFragment::WsaReader,      CFragment::ClientExports, CFragment::WsseClient,

@@ -183,8 +183,6 @@ public:
     // stays, result is -1 and the decode error names the member.
     static void writeGrow(const std::string& projUpper, CTextBuffer& out)
     {
-        out.line("static int mydecode_charge(xmlDocPtr doc, size_t bytes);");
-        out.emptyLine();
         out.line("//room for the item behind count items of size bytes of the member, that item zeroed; the block");
         out.line("//holds 4, 8, 16 ... items, the room behind the item left untouched until an item takes it. The");
         out.line("//room added counts against the message's budget");
@@ -200,7 +198,7 @@ public:
         out.line("\treturn items;");
         out.line("}");
         out.line("room = count > 0 ? (size_t)count * 2 : 4;");
-        out.line("if(count >= 0 && room <= ((size_t)-1) / size && mydecode_charge(doc, (room - (size_t)count) * size) != 0){");
+        out.line("if(count >= 0 && room <= ((size_t)-1) / size && tessaro_decode_charge(doc, (room - (size_t)count) * size) != 0){");
         out.line("\t*result = -1;");
         out.line("\treturn items;");
         out.line("}");
@@ -231,7 +229,7 @@ public:
         out.emptyLine();
         out.line("while(count >= 0 && room <= (size_t)count)");
         out.line("\troom *= 2;");
-        out.line("if(count >= 0 && room <= ((size_t)-1) / sizeof(int) && mydecode_charge(doc, room * sizeof(int)) != 0){");
+        out.line("if(count >= 0 && room <= ((size_t)-1) / sizeof(int) && tessaro_decode_charge(doc, room * sizeof(int)) != 0){");
         out.line("\t*result = -1;");
         out.line("\treturn NULL;");
         out.line("}");
@@ -897,7 +895,7 @@ void writeResponseDecoders(const CEmitContext& context, CTextBuffer& source)
         if (twins.read(*layout.structOf(type)))
             needs.useTwins();
     }
-    writeFragment(context, CFragment::ArrayShapes, source);
+    writeFragment(context, CFragment::DecodeNames, source);
     source.emptyLine();
     needs.writeHelpers(context, source);
     if (hasEnumeratedType(layout))

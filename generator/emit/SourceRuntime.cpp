@@ -85,7 +85,7 @@ void writeSourceIncludes(const CEmitContext& context, CTextBuffer& source)
     lines(source, {"#include <errno.h>", "#include <locale.h>", "#include <stdarg.h>", "#include <stdio.h>", "#include <stdlib.h>", "", "#include \"tessaro_socket.h\"",
                    "#include \"tessaro_tls.h\"", "#include \"tessaro_util.h\"", "#include \"tessaro_text.h\"", "#include \"tessaro_check.h\"", "", "#include \"libxml/xmlmemory.h\"", "#include \"libxml/parser.h\"",
                    "#include \"libxml/tree.h\"", "#include \"libxml/parserInternals.h\"", "#include \"libxml/SAX2.h\"", "#include \"libxml/xmlreader.h\"", "",
-                   "#include \"tessaro_kept.h\"", "#include \"tessaro_mtom.h\"", "#include \"tessaro_pool.h\"", ""});
+                   "#include \"tessaro_kept.h\"", "#include \"tessaro_mtom.h\"", "#include \"tessaro_decode.h\"", "#include \"tessaro_pool.h\"", ""});
     source.line("#include \"", context.proj(), "_api.h\"");
     source.emptyLine();
 }

@@ -172,11 +172,10 @@ void writeDecodeHelpers(const std::set<CDecodeConversion>& used, const std::stri
                 "\tsize_t\tlength = strlen((const char *)key);", "", "\tif(length >= size)", "\t\treturn -1;",
                 "\tmemcpy(dest, key, length + 1);", "\treturn 0;", "}", ""});
     if (used.count(CDecodeConversion::Text))
-        lines(out, {"static int mydecode_charge(xmlDocPtr doc, size_t bytes);", "",
-                    "//replaces the allocated text at *dest by a copy of key, allocated with its length (counted against",
+        lines(out, {"//replaces the allocated text at *dest by a copy of key, allocated with its length (counted against",
                     "//the message's budget); -1 without memory or past the budget",
                     "static int mydecode_textdup(xmlDocPtr doc, char **dest, const xmlChar *key)", "{",
-                    "\tsize_t\tlength = strlen((const char *)key);", "\tchar\t*copy = mydecode_charge(doc, length + 1) == 0 ? (char *)malloc(length + 1) : NULL;", "",
+                    "\tsize_t\tlength = strlen((const char *)key);", "\tchar\t*copy = tessaro_decode_charge(doc, length + 1) == 0 ? (char *)malloc(length + 1) : NULL;", "",
                     "\tif(copy == NULL)", "\t\treturn -1;", "\tmemcpy(copy, key, length + 1);", "\tfree(*dest);",
                     "\t*dest = copy;", "\treturn 0;", "}", ""});
     // The integer readers read their own ends.

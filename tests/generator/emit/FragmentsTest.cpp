@@ -21,7 +21,7 @@ const char* const Includes = "#include <locale.h>\n#include <stdarg.h>\n#include
                              "#define KVPROJ_MAYBE_UNUSED __attribute__((unused))\n";
 const char* const XmlIncludes = "#include \"libxml/parser.h\"\n#include \"libxml/parserInternals.h\"\n"
                                 "#include \"libxml/SAX2.h\"\n#include \"libxml/tree.h\"\n#include \"libxml/xmlreader.h\"\n"
-                                "#include \"tessaro_kept.h\"\n#include \"tessaro_mtom.h\"\n";
+                                "#include \"tessaro_kept.h\"\n#include \"tessaro_mtom.h\"\n#include \"tessaro_decode.h\"\n";
 
 // Where the libxml2 headers of a target lie; empty when they are not known.
 std::string xmlIncludeFlag(int platform)
@@ -83,17 +83,12 @@ TEST_F(FragmentsTest, EachFragmentCompilesAsCOnItsOwn)
         {CFragment::NumberWriters, "number writers", {CFragment::TextCursor}},
         {CFragment::ValueChecks, "value checks", {CFragment::TextCursor}},
         {CFragment::PacketReader, "packet reader", {CFragment::TransportIo}},
-        {CFragment::ArrayShapes, "array shapes", {CFragment::TextCursor, CFragment::ValueChecks}, true},
-        {CFragment::EnvelopeReader, "envelope reader", {CFragment::TransportIo, CFragment::PacketReader, CFragment::ThreadKept},
+        {CFragment::DecodeNames, "decode names", {}, true},
+        {CFragment::EnvelopeReader, "envelope reader",
+         {CFragment::TransportIo, CFragment::PacketReader, CFragment::ThreadKept, CFragment::DecodeNames},
          true},
-        {CFragment::ItemStream, "item stream",
-         {CFragment::TextCursor, CFragment::TransportIo, CFragment::ValueChecks, CFragment::PacketReader, CFragment::ArrayShapes,
-          CFragment::ThreadKept, CFragment::EnvelopeReader},
-         true},
-        {CFragment::StructStream, "struct stream",
-         {CFragment::TextCursor, CFragment::TransportIo, CFragment::ValueChecks, CFragment::PacketReader, CFragment::ArrayShapes,
-          CFragment::ThreadKept, CFragment::EnvelopeReader},
-         true},
+        {CFragment::ItemStream, "item stream", {}, true},
+        {CFragment::StructStream, "struct stream", {}, true},
         {CFragment::ClientExports, "client exports", {}},
         {CFragment::HttpChallenge, "HTTP challenges", {CFragment::TextCursor, CFragment::TransportIo, CFragment::PacketReader}},
         {CFragment::ProxyAuth, "proxy authentication",
@@ -110,20 +105,20 @@ TEST_F(FragmentsTest, EachFragmentCompilesAsCOnItsOwn)
           CFragment::WsaClient, CFragment::ClientAuth}},
         {CFragment::WsaSender, "WS-Addressing sender", {CFragment::TextCursor}},
         {CFragment::WsaReader, "WS-Addressing reader",
-         {CFragment::TransportIo, CFragment::PacketReader, CFragment::ThreadKept, CFragment::EnvelopeReader}, true},
+         {CFragment::TransportIo, CFragment::PacketReader, CFragment::ThreadKept, CFragment::DecodeNames, CFragment::EnvelopeReader}, true},
         {CFragment::WsaClient, "WS-Addressing client",
          {CFragment::TextCursor, CFragment::TransportIo, CFragment::PacketReader, CFragment::ClientExports, CFragment::WsseClient,
           CFragment::HttpChallenge, CFragment::ProxyAuth, CFragment::ClientCalls}},
         {CFragment::WsseSender, "WS-Security sender", {CFragment::TextCursor, CFragment::TransportIo, CFragment::MtomSender}},
         {CFragment::WsseReader, "WS-Security reader",
-         {CFragment::TransportIo, CFragment::PacketReader, CFragment::MtomValues, CFragment::ThreadKept, CFragment::EnvelopeReader,
+         {CFragment::TransportIo, CFragment::PacketReader, CFragment::MtomValues, CFragment::ThreadKept, CFragment::DecodeNames, CFragment::EnvelopeReader,
           CFragment::MtomReader},
          true, SealedHeaders},
         {CFragment::WsseClient, "WS-Security client", {}},
         {CFragment::MtomSender, "MTOM sender", {CFragment::TextCursor, CFragment::TransportIo}},
         {CFragment::MtomValues, "MTOM values", {}, true},
         {CFragment::MtomReader, "MTOM reader",
-         {CFragment::TransportIo, CFragment::PacketReader, CFragment::MtomValues, CFragment::ThreadKept, CFragment::EnvelopeReader},
+         {CFragment::TransportIo, CFragment::PacketReader, CFragment::MtomValues, CFragment::ThreadKept, CFragment::DecodeNames, CFragment::EnvelopeReader},
          true},
         {CFragment::DemoRoad, "demo road", {}},
         {CFragment::ServerDispatch, "server dispatch",

@@ -448,7 +448,7 @@ int main(void)
 	for(c = 0; c < sizeof(glances) / sizeof(glances[0]); c++){
 		const char	*local = NULL;
 		size_t	size = 0;
-		int	glance = mydecode_glance(glances[c], strlen(glances[c]), &local, &size);
+		int	glance = tessaro_decode_glance(glances[c], strlen(glances[c]), &local, &size);
 
 		printf("%d", glance);
 		if(glance > 0)
@@ -533,7 +533,7 @@ TEST_F(ItemStreamTest, OnlyMessagesOfRepeatedItemsAreReadItemByItem)
         emitHeader("demo");
         const std::string source = emitSourceWithReaders();
         EXPECT_EQ(source.find("mystream_items(reader, 0, decode_") != std::string::npos, c.streamed);
-        EXPECT_EQ(source.find("static int mystream_items") != std::string::npos, c.streamed);
+        EXPECT_EQ(source.find("#define mystream_items ") != std::string::npos, c.streamed);
     }
 }
 

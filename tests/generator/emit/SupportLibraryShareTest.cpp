@@ -24,7 +24,19 @@ const char* const MovedFunctions[] = {
     "mycheck_double", "mycheck_same_number", "mycheck_listed", "mycheck_unlisted", "mycheck_enumerated", "mycheck_null",
     "mymtom_part_of", "mymtom_quad", "mymtom_base64", "mymtom_base64_in_place", "mymtom_text_of", "mymtom_text",
     "mymtom_take", "mykept_free", "mykept_end", "mykept_make_slot", "mykept_get", "mykept_set", "mykept",
-    "mykept_block_take", "mykept_block_give", "calculator_pool_block"};
+    "mykept_block_take", "mykept_block_give", "calculator_pool_block",
+    "mydecode_element", "mydecode_copy", "mydecode_version", "mydecode_is_soap", "mydecode_soap12_child", "mydecode_find",
+    "mydecode_within_bounds", "mydecode_tally_tag", "mydecode_time_start", "mydecode_stopped", "mydecode_next_bytes",
+    "mydecode_charge_for", "mydecode_charge", "mydecode_charge_copies", "mydecode_spend", "mydecode_built", "mydecode_give_back",
+    "mydecode_build_element", "mydecode_context_take", "mydecode_context_give", "mydecode_start_treeless", "mydecode_parser",
+    "mydecode_parse", "mydecode_parse_failure", "mydecode_refers", "mydecode_gather", "mydecode_past_blanks", "mydecode_utf8",
+    "mydecode_glance", "mydecode_run_start", "mydecode_may_read", "mydecode_read_events", "mydecode_is_reference_name",
+    "myarray_refuse", "myarray_bracket", "myarray_size12", "myarray_brought", "myarray_shape", "myarray_place",
+    "mystream_items", "mystream_shaped", "mystream_by_text", "mystream_enter", "mystream_start", "mystream_end",
+    "mystream_characters", "mystream_run_items", "mystream_read", "mysax_struct", "mysax_part", "mysax_member", "mysax_enter",
+    "mysax_value", "mysax_declare", "mysax_name", "mysax_open", "mysax_plain_tag", "mysax_run_items", "mysax_end",
+    "mysax_characters", "mysax_read", "mydecode_resolve", "mydecode_following", "mydecode_identify", "mydecode_referenced",
+    "mydecode_copy_in"};
 
 // The lines of text that define a function named name: a line of its own at the margin (a call stands
 // inside a body, indented) that names it before its parameters and does not end as a declaration.
@@ -41,20 +53,39 @@ std::vector<std::string> definitionsOf(const std::string& text, const std::strin
     return found;
 }
 
-TEST_F(SupportLibraryShareTest, TheCalculatorsSourceDefinesNoneOfTheLibrarysFunctions)
+// The library's names that no generated source defines, for the source of text.
+void expectNoLibraryDefinitions(const std::string& source)
 {
-    viewLocation(KELVANE_HOST_SOURCE_DIR "/runtime/example/calculator.wsdl");
-    // Digest authentication adds its fragments, as a project that asks for it has them.
-    project_.authType = CProjectRecord::AuthDigest;
-    const std::string source = emitLibrary("calculator").back().second;
     for (const char* name : MovedFunctions) {
         SCOPED_TRACE(name);
         EXPECT_EQ(definitionsOf(source, name), std::vector<std::string>());
     }
     // Nor under the library's own names.
     EXPECT_EQ(definitionsOf(source, "tessaro_[a-z0-9_]+"), std::vector<std::string>());
+}
+
+TEST_F(SupportLibraryShareTest, TheCalculatorsSourceDefinesNoneOfTheLibrarysFunctions)
+{
+    viewLocation(KELVANE_HOST_SOURCE_DIR "/runtime/example/calculator.wsdl");
+    // Digest authentication adds its fragments, as a project that asks for it has them.
+    project_.authType = CProjectRecord::AuthDigest;
+    const std::string source = emitLibrary("calculator").back().second;
+    expectNoLibraryDefinitions(source);
     const std::size_t lines = static_cast<std::size_t>(std::count(source.begin(), source.end(), '\n'));
     std::cout << "calculator_api.c: " << lines << " lines\n";
+}
+
+// A service whose answers are read item by item and straight into their structs, SOAP-encoded
+// arrays among them, takes both readings from the library too: its source gives only their tables.
+TEST_F(SupportLibraryShareTest, TheStreamsOfAServiceOfArraysAndStructsAreTheLibrarys)
+{
+    viewLocation(KELVANE_HOST_SOURCE_DIR "/bench/generated/ledger.wsdl");
+    const std::string source = emitLibrary("ledger").back().second;
+    expectNoLibraryDefinitions(source);
+    for (const char* call : {"mysax_read(", "mystream_read(", "myarray_shape(", "static const mysax_member_t mysax_members[]"}) {
+        SCOPED_TRACE(call);
+        EXPECT_NE(source.find(call), std::string::npos);
+    }
 }
 
 TEST(SupportLibraryShareDefinitionTest, DefinitionsAreToldFromCallsAndDeclarations)

@@ -1,0 +1,786 @@
+// SPDX-License-Identifier: Apache-2.0
+/* tessaro: the struct stream (see tessaro_struct_stream.h). */
+#include "tessaro_struct_stream.h"
+
+#include <stdlib.h>
+
+#include <libxml/parserInternals.h>
+#include <libxml/uri.h>
+
+//a plain tag: a start or end tag's name, and a start tag's attributes, where they lie in the bytes
+typedef struct tessaro_sax_tag_t{
+	int	end;
+	const char	*name;
+	size_t	name_size;
+	int	attribute_count;
+	const char	*attribute[TESSARO_SAX_RUN_ATTRIBUTES], *value[TESSARO_SAX_RUN_ATTRIBUTES];
+	size_t	attribute_size[TESSARO_SAX_RUN_ATTRIBUTES], value_size[TESSARO_SAX_RUN_ATTRIBUTES];
+}tessaro_sax_tag_t;
+static void tessaro_sax_fail(tessaro_sax_t *reader)
+{
+	reader->failed = 1;
+	xmlStopParser(reader->ctxt);
+}
+
+//the message is a struct of the type at index type, filled at value; 0, or 1 without memory
+int tessaro_sax_struct(tessaro_sax_t *reader, int type, void *value)
+{
+	tessaro_sax_frame_t	*grown;
+
+	if(reader->frame_count == reader->frame_room){
+		reader->frame_room = reader->frame_room == 0 ? 16 : reader->frame_room * 2;
+		grown = (tessaro_sax_frame_t *)realloc(reader->frames, (size_t)reader->frame_room * sizeof(*grown));
+		if(grown == NULL)
+			return 1;
+		reader->frames = grown;
+	}
+	grown = &reader->frames[reader->frame_count++];
+	grown->type = &reader->types[type];
+	grown->value = (char *)value;
+	grown->seen = 0;
+	grown->size = -1;
+	return 0;
+}
+
+
+//1, the element's namespace uri noted as taken for members of namespace ns
+static int tessaro_sax_taken(tessaro_sax_t *reader, const xmlChar *uri, const char *ns)
+{
+	reader->taken_uri = uri;
+	reader->taken_ns = ns;
+	return 1;
+}
+
+//an element of namespace uri (NULL: none) that a member of namespace ns takes, as the tree's decoders tell
+static int tessaro_sax_named(tessaro_sax_t *reader, const xmlChar *uri, const char *ns)
+{
+	const char	*const *own;
+
+	if(uri == NULL || (uri == reader->taken_uri && ns == reader->taken_ns))
+		return 1;
+	if(strcmp((const char *)uri, ns) == 0)
+		return tessaro_sax_taken(reader, uri, ns);
+	for(own = reader->namespaces; *own != NULL; own++){
+		if(strcmp((const char *)uri, *own) == 0)
+			return tessaro_sax_taken(reader, uri, ns);
+	}
+	return 0;
+}
+
+//the member of the frame's struct that takes the element; NULL when none does. An element of a
+//member's local name that the member does not take fails the reading: the tree would count it
+//when it asks whether the member stands twice
+static const tessaro_sax_member_t *tessaro_sax_member(tessaro_sax_t *reader, tessaro_sax_frame_t *frame, const xmlChar *localname, const xmlChar *uri)
+{
+	const tessaro_sax_member_t	*member = reader->members + frame->type->first;
+	int	i;
+
+	//a SOAP array's items may have any name, of any namespace
+	if(frame->type->array)
+		return member;
+	for(i = 0; i < frame->type->count; i++, member++){
+		if(member->name[0] != (char)localname[0] || strcmp(member->name, (const char *)localname) != 0)
+			continue;
+		if(!tessaro_sax_named(reader, uri, member->ns))
+			tessaro_sax_fail(reader);
+		else if(member->grow == NULL && (frame->seen & (1ULL << i)) != 0)
+			tessaro_sax_fail(reader);	//a member that stands once stands twice
+		frame->seen |= 1ULL << i;
+		return reader->failed ? NULL : member;
+	}
+	return NULL;
+}
+
+//room for one more item of the array member in value: the item's place, its count not yet raised;
+//NULL without memory. A nil item, an attribute, sends the message to the tree, so the items read
+//here have no nil flags: they stay NULL.
+static char *tessaro_sax_slot(tessaro_sax_t *reader, const tessaro_sax_member_t *member, char *value)
+{
+	int	count = *(int *)(value + member->count), result = 0;
+	void	**items = (void **)(value + member->offset);
+
+	*items = member->grow(&reader->quiet, "", *items, count, member->size, &result);
+	return result == 0 ? (char *)*items + (size_t)count * member->size : NULL;
+}
+
+//an element of the member has started in the frame's struct: a value's text is gathered, a struct's
+//frame opens (an item counted at once, so that what it holds is freed with the packet)
+static void tessaro_sax_enter(tessaro_sax_t *reader, const tessaro_sax_member_t *member, tessaro_sax_frame_t *frame)
+{
+	char	*at = frame->value + member->offset;
+	void	**allocated;
+
+	if(member->present != TESSARO_SAX_NONE)
+		*(int *)(frame->value + member->present) = 1;
+	if(member->store != NULL){
+		reader->valued = member;
+		reader->length = 0;
+		reader->texted = 0;
+		return;
+	}
+	if((member->shape & TESSARO_SAX_ARRAY) != 0){
+		if((at = tessaro_sax_slot(reader, member, frame->value)) == NULL){
+			tessaro_sax_fail(reader);
+			return;
+		}
+		(*(int *)(frame->value + member->count))++;
+	}
+	if((member->shape & TESSARO_SAX_ALLOCATED) != 0){
+		allocated = (void **)at;
+		if(*allocated == NULL && (tessaro_decode_charge(&reader->quiet, reader->types[member->type].size) != 0 ||
+			(*allocated = calloc(1, reader->types[member->type].size)) == NULL)){
+			tessaro_sax_fail(reader);
+			return;
+		}
+		at = (char *)*allocated;
+	}
+	if(tessaro_sax_struct(reader, member->type, at) != 0)
+		tessaro_sax_fail(reader);
+}
+
+//the element of the value gathered has ended: its text converted into place (an item's after the
+//items before it); none, where the member may be empty, leaves it as it was
+static void tessaro_sax_value(tessaro_sax_t *reader, tessaro_sax_frame_t *frame)
+{
+	const tessaro_sax_member_t	*member = reader->valued;
+	char	*at = frame->value + member->offset;
+
+	reader->valued = NULL;
+	if((member->shape & TESSARO_SAX_ARRAY) != 0 && (at = tessaro_sax_slot(reader, member, frame->value)) == NULL){
+		tessaro_sax_fail(reader);
+		return;
+	}
+	if(reader->texted){
+		reader->text[reader->length] = '\0';
+		if(member->store(&reader->quiet, (const xmlChar *)reader->text, at) != 0)
+			tessaro_sax_fail(reader);
+	}else if(member->empty_fails){
+		tessaro_sax_fail(reader);
+	}
+	if((member->shape & TESSARO_SAX_ARRAY) != 0)
+		(*(int *)(frame->value + member->count))++;
+}
+
+//frees what a declaration holds
+static void tessaro_sax_forget(tessaro_sax_ns_t *ns)
+{
+	free(ns->held);
+}
+
+//the class of an attribute's name under the declarations of a generation (TESSARO_SAX_ATTRIBUTE_ bits): a
+//namespace declaration; a name that may make a value by reference (see tessaro_decode_is_reference_name);
+//a prefix declared nowhere; xsi:type, SOAP 1.1 encoding's arrayType, either envelope's encodingStyle
+#define TESSARO_SAX_ATTRIBUTE_DECLARATION	1
+#define TESSARO_SAX_ATTRIBUTE_REFERENCE	2
+#define TESSARO_SAX_ATTRIBUTE_UNBOUND	4
+#define TESSARO_SAX_ATTRIBUTE_XSI_TYPE	8
+#define TESSARO_SAX_ATTRIBUTE_ARRAY_TYPE	16
+#define TESSARO_SAX_ATTRIBUTE_STYLE11	32
+#define TESSARO_SAX_ATTRIBUTE_STYLE12	64
+
+static int tessaro_sax_attribute_class(tessaro_sax_t *reader, const xmlChar *name);
+
+//the namespaces the element at depth declares among its attributes, in scope until it ends; -1
+//without memory, or for a declaration the tree would not take as it stands (a prefix's empty one, an
+//odd prefix, one of the names XML keeps for itself)
+static int tessaro_sax_declare(tessaro_sax_t *reader, int depth, const xmlChar **atts)
+{
+	const char	*name, *uri;
+	tessaro_sax_ns_t	*grown, *ns;
+	size_t	prefix_size, uri_size;
+	xmlURIPtr	parsed;
+
+	for(; atts != NULL && *atts != NULL; atts += 2){
+		name = (const char *)atts[0];
+		uri = (const char *)atts[1];
+		if(tessaro_sax_attribute_class(reader, atts[0]) != TESSARO_SAX_ATTRIBUTE_DECLARATION)
+			continue;
+		if((name[5] == ':' && (uri[0] == '\0' || name[6] == '\0' || strchr(name + 6, ':') != NULL || strcmp(name + 6, "xml") == 0 ||
+				strcmp(name + 6, "xmlns") == 0)) || strcmp(uri, "http://www.w3.org/XML/1998/namespace") == 0 ||
+			strcmp(uri, "http://www.w3.org/2000/xmlns/") == 0 || (name[5] == ':' && !TESSARO_DECODE_IS(name[6], TESSARO_DECODE_NAME_START)))
+			return -1;
+		//a namespace libxml2 finds no URI, its parse no namespace-well-formed document
+		if(uri[0] != '\0' && (parsed = xmlParseURI(uri)) == NULL)
+			return -1;
+		if(uri[0] != '\0')
+			xmlFreeURI(parsed);
+		if(reader->declared_count == reader->declared_room){
+			reader->declared_room = reader->declared_room == 0 ? 8 : reader->declared_room * 2;
+			if((grown = (tessaro_sax_ns_t *)realloc(reader->declared, (size_t)reader->declared_room * sizeof(*grown))) == NULL)
+				return -1;
+			reader->declared = grown;
+		}
+		ns = &reader->declared[reader->declared_count];
+		//the prefix and the namespace in one allocation: an Envelope declares several. xmlns=""
+		//leaves the default namespace undeclared: NULL
+		prefix_size = name[5] == ':' ? strlen(name + 6) + 1 : 0;
+		uri_size = uri[0] != '\0' ? strlen(uri) + 1 : 0;
+		ns->held = prefix_size + uri_size > 0 ? (char *)malloc(prefix_size + uri_size) : NULL;
+		if(prefix_size + uri_size > 0 && ns->held == NULL)
+			return -1;
+		ns->uri = uri_size > 0 ? (char *)memcpy(ns->held, uri, uri_size) : NULL;
+		ns->prefix = prefix_size > 0 ? (char *)memcpy(ns->held + uri_size, name + 6, prefix_size) : NULL;
+		ns->depth = depth;
+		reader->declared_count++;
+		reader->generation++;
+	}
+	return 0;
+}
+
+//the declarations of the elements at depth and deeper leave scope; a namespace taken last may have
+//been one of them, and its copy's place another's
+static void tessaro_sax_undeclare(tessaro_sax_t *reader, int depth)
+{
+	while(reader->declared_count > 0 && reader->declared[reader->declared_count - 1].depth >= depth){
+		reader->declared_count--;
+		tessaro_sax_forget(&reader->declared[reader->declared_count]);
+		reader->generation++;
+		reader->taken_uri = NULL;
+	}
+}
+
+//the namespace in *uri (NULL: none) of the prefix that qname[0..colon) names (colon NULL: the default
+//one): the innermost declaration in scope; xml is bound without one
+static void tessaro_sax_resolve(tessaro_sax_t *reader, const xmlChar *qname, const xmlChar *colon, const xmlChar **uri)
+{
+	size_t	n = colon != NULL ? (size_t)(colon - qname) : 0;
+	const char	*declared;
+	int	i;
+
+	for(i = reader->declared_count - 1; i >= 0; i--){
+		declared = reader->declared[i].prefix;
+		if(colon == NULL ? declared == NULL : declared != NULL && strncmp(declared, (const char *)qname, n) == 0 && declared[n] == '\0'){
+			*uri = (const xmlChar *)reader->declared[i].uri;
+			return;
+		}
+	}
+	*uri = n == 3 && memcmp(qname, "xml", 3) == 0 ? (const xmlChar *)"http://www.w3.org/XML/1998/namespace" : NULL;
+}
+
+//the class of the attribute's name, found once for each name (the parser's one pointer for it) while
+//the declarations stay as they were
+static int tessaro_sax_attribute_class(tessaro_sax_t *reader, const xmlChar *name)
+{
+	tessaro_sax_name_t	*met = &reader->attributes_met[((size_t)name / sizeof(void *)) % TESSARO_SAX_NAMES_MET];
+	const char	*colon, *local;
+	const xmlChar	*uri;
+	int	class = 0;
+
+	if(met->qname == name && met->generation == reader->generation)
+		return met->kind;
+	if(strncmp((const char *)name, "xmlns", 5) == 0 && (name[5] == '\0' || name[5] == ':')){
+		class = TESSARO_SAX_ATTRIBUTE_DECLARATION;
+	}else{
+		colon = strchr((const char *)name, ':');
+		local = colon != NULL ? colon + 1 : (const char *)name;
+		class = tessaro_decode_is_reference_name(local) ? TESSARO_SAX_ATTRIBUTE_REFERENCE : 0;
+		if(colon != NULL){
+			tessaro_sax_resolve(reader, name, (const xmlChar *)colon, &uri);
+			//a local part no name may start so (the parser's QName) is the tree's to refuse too
+			if(uri == NULL || !TESSARO_DECODE_IS(*local, TESSARO_DECODE_NAME_START))
+				class |= TESSARO_SAX_ATTRIBUTE_UNBOUND;
+			else if(strcmp(local, "type") == 0 && strcmp((const char *)uri, "http://www.w3.org/2001/XMLSchema-instance") == 0)
+				class |= TESSARO_SAX_ATTRIBUTE_XSI_TYPE;
+			else if(strcmp(local, "arrayType") == 0 && strcmp((const char *)uri, "http://schemas.xmlsoap.org/soap/encoding/") == 0)
+				class |= TESSARO_SAX_ATTRIBUTE_ARRAY_TYPE;
+			else if(strcmp(local, "encodingStyle") == 0 && strcmp((const char *)uri, "http://schemas.xmlsoap.org/soap/envelope/") == 0)
+				class |= TESSARO_SAX_ATTRIBUTE_STYLE11;
+			else if(strcmp(local, "encodingStyle") == 0 && strcmp((const char *)uri, "http://www.w3.org/2003/05/soap-envelope") == 0)
+				class |= TESSARO_SAX_ATTRIBUTE_STYLE12;
+		}
+	}
+	met->qname = name;
+	met->generation = reader->generation;
+	met->kind = class;
+	return class;
+}
+
+//how many of a start tag's attributes (name and value pairs, NULL behind the last) are no namespace
+//declarations, with the bits of their classes in *classes
+static int tessaro_sax_attributes(tessaro_sax_t *reader, const xmlChar **atts, int *classes)
+{
+	int	count = 0, class;
+
+	*classes = 0;
+	for(; atts != NULL && *atts != NULL; atts += 2){
+		class = tessaro_sax_attribute_class(reader, atts[0]);
+		count += class != TESSARO_SAX_ATTRIBUTE_DECLARATION;
+		*classes |= class;
+	}
+	return count;
+}
+
+//0 where the tree reads the attributes of an element at depth as the reading does, else -1: on an
+//encoded message's wrapper its encodingStyle, on an element of an encoded message its xsi:type, which
+//no decoder of the types read so reads, and on a SOAP array (frame, NULL for none) its arrayType,
+//whose size the items must meet
+static int tessaro_sax_attributes_taken(tessaro_sax_t *reader, int depth, const xmlChar **atts, tessaro_sax_frame_t *frame)
+{
+	int	class, style = tessaro_decode_version(&reader->above[0]) == 12 ? TESSARO_SAX_ATTRIBUTE_STYLE12 : TESSARO_SAX_ATTRIBUTE_STYLE11;
+
+	for(; atts != NULL && *atts != NULL; atts += 2){
+		class = tessaro_sax_attribute_class(reader, atts[0]);
+		if(class == TESSARO_SAX_ATTRIBUTE_DECLARATION || (reader->encoded && depth == 2 && class == style) ||
+			(reader->encoded && depth > 2 && class == TESSARO_SAX_ATTRIBUTE_XSI_TYPE))
+			continue;
+		if(frame != NULL && frame->type->array && frame->size < 0 && class == TESSARO_SAX_ATTRIBUTE_ARRAY_TYPE &&
+			tessaro_decode_bracket(atts[1], &frame->size, reader->read_most) == 0)
+			continue;
+		return -1;
+	}
+	return 0;
+}
+
+//the local part of the name of an element in *local, its namespace in *uri (NULL: none), each name
+//resolved once while the declarations stay as they were; -1 where the tree would not read the name
+//so (a prefix declared nowhere, which stays in the tree's name, an empty part, a second colon)
+static int tessaro_sax_name(tessaro_sax_t *reader, const xmlChar *qname, const xmlChar **local, const xmlChar **uri)
+{
+	tessaro_sax_name_t	*met = &reader->met[((size_t)qname / sizeof(void *)) % TESSARO_SAX_NAMES_MET];
+	const xmlChar	*colon;
+
+	if(met->qname != qname || met->generation != reader->generation){
+		met->qname = NULL;
+		colon = (const xmlChar *)strchr((const char *)qname, ':');
+		met->local = colon != NULL ? colon + 1 : qname;
+		if(colon != NULL && (colon == qname || !TESSARO_DECODE_IS(*met->local, TESSARO_DECODE_NAME_START) ||
+				strchr((const char *)met->local, ':') != NULL))
+			return -1;
+		tessaro_sax_resolve(reader, qname, colon, &met->uri);
+		if(colon != NULL && met->uri == NULL)
+			return -1;
+		met->qname = qname;
+		met->generation = reader->generation;
+	}
+	*local = met->local;
+	*uri = met->uri;
+	return 0;
+}
+
+//the node of the element above the message at depth (0 to 2) named local in namespace uri (NULL:
+//none), under the one above it
+static xmlNodePtr tessaro_sax_node(tessaro_sax_t *reader, int depth, const xmlChar *local, const xmlChar *uri)
+{
+	xmlNodePtr	node = &reader->above[depth];
+
+	node->type = XML_ELEMENT_NODE;
+	node->name = local;
+	node->doc = &reader->above_doc;
+	node->parent = depth > 0 ? &reader->above[depth - 1] : (xmlNodePtr)&reader->above_doc;
+	reader->above_ns[depth].href = uri;
+	node->ns = uri != NULL ? &reader->above_ns[depth] : NULL;
+	if(depth == 0)
+		reader->above_doc.children = node;
+	return node;
+}
+
+//an element above the message has started: the Envelope, the Body first in it, and the message's
+//element first in the Body, as the tree reads them
+static void tessaro_sax_above(tessaro_sax_t *reader, int depth, xmlNodePtr node)
+{
+	if(depth == 0){
+		reader->rooted = 1;
+		if(!tessaro_decode_is_soap(node, "Envelope") || (reader->soap11 && tessaro_decode_version(node) != 11))
+			tessaro_sax_fail(reader);
+	}else if(depth == 1){
+		if(!tessaro_decode_is_soap(node, "Body"))
+			tessaro_sax_fail(reader);
+	}else if(reader->kind(reader, node) != 0 || reader->frame_count != 1){
+		tessaro_sax_fail(reader);
+	}
+}
+
+static void tessaro_sax_open(void *ctx, const xmlChar *name, const xmlChar **atts)
+{
+	tessaro_sax_t	*reader = (tessaro_sax_t *)((xmlParserCtxtPtr)ctx)->_private;
+	int	depth = reader->depth++, classes, count, frame_count;
+	const xmlChar	*localname, *uri;
+	const tessaro_sax_member_t	*member;
+
+	if(reader->failed)
+		return;
+	if(reader->valued != NULL){
+		tessaro_sax_fail(reader);
+		return;
+	}
+	//every name is resolved, those of elements no member takes too: one whose prefix is declared
+	//nowhere is the tree's to refuse
+	count = atts != NULL && *atts != NULL ? tessaro_sax_declare(reader, depth, atts) : 0;
+	if(count >= 0)
+		count = tessaro_sax_attributes(reader, atts, &classes);
+	if(count < 0 || tessaro_sax_name(reader, name, &localname, &uri) != 0 ||
+		(count > 0 && (classes & (TESSARO_SAX_ATTRIBUTE_REFERENCE | TESSARO_SAX_ATTRIBUTE_UNBOUND)) != 0)){
+		tessaro_sax_fail(reader);
+		return;
+	}
+	if(reader->done || reader->skip > 0){
+		reader->skip += !reader->done;
+		if(count > 0 && depth >= 2)
+			tessaro_sax_fail(reader);
+		return;
+	}
+	//above the message only the first element of each stands: the Body ending or the message's element
+	//ending before the reading is done fails it, and once done nothing more is read
+	if(depth < 3){
+		tessaro_sax_above(reader, depth, tessaro_sax_node(reader, depth, localname, uri));
+		if(count > 0 && depth == 2 && tessaro_sax_attributes_taken(reader, depth, atts, NULL) != 0)
+			tessaro_sax_fail(reader);
+		return;
+	}
+	//an rpc message's struct: the first element in the wrapper
+	if(depth == 3 && reader->part){
+		reader->part = 0;
+		if(count > 0 && tessaro_sax_attributes_taken(reader, depth, atts, &reader->frames[0]) != 0)
+			tessaro_sax_fail(reader);
+		return;
+	}
+	if((member = tessaro_sax_member(reader, &reader->frames[reader->frame_count - 1], localname, uri)) != NULL){
+		frame_count = reader->frame_count;
+		tessaro_sax_enter(reader, member, &reader->frames[reader->frame_count - 1]);
+		if(count > 0 && !reader->failed && tessaro_sax_attributes_taken(reader, depth, atts,
+			reader->frame_count > frame_count ? &reader->frames[reader->frame_count - 1] : NULL) != 0)
+			tessaro_sax_fail(reader);
+	}else if(!reader->failed){
+		reader->skip = 1;
+		if(count > 0)
+			tessaro_sax_fail(reader);
+	}
+}
+
+static void tessaro_sax_end(void *ctx, const xmlChar *name);
+static void tessaro_sax_characters(void *ctx, const xmlChar *text, int length);
+
+//the end of a plain name at c (an XML name of ASCII bytes, a colon at most inside it); NULL where none
+//stands there
+static const char *tessaro_sax_plain_name(const char *c, const char *end)
+{
+	if(c == end || !TESSARO_DECODE_IS(*c, TESSARO_DECODE_NAME_START))
+		return NULL;
+	while(++c < end && TESSARO_DECODE_IS(*c, TESSARO_DECODE_NAME))
+		;
+	if(c == end || *c != ':')
+		return c;
+	if(++c == end || !TESSARO_DECODE_IS(*c, TESSARO_DECODE_NAME_START))
+		return NULL;
+	while(++c < end && TESSARO_DECODE_IS(*c, TESSARO_DECODE_NAME))
+		;
+	return c < end && *c == ':' ? NULL : c;
+}
+
+//whether the names a[0..a_size) and b[0..b_size) are one
+static int tessaro_sax_same(const char *a, size_t a_size, const char *b, size_t b_size)
+{
+	return a_size == b_size && memcmp(a, b, a_size) == 0;
+}
+
+//the plain tag at at into tag: "<name>" or "</name>" (blanks before the '>'), a start tag's
+//attributes plain too (a name, '=' between blanks, a quoted value of TESSARO_DECODE_VALUE bytes), each
+//named once. The place behind it; NULL where none stands there
+static const char *tessaro_sax_plain_tag(const char *at, const char *end, tessaro_sax_tag_t *tag)
+{
+	const char	*c = at, *blank;
+	char	quote;
+	int	i, j;
+
+	if(end - c < 3 || *c != '<')
+		return NULL;
+	tag->end = *++c == '/';
+	tag->name = c += tag->end;
+	if((c = tessaro_sax_plain_name(c, end)) == NULL)
+		return NULL;
+	tag->name_size = (size_t)(c - tag->name);
+	for(tag->attribute_count = 0;; tag->attribute_count++){
+		blank = c;
+		if((c = tessaro_decode_past_blanks(c, end)) == end)
+			return NULL;
+		if(*c == '>')
+			return c + 1;
+		i = tag->attribute_count;
+		if(tag->end || c == blank || i == TESSARO_SAX_RUN_ATTRIBUTES)
+			return NULL;
+		tag->attribute[i] = c;
+		if((c = tessaro_sax_plain_name(c, end)) == NULL)
+			return NULL;
+		tag->attribute_size[i] = (size_t)(c - tag->attribute[i]);
+		c = tessaro_decode_past_blanks(c, end);
+		if(c == end || *c != '=' || (c = tessaro_decode_past_blanks(c + 1, end)) == end || (*c != '"' && *c != '\''))
+			return NULL;
+		quote = *c++;
+		for(tag->value[i] = c; c < end && *c != quote && TESSARO_DECODE_IS(*c, TESSARO_DECODE_VALUE); c++)
+			;
+		if(c == end || *c != quote)
+			return NULL;
+		tag->value_size[i] = (size_t)(c++ - tag->value[i]);
+		for(j = 0; j < i; j++){
+			if(tessaro_sax_same(tag->attribute[j], tag->attribute_size[j], tag->attribute[i], tag->attribute_size[i]))
+				return NULL;
+		}
+	}
+}
+
+//the plain item at at (blanks before it aside): an element whose content is blanks and elements of
+//plain text alone, all its tags plain. The place behind it; NULL where none stands there
+static const char *tessaro_sax_plain_item(const char *at, const char *end)
+{
+	tessaro_sax_tag_t	item, member, close;
+	const char	*c = tessaro_sax_plain_tag(tessaro_decode_past_blanks(at, end), end, &item), *text;
+
+	if(c == NULL || item.end)
+		return NULL;
+	for(;;){
+		if((c = tessaro_sax_plain_tag(tessaro_decode_past_blanks(c, end), end, &member)) == NULL)
+			return NULL;
+		if(member.end)
+			return tessaro_sax_same(member.name, member.name_size, item.name, item.name_size) ? c : NULL;
+		for(text = c; text < end && TESSARO_DECODE_IS(*text, TESSARO_DECODE_TEXT); text++)
+			;
+		if((c = tessaro_sax_plain_tag(text, end, &close)) == NULL || !close.end ||
+			!tessaro_sax_same(close.name, close.name_size, member.name, member.name_size))
+			return NULL;
+	}
+}
+
+//where the run of plain items at at ends: behind the last of them; at where none stands there
+static const char *tessaro_sax_plain_run(const char *at, const char *end)
+{
+	const char	*next;
+
+	while((next = tessaro_sax_plain_item(at, end)) != NULL)
+		at = next;
+	return at;
+}
+
+//the reading's one copy of the name name[0..size), as the parser hands a name; NULL without memory or
+//past TESSARO_SAX_RUN_NAMES names
+static const xmlChar *tessaro_sax_run_name(tessaro_sax_t *reader, const char *name, size_t size)
+{
+	int	i, n = reader->run_name_count;
+	char	*copy;
+
+	//the items repeat their names in one order: the search starts behind the name handed over last
+	for(i = 0; i < n; i++){
+		reader->run_name_last = (reader->run_name_last + 1) % n;
+		if(tessaro_sax_same(reader->run_names[reader->run_name_last], reader->run_name_sizes[reader->run_name_last], name, size))
+			return (const xmlChar *)reader->run_names[reader->run_name_last];
+	}
+	if(n == TESSARO_SAX_RUN_NAMES || (copy = (char *)malloc(size + 1)) == NULL)
+		return NULL;
+	memcpy(copy, name, size);
+	copy[size] = '\0';
+	reader->run_names[n] = copy;
+	reader->run_name_sizes[n] = size;
+	reader->run_name_last = reader->run_name_count++;
+	return (const xmlChar *)copy;
+}
+
+//hands the start tag over as the parser would: its name and its attributes' names and values
+static void tessaro_sax_run_open(tessaro_sax_t *reader, const tessaro_sax_tag_t *tag)
+{
+	const xmlChar	*atts[2 * TESSARO_SAX_RUN_ATTRIBUTES + 1], *name = tessaro_sax_run_name(reader, tag->name, tag->name_size);
+	size_t	used = 0, offsets[TESSARO_SAX_RUN_ATTRIBUTES];
+	int	i, failed = name == NULL;
+
+	for(i = 0; i < tag->attribute_count && !failed; i++){
+		offsets[i] = used;
+		failed = (atts[2 * i] = tessaro_sax_run_name(reader, tag->attribute[i], tag->attribute_size[i])) == NULL ||
+			tessaro_decode_gather(&reader->values, &used, &reader->values_size, (const xmlChar *)tag->value[i], (int)tag->value_size[i] + 1) != 0;
+		if(!failed)
+			reader->values[used - 1] = '\0';
+	}
+	if(failed){
+		tessaro_sax_fail(reader);
+		return;
+	}
+	for(i = 0; i < tag->attribute_count; i++)
+		atts[2 * i + 1] = (const xmlChar *)reader->values + offsets[i];
+	atts[2 * tag->attribute_count] = NULL;
+	tessaro_sax_open(reader->ctxt, name, atts);
+}
+
+//the tag at at, of the run tessaro_sax_plain_tag found plain, read again without its checks (an end tag's
+//name unread: the reading needs none); the place behind it
+static const char *tessaro_sax_run_tag(const char *at, tessaro_sax_tag_t *tag)
+{
+	const char	*c = at + 1;
+	char	quote;
+	int	i;
+
+	if((tag->end = *c == '/') != 0)
+		return strchr(c, '>') + 1;
+	for(tag->name = c; *c != '>' && !TESSARO_DECODE_IS(*c, TESSARO_DECODE_BLANK); c++)
+		;
+	tag->name_size = (size_t)(c - tag->name);
+	for(tag->attribute_count = 0;; tag->attribute_count++){
+		while(TESSARO_DECODE_IS(*c, TESSARO_DECODE_BLANK))
+			c++;
+		if(*c == '>')
+			return c + 1;
+		i = tag->attribute_count;
+		for(tag->attribute[i] = c; *c != '=' && !TESSARO_DECODE_IS(*c, TESSARO_DECODE_BLANK); c++)
+			;
+		tag->attribute_size[i] = (size_t)(c - tag->attribute[i]);
+		while(*c != '"' && *c != '\'')
+			c++;
+		quote = *c++;
+		tag->value[i] = c;
+		c = strchr(c, quote);
+		tag->value_size[i] = (size_t)(c++ - tag->value[i]);
+	}
+}
+
+//hands each tag and text of the run read from the bytes to the reading, as the parser would: an
+//item's start, each member's start, its text and end, the item's end (the blanks between them, which
+//the reading passes over, aside)
+static void tessaro_sax_run_items(tessaro_sax_t *reader)
+{
+	const char	*at = reader->run, *end = reader->run_end, *text;
+	tessaro_sax_tag_t	tag;
+	int	level = 0;	//between items (0), members (1), in a member (2)
+
+	reader->run = NULL;
+	while(!reader->failed && (at = level < 2 ? tessaro_decode_past_blanks(at, end) : at) < end){
+		if(*at != '<'){
+			text = at;
+			at = (const char *)memchr(at, '<', (size_t)(end - at));
+			tessaro_sax_characters(reader->ctxt, (const xmlChar *)text, (int)(at - text));
+			continue;
+		}
+		at = tessaro_sax_run_tag(at, &tag);
+		if(tag.end){
+			level--;
+			tessaro_sax_end(reader->ctxt, NULL);
+		}else{
+			level++;
+			tessaro_sax_run_open(reader, &tag);
+		}
+	}
+}
+
+//an element starts; where it is the one the run of plain items stands in, the run is read
+static void tessaro_sax_start(void *ctx, const xmlChar *name, const xmlChar **atts)
+{
+	tessaro_sax_t	*reader = (tessaro_sax_t *)((xmlParserCtxtPtr)ctx)->_private;
+
+	tessaro_sax_open(ctx, name, atts);
+	if(reader->run != NULL && reader->depth - 1 == reader->run_depth && !reader->failed)
+		tessaro_sax_run_items(reader);
+}
+
+static void tessaro_sax_end(void *ctx, const xmlChar *name)
+{
+	tessaro_sax_t	*reader = (tessaro_sax_t *)((xmlParserCtxtPtr)ctx)->_private;
+	tessaro_sax_frame_t	*frame;
+	int	depth = --reader->depth;
+
+	(void)name;
+	tessaro_sax_undeclare(reader, depth);
+	if(reader->failed || reader->done)
+		return;
+	if(reader->skip > 0){
+		reader->skip--;
+		return;
+	}
+	if(depth < 2 || (depth == 2 && reader->part)){
+		//the Body or the Envelope ends before the message did, or an rpc message holds no part
+		tessaro_sax_fail(reader);
+		return;
+	}
+	frame = &reader->frames[reader->frame_count - 1];
+	if(reader->valued != NULL){
+		tessaro_sax_value(reader, frame);
+		return;
+	}
+	//a struct ends: every member it must have came, and a SOAP array's items are as many as it said
+	//(the tree adds those it left out, or refuses more)
+	if((frame->seen & frame->type->required) != frame->type->required || (frame->size >= 0 &&
+		*(int *)(frame->value + reader->members[frame->type->first].count) != frame->size)){
+		tessaro_sax_fail(reader);
+		return;
+	}
+	if(--reader->frame_count == 0)
+		reader->done = 1;
+}
+
+//text: gathered for a value, passed over elsewhere, where no decoder reads it
+static void tessaro_sax_characters(void *ctx, const xmlChar *text, int length)
+{
+	tessaro_sax_t	*reader = (tessaro_sax_t *)((xmlParserCtxtPtr)ctx)->_private;
+
+	if(reader->failed || reader->valued == NULL)
+		return;
+	if(tessaro_decode_gather(&reader->text, &reader->length, &reader->size, text, length) != 0)
+		tessaro_sax_fail(reader);
+	reader->texted = 1;
+}
+
+//a CDATA section, a comment or a processing instruction: the tree's in a value and behind the
+//envelope, passed over elsewhere
+static void tessaro_sax_markup(void *ctx)
+{
+	tessaro_sax_t	*reader = (tessaro_sax_t *)((xmlParserCtxtPtr)ctx)->_private;
+
+	if(reader->valued != NULL || (reader->rooted && reader->depth == 0))
+		tessaro_sax_fail(reader);
+}
+
+static void tessaro_sax_cdata(void *ctx, const xmlChar *text, int length)
+{
+	(void)text;
+	(void)length;
+	tessaro_sax_markup(ctx);
+}
+
+static void tessaro_sax_comment(void *ctx, const xmlChar *text)
+{
+	(void)text;
+	tessaro_sax_markup(ctx);
+}
+
+static void tessaro_sax_instruction(void *ctx, const xmlChar *target, const xmlChar *data)
+{
+	(void)target;
+	(void)data;
+	tessaro_sax_markup(ctx);
+}
+
+//an entity's reference, or a document type declaration: the tree's
+static void tessaro_sax_reference(void *ctx, const xmlChar *name)
+{
+	(void)name;
+	tessaro_sax_fail((tessaro_sax_t *)((xmlParserCtxtPtr)ctx)->_private);
+}
+
+static void tessaro_sax_doctype(void *ctx, const xmlChar *name, const xmlChar *external_id, const xmlChar *system_id)
+{
+	(void)external_id;
+	(void)system_id;
+	tessaro_sax_reference(ctx, name);
+}
+
+//reads the document xml[0..length) (see tessaro_decode_read_events) within time where the glance leaves
+//it to the reading: 0 when the message was read whole so and nothing but blanks follows the root element, 1
+//where the tree must read it
+int tessaro_sax_read(tessaro_sax_t *reader, const char *xml, size_t length, tessaro_decode_time_t *time)
+{
+	static const xmlSAXHandler	events = {.startDocument = tessaro_decode_start_treeless, .internalSubset = tessaro_sax_doctype, .startElement = tessaro_sax_start,
+		.endElement = tessaro_sax_end, .characters = tessaro_sax_characters, .ignorableWhitespace = tessaro_sax_characters,
+		.cdataBlock = tessaro_sax_cdata, .comment = tessaro_sax_comment, .processingInstruction = tessaro_sax_instruction,
+		.reference = tessaro_sax_reference};
+	int	result = 1, i;
+
+	reader->read_most = time->limits->read_message;
+	//a run the parser was not handed is read once its element started: one that did not is the tree's
+	if(tessaro_decode_may_read(reader->names, xml, length)){
+		tessaro_decode_run_start(xml, length, tessaro_sax_plain_run, &reader->run, &reader->run_end, &reader->run_depth);
+		result = tessaro_decode_read_events(xml, length, reader->run, reader->run != NULL ? (size_t)(reader->run_end - reader->run) : 0, time,
+			&events, reader, &reader->ctxt) && !reader->failed && reader->done && reader->run == NULL ? 0 : 1;
+	}
+	tessaro_sax_undeclare(reader, 0);
+	for(i = 0; i < reader->run_name_count; i++)
+		free(reader->run_names[i]);
+	free(reader->values);
+	free(reader->declared);
+	free(reader->text);
+	free(reader->frames);
+	return result;
+}
