@@ -146,8 +146,8 @@ class PacketReaderTest : public ReaderDriverTest {};
 
 // The support library's reader and transport, compiled into the program after the stand-ins a
 // test defines for the socket layer or the clock, so that the reader calls those.
-const std::string SupportReader = "#include \"" KELVANE_SOURCE_DIR "/runtime/lib/tessaro_http_read.c\"\n"
-                                  "#include \"" KELVANE_SOURCE_DIR "/runtime/lib/tessaro_trans.c\"\n";
+const std::string SupportReader = "#include \"" KELVANE_HOST_SOURCE_DIR "/runtime/lib/tessaro_http_read.c\"\n"
+                                  "#include \"" KELVANE_HOST_SOURCE_DIR "/runtime/lib/tessaro_trans.c\"\n";
 
 TEST_F(PacketReaderTest, ScriptedPeers)
 {
