@@ -295,34 +295,10 @@ void writeTransport(const CStructLayout& layout, CTextBuffer& out)
 {
     const std::string& p = layout.proj();
     banner(out);
-    out.line("typedef struct ", p, "_proto_trans_t{");
-    out.line("\ttessaro_socket_t socket;");
-    out.line("\tchar dest_ip[256];//destination ip");
-    out.line("\ttessaro_port_t dest_port;//destination port");
-    out.line("\tchar url[256];//url");
-    out.line("\tconst char *proxy_authorization;//NULL, or the Proxy-Authorization value of the request sent next");
-    // Zero-filled, a transport is a plain connection on its socket with no deadline.
-    out.line("\tstruct tessaro_tls *tls;//the TLS session of an https connection; NULL: the socket itself");
-    out.line("\ttessaro_usec_t deadline;//0, or the clock reading (tessaro_clock_usec) at which sending and reading end");
-    out.line("\ttessaro_size_t received;//bytes received on it");
-    out.line("\tint keep_sent;//non-zero: each message sent is kept in sent (its owner frees it)");
-    out.line("\tchar *sent;");
-    out.line("\ttessaro_size_t sent_length;");
-    out.line("\tint keep_open;//after a message was read: its sender keeps the connection open (HTTP/1.1 keep-alive)");
-    out.line("\tint failure;//the result of the receive or send that failed last on it (tessaro_socket.h), 0 when none did");
-    out.line("\tconst tessaro_wsse_t *wsse;//NULL, or the WS-Security settings a message read on it is checked against");
-    out.line("\tint wsse_result;//the last message read failed that check: why (TESSARO_WSSE_ in tessaro_wsse.h), else 0");
-    out.line("\tconst char *const *understood;//NULL, or the further header entries a message read on it may carry (see the packet's)");
-    out.line("\ttessaro_size_t max_read;//0, or the most bytes a message read on it may have (less than ", layout.projUpper(), "_MAX_READ_MESSAGE_LEN): a server's bound");
-    out.line("\tconst char *carry;//NULL, or the bytes a server read for it before handing it over: a message read on it takes them first,");
-    out.line("\ttessaro_size_t carry_length;//and those behind the message stay");
-    out.line("\tchar *owned;//NULL, or the heap block carry begins (owned_room bytes): a message read on it takes it as its room");
-    out.line("\ttessaro_size_t owned_room;");
-    out.line("\tconst tessaro_server_frame_t *framed;//NULL, or the server's framing check of the request carry begins with (its head read once)");
-    out.line("\tconst tessaro_server_documents_t *documents;//NULL, or the documents a server answers a GET or HEAD read on it from:");
-    out.line("\tchar *document;//after such a request, its whole answer (malloc, document_length bytes), which goes in place of a packet's");
-    out.line("\ttessaro_size_t document_length;");
-    out.line("}", p, "_proto_trans_t;");
+    // The connection holds nothing the service decides: the support library's (tessaro_trans.h).
+    out.line("//a connection messages go over (tessaro_trans.h): its socket, TLS session, deadline, and what a server");
+    out.line("//read for it; a message read on it holds at most ", layout.projUpper(), "_MAX_READ_MESSAGE_LEN bytes (max_read: fewer)");
+    out.line("typedef tessaro_trans_t ", p, "_proto_trans_t;");
     out.emptyLine();
     out.emptyLine();
     out.emptyLine();

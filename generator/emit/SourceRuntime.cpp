@@ -53,8 +53,6 @@ void writeOtherDeclarations(const CEmitContext& context, CTextBuffer& out)
     out.emptyLine();
     out.line("static int send_packet", arguments);
     out.emptyLine();
-    out.line("struct http_buffer_t;");
-    out.line("static int read_packet(", p, "_proto_trans_t *trans, struct http_buffer_t *message, tessaro_size_t *length, int timeout, int *refused);");
     out.line("struct mymtom_room_t;");
     out.line("static int ", p, "_proto_decoder(char *buffer, ", p, "_proto_packet_t *pk, tessaro_size_t buffer_len, tessaro_usec_t deadline, ",
              "struct mymtom_room_t *room);");
@@ -83,7 +81,7 @@ void writeConnectServer(const CEmitContext& context, CTextBuffer& out)
 void writeSourceIncludes(const CEmitContext& context, CTextBuffer& source)
 {
     lines(source, {"#include <errno.h>", "#include <locale.h>", "#include <stdarg.h>", "#include <stdio.h>", "#include <stdlib.h>", "", "#include \"tessaro_socket.h\"",
-                   "#include \"tessaro_tls.h\"", "#include \"tessaro_util.h\"", "#include \"tessaro_text.h\"", "#include \"tessaro_check.h\"", "", "#include \"libxml/xmlmemory.h\"", "#include \"libxml/parser.h\"",
+                   "#include \"tessaro_tls.h\"", "#include \"tessaro_util.h\"", "#include \"tessaro_http.h\"", "#include \"tessaro_fault.h\"", "#include \"tessaro_text.h\"", "#include \"tessaro_check.h\"", "", "#include \"libxml/xmlmemory.h\"", "#include \"libxml/parser.h\"",
                    "#include \"libxml/tree.h\"", "#include \"libxml/parserInternals.h\"", "#include \"libxml/SAX2.h\"", "#include \"libxml/xmlreader.h\"", "",
                    "#include \"tessaro_kept.h\"", "#include \"tessaro_mtom.h\"", "#include \"tessaro_decode.h\"", "#include \"tessaro_pool.h\"", ""});
     source.line("#include \"", context.proj(), "_api.h\"");

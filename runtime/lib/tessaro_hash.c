@@ -200,3 +200,36 @@ int tessaro_digest_value(const tessaro_digest_ask *ask, unsigned long nc, const 
 	memset(response, 0, sizeof(response));
 	return result;
 }
+
+const char *tessaro_basic_value(const char *user, const char *password, char *value, size_t size)
+{
+	static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+	char pair[2 * 256 + 2];
+	unsigned long bits;
+	size_t length, i, o = 6;
+	int n;
+
+	if(strchr(user, ':') != NULL)
+		return NULL;
+	n = snprintf(pair, sizeof(pair), "%s:%s", user, password);
+	if(n < 0 || (size_t)n >= sizeof(pair) || o + ((size_t)n + 2) / 3 * 4 >= size){
+		memset(pair, 0, sizeof(pair));
+		return NULL;
+	}
+	length = (size_t)n;
+	memcpy(value, "Basic ", o);
+	for(i = 0; i < length; i += 3){
+		bits = (unsigned long)(unsigned char)pair[i] << 16;
+		if(i + 1 < length)
+			bits |= (unsigned long)(unsigned char)pair[i + 1] << 8;
+		if(i + 2 < length)
+			bits |= (unsigned char)pair[i + 2];
+		value[o++] = digits[bits >> 18 & 63];
+		value[o++] = digits[bits >> 12 & 63];
+		value[o++] = i + 1 < length ? digits[bits >> 6 & 63] : '=';
+		value[o++] = i + 2 < length ? digits[bits & 63] : '=';
+	}
+	value[o] = '\0';
+	memset(pair, 0, sizeof(pair));
+	return value;
+}

@@ -1,18 +1,5 @@
 //appends text up to its end or size bytes, whichever comes first, as it is
-static int myrawcat(mycursor_t *out, const char *text, size_t size)
-{
-	char	piece[256];
-	size_t	i, n;
-	int	result = 0;
-
-	for(i = 0; i < size && text[i] != '\0' && result == 0; i += n){
-		for(n = 0; n + 1 < sizeof(piece) && i + n < size && text[i + n] != '\0'; n++)
-			piece[n] = text[i + n];
-		piece[n] = '\0';
-		result = mystrcat(out, piece);
-	}
-	return result;
-}
+#define myrawcat(out, text, size) tessaro_memcat(out, text, strnlen(text, size))
 
 //the buffer of one message, the thread's kept one where it has one; the body starts behind the room
 //for the head and grows as it needs
@@ -44,15 +31,15 @@ static char *kvproj_send_begin(kvproj_proto_packet_t *pk, mycursor_t *body)
 static int kvproj_send_end(kvproj_proto_trans_t *trans, kvproj_proto_packet_t *pk, char *buffer, const char *start, mycursor_t *body, const char *soap_action, int timeout)
 {
 	char		head[1024];
-	char		len[32];
 	char		*message;
 	mycursor_t	out;
+	tessaro_http_fields_t	fields;
 	size_t		length = 0;
 	size_t		head_length;
 	tessaro_size_t	size;
-	int		i;
 	int		result = -1;
-	int		typed = 0;
+	int		typed;
+	int		request = strncmp(start, "HTTP/", 5) != 0;
 
 	//the addressing headers go in first: the Security header is made around the envelope they are in
 	kvproj_wsa_address_body(pk, body, body->block + 1024 + (body->mtom != NULL ? body->mtom->head : 0));
@@ -77,65 +64,27 @@ static int kvproj_send_end(kvproj_proto_trans_t *trans, kvproj_proto_packet_t *p
 	mystrcat(&out, start);
 	if(body->tail != NULL){
 		length = (size_t)(body->tail - (buffer + 1024));
-		//a package's binary parts are decoded as they are sent: their bytes are not in the buffer
-		snprintf(len, sizeof(len), "%lu", (unsigned long)(length + (body->mtom != NULL ? body->mtom->bytes : 0)));
-		//the header lines a read message brought stay behind; those added since go out
-		for(i = pk->http_headers_received > 0 ? pk->http_headers_received : 0; i < pk->http_headers_count && i < KVPROJ_MAX_HTTP_HEADER_NUM; i++){
-			if(strncasecmp(pk->http_headers[i].name, "Content-Length", sizeof(pk->http_headers[i].name)) == 0)
-				continue;
-			//a header filled in by hand is held to what kvproj_add_http_header takes: nothing is sent
-			if(!kvproj_http_field_ok(pk->http_headers[i].name, sizeof(pk->http_headers[i].name), 1) ||
-					!kvproj_http_field_ok(pk->http_headers[i].value, sizeof(pk->http_headers[i].value), 0)){
-				myrefuse(&out);
-				break;
-			}
-			if(strncasecmp(pk->http_headers[i].name, "Content-Type", sizeof(pk->http_headers[i].name)) == 0){
-				//a package's type names its boundary
-				if(body->mtom != NULL)
-					continue;
-				typed = 1;
-			}
-			myrawcat(&out, pk->http_headers[i].name, sizeof(pk->http_headers[i].name));
-			mystrcat(&out, ": ");
-			myrawcat(&out, pk->http_headers[i].value, sizeof(pk->http_headers[i].value));
-			mystrcat(&out, "\r\n");
-		}
-		if(pk->authorization != NULL && pk->authorization[0] != '\0'){
-			if(!kvproj_http_field_ok(pk->authorization, strlen(pk->authorization), 0))
-				myrefuse(&out);
-			mystrcat(&out, "Authorization: ");
-			mystrcat(&out, pk->authorization);
-			mystrcat(&out, "\r\n");
-		}
+		//the header lines a read message brought stay behind; those added since go out, as the support
+		//library writes them (tessaro_http.h)
+		fields.names = pk->http_headers[0].name;
+		fields.values = pk->http_headers[0].value;
+		fields.stride = sizeof(pk->http_headers[0]);
+		fields.name_size = sizeof(pk->http_headers[0].name);
+		fields.value_size = sizeof(pk->http_headers[0].value);
+		fields.first = pk->http_headers_received;
+		fields.count = pk->http_headers_count < KVPROJ_MAX_HTTP_HEADER_NUM ? pk->http_headers_count : KVPROJ_MAX_HTTP_HEADER_NUM;
+		typed = tessaro_http_fields_write(&out, &fields, body->mtom != NULL);
+		tessaro_http_field_write(&out, "Authorization", pk->authorization);
 		//a request through a proxy answers the proxy's challenge
-		if(trans->proxy_authorization != NULL && strncmp(start, "HTTP/", 5) != 0){
-			if(!kvproj_http_field_ok(trans->proxy_authorization, strlen(trans->proxy_authorization), 0))
-				myrefuse(&out);
-			mystrcat(&out, "Proxy-Authorization: ");
-			mystrcat(&out, trans->proxy_authorization);
-			mystrcat(&out, "\r\n");
-		}
+		if(request)
+			tessaro_http_field_write(&out, "Proxy-Authorization", trans->proxy_authorization);
 		//a SOAP 1.1 message is XML text, a SOAP 1.2 one has a type of its own; a caller's own type is kept
 		if(body->mtom != NULL)
-			mymtom_content_type(&out, pk, body->mtom, soap_action, strncmp(start, "HTTP/", 5) != 0);
-		else if(!typed && pk->soap_version == KVPROJ_SOAP_1_2){
-			mystrcat(&out, "Content-Type: application/soap+xml; charset=utf-8");
-			if(soap_action != NULL && soap_action[0] != '\0' && strncmp(start, "HTTP/", 5) != 0){
-				mystrcat(&out, "; action=\"");
-				mystrcat(&out, soap_action);
-				mystrcat(&out, "\"");
-			}
-			mystrcat(&out, "\r\n");
-		}else if(!typed)
-			mystrcat(&out, "Content-Type: text/xml; charset=utf-8\r\n");
-		mystrcat(&out, "Content-Length:");
-		mystrcat(&out, len);
-		if(soap_action != NULL && pk->soap_version != KVPROJ_SOAP_1_2){
-			mystrcat(&out, "\r\nSOAPAction:\"");
-			mystrcat(&out, soap_action);
-			mystrcat(&out, "\"");
-		}
-		mystrcat(&out, "\r\n\r\n");
+			mymtom_content_type(&out, pk, body->mtom, soap_action, request);
+		else if(!typed)
+			tessaro_http_soap_type(&out, pk->soap_version == KVPROJ_SOAP_1_2, soap_action, request);
+		//a package's binary parts are decoded as they are sent: their bytes are not in the buffer
+		tessaro_http_head_end(&out, length + (body->mtom != NULL ? body->mtom->bytes : 0), pk->soap_version != KVPROJ_SOAP_1_2 ? soap_action : NULL);
 	}
 	if(body->tail != NULL && out.tail != NULL){
 		head_length = (size_t)(out.tail - head);

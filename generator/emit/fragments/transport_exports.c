@@ -21,20 +21,8 @@ _declspec(dllexport) int WINAPI kvproj_set_attachment(kvproj_proto_packet_t *pk,
 	return 0;
 }
 
-//whether text[0..size), up to its end, is a header field's name (a token) or else a field's value
-//(no control character but a tab): a caller's text can neither end the line nor start another
-static int kvproj_http_field_ok(const char *text, size_t size, int name)
-{
-	size_t	i;
-	unsigned char	c;
-
-	for(i = 0; i < size && text[i] != '\0'; i++){
-		c = (unsigned char)text[i];
-		if(name ? (c <= ' ' || c >= 127 || strchr("\"(),/:;<=>?@[\\]{}", c) != NULL) : ((c < ' ' && c != '\t') || c == 127))
-			return 0;
-	}
-	return !name || i > 0;
-}
+//a header field's name or value a caller gives is checked as the support library checks it (tessaro_http.h)
+#define kvproj_http_field_ok tessaro_http_field_ok
 
 //copies name and value into the packet's next header; KVPROJ_ERR_ARGUMENT and nothing stored for a
 //missing, empty or over-long name, an over-long value, a control character in either, or no room left

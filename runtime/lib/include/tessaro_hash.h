@@ -53,6 +53,11 @@ int tessaro_digest_response(const tessaro_digest_ask *ask, const char *user, con
  * response could not be made or the value does not fit. */
 int tessaro_digest_value(const tessaro_digest_ask *ask, unsigned long nc, const char *user, const char *password,
 		const char *method, const char *uri, char *value, size_t size);
+/* The Basic value of a request's Authorization or Proxy-Authorization line
+ * into value (size bytes): user:password in base64; NULL when the user name
+ * holds a colon (the first one would end it), either is longer than 256
+ * bytes or the value does not fit. */
+const char *tessaro_basic_value(const char *user, const char *password, char *value, size_t size);
 
 #ifdef __cplusplus
 }

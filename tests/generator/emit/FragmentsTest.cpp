@@ -16,7 +16,7 @@ class FragmentsTest : public GeneratorTest {};
 
 // What the generated source includes and defines ahead of its fragments.
 const char* const Includes = "#include <locale.h>\n#include <stdarg.h>\n#include <stdio.h>\n#include <stdlib.h>\n#include \"tessaro_socket.h\"\n"
-                             "#include \"tessaro_tls.h\"\n#include \"tessaro_util.h\"\n#include \"tessaro_text.h\"\n"
+                             "#include \"tessaro_tls.h\"\n#include \"tessaro_util.h\"\n#include \"tessaro_http.h\"\n#include \"tessaro_fault.h\"\n#include \"tessaro_text.h\"\n"
                              "#include \"tessaro_check.h\"\n#include \"tessaro_pool.h\"\n#include \"kvproj_api.h\"\n"
                              "#define KVPROJ_MAYBE_UNUSED __attribute__((unused))\n";
 const char* const XmlIncludes = "#include \"libxml/parser.h\"\n#include \"libxml/parserInternals.h\"\n"

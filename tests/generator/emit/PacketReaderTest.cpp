@@ -144,6 +144,11 @@ const char* const Expected[] = {
 
 class PacketReaderTest : public ReaderDriverTest {};
 
+// The support library's reader and transport, compiled into the program after the stand-ins a
+// test defines for the socket layer or the clock, so that the reader calls those.
+const std::string SupportReader = "#include \"" KELVANE_HOST_SOURCE_DIR "/runtime/lib/tessaro_http_read.c\"\n"
+                                  "#include \"" KELVANE_HOST_SOURCE_DIR "/runtime/lib/tessaro_trans.c\"\n";
+
 TEST_F(PacketReaderTest, ScriptedPeers)
 {
     if (!canCompileC())
@@ -253,7 +258,7 @@ TEST_F(PacketReaderTest, OneDeadlineForTheWholeMessage)
     emitHeader("demo", programPlatform());
     const std::string source = emitSourceWithReaders();
     const std::string main =
-        std::string("#define tessaro_clock_usec fake_clock\n#include \"demo_api.c\"\n") + LoopbackPeer + TricklingPeer;
+        std::string("#define tessaro_clock_usec fake_clock\n#include \"demo_api.c\"\n") + SupportReader + LoopbackPeer + TricklingPeer;
     const RunResult run =
         buildAndRunC(main, {{"demo_api.h", headerText()}, {"demo_api.c", source}}, true);
     ASSERT_EQ(run.status, 0) << run.messages << run.output;
@@ -267,7 +272,7 @@ TEST_F(PacketReaderTest, OneDeadlineForTheWholeMessage)
 // A transport served from memory, as if the message arrived in blocks of a
 // given size: a receive or a look sees what is left of the block that has
 // come, and each is counted. Without a text the socket's own calls serve.
-const char* const ServedTransport = R"(#include "tessaro_socket.h"
+const std::string ServedTransport = R"(#include "tessaro_socket.h"
 #include <string.h>
 
 static struct{ const char *text; size_t length, at, block; long calls; }served;
@@ -301,7 +306,7 @@ static int served_peek(tessaro_socket_t s, void *buf, tessaro_size_t *len, tessa
 #define tessaro_socket_recv served_recv
 #define tessaro_socket_peek served_peek
 #include "demo_api.c"
-)";
+)" + SupportReader;
 
 // One body sent in chunks of each size of the table (0: the whole body in
 // one chunk), size lines with and without extensions and a trailer behind

@@ -36,7 +36,23 @@ const char* const MovedFunctions[] = {
     "mystream_characters", "mystream_run_items", "mystream_read", "mysax_struct", "mysax_part", "mysax_member", "mysax_enter",
     "mysax_value", "mysax_declare", "mysax_name", "mysax_open", "mysax_plain_tag", "mysax_run_items", "mysax_end",
     "mysax_characters", "mysax_read", "mydecode_resolve", "mydecode_following", "mydecode_identify", "mydecode_referenced",
-    "mydecode_copy_in"};
+    "mydecode_copy_in",
+    // the transport and the HTTP reader
+    "calculator_trans_timeout", "calculator_trans_recv", "calculator_trans_send", "calculator_http_field_ok", "http_line_end",
+    "http_lower", "http_field_value", "http_field_in", "http_header_value", "http_is_word", "http_list_next", "http_digit",
+    "http_parse_size", "http_room_before", "http_grow", "http_carried", "http_adopt", "http_receive", "http_receive_more",
+    "http_look", "http_refused", "http_room_refused", "http_is_tchar", "http_is_version", "http_is_start_line", "http_method",
+    "http_head_early", "http_are_field_lines", "http_framing", "http_check_head", "http_chunks_least", "http_chunk_size_end",
+    "http_chunk_digit", "http_chunk_line_ends", "http_chunk_sized", "http_chunk_spare", "http_chunk_byte", "http_whole_chunks",
+    "http_chunks_walk", "http_chunks_take", "http_take_looked", "http_dechunk", "http_read_to_close", "http_keeps_open",
+    "http_message_arrived", "http_text_room", "http_take_framed", "http_request_line", "http_document_read", "read_packet",
+    "http_frame_head", "http_frame_room", "http_asks_to_go_on", "http_blank_line",
+    // the fault's writing and Basic's answer
+    "calculator_detail_cat", "calculator_detail_element", "calculator_fault_code12", "calculator_version_mismatch",
+    "calculator_is_prefix", "calculator_foreign_prefix", "calculator_prefix_declared", "calculator_subcode_value",
+    "calculator_faultcode11", "calculator_not_understood_header", "calculator_soap12_fault_body", "calculator_basic_value",
+    // the head of a message sent
+    "myrawcat"};
 
 // The lines of text that define a function named name: a line of its own at the margin (a call stands
 // inside a body, indented) that names it before its parameters and does not end as a declaration.
@@ -69,8 +85,13 @@ TEST_F(SupportLibraryShareTest, TheCalculatorsSourceDefinesNoneOfTheLibrarysFunc
     viewLocation(KELVANE_HOST_SOURCE_DIR "/runtime/example/calculator.wsdl");
     // Digest authentication adds its fragments, as a project that asks for it has them.
     project_.authType = CProjectRecord::AuthDigest;
-    const std::string source = emitLibrary("calculator").back().second;
+    const auto files = emitLibrary("calculator");
+    const std::string& header = files.front().second;
+    const std::string& source = files.back().second;
     expectNoLibraryDefinitions(source);
+    // The connection holds nothing the service decides: the project's name for the library's type.
+    EXPECT_NE(header.find("typedef tessaro_trans_t calculator_proto_trans_t;"), std::string::npos);
+    EXPECT_EQ(header.find("struct calculator_proto_trans_t"), std::string::npos);
     const std::size_t lines = static_cast<std::size_t>(std::count(source.begin(), source.end(), '\n'));
     std::cout << "calculator_api.c: " << lines << " lines\n";
 }

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: Apache-2.0
+/* tessaro: writing the head of an HTTP message that carries a SOAP message. */
+#include "tessaro_http.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "tessaro_util.h"
+
+/* text up to its end or size bytes, whichever comes first, as it is */
+static int http_rawcat(tessaro_cursor_t *out, const char *text, size_t size)
+{
+    return tessaro_memcat(out, text, strnlen(text, size));
+}
+
+int tessaro_http_fields_write(tessaro_cursor_t *out, const tessaro_http_fields_t *fields, int skip_type)
+{
+    const char *name, *value;
+    int i, typed = 0;
+
+    for (i = fields->first > 0 ? fields->first : 0; i < fields->count; i++) {
+        name = fields->names + (size_t)i * fields->stride;
+        value = fields->values + (size_t)i * fields->stride;
+        if (strncasecmp(name, "Content-Length", fields->name_size) == 0)
+            continue;
+        /* a header filled in by hand is held to what a header added is: nothing is sent */
+        if (!tessaro_http_field_ok(name, fields->name_size, 1) || !tessaro_http_field_ok(value, fields->value_size, 0)) {
+            tessaro_refuse(out);
+            break;
+        }
+        if (strncasecmp(name, "Content-Type", fields->name_size) == 0) {
+            /* a package's type names its boundary */
+            if (skip_type)
+                continue;
+            typed = 1;
+        }
+        http_rawcat(out, name, fields->name_size);
+        tessaro_strcat(out, ": ");
+        http_rawcat(out, value, fields->value_size);
+        tessaro_strcat(out, "\r\n");
+    }
+    return typed;
+}
+
+void tessaro_http_field_write(tessaro_cursor_t *out, const char *name, const char *value)
+{
+    if (value == NULL || value[0] == '\0')
+        return;
+    if (!tessaro_http_field_ok(value, strlen(value), 0))
+        tessaro_refuse(out);
+    tessaro_strcat(out, name);
+    tessaro_strcat(out, ": ");
+    tessaro_strcat(out, value);
+    tessaro_strcat(out, "\r\n");
+}
+
+void tessaro_http_soap_type(tessaro_cursor_t *out, int soap12, const char *soap_action, int request)
+{
+    if (!soap12) {
+        tessaro_strcat(out, "Content-Type: text/xml; charset=utf-8\r\n");
+        return;
+    }
+    tessaro_strcat(out, "Content-Type: application/soap+xml; charset=utf-8");
+    if (soap_action != NULL && soap_action[0] != '\0' && request) {
+        tessaro_strcat(out, "; action=\"");
+        tessaro_strcat(out, soap_action);
+        tessaro_strcat(out, "\"");
+    }
+    tessaro_strcat(out, "\r\n");
+}
+
+void tessaro_http_head_end(tessaro_cursor_t *out, size_t length, const char *soap_action)
+{
+    char digits[32];
+
+    snprintf(digits, sizeof(digits), "%lu", (unsigned long)length);
+    tessaro_strcat(out, "Content-Length:");
+    tessaro_strcat(out, digits);
+    if (soap_action != NULL) {
+        tessaro_strcat(out, "\r\nSOAPAction:\"");
+        tessaro_strcat(out, soap_action);
+        tessaro_strcat(out, "\"");
+    }
+    tessaro_strcat(out, "\r\n\r\n");
+}
