@@ -76,20 +76,6 @@ set(KELVANE_UNITY_APART
   "classlib/app/DialogTest.cpp|classlib/app/FormViewTest.cpp"
   "generator/emit/AnyContentAndEnumerationsTest.cpp|generator/emit/NumberConversionsTest.cpp"
   "generator/emit/AuthenticationTest.cpp|generator/emit/WsSecurityTest.cpp"
-  "generator/emit/CallsInFlightTest.cpp|generator/emit/ClientProxyTest.cpp|
-   generator/emit/EncryptionPolicyTest.cpp|generator/emit/HttpFramingTest.cpp|
-   generator/emit/KeepOpenTest.cpp|generator/emit/KeptConnectionRequestTest.cpp|
-   generator/emit/LongMessagesTest.cpp|generator/emit/NumberConversionsTest.cpp|
-   generator/emit/OwnTypesTest.cpp|generator/emit/PacketDecoderTest.cpp|
-   generator/emit/PacketReaderTest.cpp|generator/emit/PrintFunctionsTest.cpp|
-   generator/emit/ResponseDecodersTest.cpp|generator/emit/RpcPartNamesTest.cpp|
-   generator/emit/ServerAcceptingTest.cpp|generator/emit/ServerAnswerMemoryTest.cpp|
-   generator/emit/ServerAnswersTest.cpp|generator/emit/ServerEncryptionPolicyTest.cpp|
-   generator/emit/ServerEncryptionTest.cpp|generator/emit/ServerFloodTest.cpp|
-   generator/emit/ServerHttpTest.cpp|generator/emit/ServerReadingTest.cpp|
-   generator/emit/ServerSecurityTest.cpp|generator/emit/ServerTest.cpp|
-   generator/emit/ServerUnwrittenAnswerTest.cpp|generator/emit/SoapEncodingTest.cpp|
-   generator/emit/TypeEncodersTest.cpp"
   "generator/emit/DemoFileTest.cpp|generator/emit/GoldenTest.cpp|
    generator/emit/PrintFunctionsTest.cpp"
   "generator/emit/ElementTwinsTest.cpp|generator/emit/EncodedArrayItemsTest.cpp|
@@ -97,6 +83,7 @@ set(KELVANE_UNITY_APART
    generator/emit/PlainItemRunTest.cpp|generator/emit/RpcPartNamesTest.cpp|
    generator/emit/SoapEncodingTest.cpp|generator/emit/StructStreamTest.cpp"
   "generator/emit/HeaderConstantsTest.cpp|generator/model/MessageKeysTest.cpp"
+  "generator/emit/HttpFramingTest.cpp|generator/emit/LongMessagesTest.cpp|generator/emit/PacketDecoderTest.cpp"
   "generator/emit/ItemStreamTest.cpp|generator/emit/MtomTest.cpp|generator/emit/OwnTypesTest.cpp|
    generator/emit/PacketDecoderTest.cpp|generator/emit/StructStreamTest.cpp"
   "generator/emit/MakefileTest.cpp|generator/emit/StructStreamTest.cpp"
@@ -107,6 +94,7 @@ set(KELVANE_UNITY_APART
   "project/call/RequestCheckImportedTest.cpp|project/call/RequestCheckTest.cpp"
   "runtime/TessaroConnectionTest.cpp|runtime/TessaroServerWorkersTest.cpp"
   "runtime/TessaroConnectionTest.cpp|runtime/TessaroTlsTest.cpp"
+  "runtime/TessaroServerWorkersTest.cpp|runtime/TessaroXencOrderTest.cpp"
   "runtime/TessaroPemTest.cpp|runtime/TessaroWsseCheckTest.cpp|runtime/TessaroWsseKeyInfoTest.cpp|
    runtime/TessaroWsseKeysTest.cpp"
   "runtime/TessaroServerHostileTest.cpp|runtime/TessaroWsseKeyInfoTest.cpp"

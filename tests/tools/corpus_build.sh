@@ -103,7 +103,12 @@ if [ -n "$mingw_prefix" ] && [ -f "$mingw_prefix/include/libxml2/libxml/parser.h
 else
   echo "-fsyntax-only -I$work/stubs -I/usr/include/libxml2" >"$work/mingw_flags"
 fi
+# The largest documents first: the few that take minutes each then end beside the rest rather than
+# after them, on a machine of two processors as on one of many.
 awk -F'\t' '$9 ~ /ENTRY POINT/ && $8 !~ /remote/ {print NR "\t" $1}' "$corpus/MANIFEST.tsv" |
+  while IFS=$'\t' read -r index entry; do
+    printf '%s\t%s\t%s\n' "$(stat -c %s "$corpus/$entry" 2>/dev/null || echo 0)" "$index" "$entry"
+  done | sort -t$'\t' -k1,1nr | cut -f2- |
   xargs -P "$jobs" -d '\n' -n1 sh -c 'exec "$0" --one "$1" "$2" "$3" "$4" "$5" "$6" "${7%%	*}" "${7#*	}"' \
     "$0" "$kvgen" "$include" "$libdir" "$corpus" "$work" "$mingw" >"$work/results.txt"
 sort -k2 "$work/results.txt"

@@ -15,7 +15,7 @@ using namespace gentest;
 
 namespace {
 
-const char* const Driver = R"(#include "served_api.c"
+const char* const CallsInFlightDriver = R"(#include "served_api.c"
 #include "served_driver.h"
 #ifdef _WIN32
 typedef int address_length_t;
@@ -1125,7 +1125,7 @@ TEST_F(CallsInFlightTest, ManyCallsFromOneThreadEachGetTheirAnswer)
     if (!canBuildPrograms())
         GTEST_SKIP() << "no C compiler";
     testsupport::ScopedWorkingFolder folder;
-    ASSERT_TRUE(buildServedDriver(Driver));
+    ASSERT_TRUE(buildServedDriver(CallsInFlightDriver));
     // the support library tests' keys, for WS-Security both ways
     for (const char* name : {"signer.key", "signer.pem", "stranger.pem"})
         testsupport::writeBytes(name, testsupport::readBytes(std::string(KELVANE_HOST_SOURCE_DIR "/tests/runtime/data/wsse/") + name));

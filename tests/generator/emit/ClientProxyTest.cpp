@@ -12,7 +12,7 @@ using namespace gentest;
 
 namespace {
 
-const char* const Driver = R"(#include "calc_api.c"
+const char* const ClientProxyDriver = R"(#include "calc_api.c"
 #ifdef _WIN32
 static void put(const char *name, const char *value)
 {
@@ -93,7 +93,7 @@ int main(void)
 }
 )";
 
-const char* const Expected[] = {
+const char* const ClientProxyExpected[] = {
     "p:3128",  // http_proxy for http
     "0",       // HTTP_PROXY is not read (a CGI program's request header could set it)
     "q:8080",  // HTTPS_PROXY for https, without a scheme: http
@@ -129,9 +129,9 @@ TEST_F(ClientProxyTest, TheProxyComesFromTheSettingOrTheEnvironmentAsCurlReadsIt
     const std::string header = emitHeader("calc", programPlatform());
     CTextBuffer source;
     writeSourceFile(*context_, source);
-    const RunResult run = buildAndRunC(Driver, {{"calc_api.h", header}, {"calc_api.c", source.text()}}, true);
+    const RunResult run = buildAndRunC(ClientProxyDriver, {{"calc_api.h", header}, {"calc_api.c", source.text()}}, true);
     ASSERT_EQ(run.status, 0) << run.messages << run.output;
-    std::string expected = joinedLines(Expected);
+    std::string expected = joinedLines(ClientProxyExpected);
     if (programPlatform() == CProjectRecord::Windows)
         expected.erase(expected.find("0\n"), 2); // the row Windows has no two spellings for
     EXPECT_EQ(run.output, expected);

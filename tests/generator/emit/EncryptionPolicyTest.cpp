@@ -53,7 +53,7 @@ TEST(EncryptionPolicyTest, TheSuiteAndPartsGiveTheDefaults)
     }
 }
 
-const char* const Driver = R"C(#include "served_api.c"
+const char* const EncryptionPolicyDriver = R"C(#include "served_api.c"
 
 int main(int argc, char **argv)
 {
@@ -95,7 +95,7 @@ TEST_F(EncryptionPolicyRunTest, AClientAskingForThePolicysEncryptionTakesIt)
     for (const char* define : {"#define SERVED_WSSE_POLICY_DATA_METHOD\tTESSARO_XENC_AES256_CBC",
                                "#define SERVED_WSSE_POLICY_KEY_TRANSPORT\tTESSARO_XENC_RSA_1_5"})
         EXPECT_NE(files[0].second.find(define), std::string::npos) << define;
-    const RunResult run = buildAndRunC(Driver, files, true, KELVANE_HOST_SOURCE_DIR "/tests/runtime/data/wsse/signer.pem");
+    const RunResult run = buildAndRunC(EncryptionPolicyDriver, files, true, KELVANE_HOST_SOURCE_DIR "/tests/runtime/data/wsse/signer.pem");
     EXPECT_EQ(run.status, 0) << run.messages;
     // the policy's methods when asked for, the caller's else; its headers either way
     EXPECT_EQ(run.output, "3 2 {urn:h}Session {urn:q\"}*\n0 1 {urn:h}Session {urn:q\"}*\n") << run.messages;

@@ -36,7 +36,7 @@ std::string countService()
 // reason, the Count, the error text and the attachment. READ_ANSWERS reads
 // as a client (a transport connected to an address), READ_REQUESTS as a
 // server; neither, as a transport of unknown side.
-const char* const Driver = R"(
+const char* const HttpFramingDriver = R"(
 static const struct{ const char *text; size_t length; }cases[] = {
 #include "cases.h"
 };
@@ -165,7 +165,7 @@ protected:
             table += cLiteral(row.text) + ",\n";
         view(countService());
         emitHeader("fr", programPlatform());
-        const std::string source = emitSourceWithReaders() + LoopbackPeer + side + Driver;
+        const std::string source = emitSourceWithReaders() + LoopbackPeer + side + HttpFramingDriver;
         const RunResult run = buildAndRunC(prelude + "#include \"fr_api.c\"\n",
                                            {{"fr_api.h", headerText()}, {"fr_api.c", source}, {"cases.h", table}}, true);
         EXPECT_EQ(run.status, 0) << run.messages << run.output;

@@ -36,7 +36,7 @@ std::string noteService()
 // coming on a new connection. The client's thread counts its allocations of
 // at least the large request's size (natively, through the sanitizer's
 // hooks) during the second call.
-const char* const Driver = R"(
+const char* const KeptConnectionRequestDriver = R"(
 #include <pthread.h>
 #ifdef _WIN32
 #include <ws2tcpip.h>
@@ -210,7 +210,7 @@ TEST_F(KeptConnectionRequestTest, NothingKeptAndTheRequestMadeAgainAfterAClose)
     testsupport::ScopedWorkingFolder folder;
     testsupport::writeBytes("main.c", "#include \"demo_api.c\"\n");
     testsupport::writeBytes("demo_api.h", library[0].second);
-    testsupport::writeBytes("demo_api.c", library[1].second + Driver);
+    testsupport::writeBytes("demo_api.c", library[1].second + KeptConnectionRequestDriver);
     ASSERT_EQ(buildProgram("main.c", "program", true, true), 0) << testsupport::readBytes("messages.txt");
     const RunResult run = runDriver(std::string());
     ASSERT_EQ(run.status, 0) << run.messages << run.output;

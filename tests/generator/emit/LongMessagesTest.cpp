@@ -29,7 +29,7 @@ const char* const TestBound = "#define CALC_MAX_READ_MESSAGE_LEN\t1000000";
 // chunks' data alone counted), and a length announced in its place (-1: the
 // true one). Printed for each row: the client's call, then the server's
 // reading of the same message as a request.
-const char* const Driver = R"(
+const char* const LongMessagesDriver = R"(
 static const struct{ char framing; size_t total; long announced; }rows[] = {
 #include "cases.h"
 };
@@ -238,7 +238,7 @@ TEST_F(LongMessagesTest, EachFramingGrowsToTheBoundAndNoFurther)
     for (const Row& row : rows())
         cases += "{'" + std::string(1, row.framing) + "', " + std::to_string(row.total) + ", " +
                  std::to_string(row.announced) + "},\n";
-    const std::string main = std::string("#include \"calc_api.c\"\n") + OneRequestServer + LoopbackPeer + Driver;
+    const std::string main = std::string("#include \"calc_api.c\"\n") + OneRequestServer + LoopbackPeer + LongMessagesDriver;
     const RunResult run =
         buildAndRunC(main, {{"calc_api.h", header}, {"calc_api.c", source.text()}, {"cases.h", cases}}, true);
     ASSERT_EQ(run.status, 0) << run.messages << run.output;

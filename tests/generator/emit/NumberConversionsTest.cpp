@@ -89,7 +89,7 @@ const CCase Cases[] = {
     {"l", "12x", "-1"},
 };
 
-const char* const Driver = R"(
+const char* const NumberConversionsDriver = R"(
 /* the C library's own spelling of infinities and NaN differs between platforms */
 static const char *number(double x, const char *format, char *text)
 {
@@ -186,7 +186,7 @@ TEST_F(NumberConversionsTest, EachTypeReadsItsRangeAndWritesWhatAPeerReads)
     }
     cases += "};\n";
     const RunResult run = buildAndRunC("#include \"demo_api.c\"\n",
-                                       {{"demo_api.h", headerText()}, {"demo_api.c", emitSourceWithReaders() + cases + Driver}},
+                                       {{"demo_api.h", headerText()}, {"demo_api.c", emitSourceWithReaders() + cases + NumberConversionsDriver}},
                                        true);
     ASSERT_EQ(run.status, 0) << run.messages << run.output;
     EXPECT_EQ(run.output, expected);

@@ -71,7 +71,7 @@ std::string ownTypesDocument()
 // For each case: the message read, its anyType values shown (value, type,
 // namespace; "-" for none), the start tags it is sent again with, and the
 // values of that message read once more.
-const char* const Driver = R"(
+const char* const OwnTypesDriver = R"(
 #include <sys/socket.h>
 
 static const struct{ int request; const char *envelope, *tag; }cases[] = {
@@ -297,7 +297,7 @@ TEST_F(OwnTypesTest, EachPlaceKeepsItsValuesOwnTypeThroughARoundTrip)
     }
     view(ownTypesDocument());
     emitHeader("demo", programPlatform());
-    const std::string source = emitSourceWithReaders() + LoopbackPeer + ReadMessage + Driver;
+    const std::string source = emitSourceWithReaders() + LoopbackPeer + ReadMessage + OwnTypesDriver;
     const RunResult run = buildAndRunC("#include \"demo_api.c\"\n",
                                        {{"demo_api.h", headerText()}, {"demo_api.c", source}, {"cases.h", table}}, true);
     ASSERT_EQ(run.status, 0) << run.messages << run.output;

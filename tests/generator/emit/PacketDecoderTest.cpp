@@ -44,7 +44,7 @@ std::string serviceDocument()
 }
 
 // What the packet of a case holds, after the cases array.
-const char* const Driver = R"(
+const char* const PacketDecoderDriver = R"(
 static void show(const char *label, const char *text)
 {
 	const char *c;
@@ -310,7 +310,7 @@ TEST_F(PacketDecoderTest, DecodesResponsesAndRefusesHostileMessages)
         {"HTTP/1.1 200 OK", "-4 type=0 headers=0"},
     };
     const auto [table, expected] = messageTable(cases);
-    const RunResult run = runReaderDriver(serviceDocument(), Driver, table);
+    const RunResult run = runReaderDriver(serviceDocument(), PacketDecoderDriver, table);
     ASSERT_EQ(run.status, 0) << run.messages << run.output;
     EXPECT_EQ(run.output, expected);
 }
@@ -342,7 +342,7 @@ TEST_F(PacketDecoderTest, PrefixesDeclaredNowhereAreRefused)
          "0 type=5 headers=1 [Content-Length|3] q=1/q"},
     };
     const auto [table, expected] = messageTable(cases);
-    const RunResult run = runReaderDriver(serviceDocument(), Driver, table);
+    const RunResult run = runReaderDriver(serviceDocument(), PacketDecoderDriver, table);
     ASSERT_EQ(run.status, 0) << run.messages << run.output;
     EXPECT_EQ(run.output, expected);
 }
@@ -390,7 +390,7 @@ TEST_F(PacketDecoderTest, EachReadStartsAfreshAfterTheOneBefore)
         cases.push_back({count(std::to_string(blanks), std::string(blanks, ' ')),
                          "0 type=6 headers=1 [Content-Length|4] c=" + std::to_string(blanks)});
     const auto [table, expected] = messageTable(cases);
-    const RunResult run = runReaderDriver(serviceDocument(), Driver, table);
+    const RunResult run = runReaderDriver(serviceDocument(), PacketDecoderDriver, table);
     ASSERT_EQ(run.status, 0) << run.messages << run.output;
     EXPECT_EQ(run.output, expected);
 }

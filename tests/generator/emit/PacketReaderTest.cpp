@@ -13,7 +13,7 @@ namespace {
 // passed to read_packet and how many times it is called. Printed for each
 // call: the result, and unless it is -1 the length and buffer; then whether
 // the buffer is NUL-terminated.
-const char* const Driver = R"(
+const char* const PacketReaderDriver = R"(
 #define CASE(pieces, size) {pieces, sizeof(pieces) - 1, size, 1}
 #define CASES(pieces, size, reads) {pieces, sizeof(pieces) - 1, size, reads}
 static const struct{ const char *text; size_t length; int size; int reads; }cases[] = {
@@ -96,7 +96,7 @@ int main(void)
 }
 )";
 
-const char* const Expected[] = {
+const char* const PacketReaderExpected[] = {
     "0 43 HTTP/1.1 200 OK\\x0d\\x0aContent-Length: 5\\x0d\\x0a\\x0d\\x0ahello|1",
     "0 42 HTTP/1.1 200 OK\\x0d\\x0acontent-length:5\\x0d\\x0a\\x0d\\x0ahello|1",
     "0 56 HTTP/1.1 200 OK\\x0d\\x0aServer: x\\x0d\\x0aCoNtEnT-LeNgTh: \\x095 \\x0d\\x0a\\x0d\\x0ahello|1",
@@ -153,9 +153,9 @@ TEST_F(PacketReaderTest, ScriptedPeers)
 {
     if (!canCompileC())
         GTEST_SKIP() << "no C compiler";
-    const RunResult run = runReaderDriver(schemaDocument(""), Driver);
+    const RunResult run = runReaderDriver(schemaDocument(""), PacketReaderDriver);
     ASSERT_EQ(run.status, 0) << run.messages << run.output;
-    EXPECT_EQ(run.output, joinedLines(Expected));
+    EXPECT_EQ(run.output, joinedLines(PacketReaderExpected));
 }
 
 // A peer that sends its first bytes at once and then one byte each time

@@ -99,7 +99,7 @@ TEST_F(PrintFunctionsTest, APortTypeBoundTwicePrintsEachMessageOnce)
 
 // Packets of every message kind go out through the sender on one end of a
 // socket pair and come back through the packet reader on the other.
-const char* const Driver = R"(
+const char* const PrintFunctionsDriver = R"(
 #include <sys/socket.h>
 
 static void fill_item(pr_Item_t *item, const char *name, long count)
@@ -184,7 +184,7 @@ TEST_F(PrintFunctionsTest, DecodedPacketsPrintEveryField)
     if (!canCompileC())
         GTEST_SKIP() << "no C compiler";
     loadGolden();
-    const std::string source = emitSourceWithPrinters() + Driver;
+    const std::string source = emitSourceWithPrinters() + PrintFunctionsDriver;
     const RunResult run = buildAndRunC("#include \"pr_api.c\"\n", {{"pr_api.h", headerText()}, {"pr_api.c", source}}, true);
     ASSERT_EQ(run.status, 0) << run.messages << run.output;
     // Both header members print the one Token the reader found; numbers

@@ -13,7 +13,7 @@ using namespace gentest;
 
 namespace {
 
-const char* const Driver = R"(
+const char* const ResponseDecodersDriver = R"(
 static int decode_text(const char *xml, demo_Everything_t *v, demo_soap_fault_msg_t *fault)
 {
 	xmlDocPtr doc = xmlReadMemory(xml, (int)strlen(xml), "case.xml", NULL, XML_PARSE_NONET);
@@ -178,7 +178,7 @@ int main(void)
 }
 )";
 
-const char* const Expected[] = {
+const char* const ResponseDecodersExpected[] = {
     "round trip 0",
     "0: 0 f=3.75 flag=1 i=-7 u=4294967295 ul=18446744073709551615 b=0 s=0 d=0 l=0 longs=0/0 words=0/// inners=0/ text= id= fault=||",
     "1: 0 f=0 flag=1 i=0 u=0 ul=0 b=-128 s=-32768 d=1e-300 l=-9223372036854775808 longs=0/0 words=0/// inners=0/ text= id= fault=||",
@@ -211,7 +211,7 @@ const char* const Expected[] = {
 std::string expectedOutput(bool allocated)
 {
     const std::string x300(300, 'x');
-    std::string text = joinedLines(Expected);
+    std::string text = joinedLines(ResponseDecodersExpected);
     const std::string empty = " f=0 flag=0 i=0 u=0 ul=0 b=0 s=0 d=0 l=0 longs=0/0 words=0/// inners=0/ text=";
     text.replace(text.find("\n13\n"), 4, allocated ? "\n13: 0" + empty + x300 + " id= fault=||\n" : "\n13: -1\n");
     text.replace(text.find("\n14\n"), 4, allocated ? "\n14: 0" + empty + " id=" + x300 + " fault=||\n" : "\n14: -1\n");
@@ -235,7 +235,7 @@ TEST_F(ResponseDecodersTest, RoundTripAndConversions)
             long20 += "<Long>" + std::to_string(i) + "</Long>";
         const std::string text300 = "#define T300 \"" + std::string(300, 'x') + "\"\n#define L20 \"" + long20 + "\"\n";
         const std::string mode = textSetter(allocated) + "#define LONG_TEXT " + (allocated ? "100000" : "0") + "\n";
-        const std::string source = emitSourceWithReaders() + LoopbackPeer + mode + FillEverything + text300 + Driver;
+        const std::string source = emitSourceWithReaders() + LoopbackPeer + mode + FillEverything + text300 + ResponseDecodersDriver;
         const RunResult run =
             buildAndRunC("#include \"demo_api.c\"\n", {{"demo_api.h", headerText()}, {"demo_api.c", source}}, true);
         ASSERT_EQ(run.status, 0) << run.messages << run.output;

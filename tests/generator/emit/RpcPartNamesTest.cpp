@@ -39,7 +39,7 @@ std::string partsDocument()
             "</input></operation></binding>");
 }
 
-const char* const Driver = R"C(
+const char* const RpcPartNamesDriver = R"C(
 static void report(int result, demo_proto_packet_t *pk)
 {
 	if(result == 0 && (pk->msg_type == DEMO_PROTO_LIT || pk->msg_type == DEMO_PROTO_ENC))
@@ -105,7 +105,7 @@ TEST_F(RpcPartNamesTest, LiteralPartsCarryTheirNamesAndEncodedOnesTheirPlaces)
         {pair("<t:A>1</t:A><t:C>b</t:C>"), "-30 error=the message's part pk->msg.PairIn.B.B comes as {urn:t}C fault=SOAP-ENV:Client"},
     };
     const auto [table, expected] = messageTable(cases);
-    const RunResult run = runReaderDriver(partsDocument(), Driver, table);
+    const RunResult run = runReaderDriver(partsDocument(), RpcPartNamesDriver, table);
     ASSERT_EQ(run.status, 0) << run.messages << run.output;
     EXPECT_EQ(run.output, expected);
 }

@@ -12,7 +12,7 @@ using namespace gentest;
 namespace {
 
 // Each mode prints one line per check. No wait is timed: each step waits for what must come.
-const char* const Driver = R"(#include "served_api.c"
+const char* const ServerAcceptingDriver = R"(#include "served_api.c"
 #include "served_driver.h"
 
 static int serve_add(served_served_t *served, const served_AddRequest_msg_t *in, served_AddReply_msg_t *out, served_soap_fault_msg_t *fault)
@@ -123,7 +123,7 @@ TEST_F(ServerAcceptingTest, BurstsAreAnsweredAndThoseOverTheBoundRefused)
     if (!canBuildPrograms())
         GTEST_SKIP() << "no C compiler";
     testsupport::ScopedWorkingFolder folder;
-    ASSERT_TRUE(buildServedDriver(Driver));
+    ASSERT_TRUE(buildServedDriver(ServerAcceptingDriver));
     expectOutputs({
         // one worker accepts and serves them all; several take the burst between them, and a
         // connection answered at its accept may be handed to another before its close comes

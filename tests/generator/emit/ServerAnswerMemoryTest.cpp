@@ -14,7 +14,7 @@ using namespace gentest;
 
 namespace {
 
-const char* const Driver = R"(#include "filled_api.c"
+const char* const ServerAnswerMemoryDriver = R"(#include "filled_api.c"
 
 /* the static buffers of the "static" answers: the same texts as the literals */
 static char s_text[] = "text", s_maybe[] = "maybe", s_blob[] = "AQID", s_note[] = "note", s_reason[] = "reason";
@@ -194,7 +194,7 @@ TEST_F(ServerAnswerMemoryTest, AnswersPointAtLiteralsStaticBuffersTheAnswersMemo
         GTEST_SKIP() << "no C compiler";
     testsupport::ScopedWorkingFolder folder;
     viewLocation(KELVANE_HOST_SOURCE_DIR "/tests/generator/emit/data/server/filled.wsdl");
-    ASSERT_EQ(buildDriver("filled", Driver), 0) << testsupport::readBytes("messages.txt");
+    ASSERT_EQ(buildDriver("filled", ServerAnswerMemoryDriver), 0) << testsupport::readBytes("messages.txt");
     const RunResult run = runDriver("");
     EXPECT_EQ(run.status, 0) << run.messages;
     // Nothing a sanitizer says, leaks included, and no abort of the allocator's.

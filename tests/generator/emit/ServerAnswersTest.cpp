@@ -18,7 +18,7 @@ using namespace gentest;
 
 namespace {
 
-const char* const Driver = R"(#include "served_api.c"
+const char* const ServerAnswersDriver = R"(#include "served_api.c"
 #include "served_driver.h"
 #include "tessaro_server_ring.h"
 
@@ -355,7 +355,7 @@ TEST_F(ServerAnswersTest, AnswersGoWholeInOrderAndBeforeTheClose)
     if (!canBuildPrograms())
         GTEST_SKIP() << "no C compiler";
     testsupport::ScopedWorkingFolder folder;
-    ASSERT_TRUE(buildServedDriver(Driver));
+    ASSERT_TRUE(buildServedDriver(ServerAnswersDriver));
     expectOutputs({
         {"large", "large answers whole: 64 of 64\nthrough a ring, some went short: " + std::string(ringRun() ? "1" : "0") + "\n"},
         {"resets", "answered after 16 resets: 5\n"},

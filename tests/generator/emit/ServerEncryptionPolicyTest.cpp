@@ -14,7 +14,7 @@ using namespace gentest;
 
 namespace {
 
-const char* const Driver = R"C(#include "served_api.c"
+const char* const ServerEncryptionPolicyDriver = R"C(#include "served_api.c"
 #include "served_driver.h"
 
 #define ADD "<s:Add xmlns:s=\"urn:kelvane:served\"><s:a>2</s:a><s:b>3</s:b></s:Add>"
@@ -156,7 +156,7 @@ protected:
         view(wsdl);
         testsupport::writeBytes("served_driver.h",
                                 testsupport::readBytes(KELVANE_HOST_SOURCE_DIR "/tests/generator/emit/data/server/served_driver.h"));
-        ASSERT_EQ(buildDriver("served", Driver), 0) << testsupport::readBytes("messages.txt");
+        ASSERT_EQ(buildDriver("served", ServerEncryptionPolicyDriver), 0) << testsupport::readBytes("messages.txt");
         for (const char* kind : {".key", ".pem"})
             testsupport::writeBytes(std::string("server") + kind,
                                     testsupport::readBytes(std::string(KELVANE_SOURCE_DIR "/tests/runtime/data/wsse/signer") + kind));

@@ -22,7 +22,7 @@ using namespace gentest;
 
 namespace {
 
-const char* const Driver = R"C(#include "served_api.c"
+const char* const ServerEncryptionDriver = R"C(#include "served_api.c"
 #include "served_driver.h"
 #include "tessaro_wsse_xml.h"
 #ifdef _WIN32
@@ -460,7 +460,7 @@ TEST_F(ServerEncryptionTest, CallsGoEncryptedBothWaysAndChangedCiphertextIsRefus
     if (!canBuildPrograms())
         GTEST_SKIP() << "no C compiler";
     testsupport::ScopedWorkingFolder folder;
-    ASSERT_TRUE(buildServedDriver(Driver));
+    ASSERT_TRUE(buildServedDriver(ServerEncryptionDriver));
 #ifdef _WIN32
     // no openssl to run: the library tests' keys, and a third certificate to encrypt for
     const std::string keys = KELVANE_SOURCE_DIR "/tests/runtime/data/";
@@ -525,7 +525,7 @@ TEST_F(ServerEncryptionTest, PeersReadTheCallsAndTheServerReadsThePeers)
         std::system("/usr/bin/python3 -c 'import xmlsec, lxml' >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no C compiler, xmlsec1 or python3-xmlsec";
     testsupport::ScopedWorkingFolder folder;
-    ASSERT_TRUE(buildServedDriver(Driver));
+    ASSERT_TRUE(buildServedDriver(ServerEncryptionDriver));
     if (std::system("(for n in server client stranger; do openssl req -x509 -newkey rsa:2048 -nodes -keyout $n.key "
                     "-out $n.pem -days 30 -subj /CN=$n || exit 1; done) >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no openssl to make keys";

@@ -20,7 +20,7 @@ namespace {
 // Each mode prints one line per check. libxml2 allocates through counters set
 // before anything uses it: the allocations a request costs are the work its
 // parse did.
-const char* const Driver = R"(#include <pthread.h>
+const char* const ServerFloodDriver = R"(#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -435,7 +435,7 @@ TEST_F(ServerFloodTest, FloodsAreRefusedCheaplyAndNoneStarvesTheRest)
     if (!canBuildPrograms())
         GTEST_SKIP() << "no C compiler";
     testsupport::ScopedWorkingFolder folder;
-    ASSERT_TRUE(buildServedDriver(Driver));
+    ASSERT_TRUE(buildServedDriver(ServerFloodDriver));
     expectOutputs({
         // Under each bound the Add is served; at ten times it the fault names the bound, and
         // libxml2 was handed nothing of the flood.

@@ -21,7 +21,7 @@ using namespace gentest;
 
 namespace {
 
-const char* const Driver = R"(#include "served_api.c"
+const char* const ServerHttpDriver = R"(#include "served_api.c"
 #include "served_driver.h"
 
 /* greets by name; "headers": the length of the Authorization the function finds, the X-Eighth, how many
@@ -243,7 +243,7 @@ TEST_F(ServerHttpTest, EveryMethodIsReadByOneReaderAndAnsweredAsItAsks)
     if (!canBuildPrograms())
         GTEST_SKIP() << "no C compiler";
     testsupport::ScopedWorkingFolder folder;
-    ASSERT_TRUE(buildServedDriver(Driver));
+    ASSERT_TRUE(buildServedDriver(ServerHttpDriver));
     expectOutputs({{servedWsdl(),
                     "200 wsdl here closed\n"
                     "200 closed\n"

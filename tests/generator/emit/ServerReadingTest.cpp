@@ -19,7 +19,7 @@ using namespace gentest;
 
 namespace {
 
-const char* const Driver = R"(#include "served_api.c"
+const char* const ServerReadingDriver = R"(#include "served_api.c"
 #include "served_driver.h"
 #ifndef _WIN32
 #include <netinet/in.h>
@@ -462,7 +462,7 @@ TEST_F(ServerReadingTest, RequestsAreReadAsTheyComeWithoutHoldingAWorker)
     if (!canBuildPrograms())
         GTEST_SKIP() << "no C compiler";
     testsupport::ScopedWorkingFolder folder;
-    ASSERT_TRUE(buildServedDriver(Driver));
+    ASSERT_TRUE(buildServedDriver(ServerReadingDriver));
 #ifdef _WIN32
     const int keptConnections = 256;
 #else

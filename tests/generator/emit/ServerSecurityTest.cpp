@@ -15,7 +15,7 @@ namespace {
 
 const std::string ServedWsdl = KELVANE_HOST_SOURCE_DIR "/tests/generator/emit/data/server/served.wsdl";
 
-const char* const Driver = R"C(#include "served_api.c"
+const char* const ServerSecurityDriver = R"C(#include "served_api.c"
 #include <stdio.h>
 
 #define ENV11 "http://schemas.xmlsoap.org/soap/envelope/"
@@ -330,7 +330,7 @@ TEST_F(ServerSecurityTest, BadRequestsGetTheirFaultsAndGoodOnesAreServed)
         GTEST_SKIP() << "no C compiler";
     viewLocation(ServedWsdl);
     testsupport::ScopedWorkingFolder folder;
-    ASSERT_EQ(buildDriver("served", Driver), 0) << testsupport::readBytes("messages.txt");
+    ASSERT_EQ(buildDriver("served", ServerSecurityDriver), 0) << testsupport::readBytes("messages.txt");
 #ifdef _WIN32
     // no openssl to run: the library tests' keys, the server and the client sharing one
     const std::string keys = KELVANE_SOURCE_DIR "/tests/runtime/data/wsse/";

@@ -17,7 +17,7 @@ namespace {
 
 // The service's functions and the driver's modes, each printing one line per
 // check. No wait is timed: each step waits for what must come.
-const char* const Driver = R"(#include "served_api.c"
+const char* const ServerTestDriver = R"(#include "served_api.c"
 #include "served_driver.h"
 
 static char endpoint12[64];
@@ -418,7 +418,7 @@ TEST_F(ServerTest, RequestsReachTheirFunctionsOrAreAnsweredWhyNot)
     if (!canBuildPrograms())
         GTEST_SKIP() << "no C compiler";
     testsupport::ScopedWorkingFolder folder;
-    ASSERT_TRUE(buildServedDriver(Driver));
+    ASSERT_TRUE(buildServedDriver(ServerTestDriver));
     // a key of another certificate, no key, no certificate and a key where the certificate must
     // be fail the start (SERVED_ERR_CERTIFICATE); a PKCS#1 key serves as a PKCS#8 one
     const std::string refusals = "mismatched -24\nno key -24\nno certificate -24\nkey for certificate -24\n";

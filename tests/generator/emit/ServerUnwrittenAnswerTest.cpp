@@ -46,7 +46,7 @@ const char* const Wsdl = R"(<?xml version="1.0"?>
 </definitions>
 )";
 
-const char* const Driver = R"(#include "answered_api.c"
+const char* const ServerUnwrittenAnswerDriver = R"(#include "answered_api.c"
 
 static char euros[64];
 
@@ -112,7 +112,7 @@ TEST_F(ServerUnwrittenAnswerTest, AnAnswerThatCannotBeWrittenGoesAsAFaultThatSay
         GTEST_SKIP() << "no C compiler";
     testsupport::ScopedWorkingFolder folder;
     view(Wsdl);
-    ASSERT_EQ(buildDriver("answered", Driver), 0) << testsupport::readBytes("messages.txt");
+    ASSERT_EQ(buildDriver("answered", ServerUnwrittenAnswerDriver), 0) << testsupport::readBytes("messages.txt");
     const RunResult run = runDriver("");
     EXPECT_EQ(run.status, 0) << run.messages;
     std::string cut;

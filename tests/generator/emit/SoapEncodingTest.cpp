@@ -56,7 +56,7 @@ std::string encodedServiceOfBothVersions()
 }
 
 // What the packet of a case holds, after the cases array.
-const char* const Driver = R"(
+const char* const SoapEncodingDriver = R"(
 static void report(int result, demo_proto_packet_t *packet)
 {
 	demo_proto_packet_t pk = *packet;
@@ -194,7 +194,7 @@ TEST_F(SoapEncodingTest, ReferencesAndArrayShapesAreHonouredOrRefused)
          "-30 error=demo_WordArray_t.WordArray: is larger than a message can carry: \"xsd:string[99999999999]\""},
     };
     const auto [table, expected] = messageTable(cases);
-    const RunResult run = runReaderDriver(encodedService(), Driver, table);
+    const RunResult run = runReaderDriver(encodedService(), SoapEncodingDriver, table);
     ASSERT_EQ(run.status, 0) << run.messages << run.output;
     EXPECT_EQ(run.output, expected);
 }
@@ -233,12 +233,12 @@ TEST_F(SoapEncodingTest, WhatAMessageLeavesOutIsBoundedWhatItBringsIsNot)
          "0 words=5:same,same,same,same,same inner=in nums=1:7 n=5"},
     };
     const auto [table, expected] = messageTable(cases);
-    const RunResult run = runReaderDriver(encodedService(), Driver, table, "#define DEMO_MAX_MESSAGE_LEN\t4");
+    const RunResult run = runReaderDriver(encodedService(), SoapEncodingDriver, table, "#define DEMO_MAX_MESSAGE_LEN\t4");
     ASSERT_EQ(run.status, 0) << run.messages << run.output;
     EXPECT_EQ(run.output, expected);
 }
 
-// The driver of the copies' bound: what Driver prints, and whether the bytes
+// The driver of the copies' bound: what SoapEncodingDriver prints, and whether the bytes
 // libxml2 was asked for while the message was read stayed within its bound
 // (four times the message's bytes and 64 KiB) and the parser's own buffers.
 const char* const CountingDriver = R"(
@@ -370,7 +370,7 @@ TEST_F(SoapEncodingTest, EachVersionsReferencesAndArraySizesAreReadInItsMessages
         {request12(words12("99999999999", ab) + rest), size + "is larger than a message can carry: \"99999999999\""},
     };
     const auto [table, expected] = messageTable(cases);
-    const RunResult run = runReaderDriver(encodedServiceOfBothVersions(), Driver, table);
+    const RunResult run = runReaderDriver(encodedServiceOfBothVersions(), SoapEncodingDriver, table);
     ASSERT_EQ(run.status, 0) << run.messages << run.output;
     EXPECT_EQ(run.output, expected);
 }

@@ -12,7 +12,7 @@ namespace {
 // Fills a value, encodes it, reads the text back with libxml2 and prints
 // every attribute and text as path=value; then encodes into a buffer too
 // small and prints the result.
-const std::string Driver = std::string("#include \"demo_api.c\"\n") + FillEverything + R"(
+const std::string TypeEncodersDriver = std::string("#include \"demo_api.c\"\n") + FillEverything + R"(
 
 /* The support library is linked: its text cursor writes the message; nothing here connects. */
 static void dump(xmlNodePtr node, const char *path)
@@ -67,7 +67,7 @@ int main(void)
 }
 )";
 
-const char* const Expected[] = {
+const char* const TypeEncodersExpected[] = {
     "result=0",
     "/all@id=a<b&\"c'",
     "/all/i=-42",
@@ -111,10 +111,10 @@ TEST_F(TypeEncodersTest, EncodedValuesReadBackExactly)
     for (const bool allocated : {true, false}) {
         SCOPED_TRACE(allocated ? "allocated texts" : "fixed texts");
         emitCodecHeader(allocated);
-        const RunResult run = buildAndRunC(textSetter(allocated) + Driver,
+        const RunResult run = buildAndRunC(textSetter(allocated) + TypeEncodersDriver,
                                            {{"demo_api.h", headerText()}, {"demo_api.c", emitPartialSource()}});
         ASSERT_EQ(run.status, 0) << run.messages << run.output;
-        EXPECT_EQ(run.output, joinedLines(Expected));
+        EXPECT_EQ(run.output, joinedLines(TypeEncodersExpected));
     }
 }
 
