@@ -131,10 +131,15 @@ inline int programPlatform()
 // command line's list) against the support library's headers and libxml2,
 // natively under the sanitizers when sanitize is set; messages.txt gets the
 // compiler's messages. withLibrary: the support library is linked in.
-inline int buildProgram(const std::string& sources, const std::string& program, bool withLibrary, bool sanitize)
+// compiledIn: support library sources (file names without .c) the program includes itself, with
+// stand-ins of its own defined before them; natively their objects are left out of the link (a
+// Windows program links the library as an archive, whose objects come only when wanted).
+inline int buildProgram(const std::string& sources, const std::string& program, bool withLibrary, bool sanitize,
+                        const std::vector<std::string>& compiledIn = {})
 {
 #if defined(KELVANE_WIN_C_COMPILER)
     (void)sanitize;
+    (void)compiledIn;
     // Standard output in binary mode, so that it reads as the native build's does.
     testsupport::writeBytes("binary_output.c", "#include <fcntl.h>\n#include <io.h>\n#include <stdio.h>\n"
                                                "__attribute__((constructor)) static void binary_output(void)"
@@ -152,13 +157,14 @@ inline int buildProgram(const std::string& sources, const std::string& program, 
         return 1;
     }
     return runHostCommand(nativeCompiler(sanitize) + " -I. " + nativeIncludes() + " " + sources +
-                          (library != nullptr ? library->objects() + " -lssl -lcrypto -lpthread" : "") + " -o " +
+                          (library != nullptr ? library->objectsWithout(compiledIn) + " -lssl -lcrypto -lpthread" : "") + " -o " +
                           program + " -lxml2 > messages.txt 2>&1");
 #else
     (void)sources;
     (void)program;
     (void)withLibrary;
     (void)sanitize;
+    (void)compiledIn;
     return -1;
 #endif
 }
@@ -220,7 +226,8 @@ inline RunResult runBuiltProgram(const std::string& program, const std::string& 
 // buildProgram does, under the sanitizers natively, and runs it. The support
 // library is linked unless asked otherwise: every generated source calls it.
 inline RunResult buildAndRunC(const std::string& main, const std::vector<std::pair<std::string, std::string>>& files,
-                              bool withLibrary = true, const std::string& arguments = std::string())
+                              bool withLibrary = true, const std::string& arguments = std::string(),
+                              const std::vector<std::string>& compiledIn = {})
 {
     RunResult result;
     if (!canBuildPrograms())
@@ -229,7 +236,7 @@ inline RunResult buildAndRunC(const std::string& main, const std::vector<std::pa
     testsupport::writeBytes("main.c", main);
     for (const auto& file : files)
         testsupport::writeBytes(file.first, file.second);
-    if (buildProgram("main.c", "program", withLibrary, true) != 0) {
+    if (buildProgram("main.c", "program", withLibrary, true, compiledIn) != 0) {
         result.messages = testsupport::readBytes("messages.txt");
         return result;
     }

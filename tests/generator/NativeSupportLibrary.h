@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <unistd.h>
 
@@ -86,6 +87,20 @@ public:
     bool built() const { return built_; }
     const std::string& messages() const { return messages_; } // the compiler's, or why it was not built
     const std::string& objects() const { return objects_; }   // each after a space
+
+    // The objects but those of the sources named (their file names without .c), for a program that
+    // compiles those sources in itself.
+    std::string objectsWithout(const std::vector<std::string>& compiledIn) const
+    {
+        std::string kept = objects_;
+        for (const std::string& stem : compiledIn) {
+            const std::string object = " " + (folder_ / (stem + ".o")).string();
+            const std::size_t at = kept.find(object);
+            if (at != std::string::npos)
+                kept.erase(at, object.size());
+        }
+        return kept;
+    }
     const std::filesystem::path& folder() const { return folder_; }
 
     NativeSupportLibrary(const NativeSupportLibrary&) = delete;

@@ -148,6 +148,8 @@ class PacketReaderTest : public ReaderDriverTest {};
 // test defines for the socket layer or the clock, so that the reader calls those.
 const std::string SupportReader = "#include \"" KELVANE_HOST_SOURCE_DIR "/runtime/lib/tessaro_http_read.c\"\n"
                                   "#include \"" KELVANE_HOST_SOURCE_DIR "/runtime/lib/tessaro_trans.c\"\n";
+// ... and so left out of the library the program links
+const std::vector<std::string> SupportReaderSources = {"tessaro_http_read", "tessaro_trans"};
 
 TEST_F(PacketReaderTest, ScriptedPeers)
 {
@@ -260,7 +262,7 @@ TEST_F(PacketReaderTest, OneDeadlineForTheWholeMessage)
     const std::string main =
         std::string("#define tessaro_clock_usec fake_clock\n#include \"demo_api.c\"\n") + SupportReader + LoopbackPeer + TricklingPeer;
     const RunResult run =
-        buildAndRunC(main, {{"demo_api.h", headerText()}, {"demo_api.c", source}}, true);
+        buildAndRunC(main, {{"demo_api.h", headerText()}, {"demo_api.c", source}}, true, std::string(), SupportReaderSources);
     ASSERT_EQ(run.status, 0) << run.messages << run.output;
     const std::string timeout = std::to_string(2); // TESSARO_TIMEOUT
     EXPECT_EQ(run.output, timeout + " header \n" + timeout + " body \n" + timeout + " body \n" +
@@ -415,7 +417,8 @@ TEST_F(PacketReaderTest, ChunkedBodiesReadAlikeAtEveryChunkSize)
     view(schemaDocument(""));
     emitHeader("demo", programPlatform());
     const std::string source = emitSourceWithReaders() + LoopbackPeer + ChunkSizes;
-    const RunResult run = buildAndRunC(ServedTransport, {{"demo_api.h", headerText()}, {"demo_api.c", source}}, true);
+    const RunResult run = buildAndRunC(ServedTransport, {{"demo_api.h", headerText()}, {"demo_api.c", source}}, true, std::string(),
+                                       SupportReaderSources);
     ASSERT_EQ(run.status, 0) << run.messages << run.output;
     std::string expected;
     for (const char* size : {"1", "2", "3", "7", "64", "4096", "0"})
