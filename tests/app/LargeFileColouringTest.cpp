@@ -111,14 +111,15 @@ TEST_F(LargeFileTest, AGeneratedFileOfSeveralMegabytesIsColouredAndFolded) {
     // A comment, a keyword and a string, each in its colour on the screen.
     const int nComment = FindRow(ctrl, "//");
     const int nKeyword = FindRow(ctrl, "static ");
-    const int nString = FindRow(ctrl, "static const char\txop[] = ");
+    // (a row of a table the service's own schema makes, which no move into the support library takes)
+    const int nString = FindRow(ctrl, "{\"");
     const struct {
         int nRow;
         const char* lpszToken;
         COLORREF color;
     } probes[] = {{nComment, "//", RGB(0x00, 0x80, 0x00)},
                   {nKeyword, "static", RGB(0x00, 0x00, 0xFF)},
-                  {nString, "\"application/xop+xml", RGB(0xA3, 0x15, 0x15)}};
+                  {nString, "\"", RGB(0xA3, 0x15, 0x15)}};
     for (const auto& probe : probes) {
         ASSERT_GT(probe.nRow, 0) << probe.lpszToken;
         const int nPos = ctrl.GetRowText(probe.nRow).Find(probe.lpszToken);
