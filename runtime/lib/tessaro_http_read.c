@@ -1153,9 +1153,12 @@ int tessaro_http_frame_request(
     if (frame.body == 0) {
         frame.at = tessaro_http_blank_line(bytes, frame.at, seen);
         if (frame.at + 3 < seen) {
-            http_frame_head(bytes, frame.at + 2, limit, &frame);
-            state->want = http_frame_room(bytes, frame.at, limit, &frame);
-            state->go_on = http_asks_to_go_on(bytes, frame.at + 2, &frame);
+            //(the head's end taken before framing it: for chunks that moves at to the body)
+            size_t head = frame.at + 2;
+
+            http_frame_head(bytes, head, limit, &frame);
+            state->want = http_frame_room(bytes, head - 2, limit, &frame);
+            state->go_on = http_asks_to_go_on(bytes, head, &frame);
         } else if (http_head_early(bytes, frame.lf, seen) != TESSARO_HTTP_REFUSED_NONE) {
             //refused already: the reader answers from what came
             frame.body = frame.end = seen;
