@@ -105,9 +105,18 @@ int serveDocument(tessaro_server_connection_t* connection, size_t length)
     return sent == 0 && asked.keep;
 }
 
-// made before any server starts: the handlers' time goes to sending it, and no row's normal call waits
-// for its making
-const std::string Large = answer(std::string(LargeAnswer, 'b'));
+// The large answer as the generated server sends one: written into a heap block of its own (its
+// encoding's work, every request) and handed to the server as it is.
+int sendLarge(tessaro_server_connection_t* connection)
+{
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(LargeAnswer) + "\r\n\r\n";
+    char* block = static_cast<char*>(std::malloc(head.size() + LargeAnswer));
+    if (block == nullptr)
+        return -1;
+    std::memcpy(block, head.data(), head.size());
+    std::memset(block + head.size(), 'b', LargeAnswer);
+    return tessaro_server_send_block(connection, block, head.size() + LargeAnswer);
+}
 
 // POST / is answered "ok", POST /big 8 MiB, POST /slow "ok" after a tenth of a second, a GET from the
 // documents; anything else (or a request not whole by its bound) 400, unread.
@@ -130,7 +139,7 @@ int serve(void*, tessaro_server_connection_t* connection)
     connection->path = "/";
     connection->status = 200;
     if (target.compare(0, 4, "/big") == 0)
-        return sendOn(connection, Large) == 0;
+        return sendLarge(connection) == 0;
     if (target == "/slow")
         std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the operation's own time
     return sendOn(connection, answer("ok")) == 0;
@@ -381,13 +390,14 @@ TEST(TessaroServerHostile, PipelinedRequestsAnswered)
     EXPECT_EQ(client.answer(), answer("ok"));
 }
 
-// The targets a server served, in order; POST /hold holds its worker until the test lets it go, POST
-// /slow takes a while.
+// The targets a server served, in order; each POST /hold holds its worker until the test lets it go (the
+// holds are let go one at a time, in the order they began), POST /slow takes a while, and POST /hold-slow
+// holds it and then takes a while.
 struct ServedInOrder {
     std::mutex lock;
     std::condition_variable changed;
     std::vector<std::string> targets;
-    bool holding = false, released = false;
+    int holding = 0, released = 0;
 };
 
 int serveInOrder(void* context, tessaro_server_connection_t* connection)
@@ -404,13 +414,13 @@ int serveInOrder(void* context, tessaro_server_connection_t* connection)
     {
         std::unique_lock<std::mutex> hold(served->lock);
         served->targets.push_back(target);
-        if (target == "/hold") {
-            served->holding = true;
+        if (target == "/hold" || target == "/hold-slow") {
+            const int mine = ++served->holding;
             served->changed.notify_all();
-            served->changed.wait(hold, [served] { return served->released; });
+            served->changed.wait(hold, [served, mine] { return served->released >= mine; });
         }
     }
-    if (target == "/slow")
+    if (target == "/slow" || target == "/hold-slow")
         std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the operation's own time
     return sendOn(connection, answer("ok")) == 0;
 }
@@ -434,15 +444,17 @@ struct HeldServer {
     }
     ~HeldServer() { end(); }
     tessaro_port_t port() const { return tessaro_server_port(server); }
-    void waitHolding()
+    // waits until count holds have begun
+    void waitHolding(int count = 1)
     {
         std::unique_lock<std::mutex> hold(served.lock);
-        served.changed.wait(hold, [this] { return served.holding; });
+        served.changed.wait(hold, [this, count] { return served.holding >= count; });
     }
+    // lets the oldest hold not let go yet go
     void letGo()
     {
         std::lock_guard<std::mutex> hold(served.lock);
-        served.released = true;
+        served.released++;
         served.changed.notify_all();
     }
     // stops it: what it served is all in served.targets
@@ -536,6 +548,76 @@ TEST(TessaroServerHostile, LateRequestServedWithinLongRound)
         }
         EXPECT_TRUE(newServed);
         EXPECT_LE(slowBefore, 1) << (lateIsNew ? "a new" : "a kept") << " connection's request: slow requests served before it";
+    }
+}
+
+// What came while a long round held the worker is served newest first in the next round too, and an
+// answer made in a long round goes at once: a quick request that came last is answered while a costly
+// one that came before it (a hold here) is still being served, neither served after it nor held back
+// behind it.
+TEST(TessaroServerHostile, QuickAnswerNotHeldBehindCostlyRequest)
+{
+    HeldServer held;
+    const tessaro_port_t port = held.port();
+    {
+        // (in this order, so that the quick one's readiness is found last whichever way the worker waits)
+        Client holder(port, false), costly(port, false), quick(port, false);
+        for (Client* client : {&holder, &costly, &quick}) {
+            ASSERT_EQ(client->send(post("/kept")), 0);
+            ASSERT_EQ(client->answer(), answer("ok"));
+        }
+        ASSERT_EQ(holder.send(post("/hold-slow")), 0);
+        held.waitHolding();
+        ASSERT_EQ(costly.send(post("/hold")), 0);
+        ASSERT_EQ(quick.send(post("/quick")), 0);
+        held.letGo();
+        EXPECT_EQ(holder.answer(), answer("ok"));
+        EXPECT_EQ(quick.answer(), answer("ok")) << "while a costly request that came before it is served";
+        held.letGo();
+        EXPECT_EQ(costly.answer(), answer("ok"));
+    }
+}
+
+// An answer's block given to the server below a transport goes as it is on a plain connection only: on a
+// TLS one those bytes would reach the client outside its session, which could then read no answer; there
+// the block is refused, and the answer goes through the session.
+TEST(TessaroServerHostile, BlockGivenOnPlainConnectionsOnly)
+{
+    for (const bool secure : {false, true}) {
+        if (secure && underWine())
+            continue; // the system's TLS under Wine (Schannel) accepts no sessions
+        int taken = -1;
+        const tessaro_server_handler_t giving = {
+            [](void* context, tessaro_server_connection_t* connection) {
+                const long length = requestLength(connection->carry, connection->carry_length);
+                connection->carry += length;
+                connection->carry_length -= static_cast<tessaro_size_t>(length);
+                const std::string said = answer(std::string(TESSARO_SERVER_GIVE_LEAST, 'g'));
+                char* block = static_cast<char*>(std::malloc(said.size()));
+                std::memcpy(block, said.data(), said.size());
+                int& given = *static_cast<int*>(context);
+                given = tessaro_server_give_block(connection->socket, block, said.size(), block);
+                if (given)
+                    return 1;
+                std::free(block);
+                return sendOn(connection, said) == 0 ? 1 : 0;
+            },
+            nullptr, &taken};
+        tessaro_server_config_t config = baseConfig();
+        const std::string certificate = TlsData + "server.pem", key = TlsData + "server.key";
+        if (secure) {
+            config.tls_certificate = certificate.c_str();
+            config.tls_key = key.c_str();
+        }
+        tessaro_server_t* server = nullptr;
+        ASSERT_EQ(tessaro_server_start_reading(&server, &config, &giving, frame), 0);
+        {
+            Client client(tessaro_server_port(server), secure);
+            ASSERT_EQ(client.send(post("/")), 0);
+            EXPECT_EQ(client.answer(), answer(std::string(TESSARO_SERVER_GIVE_LEAST, 'g'))) << (secure ? "TLS" : "plain");
+        }
+        tessaro_server_free(server);
+        EXPECT_EQ(taken, secure ? 0 : 1) << (secure ? "TLS" : "plain");
     }
 }
 

@@ -24,6 +24,14 @@ static char *kvproj_send_begin(kvproj_proto_packet_t *pk, mycursor_t *body)
 	return buffer;
 }
 
+//a large message goes to the server's plain connection it answers on as it is, the server freeing its block
+//once it went: it is not copied again for a client that reads it slowly. 1 when it went so, else 0 (it is
+//sent, and the block stays the caller's)
+static int kvproj_send_given(kvproj_proto_trans_t *trans, const char *message, size_t length, char *block)
+{
+	return trans->tls == NULL && !trans->keep_sent && tessaro_server_give_block(trans->socket, message, (tessaro_size_t)length, block);
+}
+
 //adds the attachment and the head and sends the message; -1 and nothing sent when a part did not fit;
 //soap_action is written quoted, also when empty, and left out when NULL: in SOAP 1.1 as the SOAPAction
 //header, in SOAP 1.2 as the action parameter of a request's Content-Type (left out also when empty).
@@ -36,6 +44,7 @@ static int kvproj_send_end(kvproj_proto_trans_t *trans, kvproj_proto_packet_t *p
 	tessaro_http_fields_t	fields;
 	size_t		length = 0;
 	size_t		head_length;
+	size_t		block_size;
 	tessaro_size_t	size;
 	int		result = -1;
 	int		typed;
@@ -60,6 +69,7 @@ static int kvproj_send_end(kvproj_proto_trans_t *trans, kvproj_proto_packet_t *p
 		}
 	}
 	buffer = body->block;
+	block_size = (size_t)(body->end - buffer) + 1;
 	mycursor_init(&out, head, sizeof(head));
 	mystrcat(&out, start);
 	if(body->tail != NULL){
@@ -92,11 +102,15 @@ static int kvproj_send_end(kvproj_proto_trans_t *trans, kvproj_proto_packet_t *p
 		memcpy(message, head, head_length);
 		if(body->mtom != NULL)
 			result = mymtom_send(trans, message, head_length + length + body->mtom->bytes, buffer, body->mtom, (tessaro_usec_t)timeout*TESSARO_USEC_PER_SEC);
-		else
+		else if(kvproj_send_given(trans, message, head_length + length, buffer)){
+			buffer = NULL;
+			result = 0;
+		}else
 			result = kvproj_trans_send(trans, (const void*)message, head_length + length, &size, (tessaro_usec_t)timeout*TESSARO_USEC_PER_SEC);
 	}
 	mymtom_end(body);
-	mykept_block_give(buffer, (size_t)(body->end - buffer) + 1);
+	if(buffer != NULL)
+		mykept_block_give(buffer, block_size);
 	return result;
 }
 

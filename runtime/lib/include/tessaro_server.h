@@ -198,6 +198,14 @@ void tessaro_server_free(tessaro_server_t *server);
  * rather than copied (a large document's answer costs no second copy for each client that reads it
  * slowly); on a TLS one it is sent as any answer. 0, or the send's failure. */
 int tessaro_server_send_block(tessaro_server_connection_t *connection, char *block, tessaro_size_t length);
+/* The same below a transport: gives bytes[0..length), which lie in block (malloc), to the server's sends on
+ * sock when the calling thread is a worker's serving a request of sock's connection, a plain one (a TLS
+ * one's socket carries its session's records), and they are TESSARO_SERVER_GIVE_LEAST bytes or more (fewer
+ * are held for the worker's next wait, copied, at less cost than a send of their own). 1 when taken, the
+ * server then freeing block once they went or the connection closed; else 0, and they are the caller's to
+ * send and block its own. */
+#define TESSARO_SERVER_GIVE_LEAST (256 * 1024)
+int tessaro_server_give_block(tessaro_socket_t sock, const char *bytes, tessaro_size_t length, char *block);
 
 /* Sends a bare HTTP answer (status, reason, a text body) and nothing else. */
 int tessaro_server_send_status(tessaro_socket_t sock, int status, const char *reason, const char *text,

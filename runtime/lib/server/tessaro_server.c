@@ -203,6 +203,7 @@ typedef struct server_worker {
     tessaro_usec_t rest_until;
     int resting;
     tessaro_usec_t stop_by; /* once the server stops, no request begins after this (0: not stopping) */
+    tessaro_usec_t held_since; /* when the last round began, once it held the worker long (0: it did not) */
 } server_worker_t;
 
 struct tessaro_server {
@@ -814,6 +815,9 @@ static int server_sink_adopt(tessaro_socket_sink_t *sink, const char *bytes, tes
 {
     server_sink_t *own = (server_sink_t *)sink;
 
+    /* a TLS connection's socket carries its session's records, never bytes as they are */
+    if (own->worker->links[own->slot].tls != NULL)
+        return 1;
     own->worker->given += len;
     server_out_adopt(own->worker, own->slot, bytes, len, release, owner);
     return 0;
@@ -1640,11 +1644,16 @@ static int server_send(tessaro_server_connection_t *connection, const void *buf,
     return tessaro_socket_send_all(connection->socket, buf, len, &sent, timeout);
 }
 
+int tessaro_server_give_block(tessaro_socket_t sock, const char *bytes, tessaro_size_t length, char *block)
+{
+    return length >= TESSARO_SERVER_GIVE_LEAST && tessaro_socket_sink_adopt(sock, bytes, length, free, block);
+}
+
 int tessaro_server_send_block(tessaro_server_connection_t *connection, char *block, tessaro_size_t length)
 {
     int result;
 
-    if (connection->tls == NULL && tessaro_socket_sink_adopt(connection->socket, block, length, free, block))
+    if (connection->tls == NULL && tessaro_server_give_block(connection->socket, block, length, block))
         return 0;
     result = server_send(connection, block, length, connection->deadline - tessaro_clock_usec());
     free(block);
@@ -2286,18 +2295,22 @@ static tessaro_usec_t server_stop_by(server_worker_t *worker)
 }
 
 /* Between a round's requests: once the round has run a slice since it last looked (at *looked), the
- * answers the ring holds go, and what the listener has is taken, the first few served at once. Whether
- * the round, begun at started, is long. */
+ * answers the ring holds go, and what the listener has is taken, the first few served at once; once the
+ * round is long, each answer goes as soon as it is made (held for the next look, it would wait for the
+ * costly request served next). Whether the round, begun at started, is long. */
 static int server_look_between(server_worker_t *worker, tessaro_usec_t *looked, tessaro_usec_t started)
 {
     tessaro_usec_t now = tessaro_clock_usec();
+    int long_round = now - started >= SERVER_ROUND_SLICE_USEC;
 
-    if (now - *looked < SERVER_ROUND_SLICE_USEC)
-        return now - started >= SERVER_ROUND_SLICE_USEC;
+    if (now - *looked < SERVER_ROUND_SLICE_USEC && !long_round)
+        return 0;
 #ifdef SERVER_EPOLL
     if (worker->ring != NULL)
         tessaro_server_ring_send(worker->ring);
 #endif
+    if (now - *looked < SERVER_ROUND_SLICE_USEC)
+        return 1;
     if (worker->stop_by == 0 && !worker->resting && !worker->server->stopping)
         server_accept_round(worker, now);
     *looked = tessaro_clock_usec();
@@ -2309,11 +2322,13 @@ static int server_look_between(server_worker_t *worker, tessaro_usec_t *looked, 
  * each: a long round does not serve on past a stop that came meanwhile. A long round takes new
  * connections between its requests, and serves its newest readiness first from then on: a request
  * that has just come does not wait for every costly one that came before it (a flood of them), and
- * those wait no longer than the round does. */
-static void server_serve_round(server_worker_t *worker)
+ * those wait no longer than the round does. A round begun at started, which a long one before it makes
+ * long from its start. */
+static void server_serve_round(server_worker_t *worker, tessaro_usec_t started)
 {
-    int front = 0, back = worker->ready_count - 1, newest_first = 0, slot, queued = worker->queued, keep, stopping;
-    tessaro_usec_t stop_by, started = tessaro_clock_usec(), looked = started;
+    tessaro_usec_t stop_by, looked = tessaro_clock_usec();
+    int front = 0, back = worker->ready_count - 1, newest_first = looked - started >= SERVER_ROUND_SLICE_USEC, slot,
+        queued = worker->queued, keep, stopping;
 
     while (front <= back) {
         slot = worker->ready[newest_first ? back-- : front++];
@@ -2456,12 +2471,16 @@ static int server_wait_ms(server_worker_t *worker, tessaro_usec_t now, tessaro_u
 /* One round: wait, serve each connection that has a request (or closes), drop the idle, accept. */
 static void server_round(server_worker_t *worker, tessaro_usec_t stop_by)
 {
-    tessaro_usec_t now = tessaro_clock_usec();
+    tessaro_usec_t now = tessaro_clock_usec(), began, round_began;
     int stopping = stop_by > 0;
     int accepting;
 
     accepting = server_ready_wait(worker, server_wait_ms(worker, now, stop_by), stopping);
-    server_serve_round(worker);
+    /* what a round finds after a long one came while that held the worker: the newest of it is served
+     * first, as in a long round, not behind a costly request that came before it */
+    round_began = tessaro_clock_usec();
+    began = worker->held_since > 0 ? worker->held_since : round_began;
+    server_serve_round(worker, began);
     now = tessaro_clock_usec();
     if (stopping || now >= worker->next_sweep)
         server_sweep(worker, now, stopping);
@@ -2472,6 +2491,7 @@ static void server_round(server_worker_t *worker, tessaro_usec_t stop_by)
     /* (a stop that came during the round takes what waits as the stop does) */
     if (accepting && !stopping && !worker->resting && !worker->server->stopping)
         server_accept_round(worker, now);
+    worker->held_since = tessaro_clock_usec() - round_began >= SERVER_ROUND_SLICE_USEC ? began : 0;
 }
 
 #ifdef _WIN32
