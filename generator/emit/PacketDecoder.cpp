@@ -1035,22 +1035,22 @@ void writeReadPacket(const CEmitContext& context, CTextBuffer& out)
     out.line("\tif(request_line != NULL)");
     out.line("\t\t*request_line = http_request_line(&message, buffer_len);");
     out.line("\t//a request's header lines stay whole for the function that serves it");
-    out.line("\tif(result == 0 && expect == HTTP_EXPECT_REQUEST && trans->document == NULL)");
+    out.line("\tif(result == 0 && expect == HTTP_EXPECT_REQUEST && trans->document_status == 0)");
     out.line("\t\tresult = http_keep_head(pk, message.text);");
     lines(out, {"\t//the transport keeps what stopped the reading (the message's time-out passes between receives)",
                 "\tif(result != 0 && refused == 0)", "\t\ttrans->failure = result;",
                 "\t//an encrypted message is decrypted before it is decoded and checked",
                 "\ttrans->wsse_result = 0;",
-                "\tif(result == 0 && trans->document == NULL)"});
+                "\tif(result == 0 && trans->document_status == 0)"});
     out.line("\t\tresult = ", p, "_xenc_open(trans, &message, &buffer_len, pk);");
     lines(out, {"\t//a GET or HEAD holds no SOAP message: its answer is made already",
-                "\tif(result == 0 && trans->document == NULL)"});
+                "\tif(result == 0 && trans->document_status == 0)"});
     lines(out, {"\t{", "\t\troom.text = message.text;", "\t\troom.length = buffer_len;", "\t\troom.size = message.size;",
                 "\t\t//a message whose Security header is checked after stays as it came; another may hand a binary",
                 "\t\t//part's room on to its value"});
     out.line("\t\tresult = ", p, "_proto_unpack_by(message.text, buffer_len, pk, deadline, trans->wsse == NULL ? &room : NULL);");
     lines(out, {"\t\tmessage.text = room.text;", "\t\tmessage.size = room.size;", "\t\tbuffer_len = room.length;", "\t}"});
-    out.line("\tif(result == 0 && trans->document == NULL)");
+    out.line("\tif(result == 0 && trans->document_status == 0)");
     out.line("\t\tresult = ", p, "_wsse_check(trans, message.text, buffer_len, pk);");
     lines(out, {"\t//what came with the message is not sent back when the packet carries the answer",
                 "\tpk->http_headers_received = pk->http_headers_count;",

@@ -918,7 +918,8 @@ char *tessaro_http_request_line(const tessaro_http_buffer_t *message, size_t len
 }
 
 //a server's GET or HEAD, whose header block ends at message->text[header_end]: the support library's
-//whole answer, with the document it names, goes to trans->document, sent in place of a packet's
+//whole answer, with the document it names, goes on the server's connection, else to trans->document,
+//sent in place of a packet's
 static int http_document_read(
     tessaro_trans_t *trans, const tessaro_http_buffer_t *message, size_t header_end, int *refused)
 {
@@ -940,9 +941,16 @@ static int http_document_read(
     request.socket = trans->socket;
     request.tls = trans->tls != NULL;
     request.keep = trans->keep_open;
+    if (trans->connection != NULL) {
+        trans->keep_open
+            = tessaro_server_document_send(trans->documents, &request, trans->connection) == 0 && request.keep;
+        trans->document_status = request.status != 0 ? request.status : -1;
+        return 0;
+    }
     if (tessaro_server_document_answer(trans->documents, &request, &trans->document, &trans->document_length) != 0)
         return http_refused(refused, TESSARO_HTTP_REFUSED_MEMORY);
     trans->keep_open = request.keep;
+    trans->document_status = request.status;
     return 0;
 }
 

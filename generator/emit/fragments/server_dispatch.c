@@ -270,19 +270,11 @@ static void kvproj_server_refusal(kvproj_server_scratch_t *kept, int security)
 	kvproj_add_http_header(answer, "Connection", "close");
 }
 
-//sends the answer the reader made to a GET or HEAD: 1 when the connection stays
-static int kvproj_server_document(kvproj_proto_trans_t *trans, tessaro_server_connection_t *connection)
+//the reader answered a GET or HEAD on the connection: 1 when the connection stays
+static int kvproj_server_document(const kvproj_proto_trans_t *trans, tessaro_server_connection_t *connection)
 {
-	int	keep = trans->keep_open && !connection->stopping;
-
-	//the support library made it: its status line is "HTTP/1.1 " and three digits
-	connection->status = atoi(trans->document + 9);
-	//the server takes it as its own, so that a large document is not copied again for a client that
-	//reads it slowly
-	if(tessaro_server_send_block(connection, trans->document, trans->document_length) != 0)
-		keep = 0;
-	trans->document = NULL;
-	return keep;
+	connection->status = trans->document_status > 0 ? trans->document_status : 0;
+	return trans->keep_open && !connection->stopping;
 }
 
 //sends the answer; one that cannot be written (a required member NULL, a value outside its type: the
@@ -342,6 +334,8 @@ static int kvproj_server_serve(void *context, tessaro_server_connection_t *conne
 	trans.owned_room = connection->owned_room;
 	trans.framed = connection->frame;
 	trans.documents = connection->documents;
+	//a GET or HEAD is answered on the connection as it is read, the WSDL's own bytes not copied for it
+	trans.connection = connection;
 	//a request line must come first: anything else is answered 400
 	free(kept->line);
 	kept->line = NULL;
@@ -350,7 +344,7 @@ static int kvproj_server_serve(void *context, tessaro_server_connection_t *conne
 	connection->carry_length = trans.carry_length;
 	connection->owned = trans.owned;
 	kvproj_server_note_line(kept, connection);
-	if(trans.document != NULL)
+	if(trans.document_status != 0)
 		return kvproj_server_document(&trans, connection);
 	//a connection that closes before a request, or after its last, wants no answer
 	if(taken != 0 && trans.received == 0)

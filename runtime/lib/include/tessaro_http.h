@@ -152,7 +152,7 @@ size_t tessaro_http_blank_line(const char *bytes, size_t at, size_t seen);
  * none) bounds the whole message, not each receive. *length: the bytes the buffer holds already, then
  * the message's. A message whose form is wrong or that passes the limit is refused with -1 and, when
  * refused is given, the reason in *refused. A server's GET or HEAD (a transport with documents) is
- * answered into trans->document. */
+ * answered on trans->connection, else into trans->document (trans->document_status tells of either). */
 int tessaro_http_read(tessaro_trans_t *trans, tessaro_http_buffer_t *message, tessaro_size_t *length, int timeout,
                       int *refused);
 /* a whole request a server read for the transport in a heap block of its own becomes the message's

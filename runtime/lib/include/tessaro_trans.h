@@ -45,8 +45,12 @@ typedef struct tessaro_trans_t {
     const tessaro_server_documents_t *documents; /* NULL, or the documents a server answers a GET or HEAD read on it
                                                     from: */
     char *document; /* after such a request, its whole answer (malloc, document_length bytes), which goes in place of
-                       a packet's */
+                       a packet's, */
     tessaro_size_t document_length;
+    int document_status; /* and the answer's HTTP status (0: no such request came; -1: none could be sent) */
+    tessaro_server_connection_t *connection; /* NULL, or the server's connection it reads a request of: such a GET
+                                                or HEAD is answered on it at once (the WSDL's bytes not copied for
+                                                it), not into document */
 } tessaro_trans_t;
 
 /* keep_sent TESSARO_SEND_KEPT_ONLY: the message is only kept, for a sender that sends it itself as its socket

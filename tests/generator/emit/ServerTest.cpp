@@ -3,8 +3,9 @@
 // operation reaches its function in both SOAP versions, faults (declared and
 // plain) reach the client, a request the server cannot take gets the fault or
 // the status that says why, the limits refuse what they should, a stop
-// answers the request in flight, many kept connections are all served, and
-// TLS serves a client that trusts the configured certificate only.
+// answers the request in flight, many kept connections are all served, clients
+// that do not read a large WSDL hold no copy of it each, and TLS serves a
+// client that trusts the configured certificate only.
 
 #include "ServedDriver.h"
 
@@ -389,6 +390,50 @@ static void tls(void)
 	tessaro_server_free(server);
 }
 
+/* clients that do not read a large WSDL: what waits for them is the served document's own bytes, not a
+ * copy of them each (the bytes held for their answers stay under one copy) */
+#define UNREAD_CLIENTS 8
+static void unread(void)
+{
+	tessaro_server_config_t config = {0};
+	tessaro_server_counters_t counters = {0};
+	tessaro_socket_t socks[UNREAD_CLIENTS];
+	const char *ask_wsdl = "GET /served?wsdl HTTP/1.1\r\nHost: here\r\n\r\n";
+	const long padding = 4L * 1024 * 1024;
+	long i, size = 0;
+	int little = 4096;
+	FILE *wsdl = fopen("large.wsdl", "wb");
+
+	if(wsdl == NULL)
+		exit(1);
+	size += fprintf(wsdl, "<definitions xmlns=\"http://schemas.xmlsoap.org/wsdl/\"><!--");
+	for(i = 0; i < padding; i++)
+		size += fputc('p', wsdl) != EOF;
+	size += fprintf(wsdl, "--></definitions>\n");
+	fclose(wsdl);
+	config.wsdl = "large.wsdl";
+	config.workers = 1;
+	start(&config, 0);
+	for(i = 0; i < UNREAD_CLIENTS; i++){
+		/* each takes little of its answer: the rest stays with the server */
+		if(tessaro_create_tcp_socket(&socks[i]) != 0)
+			exit(1);
+		setsockopt(socks[i], SOL_SOCKET, SO_RCVBUF, (const char *)&little, sizeof(little));
+		if(tessaro_connect(socks[i], "127.0.0.1", tessaro_server_port(server)) != 0)
+			exit(1);
+		send_bytes(socks[i], ask_wsdl, strlen(ask_wsdl));
+	}
+	for(i = 0; counters.requests < UNREAD_CLIENTS && i < 60000; i++){
+		tessaro_server_counters(server, &counters);
+		if(counters.requests < UNREAD_CLIENTS)
+			pause_a_little();
+	}
+	printf("answered %ld, held under one copy %d\n", counters.requests, counters.bytes_held < (tessaro_size_t)size);
+	for(i = 0; i < UNREAD_CLIENTS; i++)
+		tessaro_socket_close(socks[i]);
+	tessaro_server_free(server);
+}
+
 int main(int argc, char **argv)
 {
 	const char *mode = argc > 1 ? argv[1] : "";
@@ -407,6 +452,8 @@ int main(int argc, char **argv)
 		share();
 	else if(strcmp(mode, "tls") == 0)
 		tls();
+	else if(strcmp(mode, "unread") == 0)
+		unread();
 	return 0;
 }
 )";
@@ -446,6 +493,7 @@ TEST_F(ServerTest, RequestsReachTheirFunctionsOrAreAnsweredWhyNot)
         {"limits", "503 - close\nidle closed 1\n"},
         {"stop", "before 0\nheld call 0 Hello, hold!\nwaited 0\nafter stop 1\nlistening 0\n"},
         {"many", "answered 1280 of 1280\n"},
+        {"unread", "answered 8, held under one copy 1\n"},
 #ifdef _WIN32
         // Windows lets no two processes share a port; Wine's Schannel gives a server its
         // credentials but accepts no session, so the start says the handshake cannot be made (SERVED_ERR_TLS)
