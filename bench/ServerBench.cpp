@@ -20,6 +20,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/resource.h>
@@ -211,25 +212,36 @@ Figures measure(const fs::path& work, bool ours, const Level& level)
     return callLoad(work, "", port, level);
 }
 
-// The processors the pinned runs use: each server's own, then the front's (the rest).
+// The processors the pinned runs use, of those this process may run on (a bench run pinned to some
+// cores leaves the others alone): each server's own, then the front's (the rest).
 struct Cores {
+    std::vector<int> allowed;
     int perServer = 0;
     int front = 0;
 };
 
 Cores pinnedCores()
 {
-    const int processors = static_cast<int>(std::thread::hardware_concurrency());
     Cores cores;
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &set))
+                cores.allowed.push_back(cpu);
+    }
+    const int processors = static_cast<int>(cores.allowed.size());
     cores.perServer = std::max(1, processors / 8);
     cores.front = processors - 2 * cores.perServer;
     return cores;
 }
 
-// "first-last" of count cores from first.
-std::string coreList(int first, int count)
+// The list (taskset's form) of count of the allowed cores from the first-th.
+std::string coreList(const Cores& cores, int first, int count)
 {
-    return std::to_string(first) + "-" + std::to_string(first + count - 1);
+    std::string list;
+    for (int i = first; i < first + count; ++i)
+        list += (list.empty() ? "" : ",") + std::to_string(cores.allowed[static_cast<std::size_t>(i)]);
+    return list;
 }
 
 // Calls per second through haproxy (four threads, balancing connections) to servers of ours each
@@ -248,7 +260,7 @@ Figures measurePinned(const fs::path& work, int servers)
     for (int i = 0; i < servers; ++i) {
         const int port = freePort();
         running.push_back(std::make_unique<Background>(std::vector<std::string>{
-            "taskset", "-c", coreList(i * cores.perServer, cores.perServer), (work / "ours" / "server").string(), std::to_string(port)}));
+            "taskset", "-c", coreList(cores, i * cores.perServer, cores.perServer), (work / "ours" / "server").string(), std::to_string(port)}));
         serverPids.push_back(running.back()->pid());
         if (!accepts(port))
             return Figures();
@@ -256,7 +268,7 @@ Figures measurePinned(const fs::path& work, int servers)
     }
     const fs::path file = work / ("haproxy-" + std::to_string(servers) + ".cfg");
     std::ofstream(file) << config;
-    const std::string frontCores = coreList(2 * cores.perServer, cores.front);
+    const std::string frontCores = coreList(cores, 2 * cores.perServer, cores.front);
     running.push_back(std::make_unique<Background>(std::vector<std::string>{"taskset", "-c", frontCores, "haproxy", "-db", "-f", file.string()}));
     const pid_t haproxy = running.back()->pid();
     if (!accepts(front))
@@ -305,7 +317,7 @@ void printPinned(const std::string& label, const Figures& two, const Figures& on
 // Whether the pinned runs can be made: haproxy and taskset, and room for two servers and a front.
 bool canPin()
 {
-    return std::thread::hardware_concurrency() >= 4 &&
+    return pinnedCores().allowed.size() >= 4 &&
            std::system("command -v haproxy >/dev/null 2>&1 && command -v taskset >/dev/null 2>&1") == 0;
 }
 
