@@ -22,6 +22,7 @@ const char* const ServerTestDriver = R"(#include "served_api.c"
 #include "served_driver.h"
 
 static char endpoint12[64];
+#define LARGE_GREETING (512 * 1024)
 static volatile int held, released;
 
 static int serve_add(served_served_t *served, const served_AddRequest_msg_t *in, served_AddReply_msg_t *out, served_soap_fault_msg_t *fault)
@@ -49,6 +50,13 @@ static int serve_greet(served_served_t *served, const served_GreetRequest_msg_t 
 		held = 1;
 		while(!released)
 			pause_a_little();
+	}
+	/* an answer large enough to go to the server as the block it was written in */
+	if(strcmp(name, "large") == 0){
+		out->GreetResponse.greeting = (char *)served_alloc(served->answer, LARGE_GREETING + 1);
+		memset(out->GreetResponse.greeting, 'x', LARGE_GREETING);
+		out->GreetResponse.greeting[LARGE_GREETING] = '\0';
+		return 0;
 	}
 	out->GreetResponse.greeting = (char *)served_alloc(served->answer, strlen(name) + sizeof("Hello, !"));
 	sprintf(out->GreetResponse.greeting, "Hello, %s!", name);
@@ -198,6 +206,14 @@ static void calls(void)
 	result = served_Greet_soap12(&client12, &greet, &greeting, &fault);
 	printf("Greet 1.2 %d %s\n", result, greeting.GreetResponse.greeting);
 	served_free_Greet(&greeting);
+	/* two large answers on one kept connection, each whole */
+	greet.Greet.name = "large";
+	for(result = 0; result < 2; result++){
+		if(served_Greet(&client, &greet, &greeting, &fault) == 0)
+			printf("Greet large %d\n", (int)strspn(greeting.GreetResponse.greeting, "x") == LARGE_GREETING &&
+				greeting.GreetResponse.greeting[LARGE_GREETING] == '\0');
+		served_free_Greet(&greeting);
+	}
 	result = served_Notify(&client, &notify, &fault);
 	printf("Notify %d %s\n", result, fault.faultstring);
 	served_free_fault(&fault);
@@ -484,7 +500,7 @@ TEST_F(ServerTest, RequestsReachTheirFunctionsOrAreAnsweredWhyNot)
          // GET ...?wsdl, a document by its path's end; none outside the WSDL's folder
          "200 - wsdl\n200 - close wsdl\n404 - close\n404 - close\n"},
         {"calls",
-         "Add 0 5\nAdd 1.2 0 5\nGreet 0 Hello, you!\nGreet 1.2 0 Hello, you!\n"
+         "Add 0 5\nAdd 1.2 0 5\nGreet 0 Hello, you!\nGreet 1.2 0 Hello, you!\nGreet large 1\nGreet large 1\n"
          // a service without Notify's function
          "Notify 1 the service does not serve this operation\n"
          "Add fault 1 SOAP-ENV:Client no negative numbers a is -1\n"
