@@ -318,6 +318,14 @@ TEST_F(StructStreamTest, StreamedMessagesReadAsTheTreeReadsThem)
         // elements after the message, a comment before the envelope.
         {shape("\n  text<t:other><t:x>9</t:x><u>1</u></t:other>\n<name2/>"), 0, true},
         {shape("<t:point><x>3</x><y>4</y></t:point>"), 0, true},
+        // Items read from the bytes themselves, however deep their structs nest: blanks with carriage
+        // returns between members and around an item, a value of blanks alone (with one, which the
+        // parser hands over turned), text beside a struct's members, tags that do not pair.
+        {shape("\r\n<t:point>\r\n<t:x>1</t:x>\r\n<t:y>2</t:y>\r\n</t:point>\r\n" + chain(2) + "\r\n"), 0, true},
+        {shape("<t:tag>\r\n</t:tag><t:tag> \n\t</t:tag><t:tag>a\r\nb</t:tag>"), 0, true},
+        {shape("<t:point>a<t:x>1</t:x>b<t:y>2</t:y> </t:point>" + chain(3)), 0, true},
+        {shape(chain(2) + "<t:point><t:x>1</t:x><t:y>2</t:point></t:y>"), -1, false},
+        {shape("<t:inner><t:name>a</t:name><t:depth>1</t:depth><t:inner><t:name>b</t:name></t:inner>"), -1, false},
         {shape("", "", "", "<t:Shape xmlns:t=\"urn:t\"/><after/>"), 0, true},
         {commented(), 0, true},
         {request(envelope(result + node("r", 1, chain(2)) + "</t:Result></e:Body>"), "HTTP/1.1 200 OK"), 0, true},
