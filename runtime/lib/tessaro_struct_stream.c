@@ -19,7 +19,9 @@ typedef struct tessaro_sax_tag_t{
 static void tessaro_sax_fail(tessaro_sax_t *reader)
 {
 	reader->failed = 1;
-	xmlStopParser(reader->ctxt);
+	//a document read from its bytes alone has the parser's place held by a stand-in
+	if(reader->ctxt != NULL && reader->ctxt->sax != NULL)
+		xmlStopParser(reader->ctxt);
 }
 
 //the message is a struct of the type at index type, filled at value; 0, or 1 without memory
@@ -825,6 +827,25 @@ static void tessaro_sax_doctype(void *ctx, const xmlChar *name, const xmlChar *e
 	tessaro_sax_reference(ctx, name);
 }
 
+//reads the document of length bytes whose root element the run holds from its bytes alone, the
+//parser's place in the events held by a stand-in: 0 when the message was read whole, else 1
+static int tessaro_sax_read_plain(tessaro_sax_t *reader, size_t length, tessaro_decode_time_t *time)
+{
+	xmlParserCtxt	stand_in;
+
+	if(time->costly)
+		return 1;
+	memset(&stand_in, 0, sizeof(stand_in));
+	stand_in._private = reader;
+	reader->ctxt = &stand_in;
+	reader->run_depth = -1;
+	tessaro_decode_time_message(time, length);
+	tessaro_sax_run_items(reader);
+	time->handed = length;
+	reader->ctxt = NULL;
+	return !reader->failed && reader->done && !time->costly ? 0 : 1;
+}
+
 //reads the document xml[0..length) (see tessaro_decode_read_events) within time where the glance leaves
 //it to the reading: 0 when the message was read whole so and nothing but blanks follows the root element, 1
 //where the tree must read it
@@ -837,11 +858,16 @@ int tessaro_sax_read(tessaro_sax_t *reader, const char *xml, size_t length, tess
 	int	result = 1, i;
 
 	reader->read_most = time->limits->read_message;
-	//a run the parser was not handed is read once its element started: one that did not is the tree's
+	//a document plain from its root element on is read from its bytes alone; elsewhere a run the parser
+	//was not handed is read once its element started: one that did not is the tree's
 	if(tessaro_decode_may_read(reader->names, xml, length)){
-		tessaro_decode_run_start(xml, length, tessaro_sax_plain_run, &reader->run, &reader->run_end, &reader->run_depth);
-		result = tessaro_decode_read_events(xml, length, reader->run, reader->run != NULL ? (size_t)(reader->run_end - reader->run) : 0, time,
-			&events, reader, &reader->ctxt) && !reader->failed && reader->done && reader->run == NULL ? 0 : 1;
+		if((reader->run = tessaro_decode_plain_document(xml, length, tessaro_sax_plain_item, &reader->run_end)) != NULL){
+			result = tessaro_sax_read_plain(reader, length, time);
+		}else{
+			tessaro_decode_run_start(xml, length, tessaro_sax_plain_run, &reader->run, &reader->run_end, &reader->run_depth);
+			result = tessaro_decode_read_events(xml, length, reader->run, reader->run != NULL ? (size_t)(reader->run_end - reader->run) : 0,
+				time, &events, reader, &reader->ctxt) && !reader->failed && reader->done && reader->run == NULL ? 0 : 1;
+		}
 	}
 	tessaro_sax_undeclare(reader, 0);
 	for(i = 0; i < reader->run_name_count; i++)

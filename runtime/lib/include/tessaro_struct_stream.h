@@ -83,9 +83,9 @@ typedef struct tessaro_sax_name_t{
 
 //the names and attributes of a run of plain items: at most these many names (the parser would hand
 //each once), attributes a tag
-#define TESSARO_SAX_RUN_NAMES	32
-#define TESSARO_SAX_RUN_ATTRIBUTES	4
-#define TESSARO_SAX_RUN_SLOTS	64	//a power of two, past twice the names
+#define TESSARO_SAX_RUN_NAMES	128
+#define TESSARO_SAX_RUN_ATTRIBUTES	16
+#define TESSARO_SAX_RUN_SLOTS	256	//a power of two, past twice the names
 
 
 //a struct being read: which it is, where it lies, which of its members came (a bit each)

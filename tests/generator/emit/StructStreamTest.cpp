@@ -469,6 +469,40 @@ TEST_F(StructStreamTest, ElementsAboveTheMessageKnownByTheirNamespaces)
     expectSameBothWays(cases);
 }
 
+// A document plain from its declaration to its end is read from its bytes
+// alone, the parser never handed it; every declaration, element or byte
+// around the root that the parser reads otherwise (or refuses) leaves the
+// document to it, with the same packet.
+TEST_F(StructStreamTest, WholeDocumentsReadFromTheirBytesAsTheParserReadsThem)
+{
+    if (!canBuildPrograms())
+        GTEST_SKIP() << "no C compiler";
+    const std::string body = envelope("<e:Body><t:Shape xmlns:t=\"urn:t\"><t:node>" + node("r", 0, chain(2)) +
+                                      "</t:node><t:when>2024-01-02T03:04:05Z</t:when><t:count>1</t:count><t:origin>" +
+                                      point("1") + "</t:origin></t:Shape></e:Body>")
+                                 .substr(22);
+    std::string manyDeclarations = body;
+    for (int i = 0; i < 17; ++i)
+        manyDeclarations.insert(11, " xmlns:d" + std::to_string(i) + "=\"urn:d" + std::to_string(i) + "\"");
+    const std::vector<StreamCase> cases = {
+        {request(body), 0, true},
+        {request("\xEF\xBB\xBF" + body), 0, true},
+        {request("<?xml version='1.0' encoding='utf-8' standalone='yes'?>\r\n" + body + " \r\n"), 0, true},
+        {request("<?xml  version = \"1.0\"  standalone=\"no\" ?>" + body), 0, true},
+        {request("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + body), 0, true},
+        {request("<?xml version=\"1.1\"?>" + body), 0, true},
+        {request("<?xml version=\"1.0\" standalone=\"maybe\"?>" + body), -1, false},
+        {request("<?xml version=\"1.0\" encoding=\"UTF-8\" version=\"1.0\"?>" + body), -1, false},
+        {request("<?xml encoding=\"UTF-8\"?>" + body), -1, false},
+        {request("<?xml version=\"1.0\"?><?pi x?>" + body), 0, true},
+        {request(manyDeclarations), 0, true},
+        {request(body + "<!-- c -->"), 0, false},
+        {request(body + "<e:Envelope/>"), 0, false},
+        {request(body.substr(0, body.size() - 1)), -1, false},
+    };
+    expectSameBothWays(cases);
+}
+
 // Texts held in fixed arrays are copied in place; one too long for its
 // array fails its message, as on the tree.
 TEST_F(StructStreamTest, FixedTextsReadAsTheTreeReadsThem)
