@@ -589,6 +589,17 @@ void tessaro_decode_start_treeless(void *ctx)
 	tessaro_decode_all_handed((xmlParserCtxtPtr)ctx);
 }
 
+//the reading of a message of length bytes begins: none handed yet, nothing built, and the budget of
+//what it may build
+void tessaro_decode_time_message(tessaro_decode_time_t *time, size_t length)
+{
+	time->length = length;
+	time->handed = 0;
+	time->built = 0;
+	time->budget = time->limits->factor > 0 && length > ((size_t)-1 - time->limits->extra) / time->limits->factor ?
+		(size_t)-1 : length * time->limits->factor + time->limits->extra;
+}
+
 //a parser of the document xml[0..length) that asks for its bytes as it goes (see
 //tessaro_decode_next_bytes), bytes the state of its reading; NULL when none can be made
 static xmlParserCtxtPtr tessaro_decode_parser(const char *xml, size_t length, tessaro_decode_bytes_t *bytes, tessaro_decode_time_t *time)
@@ -600,11 +611,7 @@ static xmlParserCtxtPtr tessaro_decode_parser(const char *xml, size_t length, te
 	bytes->time = time;
 	bytes->gap = NULL;
 	bytes->gap_length = 0;
-	time->length = length;
-	time->handed = 0;
-	time->built = 0;
-	time->budget = time->limits->factor > 0 && length > ((size_t)-1 - time->limits->extra) / time->limits->factor ?
-		(size_t)-1 : length * time->limits->factor + time->limits->extra;
+	tessaro_decode_time_message(time, length);
 	if(length == 0 || length > 0x7fffffff || (ctxt = tessaro_decode_context_take(tessaro_decode_input(bytes))) == NULL)
 		return NULL;
 	ctxt->sax->startDocument = tessaro_decode_start_document;
@@ -820,6 +827,79 @@ int tessaro_decode_run_start(const char *xml, size_t length, const char *(*plain
 		}
 	}
 	return 0;
+}
+
+//the value of a plain XML declaration's pseudo-attribute at at (blanks before it): its name past
+//blanks, '=' between blanks, a quoted value; the place behind it, NULL where none stands there
+static const char *tessaro_decode_pseudo_attribute(const char *at, const char *end, const char *name, const char **value, size_t *size)
+{
+	size_t	n = strlen(name);
+	const char	*c = tessaro_decode_past_blanks(at, end), *close;
+
+	if(c == at || (size_t)(end - c) < n || memcmp(c, name, n) != 0)
+		return NULL;
+	c = tessaro_decode_past_blanks(c + n, end);
+	if(c == end || *c != '=' || (c = tessaro_decode_past_blanks(c + 1, end)) == end || (*c != '"' && *c != '\'') ||
+		(close = (const char *)memchr(c + 1, *c, (size_t)(end - c - 1))) == NULL)
+		return NULL;
+	*value = c + 1;
+	*size = (size_t)(close - c - 1);
+	return close + 1;
+}
+
+//whether the five bytes at value name UTF-8, in any case
+static int tessaro_decode_names_utf8(const char *value)
+{
+	static const char	name[] = "utf-8";
+	int	i;
+
+	for(i = 0; i < 5; i++){
+		if((value[i] >= 'A' && value[i] <= 'Z' ? value[i] - 'A' + 'a' : value[i]) != name[i])
+			return 0;
+	}
+	return 1;
+}
+
+//the place behind the XML declaration at at (at where there is none) where it is one the parser reads
+//as plainly as the reading would: version 1.0, an encoding of UTF-8 if any, standalone yes or no if
+//said; NULL for any other
+static const char *tessaro_decode_plain_declaration(const char *at, const char *end)
+{
+	const char	*c, *behind, *value;
+	size_t	size;
+
+	if(end - at < 6 || memcmp(at, "<?xml", 5) != 0 || !TESSARO_DECODE_IS(at[5], TESSARO_DECODE_BLANK))
+		return at;
+	if((c = tessaro_decode_pseudo_attribute(at + 5, end, "version", &value, &size)) == NULL || size != 3 || memcmp(value, "1.0", 3) != 0)
+		return NULL;
+	if((behind = tessaro_decode_pseudo_attribute(c, end, "encoding", &value, &size)) != NULL){
+		if(size != 5 || !tessaro_decode_names_utf8(value))
+			return NULL;
+		c = behind;
+	}
+	if((behind = tessaro_decode_pseudo_attribute(c, end, "standalone", &value, &size)) != NULL){
+		if(!(size == 3 && memcmp(value, "yes", 3) == 0) && !(size == 2 && memcmp(value, "no", 2) == 0))
+			return NULL;
+		c = behind;
+	}
+	c = tessaro_decode_past_blanks(c, end);
+	return end - c >= 2 && c[0] == '?' && c[1] == '>' ? c + 2 : NULL;
+}
+
+const char *tessaro_decode_plain_document(const char *xml, size_t length, const char *(*plain_end)(const char *, const char *),
+	const char **root_end)
+{
+	const char	*end = xml + length, *at = xml, *behind;
+
+	if(length >= 3 && memcmp(xml, "\xEF\xBB\xBF", 3) == 0)
+		at += 3;
+	if((at = tessaro_decode_plain_declaration(at, end)) == NULL)
+		return NULL;
+	at = tessaro_decode_past_blanks(at, end);
+	if((behind = plain_end(at, end)) == NULL || tessaro_decode_past_blanks(behind, end) != end)
+		return NULL;
+	*root_end = behind;
+	return at;
 }
 
 //whether the glance leaves the message to a reading that takes the messages whose Body's first

@@ -19,7 +19,9 @@ typedef struct tessaro_sax_tag_t{
 static void tessaro_sax_fail(tessaro_sax_t *reader)
 {
 	reader->failed = 1;
-	xmlStopParser(reader->ctxt);
+	//a document read from its bytes alone has the parser's place held by a stand-in
+	if(reader->ctxt != NULL && reader->ctxt->sax != NULL)
+		xmlStopParser(reader->ctxt);
 }
 
 //the message is a struct of the type at index type, filled at value; 0, or 1 without memory
@@ -316,11 +318,11 @@ static int tessaro_sax_attributes(tessaro_sax_t *reader, const xmlChar **atts, i
 //whose size the items must meet
 static int tessaro_sax_attributes_taken(tessaro_sax_t *reader, int depth, const xmlChar **atts, tessaro_sax_frame_t *frame)
 {
-	int	class, style = tessaro_decode_version(&reader->above[0]) == 12 ? TESSARO_SAX_ATTRIBUTE_STYLE12 : TESSARO_SAX_ATTRIBUTE_STYLE11;
+	int	class;
 
 	for(; atts != NULL && *atts != NULL; atts += 2){
 		class = tessaro_sax_attribute_class(reader, atts[0]);
-		if(class == TESSARO_SAX_ATTRIBUTE_DECLARATION || (reader->encoded && depth == 2 && class == style) ||
+		if(class == TESSARO_SAX_ATTRIBUTE_DECLARATION || (reader->encoded && depth == 2 && class == reader->style) ||
 			(reader->encoded && depth > 2 && class == TESSARO_SAX_ATTRIBUTE_XSI_TYPE))
 			continue;
 		if(frame != NULL && frame->type->array && frame->size < 0 && class == TESSARO_SAX_ATTRIBUTE_ARRAY_TYPE &&
@@ -380,6 +382,7 @@ static void tessaro_sax_above(tessaro_sax_t *reader, int depth, xmlNodePtr node)
 {
 	if(depth == 0){
 		reader->rooted = 1;
+		reader->style = tessaro_decode_version(node) == 12 ? TESSARO_SAX_ATTRIBUTE_STYLE12 : TESSARO_SAX_ATTRIBUTE_STYLE11;
 		if(!tessaro_decode_is_soap(node, "Envelope") || (reader->soap11 && tessaro_decode_version(node) != 11))
 			tessaro_sax_fail(reader);
 	}else if(depth == 1){
@@ -390,24 +393,30 @@ static void tessaro_sax_above(tessaro_sax_t *reader, int depth, xmlNodePtr node)
 	}
 }
 
-static void tessaro_sax_open(void *ctx, const xmlChar *name, const xmlChar **atts)
+//an element starts: its depth, or -1 where the reading has failed or the element stands in a value
+TESSARO_INLINE int tessaro_sax_depth(tessaro_sax_t *reader)
 {
-	tessaro_sax_t	*reader = (tessaro_sax_t *)((xmlParserCtxtPtr)ctx)->_private;
-	int	depth = reader->depth++, classes, count, frame_count;
-	const xmlChar	*localname, *uri;
-	const tessaro_sax_member_t	*member;
+	int	depth = reader->depth++;
 
 	if(reader->failed)
-		return;
+		return -1;
 	if(reader->valued != NULL){
 		tessaro_sax_fail(reader);
-		return;
+		return -1;
 	}
-	//every name is resolved, those of elements no member takes too: one whose prefix is declared
-	//nowhere is the tree's to refuse
-	count = atts != NULL && *atts != NULL ? tessaro_sax_declare(reader, depth, atts) : 0;
-	if(count >= 0)
-		count = tessaro_sax_attributes(reader, atts, &classes);
+	return depth;
+}
+
+//the element named name at depth has started, with the declarations among its attributes in scope
+//and count attributes but those (of the classes' bits): every name is resolved, those of elements no
+//member takes too (one whose prefix is declared nowhere is the tree's to refuse), and the element is
+//taken as the message's struct says
+TESSARO_INLINE void tessaro_sax_begin(tessaro_sax_t *reader, int depth, const xmlChar *name, const xmlChar **atts, int count, int classes)
+{
+	const xmlChar	*localname, *uri;
+	const tessaro_sax_member_t	*member;
+	int	frame_count;
+
 	if(count < 0 || tessaro_sax_name(reader, name, &localname, &uri) != 0 ||
 		(count > 0 && (classes & (TESSARO_SAX_ATTRIBUTE_REFERENCE | TESSARO_SAX_ATTRIBUTE_UNBOUND)) != 0)){
 		tessaro_sax_fail(reader);
@@ -445,6 +454,19 @@ static void tessaro_sax_open(void *ctx, const xmlChar *name, const xmlChar **att
 		if(count > 0)
 			tessaro_sax_fail(reader);
 	}
+}
+
+static void tessaro_sax_open(void *ctx, const xmlChar *name, const xmlChar **atts)
+{
+	tessaro_sax_t	*reader = (tessaro_sax_t *)((xmlParserCtxtPtr)ctx)->_private;
+	int	depth = tessaro_sax_depth(reader), classes = 0, count;
+
+	if(depth < 0)
+		return;
+	count = atts != NULL && *atts != NULL ? tessaro_sax_declare(reader, depth, atts) : 0;
+	if(count >= 0)
+		count = tessaro_sax_attributes(reader, atts, &classes);
+	tessaro_sax_begin(reader, depth, name, atts, count, classes);
 }
 
 static void tessaro_sax_end(void *ctx, const xmlChar *name);
@@ -518,26 +540,49 @@ static const char *tessaro_sax_plain_tag(const char *at, const char *end, tessar
 	}
 }
 
-//the plain item at at (blanks before it aside): an element whose content is blanks and elements of
-//plain text alone, all its tags plain. The place behind it; NULL where none stands there
+//how deep a plain item's elements nest at most: the parser, which never sees them, refuses an element
+//with 256 open around it, and an item stands inside the Envelope, the Body and the message's element
+//at least (and an rpc part's)
+#define TESSARO_SAX_RUN_DEPTH	252
+
+//the plain item at at (blanks before it aside): an element whose content is either plain text alone
+//(a leaf, whose text the reading reads) or blanks and plain items, all its tags plain. The place
+//behind it; NULL where none stands there
 static const char *tessaro_sax_plain_item(const char *at, const char *end)
 {
-	tessaro_sax_tag_t	item, member, close;
-	const char	*c = tessaro_sax_plain_tag(tessaro_decode_past_blanks(at, end), end, &item), *text;
+	tessaro_sax_tag_t	tag;
+	const char	*names[TESSARO_SAX_RUN_DEPTH], *c = at, *text;
+	size_t	sizes[TESSARO_SAX_RUN_DEPTH];
+	int	open = 0, started = 0, leaf;
 
-	if(c == NULL || item.end)
-		return NULL;
-	for(;;){
-		if((c = tessaro_sax_plain_tag(tessaro_decode_past_blanks(c, end), end, &member)) == NULL)
+	do{
+		//behind a start tag its text, when its end tag follows; blanks elsewhere
+		text = c;
+		leaf = 0;
+		if(started){
+			while(text < end && TESSARO_DECODE_IS(*text, TESSARO_DECODE_TEXT))
+				text++;
+			leaf = end - text >= 2 && text[0] == '<' && text[1] == '/';
+		}
+		if(!leaf)
+			text = tessaro_decode_past_blanks(c, end);
+		if((c = tessaro_sax_plain_tag(text, end, &tag)) == NULL)
 			return NULL;
-		if(member.end)
-			return tessaro_sax_same(member.name, member.name_size, item.name, item.name_size) ? c : NULL;
-		for(text = c; text < end && TESSARO_DECODE_IS(*text, TESSARO_DECODE_TEXT); text++)
-			;
-		if((c = tessaro_sax_plain_tag(text, end, &close)) == NULL || !close.end ||
-			!tessaro_sax_same(close.name, close.name_size, member.name, member.name_size))
+		if(!tag.end){
+			if(open == TESSARO_SAX_RUN_DEPTH)
+				return NULL;
+			names[open] = tag.name;
+			sizes[open++] = tag.name_size;
+		}else if(open == 0 || (started && !leaf) || !tessaro_sax_same(names[open - 1], sizes[open - 1], tag.name, tag.name_size)){
+			//an element of blanks alone that are no text (a carriage return, which the parser would
+			//hand over turned) may be a value's
 			return NULL;
-	}
+		}else{
+			open--;
+		}
+		started = !tag.end;
+	}while(open > 0);
+	return c;
 }
 
 //where the run of plain items at at ends: behind the last of them; at where none stands there
@@ -550,51 +595,78 @@ static const char *tessaro_sax_plain_run(const char *at, const char *end)
 	return at;
 }
 
-//the reading's one copy of the name name[0..size), as the parser hands a name; NULL without memory or
-//past TESSARO_SAX_RUN_NAMES names
-static const xmlChar *tessaro_sax_run_name(tessaro_sax_t *reader, const char *name, size_t size)
+//the index of the reading's one copy of the name name[0..size) (not empty), as the parser hands a name
+//once; -1 without memory or past TESSARO_SAX_RUN_NAMES names
+static int tessaro_sax_run_name(tessaro_sax_t *reader, const char *name, size_t size)
 {
-	int	i, n = reader->run_name_count;
+	size_t	at = (size * 31 + (unsigned char)name[0] * 7 + (unsigned char)name[size - 1]) & (TESSARO_SAX_RUN_SLOTS - 1);
+	int	i;
 	char	*copy;
 
-	//the items repeat their names in one order: the search starts behind the name handed over last
-	for(i = 0; i < n; i++){
-		reader->run_name_last = (reader->run_name_last + 1) % n;
-		if(tessaro_sax_same(reader->run_names[reader->run_name_last], reader->run_name_sizes[reader->run_name_last], name, size))
-			return (const xmlChar *)reader->run_names[reader->run_name_last];
+	//at most half the slots hold a name: every search ends at an empty one
+	for(; reader->run_slots[at] != 0; at = (at + 1) & (TESSARO_SAX_RUN_SLOTS - 1)){
+		i = reader->run_slots[at] - 1;
+		if(tessaro_sax_same(reader->run_names[i], reader->run_name_sizes[i], name, size))
+			return i;
 	}
-	if(n == TESSARO_SAX_RUN_NAMES || (copy = (char *)malloc(size + 1)) == NULL)
-		return NULL;
+	i = reader->run_name_count;
+	if(i == TESSARO_SAX_RUN_NAMES || (copy = (char *)malloc(size + 1)) == NULL)
+		return -1;
 	memcpy(copy, name, size);
 	copy[size] = '\0';
-	reader->run_names[n] = copy;
-	reader->run_name_sizes[n] = size;
-	reader->run_name_last = reader->run_name_count++;
-	return (const xmlChar *)copy;
+	reader->run_names[i] = copy;
+	reader->run_name_sizes[i] = size;
+	reader->run_slots[at] = (unsigned char)(i + 1);
+	reader->run_name_count++;
+	return i;
 }
 
-//hands the start tag over as the parser would: its name and its attributes' names and values
+//hands the start tag over as the parser would: its name and its attributes' names and values. The
+//values the reading reads alone are copied (a declaration's, an array's arrayType; the rest stand
+//empty), and a tag that declares no namespace is taken with the classes of its names found once
 static void tessaro_sax_run_open(tessaro_sax_t *reader, const tessaro_sax_tag_t *tag)
 {
-	const xmlChar	*atts[2 * TESSARO_SAX_RUN_ATTRIBUTES + 1], *name = tessaro_sax_run_name(reader, tag->name, tag->name_size);
+	const xmlChar	*atts[2 * TESSARO_SAX_RUN_ATTRIBUTES + 1];
 	size_t	used = 0, offsets[TESSARO_SAX_RUN_ATTRIBUTES];
-	int	i, failed = name == NULL;
+	int	i, name = tessaro_sax_run_name(reader, tag->name, tag->name_size), slot, depth, classes = 0;
+	int	class[TESSARO_SAX_RUN_ATTRIBUTES];
 
-	for(i = 0; i < tag->attribute_count && !failed; i++){
+	atts[0] = NULL;
+	if(name >= 0 && tag->attribute_count == 0){
+		if((depth = tessaro_sax_depth(reader)) >= 0)
+			tessaro_sax_begin(reader, depth, (const xmlChar *)reader->run_names[name], atts, 0, 0);
+		return;
+	}
+	for(i = 0; i < tag->attribute_count && name >= 0; i++){
+		if((slot = tessaro_sax_run_name(reader, tag->attribute[i], tag->attribute_size[i])) < 0)
+			name = -1;
+		else
+			classes |= class[i] = tessaro_sax_attribute_class(reader, atts[2 * i] = (const xmlChar *)reader->run_names[slot]);
+	}
+	for(i = 0; i < tag->attribute_count && name >= 0; i++){
+		offsets[i] = TESSARO_SAX_NONE;
+		if((classes & TESSARO_SAX_ATTRIBUTE_DECLARATION) == 0 && class[i] != TESSARO_SAX_ATTRIBUTE_ARRAY_TYPE)
+			continue;
 		offsets[i] = used;
-		failed = (atts[2 * i] = tessaro_sax_run_name(reader, tag->attribute[i], tag->attribute_size[i])) == NULL ||
-			tessaro_decode_gather(&reader->values, &used, &reader->values_size, (const xmlChar *)tag->value[i], (int)tag->value_size[i] + 1) != 0;
-		if(!failed)
+		if(tessaro_decode_gather(&reader->values, &used, &reader->values_size, (const xmlChar *)tag->value[i], (int)tag->value_size[i] + 1) != 0)
+			name = -1;
+		else
 			reader->values[used - 1] = '\0';
 	}
-	if(failed){
+	if(name < 0){
 		tessaro_sax_fail(reader);
 		return;
 	}
 	for(i = 0; i < tag->attribute_count; i++)
-		atts[2 * i + 1] = (const xmlChar *)reader->values + offsets[i];
+		atts[2 * i + 1] = offsets[i] != TESSARO_SAX_NONE ? (const xmlChar *)reader->values + offsets[i] : (const xmlChar *)"";
 	atts[2 * tag->attribute_count] = NULL;
-	tessaro_sax_open(reader->ctxt, name, atts);
+	//a declaration changes what the names stand for: the parser's road
+	if((classes & TESSARO_SAX_ATTRIBUTE_DECLARATION) != 0){
+		tessaro_sax_open(reader->ctxt, (const xmlChar *)reader->run_names[name], atts);
+		return;
+	}
+	if((depth = tessaro_sax_depth(reader)) >= 0)
+		tessaro_sax_begin(reader, depth, (const xmlChar *)reader->run_names[name], atts, tag->attribute_count, classes);
 }
 
 //the tag at at, of the run tessaro_sax_plain_tag found plain, read again without its checks (an end tag's
@@ -628,31 +700,29 @@ static const char *tessaro_sax_run_tag(const char *at, tessaro_sax_tag_t *tag)
 	}
 }
 
-//hands each tag and text of the run read from the bytes to the reading, as the parser would: an
-//item's start, each member's start, its text and end, the item's end (the blanks between them, which
-//the reading passes over, aside)
+//hands each tag and text of the run read from the bytes to the reading, as the parser would: each
+//start tag, a leaf's text, each end tag (the blanks between tags, which the reading passes over, aside)
 static void tessaro_sax_run_items(tessaro_sax_t *reader)
 {
 	const char	*at = reader->run, *end = reader->run_end, *text;
 	tessaro_sax_tag_t	tag;
-	int	level = 0;	//between items (0), members (1), in a member (2)
+	int	started = 0;	//the last tag was a start tag
 
 	reader->run = NULL;
-	while(!reader->failed && (at = level < 2 ? tessaro_decode_past_blanks(at, end) : at) < end){
+	while(!reader->failed && at < end){
 		if(*at != '<'){
 			text = at;
 			at = (const char *)memchr(at, '<', (size_t)(end - at));
-			tessaro_sax_characters(reader->ctxt, (const xmlChar *)text, (int)(at - text));
+			if(started && at[1] == '/')
+				tessaro_sax_characters(reader->ctxt, (const xmlChar *)text, (int)(at - text));
 			continue;
 		}
 		at = tessaro_sax_run_tag(at, &tag);
-		if(tag.end){
-			level--;
+		started = !tag.end;
+		if(tag.end)
 			tessaro_sax_end(reader->ctxt, NULL);
-		}else{
-			level++;
+		else
 			tessaro_sax_run_open(reader, &tag);
-		}
 	}
 }
 
@@ -757,6 +827,25 @@ static void tessaro_sax_doctype(void *ctx, const xmlChar *name, const xmlChar *e
 	tessaro_sax_reference(ctx, name);
 }
 
+//reads the document of length bytes whose root element the run holds from its bytes alone, the
+//parser's place in the events held by a stand-in: 0 when the message was read whole, else 1
+static int tessaro_sax_read_plain(tessaro_sax_t *reader, size_t length, tessaro_decode_time_t *time)
+{
+	xmlParserCtxt	stand_in;
+
+	if(time->costly)
+		return 1;
+	memset(&stand_in, 0, sizeof(stand_in));
+	stand_in._private = reader;
+	reader->ctxt = &stand_in;
+	reader->run_depth = -1;
+	tessaro_decode_time_message(time, length);
+	tessaro_sax_run_items(reader);
+	time->handed = length;
+	reader->ctxt = NULL;
+	return !reader->failed && reader->done && !time->costly ? 0 : 1;
+}
+
 //reads the document xml[0..length) (see tessaro_decode_read_events) within time where the glance leaves
 //it to the reading: 0 when the message was read whole so and nothing but blanks follows the root element, 1
 //where the tree must read it
@@ -769,11 +858,16 @@ int tessaro_sax_read(tessaro_sax_t *reader, const char *xml, size_t length, tess
 	int	result = 1, i;
 
 	reader->read_most = time->limits->read_message;
-	//a run the parser was not handed is read once its element started: one that did not is the tree's
+	//a document plain from its root element on is read from its bytes alone; elsewhere a run the parser
+	//was not handed is read once its element started: one that did not is the tree's
 	if(tessaro_decode_may_read(reader->names, xml, length)){
-		tessaro_decode_run_start(xml, length, tessaro_sax_plain_run, &reader->run, &reader->run_end, &reader->run_depth);
-		result = tessaro_decode_read_events(xml, length, reader->run, reader->run != NULL ? (size_t)(reader->run_end - reader->run) : 0, time,
-			&events, reader, &reader->ctxt) && !reader->failed && reader->done && reader->run == NULL ? 0 : 1;
+		if((reader->run = tessaro_decode_plain_document(xml, length, tessaro_sax_plain_item, &reader->run_end)) != NULL){
+			result = tessaro_sax_read_plain(reader, length, time);
+		}else{
+			tessaro_decode_run_start(xml, length, tessaro_sax_plain_run, &reader->run, &reader->run_end, &reader->run_depth);
+			result = tessaro_decode_read_events(xml, length, reader->run, reader->run != NULL ? (size_t)(reader->run_end - reader->run) : 0,
+				time, &events, reader, &reader->ctxt) && !reader->failed && reader->done && reader->run == NULL ? 0 : 1;
+		}
 	}
 	tessaro_sax_undeclare(reader, 0);
 	for(i = 0; i < reader->run_name_count; i++)

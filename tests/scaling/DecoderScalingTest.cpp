@@ -306,6 +306,10 @@ TEST_F(DecoderScalingTest, TheStructStreamBuildsNoTree)
     EXPECT_LE(stream.blocks, 4UL * items);
     EXPECT_LE(stream.mostHeld, 256UL * 1024);
     EXPECT_LE(stream.instructions * 5, tree.instructions * 3);
+    // This message is plain from its declaration to its end: the parser is never handed it, and
+    // libxml2 allocates a few blocks (checking the Envelope's namespaces) however many the items.
+    EXPECT_LE(stream.blocks, 64UL);
+    EXPECT_LE(stream.mostHeld, 1024UL);
 }
 
 } // namespace

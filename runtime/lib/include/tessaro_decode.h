@@ -259,6 +259,17 @@ int tessaro_decode_glance(const char *xml, size_t length, const char **local, si
 int tessaro_decode_run_start(const char *xml, size_t length, const char *(*plain_end)(const char *, const char *), const char **run,
 	const char **run_end, int *run_depth);
 
+//the root element of the document xml[0..length) where the reading can read the whole of it from its
+//bytes alone, never handing them to the parser: no more than a plain XML declaration, blanks, and
+//behind the root element (which plain_end finds plain: the place behind it, else NULL) blanks to the
+//end. Its end in *root_end; NULL where the document is not so
+const char *tessaro_decode_plain_document(const char *xml, size_t length, const char *(*plain_end)(const char *, const char *),
+	const char **root_end);
+
+//the reading of a message of length bytes begins: none handed yet, nothing built, and the budget of
+//what it may build
+void tessaro_decode_time_message(tessaro_decode_time_t *time, size_t length);
+
 //whether the glance leaves the message to a reading that takes the messages whose Body's first
 //element has one of the local names (NULL after the last): it may be one of them
 int tessaro_decode_may_read(const char *const *names, const char *xml, size_t length);

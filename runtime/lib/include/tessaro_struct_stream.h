@@ -15,9 +15,10 @@
  * events cost the parse a sixth less than SAX2's, which look up each name's prefix and local part
  * apart: the reading resolves an element's prefix itself, once for each name while the declarations
  * in scope stay as they were. A run of plain items (elements
- * that hold only elements of text, with plain attributes; no references, markup or bytes past ASCII)
- * is read from the message's bytes themselves, the parser never seeing them: libxml2 costs most of
- * such an item. The run's tags are handed to the reading as the parser's would be.
+ * that hold text alone or elements nested in them however deep, with plain attributes; no references,
+ * markup or bytes past ASCII) is read from the message's bytes themselves, the parser never seeing
+ * them: libxml2 costs most of such an item. The run's tags are handed to the reading as the parser's
+ * would be.
  * The generated code gives the tables of its structs and members, the conversions of its values
  * and the kind of each message; the reading is the library's. */
 #ifndef TESSARO_STRUCT_STREAM_H
@@ -82,8 +83,9 @@ typedef struct tessaro_sax_name_t{
 
 //the names and attributes of a run of plain items: at most these many names (the parser would hand
 //each once), attributes a tag
-#define TESSARO_SAX_RUN_NAMES	32
-#define TESSARO_SAX_RUN_ATTRIBUTES	4
+#define TESSARO_SAX_RUN_NAMES	128
+#define TESSARO_SAX_RUN_ATTRIBUTES	16
+#define TESSARO_SAX_RUN_SLOTS	256	//a power of two, past twice the names
 
 
 //a struct being read: which it is, where it lies, which of its members came (a bit each)
@@ -140,7 +142,12 @@ typedef struct tessaro_sax_t{
 	int	run_depth;
 	char	*run_names[TESSARO_SAX_RUN_NAMES];
 	size_t	run_name_sizes[TESSARO_SAX_RUN_NAMES];
-	int	run_name_count, run_name_last;	//the names, and the one handed over last
+	int	run_name_count;
+	//the names by their size and first and last bytes: a name's index and one more, 0 for none
+	unsigned char	run_slots[TESSARO_SAX_RUN_SLOTS];
+	//the attributes' class where the wrapper of an encoded message may say its encodingStyle: the
+	//Envelope's SOAP version's, set as the Envelope starts
+	int	style;
 	char	*values;
 	size_t	values_size;
 }tessaro_sax_t;

@@ -318,6 +318,14 @@ TEST_F(StructStreamTest, StreamedMessagesReadAsTheTreeReadsThem)
         // elements after the message, a comment before the envelope.
         {shape("\n  text<t:other><t:x>9</t:x><u>1</u></t:other>\n<name2/>"), 0, true},
         {shape("<t:point><x>3</x><y>4</y></t:point>"), 0, true},
+        // Items read from the bytes themselves, however deep their structs nest: blanks with carriage
+        // returns between members and around an item, a value of blanks alone (with one, which the
+        // parser hands over turned), text beside a struct's members, tags that do not pair.
+        {shape("\r\n<t:point>\r\n<t:x>1</t:x>\r\n<t:y>2</t:y>\r\n</t:point>\r\n" + chain(2) + "\r\n"), 0, true},
+        {shape("<t:tag>\r\n</t:tag><t:tag> \n\t</t:tag><t:tag>a\r\nb</t:tag>"), 0, true},
+        {shape("<t:point>a<t:x>1</t:x>b<t:y>2</t:y> </t:point>" + chain(3)), 0, true},
+        {shape(chain(2) + "<t:point><t:x>1</t:x><t:y>2</t:point></t:y>"), -1, false},
+        {shape("<t:inner><t:name>a</t:name><t:depth>1</t:depth><t:inner><t:name>b</t:name></t:inner>"), -1, false},
         {shape("", "", "", "<t:Shape xmlns:t=\"urn:t\"/><after/>"), 0, true},
         {commented(), 0, true},
         {request(envelope(result + node("r", 1, chain(2)) + "</t:Result></e:Body>"), "HTTP/1.1 200 OK"), 0, true},
@@ -457,6 +465,40 @@ TEST_F(StructStreamTest, ElementsAboveTheMessageKnownByTheirNamespaces)
         {message("<e:Envelope xmlns:e=\"" + soap11 + "\"><e:Body q:a=\"1\"><t:Shape xmlns:t=\"urn:t\">",
                  "</t:Shape></e:Body></e:Envelope>"),
          -1, false},
+    };
+    expectSameBothWays(cases);
+}
+
+// A document plain from its declaration to its end is read from its bytes
+// alone, the parser never handed it; every declaration, element or byte
+// around the root that the parser reads otherwise (or refuses) leaves the
+// document to it, with the same packet.
+TEST_F(StructStreamTest, WholeDocumentsReadFromTheirBytesAsTheParserReadsThem)
+{
+    if (!canBuildPrograms())
+        GTEST_SKIP() << "no C compiler";
+    const std::string body = envelope("<e:Body><t:Shape xmlns:t=\"urn:t\"><t:node>" + node("r", 0, chain(2)) +
+                                      "</t:node><t:when>2024-01-02T03:04:05Z</t:when><t:count>1</t:count><t:origin>" +
+                                      point("1") + "</t:origin></t:Shape></e:Body>")
+                                 .substr(22);
+    std::string manyDeclarations = body;
+    for (int i = 0; i < 17; ++i)
+        manyDeclarations.insert(11, " xmlns:d" + std::to_string(i) + "=\"urn:d" + std::to_string(i) + "\"");
+    const std::vector<StreamCase> cases = {
+        {request(body), 0, true},
+        {request("\xEF\xBB\xBF" + body), 0, true},
+        {request("<?xml version='1.0' encoding='utf-8' standalone='yes'?>\r\n" + body + " \r\n"), 0, true},
+        {request("<?xml  version = \"1.0\"  standalone=\"no\" ?>" + body), 0, true},
+        {request("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + body), 0, true},
+        {request("<?xml version=\"1.1\"?>" + body), 0, true},
+        {request("<?xml version=\"1.0\" standalone=\"maybe\"?>" + body), -1, false},
+        {request("<?xml version=\"1.0\" encoding=\"UTF-8\" version=\"1.0\"?>" + body), -1, false},
+        {request("<?xml encoding=\"UTF-8\"?>" + body), -1, false},
+        {request("<?xml version=\"1.0\"?><?pi x?>" + body), 0, true},
+        {request(manyDeclarations), 0, true},
+        {request(body + "<!-- c -->"), 0, false},
+        {request(body + "<e:Envelope/>"), 0, false},
+        {request(body.substr(0, body.size() - 1)), -1, false},
     };
     expectSameBothWays(cases);
 }
