@@ -62,16 +62,22 @@ function(kelvane_precompile_classlib_users)
 endfunction()
 
 # Test programs compile their own sources without optimisation (cmake/KelvaneTesting.cmake), where
-# the compiler refuses a header precompiled for optimised code: they share one of their own, made
-# by a target that compiles nothing else (CMake precompiles only for a target with a source).
+# the compiler refuses a header precompiled for optimised code: they share one of their own.
 function(kelvane_unoptimised_classlib_header)
-  if(TARGET kelvane_classlib_unoptimised)
+  kelvane_unoptimised_header(kelvane_classlib_unoptimised kelvane_classlib ${KELVANE_CLASSLIB_PRECOMPILED})
+endfunction()
+
+# A target of the name that makes a header precompiled without optimisation of the headers given (as
+# the library named lets them be found) and compiles nothing else, once: CMake precompiles only for a
+# target with a source.
+function(kelvane_unoptimised_header name library)
+  if(TARGET ${name})
     return()
   endif()
-  set(empty ${CMAKE_BINARY_DIR}/classlib_unoptimised.cpp)
+  set(empty ${CMAKE_BINARY_DIR}/${name}.cpp)
   file(CONFIGURE OUTPUT ${empty} CONTENT "")
-  add_library(kelvane_classlib_unoptimised OBJECT ${empty})
-  target_link_libraries(kelvane_classlib_unoptimised PRIVATE kelvane_classlib)
-  target_compile_options(kelvane_classlib_unoptimised PRIVATE -O0)
-  target_precompile_headers(kelvane_classlib_unoptimised PRIVATE ${KELVANE_CLASSLIB_PRECOMPILED})
+  add_library(${name} OBJECT ${empty})
+  target_link_libraries(${name} PRIVATE ${library})
+  target_compile_options(${name} PRIVATE -O0)
+  target_precompile_headers(${name} PRIVATE ${ARGN})
 endfunction()

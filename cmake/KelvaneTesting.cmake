@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: Apache-2.0
-# One CTest test per binary (or per share of a long native one): under Wine every process start
-# costs time.
+# One CTest test per binary (or per share of a long one): under Wine every process start costs
+# time.
 find_package(GTest REQUIRED)
 
 # MOVES_POINTER: the tests drive the one mouse pointer every window under the display shares, so
@@ -8,7 +8,7 @@ find_package(GTest REQUIRED)
 # TAKES_FOREGROUND: the tests show active windows and popups, which close or stop taking keys when
 # their program loses the activation, so no two such binaries run at once.
 function(kelvane_add_test_binary name)
-  cmake_parse_arguments(ARG "MOVES_POINTER;TAKES_FOREGROUND;OPTIMISED" "TIMEOUT;SHARDS" "SOURCES;LIBS;ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "MOVES_POINTER;TAKES_FOREGROUND;OPTIMISED" "TIMEOUT;SHARDS;WINE_SHARDS" "SOURCES;LIBS;ALONE" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -29,9 +29,9 @@ function(kelvane_add_test_binary name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   # A long native binary runs as several CTest tests, each a share of its cases, so that they run
   # side by side and none nears its time limit on a busy machine. Under Wine every process start
-  # costs time: there a binary stays one test. ALONE names suites that cost as much as a share on
-  # their own: each runs as a test of its own, and the shares divide the rest, so that no share
-  # gathers the heavy suites by the chance of their order.
+  # costs time: there a binary stays one test unless WINE_SHARDS says otherwise. ALONE names suites
+  # that cost as much as a share on their own: each runs as a test of its own, and the shares divide
+  # the rest, so that no share gathers the heavy suites by the chance of their order.
   set(_tests ${name})
   if(ARG_SHARDS AND NOT CMAKE_CROSSCOMPILING)
     set(_tests)
@@ -53,6 +53,11 @@ function(kelvane_add_test_binary name)
         ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${_index}")
       list(APPEND _tests ${name}_${_index})
     endforeach()
+  elseif(ARG_WINE_SHARDS AND CMAKE_CROSSCOMPILING)
+    # Under Wine a binary that alone takes most of the stage's time (its cases build and run
+    # programs one after another) runs as WINE_SHARDS shares instead, started before the others,
+    # so that the processors share it rather than wait for it at the end.
+    kelvane_wine_shards(${name} ${ARG_WINE_SHARDS} _tests)
   else()
     add_test(NAME ${name} COMMAND ${name})
   endif()
@@ -63,4 +68,19 @@ function(kelvane_add_test_binary name)
   if(ARG_TAKES_FOREGROUND)
     set_tests_properties(${_tests} PROPERTIES RESOURCE_LOCK foreground)
   endif()
+endfunction()
+
+# The shares of a test binary under Wine, each a CTest test of its own (their names into out), each
+# one's cases chosen by the test framework's sharding (every count-th case).
+function(kelvane_wine_shards name count out)
+  set(tests)
+  math(EXPR last "${count} - 1")
+  foreach(index RANGE ${last})
+    add_test(NAME ${name}_${index} COMMAND ${name})
+    # CTest starts the tests of most cost first when it knows no times of earlier runs.
+    set_tests_properties(${name}_${index} PROPERTIES COST 1000
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=${index}")
+    list(APPEND tests ${name}_${index})
+  endforeach()
+  set(${out} ${tests} PARENT_SCOPE)
 endfunction()

@@ -37,8 +37,24 @@ set(KELVANE_UNITY_ALONE
   tests/wsdl/WsdlParseCorpusTest.cpp
   # Its unread-document row is not answered when it is compiled after the WS-Security tests.
   tests/runtime/TessaroServerHostileTest.cpp)
-# The themes' sources share most of their helpers' names: the target stays one unit per source.
-set(KELVANE_UNITY_SOURCE_PER_UNIT kelvane_toolkit_themes_archive)
+# Targets whose sources share many file-local names (the themes' helpers): their sources join units
+# apart from those of their KELVANE_UNITY_APART_LIBRARY lines, as the test programs' do.
+set(KELVANE_UNITY_GROUPED kelvane_toolkit_themes_archive)
+# Sources, as paths from the source root, that define a file-local name alike (a helper, a constant,
+# an enumerator): they compile in units apart. List a new source here with those it shares such a
+# name with, or rename its helper.
+set(KELVANE_UNITY_APART_LIBRARY
+  "toolkit/themes/ControlGalleryResourcePaintManager.cpp|toolkit/themes/PaintManagerTheme2Schemes.cpp|
+   toolkit/themes/PaintManagerTheme6Controls.cpp"
+  "toolkit/themes/FrameIntegrationHook.cpp|toolkit/themes/PaintManagerTheme5Frame.cpp|
+   toolkit/themes/PaintManagerTheme6RibbonCaption.cpp"
+  "toolkit/themes/PaintManagerTheme0.cpp|toolkit/themes/PaintManagerTheme1.cpp|toolkit/themes/PaintManagerTheme3.cpp|
+   toolkit/themes/PaintManagerTheme3Controls.cpp"
+  "toolkit/themes/PaintManagerTheme1.cpp|toolkit/themes/PaintManagerTheme1Controls.cpp|
+   toolkit/themes/PaintManagerTheme6Edits.cpp"
+  "toolkit/themes/PaintManagerTheme2.cpp|toolkit/themes/PaintManagerTheme2Bars.cpp"
+  "toolkit/themes/PaintManagerTheme2Schemes.cpp|toolkit/themes/PaintManagerTheme4.cpp"
+  "toolkit/themes/PaintManagerTheme5.cpp|toolkit/themes/PaintManagerTheme6.cpp")
 
 # Every library and program of the named source folders, and of the folders below them, that is not
 # a test compiles as units of several sources.
@@ -48,7 +64,9 @@ function(kelvane_unity_build_below)
   foreach(target ${targets})
     get_target_property(folder ${target} SOURCE_DIR)
     get_target_property(test ${target} KELVANE_UNOPTIMISED)
-    if(NOT test AND NOT target IN_LIST KELVANE_UNITY_SOURCE_PER_UNIT)
+    if(NOT test AND target IN_LIST KELVANE_UNITY_GROUPED)
+      kelvane_unity_groups(${target} "${KELVANE_UNITY_APART_LIBRARY}" ${CMAKE_SOURCE_DIR} 8)
+    elseif(NOT test)
       set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
       get_target_property(sources ${target} SOURCES)
       list(FILTER sources INCLUDE REGEX "\\.cpp$")
@@ -132,12 +150,13 @@ set(KELVANE_UNITY_APART
 # compile.
 set(KELVANE_UNITY_TEST_BATCH 8)
 
-# The test sources that may not share a unit with the one named: those of its KELVANE_UNITY_APART lines.
-function(kelvane_unity_apart_from source out)
+# The sources that may not share a unit with the one named: those of its lines in the list given
+# (lines of paths below folder).
+function(kelvane_unity_apart_from source lines folder out)
   set(apart)
-  foreach(line ${KELVANE_UNITY_APART})
+  foreach(line ${lines})
     string(REGEX REPLACE "[|\n ]+" ";" members "${line}")
-    list(TRANSFORM members PREPEND ${CMAKE_SOURCE_DIR}/tests/)
+    list(TRANSFORM members PREPEND ${folder}/)
     if(source IN_LIST members)
       list(APPEND apart ${members})
     endif()
@@ -145,52 +164,54 @@ function(kelvane_unity_apart_from source out)
   set(${out} ${apart} PARENT_SCOPE)
 endfunction()
 
-# Every test program under the named folders compiles as units of several sources: each source joins
-# the first unit with room that holds none it must stay apart from (one of KELVANE_UNITY_ALONE stays
-# a unit of its own).
+# Every test program under the named folders compiles as units of several sources (see
+# kelvane_unity_groups).
 function(kelvane_unity_build_tests_below)
-  list(TRANSFORM KELVANE_UNITY_ALONE PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE alone)
   kelvane_compiled_targets_under(targets ${ARGN})
   foreach(target ${targets})
     get_target_property(test ${target} KELVANE_UNOPTIMISED)
-    if(NOT test)
+    if(test)
+      kelvane_unity_groups(${target} "${KELVANE_UNITY_APART}" ${CMAKE_SOURCE_DIR}/tests ${KELVANE_UNITY_TEST_BATCH})
+    endif()
+  endforeach()
+endfunction()
+
+# The target compiles as units of up to batch sources: each source joins the first unit with room
+# that holds none it must stay apart from (the lines given, of paths below folder); one of
+# KELVANE_UNITY_ALONE stays a unit of its own.
+function(kelvane_unity_groups target lines lines_folder batch)
+  list(TRANSFORM KELVANE_UNITY_ALONE PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE alone)
+  get_target_property(folder ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  set(count 0)
+  foreach(source ${sources})
+    if(NOT IS_ABSOLUTE ${source})
+      set(source ${folder}/${source})
+    endif()
+    if(source IN_LIST alone)
       continue()
     endif()
-    get_target_property(folder ${target} SOURCE_DIR)
-    get_target_property(sources ${target} SOURCES)
-    list(FILTER sources INCLUDE REGEX "\\.cpp$")
-    set(count 0)
-    foreach(source ${sources})
-      if(NOT IS_ABSOLUTE ${source})
-        set(source ${folder}/${source})
-      endif()
-      if(source IN_LIST alone)
-        continue()
-      endif()
-      kelvane_unity_apart_from(${source} apart)
-      set(chosen ${count})
-      foreach(index RANGE ${count})
-        list(LENGTH group_${index} size)
-        set(clash FALSE)
-        foreach(member ${group_${index}})
-          if(member IN_LIST apart)
-            set(clash TRUE)
-          endif()
-        endforeach()
-        if(NOT clash AND size LESS KELVANE_UNITY_TEST_BATCH)
-          set(chosen ${index})
-          break()
+    kelvane_unity_apart_from(${source} "${lines}" ${lines_folder} apart)
+    set(chosen ${count})
+    foreach(index RANGE ${count})
+      list(LENGTH group_${index} size)
+      set(clash FALSE)
+      foreach(member ${group_${index}})
+        if(member IN_LIST apart)
+          set(clash TRUE)
         endif()
       endforeach()
-      list(APPEND group_${chosen} ${source})
-      if(chosen EQUAL count)
-        math(EXPR count "${count} + 1")
+      if(NOT clash AND size LESS batch)
+        set(chosen ${index})
+        break()
       endif()
-      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${target}_${chosen})
     endforeach()
-    foreach(index RANGE ${count})
-      unset(group_${index})
-    endforeach()
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    list(APPEND group_${chosen} ${source})
+    if(chosen EQUAL count)
+      math(EXPR count "${count} + 1")
+    endif()
+    set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${target}_${chosen})
   endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endfunction()

@@ -409,13 +409,14 @@ int tessaro_tls_accept_begin(tessaro_tls_t **tls, tessaro_tls_server_t *server, 
     return 0;
 }
 
-int tessaro_tls_accept_step(tessaro_tls_t *tls)
+int tessaro_tls_accept_step(tessaro_tls_t *tls, int *write)
 {
     int done = SSL_accept(tls->session), result;
 
+    *write = done != 1 && SSL_get_error(tls->session, done) == SSL_ERROR_WANT_WRITE;
     if (done == 1)
         result = 0;
-    else if (SSL_get_error(tls->session, done) == SSL_ERROR_WANT_READ || SSL_get_error(tls->session, done) == SSL_ERROR_WANT_WRITE)
+    else if (*write || SSL_get_error(tls->session, done) == SSL_ERROR_WANT_READ)
         result = TESSARO_TIMEOUT;
     else
         result = TESSARO_TLS_HANDSHAKE;

@@ -79,11 +79,14 @@ struct tessaro_tls {
     /* what the last record held and the caller has not taken yet */
     char *plain;
     size_t plain_at, plain_len;
-    /* room for one record to send; of a record the socket did not take at once, what is left */
+    /* room for one record to send; of a record or handshake message the socket did not take at once,
+     * what is left */
     char *outgoing;
-    size_t outgoing_at, outgoing_len;
+    size_t outgoing_size, outgoing_at, outgoing_len;
     /* a client's handshake by readiness: its first message has gone; the check it ends with */
     int started;
+    /* the handshake is through but for the rest of its last message, held in outgoing */
+    int finishing;
     int skip_verify;
     char *ca_file;
 };
@@ -94,19 +97,50 @@ static char *tessaro_tls_target(tessaro_tls_t *tls)
     return tls->literal ? NULL : tls->host;
 }
 
-/* Sends a token SSPI allocated, then frees it. */
+/* Room for size more bytes to send behind those held: 0, or TESSARO_ERROR without memory. */
+static int tessaro_tls_outgoing_room(tessaro_tls_t *tls, size_t size)
+{
+    char *larger;
+
+    if (tls->outgoing_len + size <= tls->outgoing_size)
+        return 0;
+    if ((larger = (char *)realloc(tls->outgoing, tls->outgoing_len + size)) == NULL)
+        return TESSARO_ERROR;
+    tls->outgoing = larger;
+    tls->outgoing_size = tls->outgoing_len + size;
+    return 0;
+}
+
+/* Sends what is held to send, as the socket takes it within timeout: what it does not take stays
+ * for the next call. */
+static int tessaro_tls_flush(tessaro_tls_t *tls, tessaro_usec_t timeout)
+{
+    tessaro_size_t done = 0;
+    int result = 0;
+
+    if (tls->outgoing_len > tls->outgoing_at)
+        result = tessaro_socket_send_all(tls->sock, tls->outgoing + tls->outgoing_at, tls->outgoing_len - tls->outgoing_at, &done, timeout);
+    tls->outgoing_at += done;
+    if (tls->outgoing_at == tls->outgoing_len)
+        tls->outgoing_at = tls->outgoing_len = 0;
+    return result;
+}
+
+/* Sends a token SSPI allocated behind what is held, then frees it: a handshake message is the
+ * session's once made, and what the socket does not take within timeout goes with the next flush. */
 static int tessaro_tls_send_token(tessaro_tls_t *tls, SecBuffer *token, tessaro_usec_t timeout)
 {
-    tessaro_size_t sent;
     int result = 0;
 
     if (token->pvBuffer == NULL)
         return 0;
-    if (token->cbBuffer > 0)
-        result = tessaro_socket_send_all(tls->sock, token->pvBuffer, token->cbBuffer, &sent, timeout);
+    if (token->cbBuffer > 0 && (result = tessaro_tls_outgoing_room(tls, token->cbBuffer)) == 0) {
+        memcpy(tls->outgoing + tls->outgoing_len, token->pvBuffer, token->cbBuffer);
+        tls->outgoing_len += token->cbBuffer;
+    }
     FreeContextBuffer(token->pvBuffer);
     token->pvBuffer = NULL;
-    return result;
+    return result != 0 ? result : tessaro_tls_flush(tls, timeout);
 }
 
 /* Receives more records behind those held; the end of the stream before a
@@ -170,6 +204,13 @@ static int tessaro_tls_handshake(tessaro_tls_t *tls, int first, tessaro_usec_t d
     SECURITY_STATUS status = SEC_I_CONTINUE_NEEDED;
     int result;
 
+    /* what a step before could not send goes first; a handshake through but for it is done with it */
+    if ((result = tessaro_tls_flush(tls, tessaro_left(deadline, timeout))) != 0)
+        return result == TESSARO_TIMEOUT ? result : TESSARO_TLS_HANDSHAKE;
+    if (tls->finishing) {
+        tls->finishing = 0;
+        return 0;
+    }
     if (first && tls->server == NULL) {
         out[0].BufferType = SECBUFFER_TOKEN;
         out[0].pvBuffer = NULL;
@@ -200,9 +241,12 @@ static int tessaro_tls_handshake(tessaro_tls_t *tls, int first, tessaro_usec_t d
         result = tessaro_tls_send_token(tls, &out[0], tessaro_left(deadline, timeout));
         if (status != SEC_E_OK && status != SEC_I_CONTINUE_NEEDED && status != SEC_I_INCOMPLETE_CREDENTIALS)
             return TESSARO_TLS_HANDSHAKE;
-        if (result != 0)
-            return result == TESSARO_TIMEOUT ? result : TESSARO_TLS_HANDSHAKE;
+        /* the step took what came, whether or not its answer went whole */
         tessaro_tls_keep_extra(tls, in, 2);
+        if (result != 0) {
+            tls->finishing = status == SEC_E_OK && result == TESSARO_TIMEOUT;
+            return result == TESSARO_TIMEOUT ? result : TESSARO_TLS_HANDSHAKE;
+        }
         if (status == SEC_E_OK)
             return 0;
     }
@@ -460,8 +504,8 @@ static int tessaro_tls_ready(tessaro_tls_t *made)
         made->incoming_size = record;
     }
     made->plain = (char *)malloc(made->sizes.cbMaximumMessage + 1);
-    made->outgoing = (char *)malloc(record);
-    return made->plain == NULL || made->outgoing == NULL ? TESSARO_ERROR : 0;
+    /* behind what is left of the handshake's last message, which the next send flushes first */
+    return made->plain == NULL || tessaro_tls_outgoing_room(made, record) != 0 ? TESSARO_ERROR : 0;
 }
 
 /* The end of connecting or accepting: *tls is the session, or it is freed and why is returned. */
@@ -550,9 +594,10 @@ int tessaro_tls_connect_step(tessaro_tls_t *tls, int *write)
     /* the first step sends the first message; each takes what came, and stops where it waits */
     int first = !tls->started, result;
 
-    *write = 0;
     tls->started = 1;
     result = tessaro_tls_handshake(tls, first, 0, 0);
+    /* a message the socket did not take whole waits for room, the rest for the peer */
+    *write = tls->outgoing_len > tls->outgoing_at;
     if (result == 0)
         return tessaro_tls_connected(tls);
     return result == TESSARO_TIMEOUT ? result : TESSARO_TLS_HANDSHAKE;
@@ -814,29 +859,16 @@ int tessaro_tls_accept_begin(tessaro_tls_t **tls, tessaro_tls_server_t *server, 
     return 0;
 }
 
-int tessaro_tls_accept_step(tessaro_tls_t *tls)
+int tessaro_tls_accept_step(tessaro_tls_t *tls, int *write)
 {
     /* what came is taken, and the handshake stops where it waits: its state stays in the session */
     int result = tessaro_tls_handshake(tls, 1, 0, 0);
 
+    *write = tls->outgoing_len > tls->outgoing_at;
     if (result == 0)
         result = tessaro_tls_ready(tls);
     else if (result != TESSARO_TIMEOUT)
         result = TESSARO_TLS_HANDSHAKE;
-    return result;
-}
-
-/* Sends what is left of the record last encrypted, as the socket takes it within timeout. */
-static int tessaro_tls_flush(tessaro_tls_t *tls, tessaro_usec_t timeout)
-{
-    tessaro_size_t done = 0;
-    int result = 0;
-
-    if (tls->outgoing_len > tls->outgoing_at)
-        result = tessaro_socket_send_all(tls->sock, tls->outgoing + tls->outgoing_at, tls->outgoing_len - tls->outgoing_at, &done, timeout);
-    tls->outgoing_at += done;
-    if (tls->outgoing_at == tls->outgoing_len)
-        tls->outgoing_at = tls->outgoing_len = 0;
     return result;
 }
 

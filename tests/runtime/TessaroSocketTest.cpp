@@ -200,6 +200,45 @@ TEST_F(TessaroSocketTest, SendToAPeerThatReadsNothingEndsAtItsTimeOut)
     }
 }
 
+// A handshake message the socket does not take whole (its buffers full, the peer not reading yet)
+// is kept: the step says it waits for room, and once there is room the rest goes first, so that
+// the peer reads the whole first message behind what filled the socket.
+TEST_F(TessaroSocketTest, AHandshakeMessageTheSocketTakesInPartsArrivesWhole)
+{
+    const int little = 4096;
+    setsockopt(client_, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&little), sizeof(little));
+    setsockopt(server_, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&little), sizeof(little));
+    ASSERT_EQ(tessaro_socket_set_block(client_, 0), 0);
+    const std::string filler(16 << 20, 'f');
+    tessaro_size_t filled = 0;
+    ASSERT_EQ(tessaro_socket_send_all(client_, filler.data(), filler.size(), &filled, 0), TESSARO_TIMEOUT);
+    tessaro_tls_config_t config{};
+    config.skip_verify = 1;
+    tessaro_tls_t* tls = nullptr;
+    ASSERT_EQ(tessaro_tls_connect_begin(&tls, client_, "localhost", &config), 0);
+    int write = 0;
+    EXPECT_EQ(tessaro_tls_connect_step(tls, &write), TESSARO_TIMEOUT);
+    EXPECT_EQ(write, 1);
+
+    const tessaro_usec_t bound = 10 * TESSARO_USEC_PER_SEC;
+    std::string bytes(filled, '\0');
+    tessaro_size_t got = 0;
+    ASSERT_EQ(tessaro_socket_recv_all(server_, &bytes[0], filled, &got, bound), 0);
+    for (int steps = 0; write != 0 && steps < 100; ++steps) {
+        ASSERT_EQ(tessaro_socket_wait(client_, 1, bound), 0);
+        EXPECT_EQ(tessaro_tls_connect_step(tls, &write), TESSARO_TIMEOUT);
+    }
+    EXPECT_EQ(write, 0);
+    // a handshake record whose message is a ClientHello, whole
+    unsigned char head[6];
+    ASSERT_EQ(tessaro_socket_recv_all(server_, head, sizeof(head), &got, bound), 0);
+    EXPECT_EQ(head[0], 22);
+    EXPECT_EQ(head[5], 1);
+    std::string record(static_cast<size_t>(((head[3] << 8) | head[4]) - 1), '\0');
+    EXPECT_EQ(tessaro_socket_recv_all(server_, &record[0], record.size(), &got, bound), 0);
+    tessaro_tls_close(tls);
+}
+
 // Whether a raw receive on sock waits for bytes, found by receiving a byte that peer sends: a
 // blocking receive always gets it. A non-blocking one ends at once with nothing, mostly before the
 // byte is sent: the short wait before the send only makes that likelier, and never fails a blocking

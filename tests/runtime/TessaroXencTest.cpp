@@ -19,10 +19,10 @@ using namespace xenctest;
 namespace {
 
 // A Body whose content uses a prefix only the Envelope declares: what is decrypted must read alike in place.
-std::string message(const std::string& header = "")
+std::string message(const std::string& header = "", const std::string& text = "secret &amp; more")
 {
     std::string xml = wssetest::envelope(wssetest::Soap11,
-                                         "<m:echo xmlns:m=\"urn:m\"><m:text>secret &amp; more</m:text><q:note>hidden</q:note></m:echo>",
+                                         "<m:echo xmlns:m=\"urn:m\"><m:text>" + text + "</m:text><q:note>hidden</q:note></m:echo>",
                                          header);
     xml.replace(xml.find("<env:Envelope "), 14, "<env:Envelope xmlns:q=\"urn:q\" ");
     return xml;
@@ -154,8 +154,13 @@ TEST_F(TessaroXencTest, EveryRefusalIsOneAnswerAfterTheSameSteps)
         // PKCS#1 v1.5 where the platform has no OAEP: its refusals must not tell either
         const int transport = platformTakes(TESSARO_XENC_RSA_OAEP) ? TESSARO_XENC_RSA_OAEP : TESSARO_XENC_RSA_1_5;
         const tessaro_xenc_t settings = keys_.settings(method, transport, TESSARO_XENC_REF_ISSUER_SERIAL);
-        const std::string sent = encrypt(settings, message());
-        const std::string forStranger = encrypt(keys_.settings(method, transport, TESSARO_XENC_REF_ISSUER_SERIAL, true), message());
+        // CBC has no integrity of its own: a changed last block is refused only because it holds the
+        // end of the Body's content. Were the content to end on a block, that block would be all
+        // padding, and its noise, with 1 to 15 as its last byte, would leave as many characters of
+        // noise behind the content sent, well-formed whenever they are text (1 message in 400).
+        const std::string body = message("", "secret &amp; more and more");
+        const std::string sent = encrypt(settings, body);
+        const std::string forStranger = encrypt(keys_.settings(method, transport, TESSARO_XENC_REF_ISSUER_SERIAL, true), body);
         const Decrypted good = decrypt(settings, sent);
         ASSERT_EQ(good.result, 0) << good.why;
         // CipherValue 0 is the wrapped key's, 1 the Body's
@@ -165,14 +170,13 @@ TEST_F(TessaroXencTest, EveryRefusalIsOneAnswerAfterTheSameSteps)
         const struct {
             const char* attack;
             std::string xml;
-            // CBC carries no integrity: a changed last block is noise, and when the plaintext ended on a
-            // block, noise ending in 16 (1 in 256) just drops the padding block and gives the message sent
-            bool mayReadAsSent = false;
         } attacks[] = {
             {"a ciphertext byte changed", withCipherBytes(sent, 1, flipAt(gcm ? 14 : 20))},
-            {"the last byte changed (the tag, or the padding's count)", withCipherBytes(sent, 1, flipAt(-1)), !gcm},
+            {"the last byte changed (the tag, or the last block with the content's end)", withCipherBytes(sent, 1, flipAt(-1))},
             {"the byte before the last 16 changed (the padding's count under CBC)", withCipherBytes(sent, 1, flipAt(-17))},
             {"the IV changed", withCipherBytes(sent, 1, flipAt(0))},
+            // under CBC the plaintext's first byte, '<', turned into a NUL, after which the parser reads nothing
+            {"the IV changed to make the first byte a NUL", withCipherBytes(sent, 1, [](std::string& b) { b[0] ^= '<'; })},
             {"the CipherValue cut by a Base64 group", cutText(sent, 1, dataLength - 4)},
             {"the CipherValue cut in half", cutText(sent, 1, dataLength / 2)},
             {"the CipherValue cut to nothing", cutText(sent, 1, 0)},
@@ -188,11 +192,6 @@ TEST_F(TessaroXencTest, EveryRefusalIsOneAnswerAfterTheSameSteps)
             SCOPED_TRACE(a.attack);
             ASSERT_NE(a.xml, sent);
             const Decrypted read = decrypt(settings, a.xml);
-            if (a.mayReadAsSent && read.result == 0) {
-                EXPECT_EQ(read.xml, good.xml);
-                EXPECT_TRUE(sameWork(read.work, good.work));
-                continue;
-            }
             EXPECT_EQ(read.result, TESSARO_WSSE_FAILED_CHECK);
             EXPECT_EQ(read.why, "the message cannot be decrypted");
             EXPECT_TRUE(sameWork(read.work, good.work))

@@ -65,10 +65,12 @@ void tessaro_tls_server_free(tessaro_tls_server_t *server);
 int tessaro_tls_accept(tessaro_tls_t **tls, tessaro_tls_server_t *server, tessaro_socket_t sock, tessaro_usec_t timeout);
 /* The same by readiness, for a caller that waits on the socket itself: begin makes the session (0 and
  * *tls, else a failure and NULL), and each step takes the handshake on with what the peer sent, never
- * waiting: 0 once it is done, TESSARO_TIMEOUT while it waits for the peer, else it failed (close the
- * session). What a step sends goes through the calling thread's socket sink when it holds the socket. */
+ * waiting: 0 once it is done, TESSARO_TIMEOUT while it waits for the socket (*write non-zero: for room
+ * to send what it could not send whole, which the next step sends first; else for the peer), else it
+ * failed (close the session). What a step sends goes through the calling thread's socket sink when it
+ * holds the socket. */
 int tessaro_tls_accept_begin(tessaro_tls_t **tls, tessaro_tls_server_t *server, tessaro_socket_t sock);
-int tessaro_tls_accept_step(tessaro_tls_t *tls);
+int tessaro_tls_accept_step(tessaro_tls_t *tls, int *write);
 
 #ifdef __cplusplus
 }

@@ -263,6 +263,17 @@ static void tessaro_xenc_part_key(tessaro_xenc_read_t *read, tessaro_xenc_part_t
 	free(wrapped);
 }
 
+/* whether the bytes hold a NUL, looked at to the last whatever they hold: libxml2 takes a NUL for the
+ * end of its input, so that noise starting with one would read as empty content, well-formed */
+static int tessaro_xenc_holds_nul(const unsigned char *bytes, size_t length)
+{
+	unsigned char all = 0xff;
+
+	for(size_t i = 0; i < length; i++)
+		all &= (unsigned char)-(unsigned char)(bytes[i] != 0);
+	return all == 0;
+}
+
 /* the part decrypted and read as XML in the place of its EncryptedData, the same steps whatever fails; 1 when all went well */
 static int tessaro_xenc_decrypt_part(tessaro_xenc_read_t *read, tessaro_xenc_part_t *part)
 {
@@ -293,6 +304,7 @@ static int tessaro_xenc_decrypt_part(tessaro_xenc_read_t *read, tessaro_xenc_par
 	read->work->data_decrypts++;
 	plain_length = tessaro_xenc_open(part->method, key, sealed, length, plain);
 	good &= plain_length >= 0;
+	good &= !tessaro_xenc_holds_nul(plain, plain_length >= 0 ? (size_t)plain_length : 0);
 	read->work->plaintext_parses++;
 	if(xmlParseInNodeContext(part->place->parent, (const char *)plain, plain_length >= 0 ? (int)plain_length : 0,
 			XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING, &part->plain) != XML_ERR_OK)

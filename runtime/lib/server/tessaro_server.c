@@ -1873,7 +1873,7 @@ static int server_handshake(server_worker_t *worker, int slot)
 {
     struct tessaro_server *server = worker->server;
     server_link_t *link = &worker->links[slot];
-    int result;
+    int result, write;
 
     if (link->tls == NULL) {
         if (tessaro_tls_accept_begin(&link->tls, server->tls, link->socket) != 0)
@@ -1882,7 +1882,8 @@ static int server_handshake(server_worker_t *worker, int slot)
         server_bound(worker, link, server_request_deadline(server, tessaro_clock_usec()));
     }
     server_sends_begin(worker, slot);
-    result = tessaro_tls_accept_step(link->tls);
+    /* the worker's sink takes what the step sends whole: its own sends wait for room */
+    result = tessaro_tls_accept_step(link->tls, &write);
     server_sends_end(worker);
     if (result == 0) {
         link->handshaking = 0;
