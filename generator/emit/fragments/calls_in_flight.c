@@ -103,8 +103,8 @@ typedef struct kvproj_operation_t{
 	int	addressing;	//the binding asks for WS-Addressing
 	const char	*input_action;
 	const char	*output_action;	//NULL without a response
-	const char	*endpoint;	//the address of the operation's port
 	int	flat;	//its request's struct holds no texts, arrays or pointers: a copy of it is the request whole
+	const char	*endpoint;	//the address of the operation's port
 }kvproj_operation_t;
 
 struct kvproj_call_t{
