@@ -7,7 +7,9 @@
 // of 4, 16 and 64, the three forms run one right after the other (which first turns with the round),
 // three times; each run prints its lines with the machine's load, and last come the medians: calls
 // per second, the memory the calls added at their peak, and the ratios (in flight over each threaded
-// form) of both.
+// form) of both. Each client makes one blocking call before it measures: what its library costs once
+// (initialisation, the pages of its code) is the same whichever form follows, so it is printed apart
+// ("once") rather than counted in the forms' memory, where it would hide their difference.
 #include "PeerRun.h"
 
 #include <csignal>
@@ -77,6 +79,7 @@ Server startServer(const fs::path& work)
 struct Figures {
     double perSecond = -1;
     double addedKb = -1;
+    double onceKb = -1;
 };
 
 // The forms: ours in flight, ours on threads, the peer's on threads.
@@ -85,14 +88,17 @@ const char* const Forms[] = {"flight", "threads", "gsoap"};
 Figures callLoad(const fs::path& work, const Server& server, const std::string& form, int connections)
 {
     Figures got;
-    long calls = 0, failed = -1, added = 0;
+    long calls = 0, failed = -1, added = 0, once = 0;
     const std::string program = form == "gsoap" ? (work / "gsoap" / "load").string() + " " + server.port
                                                 : (work / "ours" / "load").string() + " " + server.port + " " + form;
     const std::string command = "taskset -c 4-7 " + program + " " + std::to_string(connections) + " " + Calls;
     if (FILE* out = popen(command.c_str(), "r")) {
-        if (std::fscanf(out, "calls=%ld per_second=%lf added_kb=%ld failed=%ld", &calls, &got.perSecond, &added, &failed) != 4 || failed != 0)
+        if (std::fscanf(out, "calls=%ld per_second=%lf added_kb=%ld failed=%ld once_kb=%ld", &calls, &got.perSecond, &added, &failed,
+                        &once) != 5 ||
+            failed != 0)
             got.perSecond = -1;
         got.addedKb = static_cast<double>(added);
+        got.onceKb = static_cast<double>(once);
         if (pclose(out) != 0)
             got.perSecond = -1;
     }
@@ -107,9 +113,10 @@ struct Row {
 void printLine(const std::string& label, int connections, const Row& row, const double ratios[4])
 {
     std::printf("%sN=%-3d in_flight=%.0f/s %.0fKB  threads=%.0f/s %.0fKB  gsoap_threads=%.0f/s %.0fKB  ratio=%.2f mem_ratio=%.2f  "
-                "ratio_vs_gsoap=%.2f mem_vs_gsoap=%.2f (goals 1.0 and 0.1)\n",
+                "ratio_vs_gsoap=%.2f mem_vs_gsoap=%.2f (goals 1.0 and 0.1)  once=%.0f/%.0f/%.0fKB\n",
                 label.c_str(), connections, row.form[0].perSecond, row.form[0].addedKb, row.form[1].perSecond, row.form[1].addedKb,
-                row.form[2].perSecond, row.form[2].addedKb, ratios[0], ratios[1], ratios[2], ratios[3]);
+                row.form[2].perSecond, row.form[2].addedKb, ratios[0], ratios[1], ratios[2], ratios[3], row.form[0].onceKb,
+                row.form[1].onceKb, row.form[2].onceKb);
 }
 
 void ratiosOf(const Row& row, double ratios[4])
@@ -163,13 +170,15 @@ int main()
             continue;
         Row middle;
         for (int form = 0; form < 3; ++form) {
-            std::vector<double> perSecond, added;
+            std::vector<double> perSecond, added, once;
             for (const Row& row : rows[connections]) {
                 perSecond.push_back(row.form[form].perSecond);
                 added.push_back(row.form[form].addedKb);
+                once.push_back(row.form[form].onceKb);
             }
             middle.form[form].perSecond = median(perSecond);
             middle.form[form].addedKb = median(added);
+            middle.form[form].onceKb = median(once);
         }
         double each[4];
         for (int r = 0; r < 4; ++r)

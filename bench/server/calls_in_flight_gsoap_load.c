@@ -4,7 +4,8 @@
  * the calculator's WSDL, each thread with a context of its own and its kept connection
  * (SOAP_IO_KEEPALIVE), as its documentation has a threaded client do. It prints what
  * calls_in_flight_load prints: the calls answered per second and the memory the calls added at their
- * peak (resident, over what the process held before it started them).
+ * peak (resident, over what the process held before it started them), after one call that goes
+ * first, as there.
  *   calls_in_flight_gsoap_load PORT N CALLS */
 #include <pthread.h>
 #include <stdio.h>
@@ -45,12 +46,27 @@ static void *blocking_thread(void *first)
 	return NULL;
 }
 
+/* one call on a context of its own, freed after it: what the library costs once */
+static void warm_up(void)
+{
+	struct soap *soap = soap_new1(SOAP_IO_KEEPALIVE);
+	struct _ns1__Add in;
+	struct _ns1__AddResponse out;
+
+	in.a = in.b = 1;
+	if (soap_call___ns1__Add(soap, endpoint, NULL, &in, &out) != SOAP_OK || out.sum != 2)
+		failed++;
+	soap_end(soap);
+	soap_closesock(soap);
+	soap_free(soap);
+}
+
 int main(int argc, char **argv)
 {
 	struct rusage usage;
 	pthread_t *thread;
 	double began, seconds;
-	long before;
+	long start, before;
 	int *first;
 	int i, n;
 
@@ -62,6 +78,8 @@ int main(int argc, char **argv)
 	thread = (pthread_t *)calloc((size_t)n, sizeof(*thread));
 	first = (int *)calloc((size_t)n, sizeof(*first));
 	per_thread = (calls_total + n - 1) / n;
+	start = resident_kb();
+	warm_up();
 	before = resident_kb();
 	began = now_seconds();
 	for (i = 0; i < n; i++) {
@@ -72,7 +90,8 @@ int main(int argc, char **argv)
 		pthread_join(thread[i], NULL);
 	seconds = now_seconds() - began;
 	getrusage(RUSAGE_SELF, &usage);
-	printf("calls=%d per_second=%.0f added_kb=%ld failed=%ld\n", calls_total, calls_total / seconds, usage.ru_maxrss - before, failed);
+	printf("calls=%d per_second=%.0f added_kb=%ld failed=%ld once_kb=%ld\n", calls_total, calls_total / seconds, usage.ru_maxrss - before, failed,
+		before - start);
 	free(first);
 	free(thread);
 	return 0;

@@ -3,7 +3,8 @@
  * 127.0.0.1:PORT, either from one thread as calls in flight over at most N connections, or from N
  * threads of blocking calls (a client and its kept connection each). It prints the calls answered
  * per second and the memory the calls added at their peak (resident, over what the process held
- * before it started them).
+ * before it started them). One blocking call goes first, before that measure: what any use of the
+ * library pays once (its initialisation, the code's pages) is neither form's, and is printed apart.
  *   calls_in_flight_load PORT flight|threads N CALLS */
 #include <poll.h>
 #include <pthread.h>
@@ -81,6 +82,20 @@ static void *blocking_thread(void *first)
 	return NULL;
 }
 
+/* one call on a client of its own, closed after it: what the library costs once */
+static void warm_up(void)
+{
+	calculator_client_t client;
+	calculator_AddRequest_msg_t in;
+	calculator_AddReply_msg_t out;
+
+	client_for(&client);
+	in.Add.a = in.Add.b = 1;
+	if(calculator_Add(&client, &in, &out, NULL) != 0 || out.AddResponse.sum != 2)
+		failed++;
+	calculator_client_close(&client);
+}
+
 static void threads(int count)
 {
 	pthread_t *thread = (pthread_t *)calloc((size_t)count, sizeof(*thread));
@@ -102,7 +117,7 @@ int main(int argc, char **argv)
 {
 	struct rusage usage;
 	double began, seconds;
-	long before;
+	long start, before;
 	int n;
 
 	if (argc < 5)
@@ -110,6 +125,8 @@ int main(int argc, char **argv)
 	snprintf(endpoint, sizeof(endpoint), "http://127.0.0.1:%s/calculator", argv[1]);
 	n = atoi(argv[3]);
 	calls_total = atoi(argv[4]);
+	start = resident_kb();
+	warm_up();
 	before = resident_kb();
 	began = now_seconds();
 	if (strcmp(argv[2], "flight") == 0)
@@ -118,6 +135,7 @@ int main(int argc, char **argv)
 		threads(n);
 	seconds = now_seconds() - began;
 	getrusage(RUSAGE_SELF, &usage);
-	printf("calls=%d per_second=%.0f added_kb=%ld failed=%ld\n", calls_total, calls_total / seconds, usage.ru_maxrss - before, failed);
+	printf("calls=%d per_second=%.0f added_kb=%ld failed=%ld once_kb=%ld\n", calls_total, calls_total / seconds, usage.ru_maxrss - before, failed,
+		before - start);
 	return 0;
 }

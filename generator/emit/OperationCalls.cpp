@@ -269,6 +269,7 @@ void writeOperationTable(const CEmitContext& context, const OperationCalls& call
     }
     out.line("static const ", p, "_operation_t ", p, "_operations[] = {");
     std::size_t answersAt = 0;
+    CHeldStorage known;
     for (const OperationCall& call : calls.calls) {
         const CViewOperation& operation = *call.operation;
         const bool answered = call.response != nullptr;
@@ -280,8 +281,8 @@ void writeOperationTable(const CEmitContext& context, const OperationCalls& call
                  answered ? "sizeof(" + p + "_" + std::string(call.response->name) + "_t)" : std::string("0"), ", ", answers,
                  ", ", std::to_string(answerCount), ", ", operation.addressing ? "1" : "0", ", ",
                  cStringLiteral(operation.inputAction), ", ",
-                 answered ? cStringLiteral(operation.outputAction) : std::string("NULL"), ", ", endpoints.of(*call.portType),
-                 "},");
+                 answered ? cStringLiteral(operation.outputAction) : std::string("NULL"),
+                 messageHoldsStorage(context, *call.request, known) ? ", 0, " : ", 1, ", endpoints.of(*call.portType), "},");
     }
     out.line("};");
     out.emptyLine();

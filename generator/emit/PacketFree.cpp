@@ -54,6 +54,8 @@ public:
         writeMembers(def.members, owner, out_);
     }
 
+    bool holds(const CStructDef& def) { return holdsStorage(def); }
+
 private:
     // Whether a struct holds storage of its own, directly or in a struct it
     // holds by value (pointers and arrays hold storage, so the walk ends).
@@ -256,4 +258,10 @@ void writeMessageFree(const CEmitContext& context, const CStructDef& message, co
                       CHeldStorage& known, CTextBuffer& body)
 {
     CFreeWriter(context, known, body).writeStructMembers(message, owner);
+}
+
+bool messageHoldsStorage(const CEmitContext& context, const CStructDef& message, CHeldStorage& known)
+{
+    CTextBuffer unused;
+    return CFreeWriter(context, known, unused).holds(message);
 }

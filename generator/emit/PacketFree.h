@@ -29,4 +29,8 @@ void writePacketFree(const CEmitContext& context, CTextBuffer& source);
 void writeMessageFree(const CEmitContext& context, const CStructDef& message, const std::string& owner,
                       CHeldStorage& known, CTextBuffer& body);
 
+// Whether a message struct holds storage (texts, arrays, structs held by pointer, or what holds
+// those): a copy of it by value then shares that storage with its original.
+bool messageHoldsStorage(const CEmitContext& context, const CStructDef& message, CHeldStorage& known);
+
 #endif

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: Apache-2.0
 # The example as docs/kvgen.md shows it: kvgen writes the calculator project into an empty folder, make
 # builds it as generated, and the guide's add.c (which must equal runtime/example/add.c), greet.c
-# and the example's own server are built with the guide's command line; the clients call the
+# and the example's own server are built with the guide's command line (and the guide's loop of poll
+# over calls in flight compiled); the clients call the
 # server's Add and Greet, which really add and greet, and, with no server left, Add says why.
 #   example_run.sh KVGEN SOURCE_DIR WORK_DIR
 set -euo pipefail
@@ -26,6 +27,20 @@ for program in add greet calculator_server; do
   gcc -I. -Ilib/include -I/usr/include/libxml2 "$program.c" calculator_api.c -Llib/bin/redhat -ltessaro -lxml2 -lssl -lcrypto -lpthread \
     -o "$program"
 done
+# The guide's loop of poll over calls in flight compiles as it stands, in a function that declares
+# what it names beside it.
+awk '/^calculator_calls_t \*calls = calculator_calls_new/ {inside = 1} inside {print} /^calculator_calls_free\(calls\);/ && inside {exit}' \
+  "$source/docs/kvgen.md" >"$work/readme_loop.c"
+[ -s "$work/readme_loop.c" ]
+{
+  printf '#include <poll.h>\n#include <stdio.h>\n#include "calculator_api.h"\n'
+  printf 'void loop(calculator_AddRequest_msg_t *in, calculator_AddReply_msg_t *out);\n'
+  printf 'void loop(calculator_AddRequest_msg_t *in, calculator_AddReply_msg_t *out)\n{\n\tcalculator_client_t client;\n'
+  printf '\tcalculator_client_init(&client, "http://127.0.0.1/calculator");\n\t{\n'
+  cat "$work/readme_loop.c"
+  printf '\t}\n}\n'
+} >loop.c
+gcc -std=gnu99 -Wall -Werror -I. -Ilib/include -I/usr/include/libxml2 -c loop.c -o loop.o
 coproc SERVER { exec ./calculator_server 0 2; }
 # bash closes a coprocess's descriptors once it ends: the output is read through a copy
 exec 3<&"${SERVER[0]}"

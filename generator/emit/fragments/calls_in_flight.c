@@ -1,8 +1,10 @@
 //calls in flight: many calls from one thread, each a state machine that the caller's loop moves on
-//as its connection becomes ready. A call is encoded whole when it starts (the blocking call's
-//encoders, the message kept rather than sent), goes out on a connection of the set's pool for its
-//endpoint, and its answer's bytes gather in a buffer of its own until the answer's framing says it
-//is whole; then the blocking call's reader reads it from that buffer, so that both read HTTP alike
+//as its connection becomes ready. A call keeps what the caller asked and is encoded whole (the
+//blocking call's encoders, the message kept rather than sent) once a connection of the set's pool
+//for its endpoint is its, and again for each send a challenge asks for; its answer's bytes gather in
+//a buffer of its own until the answer's framing says it is whole; then the blocking call's reader
+//reads it from that buffer, so that both read HTTP alike. A call waiting in the queue holds little
+//more than its own record; one on a connection holds its work, and a client only while it is moved on
 
 //the room an answer's buffer starts with, and grows from by doubling
 #define KVPROJ_FLIGHT_FIRST_ROOM	4096
@@ -37,9 +39,21 @@ typedef struct kvproj_flight_frame_t{
 	http_chunks_t	chunks;
 }kvproj_flight_frame_t;
 
+//what the calls of a set learn that its later calls from the same settings go on with, as one
+//client's blocking calls go on with it: the service's last challenge (a Digest nonce answered once,
+//then counted on), the proxy's, and the proxy's credentials the environment named
+typedef struct kvproj_flight_learned_t{
+	int	auth_scheme;
+	kvproj_digest_t	digest;
+	int	proxy_scheme;
+	kvproj_digest_t	proxy_digest;
+	char	proxy_user[KVPROJ_MAX_PROXY_CREDENTIAL];
+	char	proxy_password[KVPROJ_MAX_PROXY_CREDENTIAL];
+}kvproj_flight_learned_t;
+
 //a client's endpoint and settings as a set's calls started with them: one copy, shared by the calls
 //started in a row from the same settings and freed with the last of them, with where their
-//connections go (worked out by the first of them)
+//connections go (worked out by the first of them) and what their challenges taught
 typedef struct kvproj_flight_settings_t{
 	int	users;	//the calls, and the set while they are its last
 	int	routed;
@@ -47,7 +61,51 @@ typedef struct kvproj_flight_settings_t{
 	tessaro_port_t	target_port;
 	int	proxied;	//through a proxy (plain http: the request line names the whole address)
 	kvproj_client_t	client;
+	kvproj_flight_learned_t	learned;
 }kvproj_flight_settings_t;
+
+//what a call holds from when a connection is its until it ends: its request encoded, its exchange
+//and the answer's bytes
+typedef struct kvproj_flight_work_t{
+	char	*message;	//the request, encoded whole
+	tessaro_size_t	message_length;
+	tessaro_size_t	sent;	//of the message, on the connection now
+	//from when the answer is read: the request's addressing headers (wsa, kept from the encoding) and
+	//the answer, one block
+	kvproj_proto_packet_t	*request;
+	kvproj_proto_packet_t	*pk;
+	kvproj_wsa_t	*wsa;	//NULL when the request carried no addressing headers
+	const tessaro_wsse_t	*wsse;	//the WS-Security settings the request went with, which its answer is checked against
+	tessaro_resolve_t	*lookup;	//the target's lookup, once a connection of its own was wanted
+	int	address_index;	//of the lookup's addresses, the one connected to last
+	int	wants_write;	//in TLS's handshake: it waits for room to send rather than for the peer's bytes
+	int	reused;	//the link was kept from an earlier call
+	int	again;	//the request went again on a new connection already
+	char	*answer;	//the answer's bytes (have of them, in size bytes of room)
+	size_t	have, size;
+	kvproj_flight_frame_t	frame;
+	//the service's challenges answered, as a blocking call answers them: the credentials the message
+	//carries (of sent_scheme), the challenges answered and whether a stale nonce was
+	int	authorized, sent_scheme, challenges, stale_answered;
+	//the proxy's: the credentials the message carries, the challenges answered
+	int	proxy_authorized, proxy_challenges;
+}kvproj_flight_work_t;
+
+//what one operation's call sends and takes: each operation's functions are a row of kvproj_operations
+//given to the functions below, so that a service of many operations carries its calls once
+typedef struct kvproj_operation_t{
+	unsigned int	request_type;	//the request's msg_type
+	int	soap_version;
+	size_t	in_size;	//of the request's message struct
+	size_t	out_size;	//of the response's message struct; 0: a status of 2xx answers the operation
+	const unsigned int	*answer_types;	//the msg_types its response may come as (answer_count of them)
+	size_t	answer_count;
+	int	addressing;	//the binding asks for WS-Addressing
+	const char	*input_action;
+	const char	*output_action;	//NULL without a response
+	int	flat;	//its request's struct holds no texts, arrays or pointers: a copy of it is the request whole
+	const char	*endpoint;	//the address of the operation's port
+}kvproj_operation_t;
 
 struct kvproj_call_t{
 	kvproj_calls_t	*calls;	//NULL once the caller took it from the set's done calls
@@ -55,41 +113,22 @@ struct kvproj_call_t{
 	int	phase;
 	int	result;
 	int	slot;	//its descriptor's place in the array kvproj_calls_fds filled last, or -1
-	int	wants_write;	//in TLS's handshake: it waits for room to send rather than for the peer's bytes
 	int	queued;	//in the set's queue rather than among the calls on a connection
-	kvproj_flight_settings_t	*settings;
-	//the call's own client while it works (its settings' copy, with its connection, detail and status): none
-	//while it waits in the queue, its request kept in message then, nor once it succeeded
-	kvproj_client_t	*client;
-	char	*message;
-	tessaro_size_t	message_length;
+	int	basic_first;	//Basic credentials go with the first request, before any challenge
 	int	http_status;	//once it has no client
-	//the request until it is encoded; then, from when the answer is read, the request's addressing
-	//headers (wsa, kept between) and the answer, one block: a call waiting holds neither
-	kvproj_proto_packet_t	*request;
-	kvproj_proto_packet_t	*pk;
-	kvproj_wsa_t	*wsa;	//NULL when the request carried no addressing headers
+	kvproj_flight_settings_t	*settings;
+	//a client of the call's own (its settings' copy, with its connection, detail and status) while the
+	//call is moved on, and once it failed, for its detail
+	kvproj_client_t	*client;
+	kvproj_flight_work_t	*work;	//NULL until a connection is the call's, and once it ended
+	kvproj_flight_link_t	*link;
+	const void	*asked;	//the caller's request as it started the call: a copy, in the call's own block
 	void	*out;
 	kvproj_soap_fault_msg_t	*fault;
 	int	(*answered)(kvproj_call_t *call);	//the operation's taking of its answer
-	const struct kvproj_operation_t	*operation;	//the call's row of kvproj_operations
-	const tessaro_wsse_t	*wsse;	//the WS-Security settings the request went with, which its answer is checked against
-	tessaro_resolve_t	*lookup;	//the target's lookup, once a connection of its own was wanted
-	int	address_index;	//of the lookup's addresses, the one connected to last
-	kvproj_flight_link_t	*link;
-	int	reused;	//the link was kept from an earlier call
-	int	again;	//the request went again on a new connection already
-	tessaro_size_t	sent;	//of the message kept in client.connection.sent
-	char	*in;	//the answer's bytes (have of them, in size bytes of room)
-	size_t	have, size;
-	kvproj_flight_frame_t	frame;
+	const kvproj_operation_t	*operation;	//the call's row of kvproj_operations
 	tessaro_usec_t	deadline;	//0: none
 	void	*user;
-	//the service's challenges answered, as a blocking call answers them: the credentials the message
-	//kept carries (of sent_scheme), the challenges answered and whether a stale nonce was
-	int	authorized, sent_scheme, challenges, stale_answered;
-	//the proxy's: the credentials the message kept carries, the challenges answered
-	int	proxy_authorized, proxy_challenges;
 };
 
 struct kvproj_calls_t{
@@ -119,6 +158,28 @@ static void kvproj_flight_copy(kvproj_client_t *to, const kvproj_client_t *clien
 	to->http_status = 0;
 }
 
+//what client learned, into the set's
+static void kvproj_flight_learn(kvproj_flight_learned_t *learned, const kvproj_client_t *client)
+{
+	learned->auth_scheme = client->auth_scheme;
+	learned->digest = client->digest;
+	learned->proxy_scheme = client->proxy_scheme;
+	learned->proxy_digest = client->proxy_digest;
+	memcpy(learned->proxy_user, client->proxy_user, sizeof(learned->proxy_user));
+	memcpy(learned->proxy_password, client->proxy_password, sizeof(learned->proxy_password));
+}
+
+//what the set learned, into a call's client
+static void kvproj_flight_taught(kvproj_client_t *client, const kvproj_flight_learned_t *learned)
+{
+	client->auth_scheme = learned->auth_scheme;
+	client->digest = learned->digest;
+	client->proxy_scheme = learned->proxy_scheme;
+	client->proxy_digest = learned->proxy_digest;
+	memcpy(client->proxy_user, learned->proxy_user, sizeof(client->proxy_user));
+	memcpy(client->proxy_password, learned->proxy_password, sizeof(client->proxy_password));
+}
+
 //the settings of a call whose request is built in client: the last call's when the client holds the
 //same, else a copy of its own. NULL when no memory is left
 static kvproj_flight_settings_t *kvproj_flight_settings_of(kvproj_calls_t *calls, const kvproj_client_t *client)
@@ -134,6 +195,7 @@ static kvproj_flight_settings_t *kvproj_flight_settings_of(kvproj_calls_t *calls
 	}else{
 		settings->users = 1;
 		settings->routed = 0;
+		kvproj_flight_learn(&settings->learned, client);
 		kvproj_flight_settings_release(calls->recent);
 		calls->recent = settings;
 	}
@@ -141,42 +203,28 @@ static kvproj_flight_settings_t *kvproj_flight_settings_of(kvproj_calls_t *calls
 	return settings;
 }
 
-//the call's own client, its settings' copy, when it has none: 0, or -1 when no memory is left
-static int kvproj_flight_working(kvproj_call_t *call)
+//a call waiting for its connection's events holds no client: what its steps taught goes to the set's
+//settings, and the client is made again when it is moved on
+static void kvproj_flight_park(kvproj_call_t *call)
+{
+	if(call->client == NULL)
+		return;
+	kvproj_flight_learn(&call->settings->learned, call->client);
+	free(call->client);
+	call->client = NULL;
+}
+
+//the call's client, its settings' copy with what the set learned, when it has none: 0, or -1 when no
+//memory is left
+static int kvproj_flight_unpark(kvproj_call_t *call)
 {
 	if(call->client != NULL)
 		return 0;
 	if((call->client = (kvproj_client_t *)malloc(sizeof(*call->client))) == NULL)
 		return -1;
 	memcpy(call->client, &call->settings->client, sizeof(*call->client));
-	return 0;
-}
-
-//a call that waits in the queue keeps its request, encoded, and no client: that is made again when it
-//leaves the queue (its connection's target worked out again, the scheme its credentials went in kept)
-static void kvproj_flight_park(kvproj_call_t *call)
-{
-	if(call->client == NULL)
-		return;
-	call->message = call->client->connection.sent;
-	call->message_length = call->client->connection.sent_length;
-	free(call->client);
-	call->client = NULL;
-}
-
-//the client of a call that leaves the queue: 0, or -1 when no memory is left
-static int kvproj_flight_unpark(kvproj_call_t *call)
-{
-	if(call->client != NULL)
-		return 0;
-	if(kvproj_flight_working(call) != 0)
-		return -1;
-	call->client->auth_scheme = call->sent_scheme;
+	kvproj_flight_taught(call->client, &call->settings->learned);
 	kvproj_request_target(call->client, call->settings->proxied);
-	call->client->connection.sent = call->message;
-	call->client->connection.sent_length = call->message_length;
-	call->message = NULL;
-	call->message_length = 0;
 	return 0;
 }
 
@@ -277,78 +325,70 @@ static void kvproj_flight_release(kvproj_call_t *call, int keep)
 
 //the request encoded: only its addressing headers stay (when it has any), for the answer's check.
 //-1 when no memory is left for them
-static int kvproj_flight_encoded(kvproj_call_t *call)
+static int kvproj_flight_encoded(kvproj_flight_work_t *work, const kvproj_proto_packet_t *request)
 {
-	if(kvproj_wsa_set(&call->request->wsa)){
-		if((call->wsa = (kvproj_wsa_t *)malloc(sizeof(*call->wsa))) == NULL)
-			return -1;
-		memcpy(call->wsa, &call->request->wsa, sizeof(*call->wsa));
+	if(!kvproj_wsa_set(&request->wsa)){
+		free(work->wsa);
+		work->wsa = NULL;
+		return 0;
 	}
-	//the request's arrays and attachment are the caller's
-	free(call->request);
-	call->request = NULL;
+	if(work->wsa == NULL && (work->wsa = (kvproj_wsa_t *)malloc(sizeof(*work->wsa))) == NULL)
+		return -1;
+	memcpy(work->wsa, &request->wsa, sizeof(*work->wsa));
 	return 0;
 }
 
 //the request (its addressing headers alone) and an empty answer, for the answer's reading and
 //taking: -1 when no memory is left
-static int kvproj_flight_packets(kvproj_call_t *call)
+static int kvproj_flight_packets(kvproj_flight_work_t *work)
 {
-	if(call->pk != NULL)
+	if(work->pk != NULL)
 		return 0;
 	//an answer to a request without addressing headers is checked against none: it needs no request
-	if(call->request == NULL && call->wsa == NULL)
-		return (call->pk = (kvproj_proto_packet_t *)calloc(1, sizeof(*call->pk))) != NULL ? 0 : -1;
-	if(call->request == NULL){
-		if((call->request = (kvproj_proto_packet_t *)calloc(2, sizeof(*call->request))) == NULL)
-			return -1;
-		if(call->wsa != NULL)
-			memcpy(&call->request->wsa, call->wsa, sizeof(*call->wsa));
-	}else{
-		//a request never encoded: its block has room for the answer
-		memset(call->request + 1, 0, sizeof(*call->request));
-	}
-	call->pk = call->request + 1;
+	if(work->wsa == NULL)
+		return (work->pk = (kvproj_proto_packet_t *)calloc(1, sizeof(*work->pk))) != NULL ? 0 : -1;
+	if((work->request = (kvproj_proto_packet_t *)calloc(2, sizeof(*work->request))) == NULL)
+		return -1;
+	memcpy(&work->request->wsa, work->wsa, sizeof(*work->wsa));
+	work->pk = work->request + 1;
 	return 0;
 }
 
-//the packets, the message kept and the answer's bytes, once the call has no more use for them
+//the call's work (the packets, the message and the answer's bytes, its lookup), once it has no more
+//use for it; a lookup still under way ends on its own
 static void kvproj_flight_free_exchange(kvproj_call_t *call)
 {
+	kvproj_flight_work_t	*work = call->work;
 
-	if(call->pk != NULL)
-		kvproj_free_proto_packet(call->pk);
+	if(work == NULL)
+		return;
+	if(work->pk != NULL)
+		kvproj_free_proto_packet(work->pk);
 	//an answer's packet of its own, or the one in the request's block
-	if(call->request == NULL)
-		free(call->pk);
-	free(call->request);
-	call->request = call->pk = NULL;
-	free(call->wsa);
-	call->wsa = NULL;
-	if(call->client != NULL){
-		free(call->client->connection.sent);
-		call->client->connection.sent = NULL;
-		call->client->connection.sent_length = 0;
-	}
-	free(call->message);
-	call->message = NULL;
-	call->message_length = 0;
-	free(call->in);
-	call->in = NULL;
-	call->have = call->size = 0;
+	if(work->request == NULL)
+		free(work->pk);
+	free(work->request);
+	free(work->wsa);
+	free(work->message);
+	free(work->answer);
+	tessaro_resolve_free(work->lookup);
+	free(work);
+	call->work = NULL;
 }
 
 //the call's answer taken when one came whole (result 0), every failure with a detail: its result
 static int kvproj_flight_taken(kvproj_call_t *call, int result)
 {
 	kvproj_client_t	*client = call->client;
-	kvproj_proto_packet_t	*pk;
+	kvproj_proto_packet_t	*pk = NULL;
 
-	if(kvproj_flight_packets(call) != 0){
+	//a call that never had a connection has no answer, nor a failure of its exchange to tell
+	if(call->work != NULL && kvproj_flight_packets(call->work) != 0){
 		result = kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the answer");
 		call->answered = NULL;
+	}else if(call->work != NULL){
+		pk = call->work->pk;
 	}
-	pk = call->pk;
 	if(pk != NULL && (result == KVPROJ_ERR_SEND || result == KVPROJ_ERR_RECEIVE || result == KVPROJ_ERR_DECODE || result == KVPROJ_ERR_SECURITY))
 		kvproj_exchange_failure(client, pk, result);
 	if(result != 0)
@@ -365,6 +405,9 @@ static void kvproj_flight_end(kvproj_call_t *call, int result, int keep)
 {
 	kvproj_calls_t	*calls = call->calls;
 
+	//what it learned is the set's before a call queued behind it takes its connection
+	if(call->client != NULL && call->settings != NULL)
+		kvproj_flight_learn(&call->settings->learned, call->client);
 	kvproj_flight_release(call, keep && result == 0);
 	//without memory for a client to tell why, the result alone says it
 	if(kvproj_flight_unpark(call) != 0)
@@ -377,9 +420,6 @@ static void kvproj_flight_end(kvproj_call_t *call, int result, int keep)
 		free(call->client);
 		call->client = NULL;
 	}
-	//a lookup still under way ends on its own
-	tessaro_resolve_free(call->lookup);
-	call->lookup = NULL;
 	call->result = result;
 	call->phase = KVPROJ_CALL_DONE;
 	calls->flying--;
@@ -405,22 +445,34 @@ static void kvproj_flight_reopen(kvproj_call_t *call)
 	kvproj_flight_open(call);
 }
 
+//ends the call for want of memory for what: told in its detail when a client could still be made
+static void kvproj_flight_out_of_memory(kvproj_call_t *call, const char *what)
+{
+	if(kvproj_flight_unpark(call) == 0)
+		kvproj_call_failed(call->client, KVPROJ_ERR_MEMORY, "no memory for %s", what);
+	kvproj_flight_end(call, KVPROJ_ERR_MEMORY, 0);
+}
+
 //a failure of the exchange (result, the transport's failure kept): a kept connection that broke
 //before the answer's first byte came is opened anew once and the request sent again, as a blocking
 //call does
 static void kvproj_flight_broke(kvproj_call_t *call, int result, int failure)
 {
-	kvproj_proto_trans_t	*trans = &call->client->connection;
+	kvproj_flight_work_t	*work = call->work;
 
-	if(call->reused && !call->again && call->have == 0){
-		call->again = 1;
-		call->reused = 0;
-		call->sent = 0;
+	if(kvproj_flight_unpark(call) != 0){
+		kvproj_flight_end(call, KVPROJ_ERR_MEMORY, 0);
+		return;
+	}
+	if(work->reused && !work->again && work->have == 0){
+		work->again = 1;
+		work->reused = 0;
+		work->sent = 0;
 		kvproj_flight_reopen(call);
 		return;
 	}
-	trans->failure = failure;
-	trans->received = call->have;
+	call->client->connection.failure = failure;
+	call->client->connection.received = work->have;
 	kvproj_flight_end(call, result, 0);
 }
 
@@ -446,13 +498,13 @@ static int kvproj_flight_recv_now(kvproj_flight_link_t *link, char *bytes, tessa
 
 static void kvproj_flight_send(kvproj_call_t *call)
 {
-	kvproj_proto_trans_t	*trans = &call->client->connection;
+	kvproj_flight_work_t	*work = call->work;
 	tessaro_size_t	sent = 0;
 	int	result;
 
 	call->phase = KVPROJ_CALL_SENDING;
-	result = kvproj_flight_send_now(call->link, trans->sent + call->sent, trans->sent_length - call->sent, &sent);
-	call->sent += sent;
+	result = kvproj_flight_send_now(call->link, work->message + work->sent, work->message_length - work->sent, &sent);
+	work->sent += sent;
 	if(result == 0)
 		call->phase = KVPROJ_CALL_WAITING;
 	else if(result != TESSARO_TIMEOUT)
@@ -467,7 +519,7 @@ static void kvproj_flight_dial(kvproj_call_t *call)
 	char	address[64];
 	int	result;
 
-	if((result = tessaro_resolve_address(call->lookup, call->address_index, address, sizeof(address))) == TESSARO_TIMEOUT){
+	if((result = tessaro_resolve_address(call->work->lookup, call->work->address_index, address, sizeof(address))) == TESSARO_TIMEOUT){
 		call->phase = KVPROJ_CALL_RESOLVING;
 		return;
 	}
@@ -477,9 +529,9 @@ static void kvproj_flight_dial(kvproj_call_t *call)
 		//a deadline already past leaves no time, never all the time there is
 		left = call->deadline == 0 ? -1 : call->deadline - tessaro_clock_usec();
 		result = tessaro_connect_host_unawaited(&call->link->socket, address, call->settings->target_port, call->deadline == 0 ? -1 : left < 0 ? 0 : left);
-		if(result == 0 || tessaro_resolve_address(call->lookup, call->address_index + 1, address, sizeof(address)) != 0)
+		if(result == 0 || tessaro_resolve_address(call->work->lookup, call->work->address_index + 1, address, sizeof(address)) != 0)
 			break;
-		call->address_index++;
+		call->work->address_index++;
 	}
 	if(result != 0)
 		kvproj_flight_end(call, kvproj_connect_failure(call->client, result, call->settings->target, call->settings->target_port, call->settings->proxied), 0);
@@ -505,9 +557,9 @@ static void kvproj_flight_open(kvproj_call_t *call)
 	link->next = call->calls->links;
 	call->calls->links = link;
 	call->link = link;
-	if(call->lookup == NULL && (result = tessaro_resolve_begin(&call->lookup, call->settings->target)) != 0)
+	if(call->work->lookup == NULL && (result = tessaro_resolve_begin(&call->work->lookup, call->settings->target)) != 0)
 		kvproj_flight_end(call, kvproj_connect_failure(call->client, result, call->settings->target, call->settings->target_port, call->settings->proxied), 0);
-	else if(tessaro_resolve_socket(call->lookup) != INVALID_SOCKET)
+	else if(tessaro_resolve_socket(call->work->lookup) != INVALID_SOCKET)
 		//a name being looked up is waited for in the caller's loop, even when its answer came already:
 		//a call just started is then always resolving, whatever the resolver's pace
 		call->phase = KVPROJ_CALL_RESOLVING;
@@ -515,8 +567,33 @@ static void kvproj_flight_open(kvproj_call_t *call)
 		kvproj_flight_dial(call);
 }
 
+static int kvproj_flight_encode(kvproj_call_t *call);
+static int kvproj_flight_recredit(kvproj_call_t *call);
+
+//the call's work, its request encoded: 0, or the failure with its detail
+static int kvproj_flight_prepare(kvproj_call_t *call)
+{
+	if(call->work == NULL && (call->work = (kvproj_flight_work_t *)calloc(1, sizeof(*call->work))) == NULL)
+		return kvproj_call_failed(call->client, KVPROJ_ERR_MEMORY, "no memory for the call's exchange");
+	return kvproj_flight_encode(call);
+}
+
+//the call's work, its request encoded (a request whose call kept no copy of it whole was when the
+//call started), once a connection is the call's: 0, or -1 when the call ended for want of memory or
+//with the encoders' refusal
+static int kvproj_flight_begin(kvproj_call_t *call)
+{
+	int	result = call->work != NULL && call->work->message != NULL ? 0 : kvproj_flight_prepare(call);
+
+	if(result != 0){
+		kvproj_flight_end(call, result, 0);
+		return -1;
+	}
+	return 0;
+}
+
 //a link to the call's endpoint: a kept one still open, else a new one while the endpoint has fewer
-//than the set's cap, else the call waits in the queue
+//than the set's cap, else the call waits in the queue, holding no client
 static void kvproj_flight_connect(kvproj_call_t *call)
 {
 	kvproj_calls_t	*calls = call->calls;
@@ -532,16 +609,19 @@ static void kvproj_flight_connect(kvproj_call_t *call)
 			continue;
 		}
 		if(link->call == NULL){
+			if(kvproj_flight_begin(call) != 0)
+				return;
 			link->call = call;
 			call->link = link;
-			call->reused = 1;
+			call->work->reused = 1;
 			kvproj_flight_send(call);
 			return;
 		}
 		count++;
 	}
 	if(count < calls->per_endpoint){
-		kvproj_flight_open(call);
+		if(kvproj_flight_begin(call) == 0)
+			kvproj_flight_open(call);
 		return;
 	}
 	//a queued call is passed over by the loop's every round until a connection frees
@@ -557,16 +637,22 @@ static void kvproj_flight_connect(kvproj_call_t *call)
 static void kvproj_flight_serve_queue(kvproj_calls_t *calls, const kvproj_call_t *freed)
 {
 	kvproj_call_t	*call;
+	int	result;
 
 	for(call = calls->queued_first; call != NULL; call = call->next){
 		if(call->settings->target_port == freed->settings->target_port && strcmp(call->settings->target, freed->settings->target) == 0){
 			kvproj_flight_unlink(&calls->queued_first, &calls->queued_last, call);
 			call->queued = 0;
 			kvproj_flight_append(&calls->first, &calls->last, call);
+			//a request encoded when its call started goes with what the set's challenges taught since
 			if(kvproj_flight_unpark(call) != 0)
 				kvproj_flight_end(call, KVPROJ_ERR_MEMORY, 0);
+			else if(call->work != NULL && (result = kvproj_flight_recredit(call)) != 0)
+				kvproj_flight_end(call, result, 0);
 			else
 				kvproj_flight_connect(call);
+			if(call->phase != KVPROJ_CALL_DONE)
+				kvproj_flight_park(call);
 			return;
 		}
 	}
@@ -574,98 +660,127 @@ static void kvproj_flight_serve_queue(kvproj_calls_t *calls, const kvproj_call_t
 
 //the message kept with its header name's line holding value instead: the line the sender wrote is
 //taken out where had says there is one, and the new one goes last in the head. -1 when no memory is left
-static int kvproj_flight_reheader(kvproj_proto_trans_t *trans, const char *name, const char *value, int had)
+static int kvproj_flight_reheader(kvproj_flight_work_t *work, const char *name, const char *value, int had)
 {
-	size_t	head = http_blank_line(trans->sent, 0, trans->sent_length) + 2, name_length = strlen(name);
+	const char	*sent = work->message;
+	size_t	head = http_blank_line(sent, 0, work->message_length) + 2, name_length = strlen(name);
 	size_t	value_length = strlen(value), cut = head, cut_length = 0, at, length;
 	char	*grown;
 
-	if(head + 2 > trans->sent_length)
+	if(head + 2 > work->message_length)
 		return -1;
 	//the sender writes the credentials behind the caller's own headers: the last such line is its
 	for(at = 0; had && at + name_length + 2 < head; at++){
-		if(memcmp(trans->sent + at, "\r\n", 2) == 0 && memcmp(trans->sent + at + 2, name, name_length) == 0 &&
-				memcmp(trans->sent + at + 2 + name_length, ": ", 2) == 0){
+		if(memcmp(sent + at, "\r\n", 2) == 0 && memcmp(sent + at + 2, name, name_length) == 0 && memcmp(sent + at + 2 + name_length, ": ", 2) == 0){
 			cut = at + 2;
-			cut_length = (size_t)((char *)memchr(trans->sent + cut, '\n', head - cut) - (trans->sent + cut)) + 1;
+			cut_length = (size_t)((const char *)memchr(sent + cut, '\n', head - cut) - (sent + cut)) + 1;
 		}
 	}
-	length = trans->sent_length - cut_length + name_length + value_length + 4;
+	length = work->message_length - cut_length + name_length + value_length + 4;
 	if((grown = (char *)malloc(length)) == NULL)
 		return -1;
-	memcpy(grown, trans->sent, cut);
-	memcpy(grown + cut, trans->sent + cut + cut_length, head - cut - cut_length);
+	memcpy(grown, sent, cut);
+	memcpy(grown + cut, sent + cut + cut_length, head - cut - cut_length);
 	at = head - cut_length;
 	memcpy(grown + at, name, name_length);
 	memcpy(grown + at + name_length, ": ", 2);
 	memcpy(grown + at + name_length + 2, value, value_length);
 	memcpy(grown + at + name_length + 2 + value_length, "\r\n", 2);
-	memcpy(grown + at + name_length + value_length + 4, trans->sent + head, trans->sent_length - head);
-	free(trans->sent);
-	trans->sent = grown;
-	trans->sent_length = length;
+	memcpy(grown + at + name_length + value_length + 4, sent + head, work->message_length - head);
+	free(work->message);
+	work->message = grown;
+	work->message_length = length;
 	return 0;
+}
+
+//the kept message's credentials, for the service and (through a plain http proxy) for the proxy, as
+//the set's challenges ask for them now: their lines rewritten, the body as it was encoded. 0, or
+//KVPROJ_ERR_MEMORY with its detail
+static int kvproj_flight_recredit(kvproj_call_t *call)
+{
+	kvproj_flight_work_t	*work = call->work;
+	kvproj_client_t	*client = call->client;
+	char	value[4 * KVPROJ_MAX_AUTHINFO_LEN];
+	const char	*authorization;
+	int	result = 0;
+
+	if((authorization = kvproj_authorization(client, value, sizeof(value))) != NULL && (result = kvproj_flight_reheader(work, "Authorization",
+			authorization, work->authorized)) == 0){
+		work->authorized = 1;
+		work->sent_scheme = client->auth_scheme;
+	}
+	if(result == 0 && client->connection.url[0] != '/' && (authorization = kvproj_proxy_authorization(client, "POST", client->connection.url,
+			value, sizeof(value))) != NULL && (result = kvproj_flight_reheader(work, "Proxy-Authorization", authorization, work->proxy_authorized)) == 0)
+		work->proxy_authorized = 1;
+	memset(value, 0, sizeof(value));
+	return result != 0 ? kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the request with its credentials") : 0;
+}
+
+//the request of a call a challenge sends again, with the credentials it asks for: encoded anew where
+//what the caller asked is the call's own copy whole or the request carries WS-Security headers (a
+//server's replay check refuses a nonce and a time it has seen), else its credentials' lines rewritten
+static int kvproj_flight_answer_challenge(kvproj_call_t *call)
+{
+	const tessaro_wsse_t	*wsse = call->work->wsse;
+
+	if(call->operation->flat || (wsse != NULL && (wsse->use & TESSARO_WSSE_SENT) != 0))
+		return kvproj_flight_encode(call);
+	return kvproj_flight_recredit(call);
 }
 
 //the call goes again from its first byte: on its link when keep says the server keeps it, else on a new one
 static void kvproj_flight_again(kvproj_call_t *call, int keep)
 {
-	kvproj_free_proto_packet(call->pk);
-	memset(call->pk, 0, sizeof(*call->pk));
-	if(call->in == NULL)
-		call->size = 0;
-	call->have = 0;
-	call->sent = 0;
-	memset(&call->frame, 0, sizeof(call->frame));
-	call->reused = keep;
+	kvproj_flight_work_t	*work = call->work;
+
+	kvproj_free_proto_packet(work->pk);
+	memset(work->pk, 0, sizeof(*work->pk));
+	if(work->answer == NULL)
+		work->size = 0;
+	work->have = 0;
+	work->sent = 0;
+	memset(&work->frame, 0, sizeof(work->frame));
+	work->reused = keep;
 	if(keep)
 		kvproj_flight_send(call);
 	else
 		kvproj_flight_reopen(call);
 }
 
-//a 401 answer: the request goes again with the credentials its challenge asks for (1), or
-//KVPROJ_ERR_AUTH says why not, as in a blocking call
+//a 401 answer: the request goes again with the credentials its challenge asks for (and, as in a
+//blocking call, WS-Security headers of its own) (0), or KVPROJ_ERR_AUTH says why not
 static int kvproj_flight_challenged(kvproj_call_t *call, int keep)
 {
+	kvproj_flight_work_t	*work = call->work;
 	kvproj_client_t	*client = call->client;
-	char	value[4 * KVPROJ_MAX_AUTHINFO_LEN];
-	const char	*authorization;
 	int	result;
 
-	if((result = kvproj_unauthorized(client, call->pk, call->authorized, call->sent_scheme, call->challenges++, &call->stale_answered)) != 0)
+	if((result = kvproj_unauthorized(client, work->pk, work->authorized, work->sent_scheme, work->challenges++, &work->stale_answered)) != 0)
 		return result;
-	if((authorization = kvproj_authorization(client, value, sizeof(value))) == NULL)
+	if((result = kvproj_flight_answer_challenge(call)) != 0)
+		return result;
+	if(!work->authorized)
 		return kvproj_call_failed(client, KVPROJ_ERR_AUTH, "HTTP 401: the service's challenge names no way of authenticating this client takes");
-	result = kvproj_flight_reheader(&client->connection, "Authorization", authorization, call->authorized);
-	memset(value, 0, sizeof(value));
-	if(result != 0)
-		return kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the request with its credentials");
-	call->authorized = 1;
-	call->sent_scheme = client->auth_scheme;
 	kvproj_flight_again(call, keep);
 	return 0;
 }
 
-//a proxy's 407 answer: the request goes again with the credentials its challenge asks for (1), or
+//a proxy's 407 answer: the request goes again with the credentials its challenge asks for (0), or
 //KVPROJ_ERR_PROXY says why not, as in a blocking call
 static int kvproj_flight_proxy_challenged(kvproj_call_t *call, int keep)
 {
+	kvproj_flight_work_t	*work = call->work;
 	kvproj_client_t	*client = call->client;
 	kvproj_digest_t	challenge;
-	char	value[4 * KVPROJ_MAX_AUTHINFO_LEN];
-	const char	*authorization = NULL;
-	int	scheme, stale, result;
+	int	scheme, stale, result, answered = work->proxy_authorized;
 
-	scheme = kvproj_head_challenge(call->pk->msg.http_msg.buffer, kvproj_head_end(call->pk), "Proxy-Authenticate:", &challenge, &stale);
-	if(call->proxy_challenges++ >= 2 || !kvproj_proxy_again(client, scheme, &challenge, stale) ||
-			(authorization = kvproj_proxy_authorization(client, "POST", client->connection.url, value, sizeof(value))) == NULL)
-		return kvproj_proxy_refused(client, call->proxy_authorized, call->settings->target, call->settings->target_port);
-	result = kvproj_flight_reheader(&client->connection, "Proxy-Authorization", authorization, call->proxy_authorized);
-	memset(value, 0, sizeof(value));
-	if(result != 0)
-		return kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the request with the proxy's credentials");
-	call->proxy_authorized = 1;
+	scheme = kvproj_head_challenge(work->pk->msg.http_msg.buffer, kvproj_head_end(work->pk), "Proxy-Authenticate:", &challenge, &stale);
+	if(work->proxy_challenges++ >= 2 || !kvproj_proxy_again(client, scheme, &challenge, stale))
+		return kvproj_proxy_refused(client, answered, call->settings->target, call->settings->target_port);
+	if((result = kvproj_flight_answer_challenge(call)) != 0)
+		return result;
+	if(!work->proxy_authorized)
+		return kvproj_proxy_refused(client, answered, call->settings->target, call->settings->target_port);
 	kvproj_flight_again(call, keep);
 	return 0;
 }
@@ -676,37 +791,40 @@ static int kvproj_flight_proxy_challenged(kvproj_call_t *call, int keep)
 //socket to wait on
 static void kvproj_flight_read(kvproj_call_t *call, int closed)
 {
-	kvproj_client_t	*client = call->client;
-	kvproj_proto_trans_t	*trans = &client->connection;
+	kvproj_flight_work_t	*work = call->work;
+	kvproj_client_t	*client;
+	kvproj_proto_trans_t	*trans;
 	int	result, keep;
 
-	if(kvproj_flight_packets(call) != 0){
-		kvproj_flight_end(call, kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the answer"), 0);
+	if(kvproj_flight_unpark(call) != 0 || kvproj_flight_packets(work) != 0){
+		kvproj_flight_out_of_memory(call, "the answer");
 		return;
 	}
+	client = call->client;
+	trans = &client->connection;
 	trans->socket = closed ? call->link->socket : INVALID_SOCKET;
 	trans->tls = closed ? call->link->tls : NULL;
-	trans->carry = call->in;
-	trans->carry_length = call->have;
-	trans->owned = call->in;
-	trans->owned_room = call->size;
+	trans->carry = work->answer;
+	trans->carry_length = work->have;
+	trans->owned = work->answer;
+	trans->owned_room = work->size;
 	trans->received = 0;
 	trans->failure = 0;
 	call->phase = KVPROJ_CALL_READING;
-	result = kvproj_read_answer(client, call->pk, call->wsse);
+	result = kvproj_read_answer(client, work->pk, work->wsse);
 	//nothing may follow an answer on a connection kept for the next call
 	keep = trans->keep_open && trans->carry_length == 0 && !closed;
 	if(trans->owned == NULL)
-		call->in = NULL;
+		work->answer = NULL;
 	trans->owned = NULL;
 	trans->carry = NULL;
 	trans->carry_length = 0;
 	trans->socket = INVALID_SOCKET;
 	trans->tls = NULL;
-	if(result == 0 && call->pk->msg_type == KVPROJ_PROTO_HTTP && call->pk->msg.http_msg.err_code == 401 &&
+	if(result == 0 && work->pk->msg_type == KVPROJ_PROTO_HTTP && work->pk->msg.http_msg.err_code == 401 &&
 			(result = kvproj_flight_challenged(call, keep)) == 0)
 		return;
-	if(result == 0 && call->settings->proxied && call->pk->msg_type == KVPROJ_PROTO_HTTP && call->pk->msg.http_msg.err_code == 407 &&
+	if(result == 0 && call->settings->proxied && work->pk->msg_type == KVPROJ_PROTO_HTTP && work->pk->msg.http_msg.err_code == 407 &&
 			(result = kvproj_flight_proxy_challenged(call, keep)) == 0)
 		return;
 	kvproj_flight_end(call, result, keep);
@@ -715,31 +833,32 @@ static void kvproj_flight_read(kvproj_call_t *call, int closed)
 //takes what has arrived on the call's connection: whole, the answer is read
 static void kvproj_flight_receive(kvproj_call_t *call)
 {
+	kvproj_flight_work_t	*work = call->work;
 	size_t	limit = KVPROJ_MAX_READ_MESSAGE_LEN + 1, room;
 	tessaro_size_t	len;
 	char	*grown;
 	int	result = 0, closed = 0;
 
 	for(;;){
-		if(call->have + 1 >= call->size && call->size < limit + 1){
-			room = call->size == 0 ? KVPROJ_FLIGHT_FIRST_ROOM : call->size * 2;
+		if(work->have + 1 >= work->size && work->size < limit + 1){
+			room = work->size == 0 ? KVPROJ_FLIGHT_FIRST_ROOM : work->size * 2;
 			room = room < limit + 1 ? room : limit + 1;
-			if((grown = (char *)realloc(call->in, room)) == NULL){
-				kvproj_flight_end(call, kvproj_call_failed(call->client, KVPROJ_ERR_MEMORY, "no memory for the answer"), 0);
+			if((grown = (char *)realloc(work->answer, room)) == NULL){
+				kvproj_flight_out_of_memory(call, "the answer");
 				return;
 			}
-			call->in = grown;
-			call->size = room;
+			work->answer = grown;
+			work->size = room;
 		}
-		if(call->have + 1 >= call->size)
+		if(work->have + 1 >= work->size)
 			break;
-		len = call->size - 1 - call->have;
-		if((result = kvproj_flight_recv_now(call->link, call->in + call->have, &len)) != 0 || len == 0)
+		len = work->size - 1 - work->have;
+		if((result = kvproj_flight_recv_now(call->link, work->answer + work->have, &len)) != 0 || len == 0)
 			break;
-		call->have += len;
+		work->have += len;
 		call->phase = KVPROJ_CALL_READING;
 		//whole, it is read at once: a receive more would find nothing
-		if(kvproj_flight_whole(&call->frame, call->in, call->have, limit, 0)){
+		if(kvproj_flight_whole(&work->frame, work->answer, work->have, limit, 0)){
 			kvproj_flight_read(call, 0);
 			return;
 		}
@@ -750,9 +869,9 @@ static void kvproj_flight_receive(kvproj_call_t *call)
 		kvproj_flight_broke(call, KVPROJ_ERR_RECEIVE, result);
 		return;
 	}
-	if(closed && call->have == 0)
+	if(closed && work->have == 0)
 		kvproj_flight_broke(call, KVPROJ_ERR_RECEIVE, TESSARO_END_OF_STREAM);
-	else if(kvproj_flight_whole(&call->frame, call->in, call->have, limit, closed))
+	else if(kvproj_flight_whole(&work->frame, work->answer, work->have, limit, closed))
 		kvproj_flight_read(call, closed);
 }
 
@@ -772,8 +891,8 @@ static void kvproj_flight_timed_out(kvproj_call_t *call)
 		return;
 	}
 	if(call->phase == KVPROJ_CALL_TUNNELLING){
-		kvproj_flight_end(call, kvproj_tunnel_answered(client, TESSARO_TIMEOUT, &call->link->tunnel->answer, call->proxy_authorized,
-			call->proxy_challenges, call->settings->target, call->settings->target_port), 0);
+		kvproj_flight_end(call, kvproj_tunnel_answered(client, TESSARO_TIMEOUT, &call->link->tunnel->answer, call->work->proxy_authorized,
+			call->work->proxy_challenges, call->settings->target, call->settings->target_port), 0);
 		return;
 	}
 	if(call->phase == KVPROJ_CALL_HANDSHAKING){
@@ -781,7 +900,7 @@ static void kvproj_flight_timed_out(kvproj_call_t *call)
 		return;
 	}
 	client->connection.failure = TESSARO_TIMEOUT;
-	client->connection.received = call->have;
+	client->connection.received = call->work->have;
 	kvproj_flight_end(call, call->phase == KVPROJ_CALL_SENDING ? KVPROJ_ERR_SEND : KVPROJ_ERR_RECEIVE, 0);
 }
 
@@ -790,9 +909,9 @@ static int kvproj_flight_next_address(kvproj_call_t *call)
 {
 	char	address[64];
 
-	if(tessaro_resolve_address(call->lookup, call->address_index + 1, address, sizeof(address)) != 0)
+	if(tessaro_resolve_address(call->work->lookup, call->work->address_index + 1, address, sizeof(address)) != 0)
 		return 0;
-	call->address_index++;
+	call->work->address_index++;
 	tessaro_socket_close(call->link->socket);
 	call->link->socket = INVALID_SOCKET;
 	kvproj_flight_dial(call);
@@ -802,7 +921,7 @@ static int kvproj_flight_next_address(kvproj_call_t *call)
 //TLS's handshake taken on as far as the socket lets it: done, the request goes
 static void kvproj_flight_handshake(kvproj_call_t *call)
 {
-	int	result = tessaro_tls_connect_step(call->link->tls, &call->wants_write);
+	int	result = tessaro_tls_connect_step(call->link->tls, &call->work->wants_write);
 
 	call->phase = KVPROJ_CALL_HANDSHAKING;
 	if(result == 0)
@@ -832,7 +951,7 @@ static void kvproj_flight_tunnel_answered(kvproj_call_t *call, int result)
 {
 	kvproj_flight_tunnel_t	*tunnel = call->link->tunnel;
 
-	result = kvproj_tunnel_answered(call->client, result, &tunnel->answer, call->proxy_authorized, call->proxy_challenges++, call->settings->target,
+	result = kvproj_tunnel_answered(call->client, result, &tunnel->answer, call->work->proxy_authorized, call->work->proxy_challenges++, call->settings->target,
 		call->settings->target_port);
 	if(result == 0)
 		kvproj_flight_secure(call);
@@ -912,7 +1031,7 @@ static void kvproj_flight_tunnel(kvproj_call_t *call)
 	call->phase = KVPROJ_CALL_TUNNELLING;
 	kvproj_tunnel_uri(client, uri, sizeof(uri));
 	authorization = kvproj_proxy_authorization(client, "CONNECT", uri, value, sizeof(value));
-	call->proxy_authorized = authorization != NULL;
+	call->work->proxy_authorized = authorization != NULL;
 	length = tessaro_proxy_request(tunnel->bytes, sizeof(tunnel->bytes), client->host, client->port, authorization);
 	memset(value, 0, sizeof(value));
 	if(length < 0){
@@ -934,11 +1053,9 @@ static void kvproj_flight_connected(kvproj_call_t *call)
 		kvproj_flight_secure(call);
 }
 
-//moves the call on as its socket's events say
-static void kvproj_flight_step(kvproj_call_t *call, short revents)
+//moves the call on as its socket's events say, its client at hand
+static void kvproj_flight_move(kvproj_call_t *call)
 {
-	if(revents == 0)
-		return;
 	if(call->phase == KVPROJ_CALL_RESOLVING){
 		kvproj_flight_dial(call);
 	}else if(call->phase == KVPROJ_CALL_CONNECTING){
@@ -964,6 +1081,22 @@ static void kvproj_flight_step(kvproj_call_t *call, short revents)
 	}
 }
 
+//moves the call on as its socket's events say: sending and receiving want its client only when they
+//fail or an answer is whole, the other phases at each step
+static void kvproj_flight_step(kvproj_call_t *call, short revents)
+{
+	if(revents == 0)
+		return;
+	if(call->phase != KVPROJ_CALL_SENDING && call->phase != KVPROJ_CALL_WAITING && call->phase != KVPROJ_CALL_READING &&
+			kvproj_flight_unpark(call) != 0){
+		kvproj_flight_end(call, KVPROJ_ERR_MEMORY, 0);
+		return;
+	}
+	kvproj_flight_move(call);
+	if(call->phase != KVPROJ_CALL_DONE)
+		kvproj_flight_park(call);
+}
+
 //where the call's connection goes: to the proxy the client's setting or the environment names, else
 //to its endpoint
 static int kvproj_flight_route(kvproj_call_t *call)
@@ -983,73 +1116,102 @@ static int kvproj_flight_route(kvproj_call_t *call)
 	return 0;
 }
 
-//encodes the call's request whole, kept for its sends, with the credentials the client's last
-//challenge asked for (Basic with the first request where basic_first says so)
-static int kvproj_flight_encode(kvproj_call_t *call, int basic_first)
+static int kvproj_operation_request(kvproj_client_t *client, const kvproj_operation_t *operation, kvproj_proto_packet_t *request,
+	const void *in);
+
+//encodes the call's request whole from what the caller asked, kept for its sends, with the credentials
+//the set's last challenge from its endpoint asked for (Basic with the first request where basic_first
+//says so): at its first send and again for each a challenge asks for, so that each goes with
+//addressing and WS-Security headers of its own (a nonce and a time a server has not seen)
+static int kvproj_flight_encode(kvproj_call_t *call)
 {
+	kvproj_flight_work_t	*work = call->work;
 	kvproj_client_t	*client = call->client;
 	kvproj_proto_trans_t	*trans = &client->connection;
+	kvproj_proto_packet_t	*request = (kvproj_proto_packet_t *)malloc(sizeof(*request));
 	char	value[4 * KVPROJ_MAX_AUTHINFO_LEN];
 	const char	*authorization;
 	int	result;
 
-	if(basic_first && client->auth_scheme == 0)
-		client->auth_scheme = KVPROJ_AUTH_BASIC;
-	if((result = kvproj_request_target(client, call->settings->proxied)) != 0)
+	free(work->message);
+	work->message = NULL;
+	work->message_length = 0;
+	if(request == NULL)
+		return kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the request");
+	kvproj_request_begin(client, request);
+	if((result = kvproj_operation_request(client, call->operation, request, call->asked)) != 0 ||
+			(result = kvproj_request_target(client, call->settings->proxied)) != 0){
+		free(request);
 		return result;
+	}
+	if(call->basic_first && client->auth_scheme == 0)
+		client->auth_scheme = KVPROJ_AUTH_BASIC;
 	trans->socket = INVALID_SOCKET;
 	trans->keep_sent = KVPROJ_SEND_KEPT_ONLY;
 	authorization = kvproj_authorization(client, value, sizeof(value));
-	call->authorized = authorization != NULL;
-	call->sent_scheme = client->auth_scheme;
+	work->authorized = authorization != NULL;
+	work->sent_scheme = client->auth_scheme;
 	//the settings' own, which outlive the call's client
-	call->wsse = kvproj_wsse_of(&call->settings->client, call->request);
-	result = kvproj_send_request(client, call->request, call->wsse, authorization, &call->proxy_authorized);
+	work->wsse = kvproj_wsse_of(&call->settings->client, request);
+	result = kvproj_send_request(client, request, work->wsse, authorization, &work->proxy_authorized);
 	memset(value, 0, sizeof(value));
 	trans->keep_sent = 0;
-	if(result == 0 && kvproj_flight_encoded(call) != 0)
+	work->message = trans->sent;
+	work->message_length = trans->sent_length;
+	trans->sent = NULL;
+	trans->sent_length = 0;
+	if(result == 0 && kvproj_flight_encoded(work, request) != 0)
 		result = kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the request's addressing headers");
+	//the request's arrays and attachment are the caller's
+	free(request);
 	return result;
 }
 
-//a call whose request is in its packet, or result when building it failed: encoded and on its way,
-//or ended at once with why
-static void kvproj_flight_launch(kvproj_call_t *call, int result, int basic_first) KVPROJ_MAYBE_UNUSED;
-static void kvproj_flight_launch(kvproj_call_t *call, int result, int basic_first)
+//a call at its port's address (result: its move there), or result when that failed: on its way
+//(encoded once a connection is its), or ended at once with why
+static void kvproj_flight_launch(kvproj_call_t *call, int result) KVPROJ_MAYBE_UNUSED;
+static void kvproj_flight_launch(kvproj_call_t *call, int result)
 {
-	//the request built, the client's port is the call's: its settings are shared from here
+	//the client's port is the call's: its settings are shared from here, with what the set learned
 	if(result == 0 && (call->settings = kvproj_flight_settings_of(call->calls, call->client)) == NULL)
 		result = kvproj_call_failed(call->client, KVPROJ_ERR_MEMORY, "no memory for the call");
-	if(result == 0)
+	if(result == 0){
+		kvproj_flight_taught(call->client, &call->settings->learned);
 		result = kvproj_flight_route(call);
-	if(result == 0)
-		result = kvproj_flight_encode(call, basic_first);
+	}
+	//a request that points at the caller's storage is encoded while that is as the caller gave it
+	if(result == 0 && !call->operation->flat)
+		result = kvproj_flight_prepare(call);
 	if(result != 0)
 		kvproj_flight_end(call, result, 0);
 	else
 		kvproj_flight_connect(call);
+	if(call->phase != KVPROJ_CALL_DONE)
+		kvproj_flight_park(call);
 }
 
-//a new call of the set for the client's endpoint and settings (its detail and status its own); the
-//caller's client is only read. NULL arguments (given 0) and a call without memory are told to the
-//client
-static int kvproj_flight_new(kvproj_calls_t *calls, kvproj_client_t *client, int given, kvproj_call_t **made) KVPROJ_MAYBE_UNUSED;
-static int kvproj_flight_new(kvproj_calls_t *calls, kvproj_client_t *client, int given, kvproj_call_t **made)
+//a new call of the set for the client's endpoint and settings (its detail and status its own), with
+//a copy of the caller's request in (in_size bytes) in its own block; the caller's client is only
+//read. NULL arguments (given 0) and a call without memory are told to the client
+static int kvproj_flight_new(kvproj_calls_t *calls, kvproj_client_t *client, int given, const void *in, size_t in_size,
+	kvproj_call_t **made) KVPROJ_MAYBE_UNUSED;
+static int kvproj_flight_new(kvproj_calls_t *calls, kvproj_client_t *client, int given, const void *in, size_t in_size,
+	kvproj_call_t **made)
 {
+	//the request's copy behind the call's record, as aligned as a block of its own
+	size_t	at = (sizeof(kvproj_call_t) + 15) / 16 * 16;
 	kvproj_call_t	*call;
 	int	result;
 
 	if((result = kvproj_call_begin(client, calls != NULL && made != NULL && given)) != 0)
 		return result;
-	if((call = (kvproj_call_t *)calloc(1, sizeof(*call))) == NULL || (call->client = (kvproj_client_t *)malloc(sizeof(*client))) == NULL ||
-			(call->request = (kvproj_proto_packet_t *)malloc(2 * sizeof(*call->request))) == NULL){
-		if(call != NULL)
-			free(call->client);
+	if((call = (kvproj_call_t *)calloc(1, at + in_size)) == NULL || (call->client = (kvproj_client_t *)malloc(sizeof(*client))) == NULL){
 		free(call);
 		return kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the call");
 	}
+	memcpy((char *)call + at, in, in_size);
+	call->asked = (char *)call + at;
 	kvproj_flight_copy(call->client, client);
-	kvproj_request_begin(client, call->request);
 	call->calls = calls;
 	call->slot = -1;
 	call->deadline = client->timeout < 0 ? 0 : tessaro_clock_usec() + (tessaro_usec_t)client->timeout * TESSARO_USEC_PER_SEC;
@@ -1112,7 +1274,7 @@ _declspec(dllexport) void WINAPI kvproj_calls_free(kvproj_calls_t *calls)
 //the descriptor a call with a link waits on: its lookup's while the lookup goes on, else its connection
 static tessaro_socket_t kvproj_flight_waits_on(const kvproj_call_t *call)
 {
-	return call->phase == KVPROJ_CALL_RESOLVING ? tessaro_resolve_socket(call->lookup) : call->link->socket;
+	return call->phase == KVPROJ_CALL_RESOLVING ? tessaro_resolve_socket(call->work->lookup) : call->link->socket;
 }
 
 //whether the call waits for room to send on its connection rather than for bytes to read
@@ -1125,7 +1287,7 @@ static int kvproj_flight_waits_to_write(const kvproj_call_t *call)
 	case KVPROJ_CALL_TUNNELLING:
 		return !call->link->tunnel->answering;
 	case KVPROJ_CALL_HANDSHAKING:
-		return call->wants_write;
+		return call->work->wants_write;
 	}
 	return 0;
 }
@@ -1300,20 +1462,6 @@ _declspec(dllexport) int WINAPI kvproj_call_http_status(const kvproj_call_t *cal
 	return call == NULL ? 0 : call->client != NULL ? call->client->http_status : call->http_status;
 }
 
-//what one operation's call sends and takes: each operation's functions are a row of kvproj_operations
-//given to the functions below, so that a service of many operations carries its calls once
-typedef struct kvproj_operation_t{
-	unsigned int	request_type;	//the request's msg_type
-	int	soap_version;
-	size_t	in_size;	//of the request's message struct
-	size_t	out_size;	//of the response's message struct; 0: a status of 2xx answers the operation
-	const unsigned int	*answer_types;	//the msg_types its response may come as (answer_count of them)
-	size_t	answer_count;
-	int	addressing;	//the binding asks for WS-Addressing
-	const char	*input_action;
-	const char	*output_action;	//NULL without a response
-	const char	*endpoint;	//the address of the operation's port
-}kvproj_operation_t;
 
 //the request of the call from in, and the client at the port's address: 0 or why not
 static int kvproj_operation_request(kvproj_client_t *client, const kvproj_operation_t *operation, kvproj_proto_packet_t *request, const void *in)
@@ -1403,11 +1551,12 @@ static int kvproj_operation_answered(kvproj_call_t *call)
 	//a request without addressing headers, for an answer read without one
 	static const kvproj_proto_packet_t	unaddressed;
 
-	return kvproj_operation_taken(call->client, call->operation, call->request != NULL ? call->request : &unaddressed, call->pk, call->out,
-		call->fault, 0);
+	return kvproj_operation_taken(call->client, call->operation, call->work->request != NULL ? call->work->request : &unaddressed, call->work->pk,
+		call->out, call->fault, 0);
 }
 
-//an operation's call in flight: its request built as the blocking call builds it, and launched
+//an operation's call in flight: what the caller asked kept for its request, built as the blocking call
+//builds it once a connection is the call's, and launched
 static int kvproj_operation_start(kvproj_calls_t *calls, kvproj_client_t *client, const kvproj_operation_t *operation, const void *in,
 	void *out, kvproj_soap_fault_msg_t *fault, kvproj_call_t **call, int basic_first) KVPROJ_MAYBE_UNUSED;
 static int kvproj_operation_start(kvproj_calls_t *calls, kvproj_client_t *client, const kvproj_operation_t *operation, const void *in,
@@ -1415,13 +1564,14 @@ static int kvproj_operation_start(kvproj_calls_t *calls, kvproj_client_t *client
 {
 	int	result;
 
-	if((result = kvproj_flight_new(calls, client, in != NULL && (operation->out_size == 0 || out != NULL), call)) != 0)
+	if((result = kvproj_flight_new(calls, client, in != NULL && (operation->out_size == 0 || out != NULL), in, operation->in_size, call)) != 0)
 		return result;
 	kvproj_operation_cleared(operation, out, fault);
 	(*call)->out = operation->out_size != 0 ? out : NULL;
 	(*call)->fault = fault;
 	(*call)->answered = kvproj_operation_answered;
 	(*call)->operation = operation;
-	kvproj_flight_launch(*call, kvproj_operation_request((*call)->client, operation, (*call)->request, in), basic_first);
+	(*call)->basic_first = basic_first;
+	kvproj_flight_launch(*call, kvproj_call_port((*call)->client, operation->endpoint));
 	return 0;
 }

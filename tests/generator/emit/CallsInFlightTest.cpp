@@ -552,16 +552,17 @@ static void *challenge(challenger_t *peer)
 	return NULL;
 }
 
-/* one call of Greet through client to the peer, which answers as told and notes the header given: what
- * the call printed, and what the peer saw */
-static void challenged_call(const char *name, served_client_t *client, const char *const answers[4], const char *header)
+/* count calls of Greet (one connection for them all) through client to the peer, which answers as told
+ * and notes the header given: what each call printed, and what the peer saw */
+static void challenged_calls(const char *name, served_client_t *client, const char *const answers[4], const char *header, int count)
 {
 	served_calls_t *calls = served_calls_new(1);
 	served_GreetRequest_msg_t greet;
-	served_GreetReply_msg_t greeting;
-	served_call_t *call;
+	served_GreetReply_msg_t greeting[3];
+	served_call_t *call[3];
 	challenger_t peer;
 	thread_t thread;
+	int i;
 
 	memset(&greet, 0, sizeof(greet));
 	greet.Greet.name = "peer";
@@ -572,13 +573,18 @@ static void challenged_call(const char *name, served_client_t *client, const cha
 		printf("no thread\n");
 		exit(1);
 	}
-	served_Greet_start(calls, client, &greet, &greeting, NULL, &call);
+	for(i = 0; i < count; i++)
+		served_Greet_start(calls, client, &greet, &greeting[i], NULL, &call[i]);
 	served_calls_run(calls);
 	thread_join(thread);
-	printf("%s: %d %d %s; %d requests, %d whole: %s\n", name, served_call_result(call), served_call_http_status(call),
-		greeting.GreetResponse.greeting != NULL ? greeting.GreetResponse.greeting : "-", peer.requests, peer.whole, peer.noted);
-	served_free_Greet(&greeting);
-	served_call_free(call);
+	printf("%s: ", name);
+	for(i = 0; i < count; i++){
+		printf("%s%d %d %s", i > 0 ? ", " : "", served_call_result(call[i]), served_call_http_status(call[i]),
+			greeting[i].GreetResponse.greeting != NULL ? greeting[i].GreetResponse.greeting : "-");
+		served_free_Greet(&greeting[i]);
+		served_call_free(call[i]);
+	}
+	printf("; %d requests, %d whole: %s\n", peer.requests, peer.whole, peer.noted);
 	served_calls_free(calls);
 	tessaro_socket_close(peer_listener);
 }
@@ -592,19 +598,22 @@ static void challenged_call(const char *name, served_client_t *client, const cha
 
 /* a service's challenges answered in flight as a blocking call answers them: Basic on a new connection
  * (the challenge closed its own), Digest on the one kept, a stale nonce once more; credentials refused
- * and none set each end the call with the 401 */
+ * and none set each end the call with the 401. A challenge answered serves the set's later calls to the
+ * endpoint, its nonce counted on, as it serves a client's later blocking calls */
 static void challenges(void)
 {
 	static const struct{
 		const char *name;
 		int credentials;
 		const char *answers[4];
+		int calls;
 	}rows[] = {
-		{"basic", 1, {BASIC, GREETED}},
-		{"digest", 1, {DIGEST("n1", ""), GREETED}},
-		{"stale", 1, {DIGEST("n1", ""), DIGEST("n2", ", stale=true"), GREETED}},
-		{"refused", 1, {BASIC, BASIC}},
-		{"no credentials", 0, {BASIC}},
+		{"basic", 1, {BASIC, GREETED}, 1},
+		{"digest", 1, {DIGEST("n1", ""), GREETED}, 1},
+		{"stale", 1, {DIGEST("n1", ""), DIGEST("n2", ", stale=true"), GREETED}, 1},
+		{"refused", 1, {BASIC, BASIC}, 1},
+		{"no credentials", 0, {BASIC}, 1},
+		{"digest kept", 1, {DIGEST("n1", ""), GREETED, GREETED, GREETED}, 3},
 	};
 	served_client_t client;
 	size_t i;
@@ -614,7 +623,7 @@ static void challenges(void)
 		client_at(&client, peer_endpoint);
 		if(rows[i].credentials)
 			served_client_set_credentials(&client, "user", "pass");
-		challenged_call(rows[i].name, &client, rows[i].answers, "Authorization");
+		challenged_calls(rows[i].name, &client, rows[i].answers, "Authorization", rows[i].calls);
 	}
 }
 
@@ -625,20 +634,22 @@ static void challenges(void)
 
 /* plain http through a proxy (the peer stands in for it and answers itself): the request line names the
  * whole address and the endpoint's host is never looked up; the proxy's challenges are answered with the
- * credentials of its address, Basic on a new connection and Digest on the one kept; without them its
- * 407 ends the call, as do credentials it refuses */
+ * credentials of its address, Basic on a new connection and Digest on the one kept, and serve the set's
+ * later calls; without them its 407 ends the call, as do credentials it refuses */
 static void proxies(void)
 {
 	static const struct{
 		const char *name;
 		const char *credentials;
 		const char *answers[4];
+		int calls;
 	}rows[] = {
-		{"through", "", {GREETED}},
-		{"basic", "user:pass@", {PROXY_BASIC, GREETED}},
-		{"digest", "user:pass@", {PROXY_DIGEST("p1"), GREETED}},
-		{"refused", "user:pass@", {PROXY_BASIC, PROXY_BASIC}},
-		{"no credentials", "", {PROXY_BASIC}},
+		{"through", "", {GREETED}, 1},
+		{"basic", "user:pass@", {PROXY_BASIC, GREETED}, 1},
+		{"digest", "user:pass@", {PROXY_DIGEST("p1"), GREETED}, 1},
+		{"refused", "user:pass@", {PROXY_BASIC, PROXY_BASIC}, 1},
+		{"no credentials", "", {PROXY_BASIC}, 1},
+		{"digest kept", "user:pass@", {PROXY_DIGEST("p1"), GREETED, GREETED}, 2},
 	};
 	served_client_t client;
 	char proxy[128];
@@ -650,7 +661,7 @@ static void proxies(void)
 		snprintf(proxy, sizeof(proxy), "http://%s%s", rows[i].credentials, peer_endpoint + 7);
 		*strrchr(proxy, '/') = '\0';
 		served_client_set_proxy(&client, proxy);
-		challenged_call(rows[i].name, &client, rows[i].answers, "Proxy-Authorization");
+		challenged_calls(rows[i].name, &client, rows[i].answers, "Proxy-Authorization", rows[i].calls);
 	}
 }
 
@@ -990,6 +1001,71 @@ static int password_of(void *context, const char *user, char *password, size_t s
 	return 0;
 }
 
+/* a front that asks for credentials before it lets requests through to the generated server, as an
+ * authenticating proxy before a service may: the first request goes through too (the server's replay
+ * check notes its nonce and its signature) but its caller is told 401 on the connection it keeps; the
+ * request that comes with credentials goes through, and its answer back */
+static void *front(int *requests)
+{
+	static char request[65536], answer[65536];
+	static const char challenge[] = "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"served\"\r\nContent-Length: 0\r\n\r\n";
+	tessaro_socket_t accepted = accept_peer(), behind;
+	tessaro_size_t sent;
+	size_t length, got;
+
+	while(*requests < 2 && accepted != INVALID_SOCKET && (length = read_answer_text(accepted, request, sizeof(request))) > 0){
+		behind = connect_server();
+		send_bytes(behind, request, length);
+		got = read_answer_text(behind, answer, sizeof(answer));
+		tessaro_socket_close(behind);
+		if((*requests)++ == 0)
+			tessaro_socket_send_all(accepted, challenge, sizeof(challenge) - 1, &sent, DRIVER_WAIT);
+		else
+			tessaro_socket_send_all(accepted, answer, got, &sent, DRIVER_WAIT);
+	}
+	if(accepted != INVALID_SOCKET)
+		tessaro_socket_close(accepted);
+	return NULL;
+}
+
+/* a signed call with a token through the front: a request sent again for a 401 goes with WS-Security
+ * headers of its own, which the server's replay check takes */
+static void fronted(void)
+{
+	served_client_t client;
+	served_calls_t *calls = served_calls_new(1);
+	served_GreetRequest_msg_t greet;
+	served_GreetReply_msg_t greeting;
+	served_soap_fault_msg_t fault;
+	served_call_t *call;
+	thread_t thread;
+	int requests = 0;
+
+	start_peer();
+	client_at(&client, peer_endpoint);
+	served_client_set_credentials(&client, "user", "pass");
+	if(served_client_set_wsse_user(&client, "bob", "secret", SERVED_WSSE_PASSWORD_DIGEST) != 0 ||
+			served_client_set_wsse_signature(&client, "signer.key", "signer.pem", NULL, SERVED_WSSE_RSA_SHA256, SERVED_WSSE_DIGEST_SHA256) != 0)
+		printf("settings: %s\n", served_client_error_detail(&client));
+	memset(&greet, 0, sizeof(greet));
+	greet.Greet.name = "bob";
+	if(!thread_start(&thread, front, &requests)){
+		printf("no thread\n");
+		exit(1);
+	}
+	served_Greet_start(calls, &client, &greet, &greeting, &fault, &call);
+	served_calls_run(calls);
+	thread_join(thread);
+	printf("sent again past a front: %d %s%s; %d requests\n", served_call_result(call),
+		greeting.GreetResponse.greeting != NULL ? greeting.GreetResponse.greeting : "", fault.faultstring, requests);
+	served_free_Greet(&greeting);
+	served_free_fault(&fault);
+	served_call_free(call);
+	served_calls_free(calls);
+	served_client_set_wsse_signature(&client, NULL, NULL, NULL, SERVED_WSSE_RSA_SHA256, SERVED_WSSE_DIGEST_SHA256);
+	tessaro_socket_close(peer_listener);
+}
+
 /* WS-Security in flight as in a blocking call: a server that requires a UsernameToken and a signature
  * and signs its answers; calls whose requests carry both and whose answers are verified are answered,
  * calls that trust another signer refuse each answer, and calls without a token get the server's fault */
@@ -1062,6 +1138,7 @@ static void security(void)
 		served_client_set_wsse_signature(&client, NULL, NULL, NULL, SERVED_WSSE_RSA_SHA256, SERVED_WSSE_DIGEST_SHA256);
 		served_client_set_wsse_trust(&client, NULL);
 	}
+	fronted();
 	tessaro_server_free(server);
 	tessaro_wsse_key_free(settings.key);
 	tessaro_wsse_trust_free(settings.trust);
@@ -1171,17 +1248,23 @@ TEST_F(CallsInFlightTest, ManyCallsFromOneThreadEachGetTheirAnswer)
                                   "stale: 0 0 Hello, peer!; 3 requests, 0 whole: none, Digest user n1 00000001 /served, "
                                   "Digest user n2 00000001 /served\n"
                                   "refused: -10 401 -; 2 requests, 0 whole: none, Basic dXNlcjpwYXNz\n"
-                                  "no credentials: -10 401 -; 1 requests, 0 whole: none\n"},
+                                  "no credentials: -10 401 -; 1 requests, 0 whole: none\n"
+                                  "digest kept: 0 0 Hello, peer!, 0 0 Hello, peer!, 0 0 Hello, peer!; 4 requests, 0 whole: none, "
+                                  "Digest user n1 00000001 /served, Digest user n1 00000002 /served, Digest user n1 00000003 /served\n"},
                    // WS-Security both ways: tokens and signatures go, answers are verified
                    {"security", "signed both ways: answered 100 refused 0 faults 0\n"
                                 "answers of an untrusted signer: answered 0 refused 100 faults 0\n"
-                                "no token: answered 0 refused 0 faults 100\n"},
+                                "no token: answered 0 refused 0 faults 100\n"
+                                // a request sent again for a 401 goes with a nonce of its own
+                                "sent again past a front: 0 Hello, bob!; 2 requests\n"},
                    // plain http through a proxy, its challenges answered
                    {"proxies", "through: 0 0 Hello, peer!; 1 requests, 1 whole: none\n"
                                "basic: 0 0 Hello, peer!; 2 requests, 2 whole: none, Basic dXNlcjpwYXNz\n"
                                "digest: 0 0 Hello, peer!; 2 requests, 2 whole: none, Digest user p1 00000001 http://svc.example:81/served\n"
                                "refused: -26 407 -; 2 requests, 2 whole: none, Basic dXNlcjpwYXNz\n"
-                               "no credentials: -26 407 -; 1 requests, 1 whole: none\n"},
+                               "no credentials: -26 407 -; 1 requests, 1 whole: none\n"
+                               "digest kept: 0 0 Hello, peer!, 0 0 Hello, peer!; 3 requests, 3 whole: none, "
+                               "Digest user p1 00000001 http://svc.example:81/served, Digest user p1 00000002 http://svc.example:81/served\n"},
                    // host names looked up beside the loop
                    {"names", "resolving 3, queued 8\n"
                              "nowhere: not found\n"
