@@ -772,6 +772,9 @@ static void slow(void)
 
 	start_peer();
 	client_at(&client, peer_endpoint);
+	/* what is tried here is that each answer reaches its own call, not the pace: a loaded machine (or
+	 * Wine's sends of a few bytes each) may take past the default deadline, which counts from the start */
+	client.timeout = -1;
 	for(i = 0; i < PER_ENDPOINT; i++){
 		if(!thread_start(&threads[i], trickle, &trickled[i])){
 			printf("no thread\n");
