@@ -11,8 +11,7 @@ import peer_processes
 def sources(include):
     """The support library's C sources, found from the folder of its headers (include)."""
     support = os.path.dirname(include.rstrip("/"))
-    return sorted(glob.glob(os.path.join(support, "*.c")) + glob.glob(os.path.join(support, "security", "*.c")) +
-                  glob.glob(os.path.join(support, "server", "*.c")))
+    return sorted(glob.glob(os.path.join(support, "**", "*.c"), recursive=True))
 
 
 def compile_objects(compiler, include, folder, timeout):

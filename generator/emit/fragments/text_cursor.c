@@ -2,6 +2,8 @@
 //calls them by the short names it has always used
 typedef tessaro_cursor_t mycursor_t;
 #define mymtom_sending_t tessaro_mtom_sending_t
+//the message's buffer the reader hands on to its values (tessaro_mtom.h)
+#define mymtom_room_t tessaro_mtom_room_t
 #define mycursor_init tessaro_cursor_init
 #define mycursor_fit tessaro_cursor_fit
 #define mymemcat tessaro_memcat

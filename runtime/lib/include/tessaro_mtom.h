@@ -55,6 +55,44 @@ xmlChar *tessaro_mtom_text(xmlDocPtr doc, xmlNodePtr cur);
  * bytes), when it is still empty. */
 int tessaro_mtom_take(xmlDocPtr doc, xmlNodePtr cur, const char *member, char **dest, size_t error_size);
 
+/* A project's bounds on reading packages: its name (the prefix of its macros, which a refusal names),
+ * the parts a package may have beyond its root, and the bytes of the decode error. */
+typedef struct tessaro_mtom_limits_t {
+    const char *project;
+    long parts;
+    size_t error_size;
+} tessaro_mtom_limits_t;
+
+/* The buffer of a message that the reader hands on to its values: text[0..length) is the message, in
+ * room of size bytes. */
+typedef struct tessaro_mtom_room_t {
+    char *text;
+    size_t length;
+    size_t size;
+} tessaro_mtom_room_t;
+
+/* The parts of the message buffer[0..end) (head up to header_end) into package when it is a XOP
+ * package, the root (whose content holds xml_beg) left out: 0, or -1 and why (size bytes) when its
+ * boundary never ends (a part with no delimiter behind it), it has more parts than the limits allow,
+ * or no memory is left. Any other message leaves the package empty. */
+int tessaro_mtom_read(const char *buffer, size_t header_end, size_t end, size_t xml_beg, tessaro_mtom_package_t *package,
+                      const tessaro_mtom_limits_t *limits, char *why, size_t size);
+/* Frees the parts (and the texts made of them) and empties the package. */
+void tessaro_mtom_free(tessaro_mtom_package_t *package);
+/* The part a cid: address names (its %XX escapes decoded); NULL for none. */
+tessaro_mtom_part_t *tessaro_mtom_named(tessaro_mtom_package_t *package, const char *href);
+/* Takes each xop:Include of the tree: the part it names goes to its parent element in place of the
+ * Include; -1 and why in the decode error for an Include that names no part of the package, a part an
+ * Include took already, or one that does not stand alone. The package stays the document's (its psvi)
+ * while the tree is read. */
+int tessaro_mtom_include(xmlDocPtr doc, tessaro_mtom_package_t *package, const tessaro_mtom_limits_t *limits);
+/* A package's largest part behind its root (whose part ends at root_end), when it holds more than what
+ * lies in front of it: it becomes its Base64 text where it lies in room, which then holds a copy of
+ * what lies in front of the part alone, so that the message and the value's text are not held at once.
+ * The other parts' texts are made first, the message's bytes being gone after; a step without memory
+ * leaves the message as it was. */
+void tessaro_mtom_in_place(tessaro_mtom_package_t *package, tessaro_mtom_room_t *room, size_t root_end);
+
 #ifdef __cplusplus
 }
 #endif

@@ -52,7 +52,24 @@ const char* const MovedFunctions[] = {
     "calculator_is_prefix", "calculator_foreign_prefix", "calculator_prefix_declared", "calculator_subcode_value",
     "calculator_faultcode11", "calculator_not_understood_header", "calculator_soap12_fault_body", "calculator_basic_value",
     // the head of a message sent
-    "myrawcat"};
+    "myrawcat",
+    // the envelope's place in a multipart message, the entries that must be understood, SOAP 1.2 faults
+    "mydecode_param", "mydecode_delimiter", "mydecode_part_content", "mydecode_same_id", "mydecode_root_type", "mydecode_locate",
+    "mydecode_must_understand", "mydecode_fault_text", "mydecode_code_namespace", "mydecode_fail_at",
+    "calculator_header_listed", "calculator_header_understood",
+    // MTOM read and sent
+    "mymtom_refuse", "mymtom_is_package", "mymtom_add", "mymtom_part_at", "mymtom_read", "mymtom_free", "mymtom_hex",
+    "mymtom_names", "mymtom_named", "mymtom_after", "mymtom_include_fails", "mymtom_alone", "mymtom_include", "mymtom_in_place",
+    "mymtom_digit", "mymtom_decoded_length", "mymtom_decode_some", "mymtom_href", "mymtomcat", "mymtom_begin", "mymtom_parts",
+    "mymtom_pieces", "mymtom_send_piece", "mymtom_keep_piece", "mymtom_send", "mymtom_content_type", "mymtom_end",
+    // WS-Security of a message sent and read, and a client's settings
+    "calculator_wsse_read_part", "calculator_wsse_check_doc", "calculator_wsse_carried_sealed", "calculator_xenc_check_signature",
+    "calculator_xenc_open_doc", "calculator_wsse_sent_part", "calculator_wsse_secure_package", "calculator_wsse_encrypts",
+    "calculator_wsse_encrypt", "calculator_wsse_sign", "calculator_wsse_protect", "calculator_wsse_secure_body",
+    "calculator_wsse_encryption_in_use", "calculator_wsse_of",
+    // WS-Addressing
+    "calculator_wsa_version_of", "calculator_wsa_text", "calculator_wsa_element", "calculator_wsa_insert", "calculator_wsa_namespace",
+    "calculator_wsa_message_id"};
 
 // The lines of text that define a function named name: a line of its own at the margin (a call stands
 // inside a body, indented) that names it before its parameters and does not end as a declaration.
