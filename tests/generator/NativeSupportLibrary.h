@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
-// The support library as the native tests' programs link it: compiled with the programs' own flags
+// The support library as the native tests' programs link it, with the programs' own flags: compiled
+// once by the sanitizers' build for all test processes (its objects named to the tests), elsewhere
 // once per test process rather than once per program, since its sources are the same for each.
 // Shares of one test binary run as processes side by side: each compiles into a folder of its own
-// and reads only what it wrote there, so nothing is shared between them and nothing needs a lock.
+// and reads only what it wrote there, so nothing is shared between them and nothing needs a lock;
+// the build's objects are only read.
 
 #include "HostCommand.h"
 
 #if defined(KELVANE_C_COMPILER) && !defined(KELVANE_WIN_C_COMPILER)
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <sstream>
 #include <set>
 #include <string>
 #include <system_error>
@@ -44,20 +48,55 @@ inline std::string nativeIncludes()
     return "-I" KELVANE_HOST_SOURCE_DIR "/runtime/lib/include -I/usr/include/libxml2";
 }
 
-// The objects of C sources compiled in a folder of their own, removed with the object. Programs link
-// the objects, not an archive of them, so that each takes all of the library as it did compiling the
-// sources in.
+// The objects the build compiled the support library into with the sanitized programs' flags (a
+// command line's list), or nullptr: those of the environment's KELVANE_TEST_SUPPORT_OBJECTS, built
+// with KELVANE_TEST_SUPPORT_DEFINES, when set, else the build's own.
+inline const char* builtCheckedObjects()
+{
+    if (const char* objects = std::getenv("KELVANE_TEST_SUPPORT_OBJECTS"))
+        return objects;
+#ifdef KELVANE_TESSARO_CHECKED_OBJECTS
+    if (std::getenv("KELVANE_TEST_SUPPORT_DEFINES") == nullptr)
+        return KELVANE_TESSARO_CHECKED_OBJECTS;
+#endif
+    return nullptr;
+}
+
+// The objects of C sources compiled in a folder of their own, removed with the object, or of objects
+// the build compiled. Programs link the objects, not an archive of them, so that each takes all of
+// the library as it did compiling the sources in.
 class NativeSupportLibrary {
 public:
-    // The support library of this process, compiled on first use.
+    // The support library of this process: the build's objects, or compiled on first use.
     static const NativeSupportLibrary& of(bool sanitize)
     {
         if (sanitize) {
-            static const NativeSupportLibrary checked(nativeCompiler(true) + supportDefines(), KELVANE_TESSARO_SOURCE_LIST);
+            static const NativeSupportLibrary checked = [] {
+                if (const char* objects = builtCheckedObjects())
+                    return NativeSupportLibrary(Built{}, objects);
+                return NativeSupportLibrary(nativeCompiler(true) + supportDefines(), KELVANE_TESSARO_SOURCE_LIST);
+            }();
             return checked;
         }
         static const NativeSupportLibrary plain(nativeCompiler(false) + supportDefines(), KELVANE_TESSARO_SOURCE_LIST);
         return plain;
+    }
+
+    struct Built {};
+    // objects: a command line's list of objects compiled already; built when each of them is there.
+    NativeSupportLibrary(Built, const std::string& objects)
+    {
+        std::istringstream names(objects);
+        for (std::string name; names >> name;) {
+            if (!std::filesystem::is_regular_file(name)) {
+                messages_ = "the support library's object " + name + " is not there: build the tests again";
+                return;
+            }
+            objects_ += " " + name;
+        }
+        built_ = !objects_.empty();
+        if (!built_)
+            messages_ = "no objects of the support library were named";
     }
 
     // compiler: a command line taking -c and the sources (a command line's list) after it.
@@ -89,15 +128,19 @@ public:
     const std::string& objects() const { return objects_; }   // each after a space
 
     // The objects but those of the sources named (their file names without .c), for a program that
-    // compiles those sources in itself.
+    // compiles those sources in itself. An object is named after its source as NAME.o here and as
+    // NAME.c.o by the build.
     std::string objectsWithout(const std::vector<std::string>& compiledIn) const
     {
-        std::string kept = objects_;
-        for (const std::string& stem : compiledIn) {
-            const std::string object = " " + (folder_ / (stem + ".o")).string();
-            const std::size_t at = kept.find(object);
-            if (at != std::string::npos)
-                kept.erase(at, object.size());
+        std::istringstream names(objects_);
+        std::string kept;
+        for (std::string name; names >> name;) {
+            const std::string file = std::filesystem::path(name).filename().string();
+            const bool left = std::any_of(compiledIn.begin(), compiledIn.end(), [&file](const std::string& stem) {
+                return file == stem + ".o" || file == stem + ".c.o";
+            });
+            if (!left)
+                kept += " " + name;
         }
         return kept;
     }

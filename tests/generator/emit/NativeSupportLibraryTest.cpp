@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The support library compiled once per test process: a library that does not compile says so and
-// where, and libraries built side by side never share or remove each other's objects.
+// where, and libraries built side by side never share or remove each other's objects; the build's
+// objects are taken only when all are there.
 
 #include "GeneratorTestSupport.h"
 
@@ -78,6 +79,42 @@ TEST(NativeSupportLibraryTest, LibrariesSideBySideKeepTheirOwnObjects)
     first.reset();
     EXPECT_FALSE(std::filesystem::exists(gone));
     EXPECT_TRUE(std::filesystem::exists(second.folder() / "one.o"));
+}
+
+// The build's objects stand for the library only when each is there, and a program that compiles a
+// source in itself leaves that source's object out whichever way the object is named.
+TEST(NativeSupportLibraryTest, BuildsObjectsAreTakenWhenAllAreThere)
+{
+    testsupport::ScopedWorkingFolder folder;
+    const std::filesystem::path here = std::filesystem::current_path();
+    for (const char* name : {"tessaro_util.c.o", "tessaro_http_read.c.o", "tessaro_trans.o"})
+        testsupport::writeBytes(name, "object");
+    const std::string util = (here / "tessaro_util.c.o").string(), read = (here / "tessaro_http_read.c.o").string(),
+                      trans = (here / "tessaro_trans.o").string(), gone = (here / "tessaro_text.c.o").string();
+    const struct {
+        const char* name;
+        std::string objects;
+        bool built;
+        std::vector<std::string> compiledIn;
+        std::string kept;
+    } cases[] = {
+        {"all there", " " + util + "  " + read + " " + trans, true, {}, " " + util + " " + read + " " + trans},
+        {"the reader compiled in", util + " " + read + " " + trans, true, {"tessaro_http_read"}, " " + util + " " + trans},
+        {"the transport and the reader", util + " " + read + " " + trans, true, {"tessaro_trans", "tessaro_http_read"}, " " + util},
+        {"a stem that only begins a name", util + " " + read, true, {"tessaro_http"}, " " + util + " " + read},
+        {"one missing", util + " " + gone, false, {}, ""},
+        {"none named", "  ", false, {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const NativeSupportLibrary library(NativeSupportLibrary::Built{}, c.objects);
+        EXPECT_EQ(library.built(), c.built) << library.messages();
+        if (c.built)
+            EXPECT_EQ(library.objectsWithout(c.compiledIn), c.kept);
+        else
+            EXPECT_FALSE(library.messages().empty());
+    }
+    EXPECT_TRUE(std::filesystem::exists(util)) << "the build's objects are never removed";
 }
 
 } // namespace
