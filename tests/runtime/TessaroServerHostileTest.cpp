@@ -380,6 +380,36 @@ TEST(TessaroServerHostile, UnreadWsdlHeldNotCopied)
     std::filesystem::remove(document);
 }
 
+// Clients whose GET is there when they are accepted: each is answered as it is taken (the document
+// from pieces), and then spread to the other worker when the one that took the burst holds more; the
+// connection handed on must leave nothing of its answer behind (a leak the sanitizers' build reports).
+TEST(TessaroServerHostile, DocumentAnsweredAtAcceptThenHandedOn)
+{
+    const int clients = 16;
+    const std::filesystem::path document = std::filesystem::temp_directory_path() / ("burst-" + std::to_string(getpid()) + ".wsdl");
+    std::ofstream(document, std::ios::binary) << "<definitions xmlns=\"http://schemas.xmlsoap.org/wsdl/\"/>\n";
+    const std::string path = document.string();
+    tessaro_server_config_t config = baseConfig();
+    config.wsdl = path.c_str();
+    {
+        Started started(config);
+        std::vector<std::unique_ptr<Client>> burst;
+        for (int i = 0; i < clients; i++) {
+            burst.push_back(std::make_unique<Client>(started.port(), false));
+            ASSERT_EQ(burst.back()->send("GET /s?wsdl HTTP/1.1\r\n\r\n"), 0);
+        }
+        for (auto& client : burst) {
+            const std::string said = client->answer();
+            EXPECT_EQ(said.compare(0, 15, "HTTP/1.1 200 OK"), 0) << said.substr(0, 80);
+        }
+        for (auto& client : burst) {
+            ASSERT_EQ(client->send("GET /s?wsdl HTTP/1.1\r\n\r\n"), 0);
+            EXPECT_EQ(client->answer().compare(0, 15, "HTTP/1.1 200 OK"), 0);
+        }
+    }
+    std::filesystem::remove(document);
+}
+
 // Requests pipelined in one packet are answered in order.
 TEST(TessaroServerHostile, PipelinedRequestsAnswered)
 {

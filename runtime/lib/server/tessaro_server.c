@@ -1197,6 +1197,8 @@ static void server_release(server_worker_t *worker, int slot)
     __atomic_sub_fetch(&worker->load, 1, __ATOMIC_RELAXED);
     link->tls = NULL;
     server_link_free(worker->server, link);
+    /* a connection handed on after an answer sent from pieces leaves their emptied array here */
+    server_pieces_free(worker->server, link);
     worker->queued -= link->queued;
     link->queued = 0;
     link->next_free = worker->free_slot;
@@ -1216,7 +1218,6 @@ static void server_close(server_worker_t *worker, int slot)
     __atomic_sub_fetch(&worker->server->out_held, link->out_room, __ATOMIC_RELAXED);
     link->out = NULL;
     link->out_at = link->out_len = link->out_room = 0;
-    server_pieces_free(worker->server, link);
     __atomic_sub_fetch(&worker->server->connections, 1, __ATOMIC_RELAXED);
     server_release(worker, slot);
 }
