@@ -36,12 +36,17 @@ display=${DISPLAY:-:$(cat "$state/xvfb.display")}
 ours() { # pid
   tr '\0' '\n' <"/proc/$1/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"
 }
+# Wine makes a window's X window before it shows it: keys and focus go only to one on the screen
+# (the display refuses the focus to one not mapped).
+shown() { # window id
+  DISPLAY=$display xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
 our_window() { # caption pattern, program: prints the id of a window of this run's with that caption
   local id pid
   for id in $(DISPLAY=$display xwininfo -root -tree 2>/dev/null |
       sed -n "s/^ *\\(0x[0-9a-f]*\\) \"$1\": (\"$2\".*/\\1/p"); do
     pid=$(DISPLAY=$display xprop -id "$id" _NET_WM_PID 2>/dev/null | sed -n 's/.* = //p')
-    [ -n "$pid" ] && ours "$pid" && { echo "$id"; return 0; }
+    [ -n "$pid" ] && ours "$pid" && shown "$id" && { echo "$id"; return 0; }
   done
   return 1
 }
