@@ -66,4 +66,27 @@ inline std::string wideType(int n)
     return literalService(types, messages, operations, bindings);
 }
 
+// n operations, each taking In<i> and answering with Out<i> of a type of a number and a text, with
+// the port type bound twice: in SOAP 1.1 and in SOAP 1.2, so that every message is sent by an
+// operation of each version.
+inline std::string twoVersionOperations(int n)
+{
+    std::string types, messages, operations, bindings;
+    for (int i = 0; i < n; ++i) {
+        const std::string t = std::to_string(i);
+        types += "<xsd:complexType name=\"T" + t + "\"><xsd:sequence><xsd:element name=\"n\" type=\"xsd:int\"/>"
+                 "<xsd:element name=\"s\" type=\"xsd:string\"/></xsd:sequence></xsd:complexType>\n";
+        addOperation(t, types, messages, operations, bindings);
+    }
+    std::string soap12 = bindings;
+    for (std::size_t at = soap12.find("<soap:"); at != std::string::npos; at = soap12.find("<soap:", at))
+        soap12.replace(at, 6, "<soap12:");
+    std::string document = literalService(types, messages, operations, bindings);
+    const std::string service = "<service name=";
+    document.insert(document.find(service), "<binding name=\"B12\" type=\"tns:P\"><soap12:binding style=\"document\" "
+                                            "transport=\"http://schemas.xmlsoap.org/soap/http\"/>\n" + soap12 + "</binding>\n");
+    document.insert(document.find("xmlns:xsd="), "xmlns:soap12=\"http://schemas.xmlsoap.org/wsdl/soap12/\" ");
+    return document;
+}
+
 } // namespace scaling

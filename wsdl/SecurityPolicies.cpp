@@ -145,6 +145,9 @@ bool SecurityPolicies::asksForAddressing(const std::string& owner) const
 std::vector<std::string> SecurityPolicies::ofOperation(const std::string& binding, const std::string& operation) const
 {
     std::vector<std::string> names;
+    // Most documents attach no policy: no owner's name is worth putting together.
+    if (own_.empty())
+        return names;
     for (const std::string& owner : {binding, binding + "/" + operation}) {
         const auto found = own_.find(owner);
         if (found != own_.end())

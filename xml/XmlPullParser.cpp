@@ -377,6 +377,10 @@ int XmlPullParser::skipSubTree()
     require(START_TAG, "", "");
     int level = 1;
     while (level > 0 && type_ != END_DOCUMENT) {
+        // The blanks between the skipped tags would each be a text of its own, read only to be passed over.
+        if (!degenerated_) {
+            skipBlanksBeforeTag();
+        }
         int event = next();
         if (event == END_TAG) {
             --level;

@@ -256,14 +256,22 @@ public:
         std::vector<CMessageUse> byVersion[2]; // SOAP 1.1's, SOAP 1.2's
         for (const CMessageUse& use : uses)
             byVersion[use.operation->soapVersion == 12 ? 1 : 0].push_back(use);
-        std::string text = bodyOf(*def, uses);
+        // Where the versions send different texts, each version's text is the body; the body of all
+        // the uses together is made only where they send the same.
+        std::string text;
         if (!byVersion[0].empty() && !byVersion[1].empty()) {
             std::string soap11 = bodyOf(*def, byVersion[0]);
             const std::string soap12 = bodyOf(*def, byVersion[1]);
             if (soap12 != soap11)
                 text = "\tif(pk->soap_version == " + context_.projUpper() + "_SOAP_1_2){\r\n" + deeper(soap12) + "\t}\r\n" +
                     std::move(soap11);
+            else if (uses.size() == 2 && uses[0].direction == uses[1].direction)
+                // one operation of each version sending the same text the same way: nothing to
+                // dispatch on, the text is the body (the body of both would come to it)
+                text = std::move(soap11);
         }
+        if (text.empty())
+            text = bodyOf(*def, uses);
         // The request line is prepared when any use is a request.
         CSenderStart start = startOf(uses.front());
         for (const CMessageUse& use : uses)

@@ -29,9 +29,9 @@ namespace {
 // Names the generated code gives its own functions, types and statics
 // after "<proj>_" ("free_<operation>" frees a call's response): an
 // operation of such a name gets no call.
-bool isTakenName(const std::string& name)
+bool isTakenName(std::string_view name)
 {
-    static const std::set<std::string> taken = {
+    static const std::set<std::string, std::less<>> taken = {
         "call", "call_answer", "call_request", "call_begin", "call_failed", "connect_failure", "exchange_failure",
         "reason_length", "client_error_detail", "call_port", "call_authorized", "client_init", "client_set_credentials",
         "authorization", "challenged", "forget_challenge", "credentials_fit", "digest_response", "http_field_ok", "strerror", "connect_server", "set_attachment", "add_http_header",
@@ -45,11 +45,12 @@ bool isTakenName(const std::string& name)
         "call_cancel", "call_free", "call_set_deadline", "call_set_user", "call_user", "call_phase", "call_result",
         "call_error_detail", "call_http_status", "operations", "answer_types", "operation_request", "operation_taken",
         "operation_cleared", "operation_call", "operation_answered", "operation_start"};
-    const auto endsWith = [&](const std::string& end) {
-        return name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+    const auto startsWith = [&](std::string_view start) { return name.substr(0, start.size()) == start; };
+    const auto endsWith = [&](std::string_view end) {
+        return name.size() > end.size() && name.substr(name.size() - end.size()) == end;
     };
-    return taken.count(name) != 0 || name.compare(0, 6, "print_") == 0 || name.compare(0, 5, "free_") == 0 ||
-        endsWith("_t") || endsWith("_send") || name.compare(0, 7, "flight_") == 0;
+    return taken.find(name) != taken.end() || startsWith("print_") || startsWith("free_") || endsWith("_t") ||
+        endsWith("_send") || startsWith("flight_");
 }
 
 // What one operation's call reads and writes: the entities whose names
@@ -100,7 +101,7 @@ OperationCalls operationCalls(const CEmitContext& context)
     forEachBoundOperation(context.view(), [&](const CViewPortType& portType, const CViewOperation& operation) {
         const CStructDef* request = context.layout().structOf(operation.input);
         const CKeysOfUse requestKeys = context.keys().keysOf(operation, 0);
-        if (operation.input == nullptr || request == nullptr || requestKeys.empty() || isTakenName(std::string(operation.cName))
+        if (operation.input == nullptr || request == nullptr || requestKeys.empty() || isTakenName(operation.cName)
             || !names.insert(operation.cName).second)
             return;
         OperationCall& call = calls.emplace_back();
@@ -303,24 +304,28 @@ void writeCall(const CEmitContext& context, const OperationCall& call, std::size
         writeResponseFree(context, call, known, out);
 }
 
+// The calls' operation names: views of the names the service view holds.
+using OperationNames = std::unordered_set<std::string_view>;
+
+OperationNames operationNamesOf(const OperationCalls& calls)
+{
+    OperationNames names(calls.calls.size());
+    for (const OperationCall& call : calls.calls)
+        names.insert(call.operation->cName);
+    return names;
+}
+
 // Whether the call has a form that starts it in flight: its functions, "<proj>_<operation>_start" and
 // "<proj>_<operation>_answered", must be no other operation's call nor names the generated code takes.
-bool startsInFlight(const OperationCall& call, const std::set<std::string>& operationNames)
+// name is where the names are put together.
+bool startsInFlight(const OperationCall& call, const OperationNames& operationNames, std::string& name)
 {
-    for (const char* suffix : {"_start", "_answered"}) {
-        const std::string name = std::string(call.operation->cName) + suffix;
+    for (std::string_view suffix : {std::string_view("_start"), std::string_view("_answered")}) {
+        name.assign(call.operation->cName).append(suffix);
         if (operationNames.count(name) != 0 || isTakenName(name))
             return false;
     }
     return true;
-}
-
-std::set<std::string> operationNamesOf(const OperationCalls& calls)
-{
-    std::set<std::string> names;
-    for (const OperationCall& call : calls.calls)
-        names.emplace(call.operation->cName);
-    return names;
 }
 
 // "<proj>_<operation>_start(...)" followed by end.
@@ -429,9 +434,10 @@ void writeOperationCallDeclarations(const CEmitContext& context, CTextBuffer& he
     }
     if (!calls.calls.empty())
         writeCallsInFlightDeclarations(context, header);
-    const std::set<std::string> names = operationNamesOf(calls);
+    const OperationNames names = operationNamesOf(calls);
+    std::string name;
     for (const OperationCall& call : calls.calls) {
-        if (startsInFlight(call, names))
+        if (startsInFlight(call, names, name))
             writeStartPrototype(context, call, ";", header);
     }
     header.emptyLine();
@@ -456,10 +462,11 @@ void writeOperationCalls(const CEmitContext& context, CTextBuffer& source)
         return;
     writeOperationTable(context, calls, CPortEndpoints(context), source);
     CHeldStorage known;
-    const std::set<std::string> names = operationNamesOf(calls);
+    const OperationNames names = operationNamesOf(calls);
+    std::string name;
     for (std::size_t row = 0; row < calls.calls.size(); ++row) {
         writeCall(context, calls.calls[row], row, known, source);
-        if (startsInFlight(calls.calls[row], names))
+        if (startsInFlight(calls.calls[row], names, name))
             writeCallStart(context, calls.calls[row], row, source);
     }
 }

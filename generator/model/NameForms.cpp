@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "generator/model/NameForms.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 std::string upperName(std::string_view name)
@@ -33,15 +35,30 @@ struct CEscapedBytes {
 };
 constexpr CEscapedBytes Escaped;
 
+// Whether none of the eight bytes at p is one Escaped marks: a control byte,
+// DEL, a backslash or a double quote (bytes of 0x80 and above are plain).
+bool eightPlainBytes(const char* p)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101ull;
+    constexpr std::uint64_t High = 0x8080808080808080ull;
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    const auto anyZero = [](std::uint64_t bytes) { return (bytes - Ones) & ~bytes & High; };
+    const std::uint64_t control = (word - 0x20 * Ones) & ~word & High; // some byte below 0x20
+    return (control | anyZero(word ^ ('"' * Ones)) | anyZero(word ^ ('\\' * Ones)) | anyZero(word ^ (0x7f * Ones))) == 0;
+}
+
 } // namespace
 
-// Runs of plain bytes go in whole.
+// Runs of plain bytes go in whole, found eight bytes at a time.
 void appendStringBody(std::string_view text, std::string& out)
 {
     const char* at = text.data();
     const char* const end = at + text.size();
     while (at != end) {
         const char* run = at;
+        while (end - at >= 8 && eightPlainBytes(at))
+            at += 8;
         while (at != end && !Escaped[*at])
             ++at;
         out.append(run, static_cast<std::size_t>(at - run));

@@ -68,6 +68,7 @@ Document withoutFolder(std::string (*make)(int))
 const WorkCase cases[] = {
     {"emit_chained_types", withoutFolder(scaling::chainedTypes), true},
     {"emit_wide_type", withoutFolder(scaling::wideType), true},
+    {"emit_two_versions", withoutFolder(scaling::twoVersionOperations), true},
     {"read_types", withoutFolder(scaling::manyTypes), false},
     {"read_operations", withoutFolder(scaling::manyOperations), false},
     {"read_imported_schemas", scaling::manyImports, false},

@@ -2,8 +2,9 @@
 // The reader's and the emitters' work grows linearly with the document:
 // each case's work is counted at N and at 4N (ScalingWork.cpp does it). A
 // chain of types each holding the one before, one type of many members,
-// many types, operations, schemas imported by one schema, WSDL documents
-// imported by one, attributes on one type.
+// operations bound in both SOAP versions, many types, operations, schemas
+// imported by one schema, WSDL documents imported by one, attributes on one
+// type.
 
 #include "InstructionCount.h"
 #include "support/ScopedWorkingFolder.h"
@@ -28,6 +29,7 @@ void PrintTo(const WorkCase& work, std::ostream* out)
 const WorkCase Cases[] = {
     {"emit_chained_types", 300},
     {"emit_wide_type", 400},
+    {"emit_two_versions", 200},
     {"read_types", 400},
     {"read_operations", 400},
     {"read_imported_schemas", 200},

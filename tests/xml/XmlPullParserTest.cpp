@@ -402,6 +402,67 @@ TEST(XmlPullParserTest, NextTagPassesBlankTextAsReadingItWould)
     }
 }
 
+// Where skipping the first child of the root ends: the event, name, depth, line and column after it
+// and after the next tag, or the error met on the way with its line and column.
+std::string skippedTo(std::istream& in, bool skip)
+{
+    XmlPullParser p(in);
+    p.setFeature(XmlPullParser::FEATURE_PROCESS_NAMESPACES, true);
+    std::ostringstream out;
+    const auto where = [&] {
+        out << p.getEventType() << " " << p.getName() << " " << p.getDepth() << " " << p.getLineNumber() << ":"
+            << p.getColumnNumber() << "; ";
+    };
+    try {
+        p.nextTag();
+        p.nextTag();
+        if (skip) {
+            p.skipSubTree();
+        } else {
+            // what a skip stands for: every event up to the subtree's end
+            for (int level = 1; level > 0 && p.getEventType() != XmlPullParser::END_DOCUMENT;) {
+                const int event = p.next();
+                level += event == XmlPullParser::START_TAG ? 1 : event == XmlPullParser::END_TAG ? -1 : 0;
+            }
+        }
+        where();
+        p.nextTag();
+        where();
+    } catch (const XmlPullParserException& e) {
+        out << e.description << " at " << e.line << ":" << e.column;
+    }
+    return out.str();
+}
+
+// A skipped subtree passes over the blanks between its tags in one go; where
+// it ends, and every error inside it, must be what reading it event by
+// event gives, whatever the line breaks and however the input is read.
+TEST(XmlPullParserTest, SkippingASubtreeEndsWhereReadingItWould)
+{
+    const std::string blanks[] = {"\n", "\r\n", "\r", " \t ", "\r\n    ", "\n\r", "\r\r\n"};
+    const std::string inner[] = {
+        "<e v='1'/>",             "<e>text &amp; more</e>", "<!-- c --><e/>", "<?pi d?><e/>",
+        "<e/>x",                  "<![CDATA[ ]]><e/>",      "<p:e/>",         // an unbound prefix
+        "<e a='1' a='2'/>",       "<e></f>",                "<e>]]></e>",     // duplicate, mismatch, "]]>"
+        "<e>&bogus;</e>",         "<e x='<'/>",
+    };
+    std::vector<std::string> documents;
+    for (const auto& blank : blanks) {
+        for (const auto& content : inner) {
+            documents.push_back("<r>" + blank + "<s>" + blank + content + blank + "<e/>" + blank + "</s>" + blank +
+                                "<n/>" + blank + "</r>");
+        }
+    }
+    for (const auto& xml : documents) {
+        std::istringstream whole(xml), read(xml);
+        OneByteStreamBuf buffer(xml);
+        std::istream oneByte(&buffer);
+        const std::string expected = skippedTo(read, false);
+        EXPECT_EQ(expected, skippedTo(whole, true)) << xml;
+        EXPECT_EQ(expected, skippedTo(oneByte, true)) << xml;
+    }
+}
+
 TEST(XmlPullParserTest, NextTagSkipsWhitespaceAndHonoursPushBack)
 {
     std::istringstream in("<?xml version='1.0'?>\n<a>\n  <b><c>x</c><d/></b>\n  <e/>\n</a>\n");

@@ -14,12 +14,12 @@ const char* CHashedReader::next(std::size_t& size, std::size_t most)
 {
     size = 0;
     if (file_) {
-        file_.read(block_.data(), static_cast<std::streamsize>(std::min(most, block_.size())));
+        file_.read(block_.get(), static_cast<std::streamsize>(std::min(most, BlockSize)));
         size = static_cast<std::size_t>(file_.gcount());
         if (hash_)
-            hash_->add(block_.data(), size);
+            hash_->add(block_.get(), size);
     }
-    return block_.data();
+    return block_.get();
 }
 
 void CHashedReader::drain()

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
-#include <vector>
 
 // One file read a block at a time, into a fingerprint when given a kind;
 // at its end (or when it could not be opened) reads give nothing.
@@ -32,7 +32,9 @@ public:
 private:
     std::ifstream file_;
     std::optional<CFileHash> hash_;
-    std::vector<char> block_ = std::vector<char>(BlockSize);
+    // Left unfilled: a block is read into before any of it is used, and most
+    // files of a run are shorter than one.
+    std::unique_ptr<char[]> block_{new char[BlockSize]};
 };
 
 #endif

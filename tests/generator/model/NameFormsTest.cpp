@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 // Escapes at the start, in the middle and at the end of a text, and runs of
@@ -27,6 +30,34 @@ TEST(NameFormsTest, StringLiteralsEscapeQuotesBackslashesAndControlBytes)
     for (const auto& c : cases) {
         EXPECT_EQ(cStringBody(c.text), c.body) << c.text;
         EXPECT_EQ(cStringLiteral(c.text), std::string("\"") + c.body + "\"") << c.text;
+    }
+}
+
+// Plain runs are passed over eight bytes at a time: every byte value, at every
+// place of a word and across words, is escaped as one byte alone would be.
+TEST(NameFormsTest, EachByteIsEscapedWhereverItStands)
+{
+    const auto alone = [](unsigned char byte) {
+        if (byte == '"' || byte == '\\')
+            return std::string("\\") + static_cast<char>(byte);
+        if (byte < 0x20 || byte == 0x7f) {
+            char octal[5];
+            std::snprintf(octal, sizeof(octal), "\\%03o", byte);
+            return std::string(octal);
+        }
+        return std::string(1, static_cast<char>(byte));
+    };
+    const std::string plain = "abcdefghijklmnopqrstuvwx"; // three words of plain bytes
+    for (int byte = 0; byte < 256; ++byte) {
+        for (std::size_t at = 0; at < plain.size(); ++at) {
+            std::string text = plain;
+            text[at] = static_cast<char>(byte);
+            const std::string expected = plain.substr(0, at) + alone(static_cast<unsigned char>(byte)) + plain.substr(at + 1);
+            ASSERT_EQ(cStringBody(text), expected) << "byte " << byte << " at " << at;
+            // and the same byte ending a text whose length is no whole number of words
+            ASSERT_EQ(cStringBody(text.substr(0, at + 1)), expected.substr(0, expected.size() - (plain.size() - at - 1)))
+                << "byte " << byte << " ending " << at + 1 << " bytes";
+        }
     }
 }
 
