@@ -2,9 +2,9 @@
 #include "app/ShellOpen.h"
 
 #include "app/SystemErrorText.h"
+#include "net/DetachedThread.h"
 
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -20,7 +20,7 @@ std::string ProgramName(HANDLE hProcess) {
 
 // Waits on its own thread, so that the window never does: a browser may run for hours.
 void WatchProgram(HWND hWndNotify, HANDLE hProcess) {
-    std::thread([hWndNotify, hProcess] {
+    startDetachedThread([hWndNotify, hProcess] {
         const std::string strProgram = ProgramName(hProcess);
         DWORD nCode = 0;
         if (::WaitForSingleObject(hProcess, INFINITE) == WAIT_OBJECT_0 && ::GetExitCodeProcess(hProcess, &nCode) &&
@@ -33,7 +33,7 @@ void WatchProgram(HWND hWndNotify, HANDLE hProcess) {
                 pCause.release();
         }
         ::CloseHandle(hProcess);
-    }).detach();
+    });
 }
 
 }  // namespace

@@ -3,9 +3,10 @@
 // SOAP headers, and whatever HTTP answer comes back is the call's answer.
 #include "net/SoapCall.h"
 
+#include "net/DetachedThread.h"
+
 #include <chrono>
 #include <condition_variable>
-#include <thread>
 
 namespace {
 
@@ -89,7 +90,7 @@ SoapCallResult SoapCall::send(const SoapCallRequest& request)
         current_ = running;
     }
     // The thread holds the exchange as long as it runs, also after a cancel returned.
-    std::thread([running, request] {
+    startDetachedThread([running, request] {
         SoapCallResult result;
         exchange(running->client, request, result);
         running->client.close();
@@ -97,7 +98,7 @@ SoapCallResult SoapCall::send(const SoapCallRequest& request)
         running->result = std::move(result);
         running->done = true;
         running->changed.notify_all();
-    }).detach();
+    });
     SoapCallResult result;
     {
         std::unique_lock<std::mutex> lock(running->lock);
