@@ -176,6 +176,9 @@ typedef struct server_worker {
     char *input;          /* SERVER_INPUT bytes, when the server reads requests itself */
     tessaro_usec_t next_sweep; /* no connection passes its idle bound before this */
     int load; /* connections held and handed to it, changed atomically: the least loaded takes the next */
+    /* when its round began serving, 0 while it waits with nothing to serve (atomic): only a worker that
+     * waits is handed a connection, new or one a long round elsewhere has not served yet */
+    tessaro_usec_t serving_since;
 #ifdef SERVER_EPOLL
     int epoll;
     struct epoll_event events[SERVER_EVENTS];
@@ -1104,6 +1107,11 @@ static int server_ready_wait(server_worker_t *worker, int ms, int stopping)
                 worker->links[token].closing = 1;
         }
     }
+    /* a worker about to serve leaves the listener's next connection to one that waits (epoll's own
+     * exclusive wake-up goes only to a worker in its wait; the ring's would wait for this round) */
+    if (worker->ring != NULL && !accepting && (worker->ready_count > 0 || worker->queued > 0) &&
+        __atomic_load_n(&worker->server->worker_count, __ATOMIC_ACQUIRE) > 1)
+        accepting = tessaro_server_ring_serving(worker->ring);
 #else
     struct tessaro_server *server = worker->server;
     int n = 0, slot;
@@ -1406,8 +1414,8 @@ static int server_hand(server_worker_t *worker, tessaro_socket_t sock, int serve
 #endif
 
 #ifdef SERVER_EPOLL
-/* The least loaded worker when a connection moved there evens the loads (it holds two fewer than this
- * one at least), else this one: a move to a worker only one fewer would turn the difference round,
+/* The least loaded worker of those that wait when a connection moved there evens the loads (it holds
+ * two fewer than this one at least), else this one: a move to a worker only one fewer would turn the difference round,
  * and cost a hand-over and another thread's wake-up for nothing, at every new connection whose
  * client closes it once answered. */
 static server_worker_t *server_least(server_worker_t *worker)
@@ -1416,10 +1424,13 @@ static server_worker_t *server_least(server_worker_t *worker)
     server_worker_t *least = worker;
     int i, load, least_load = __atomic_load_n(&worker->load, __ATOMIC_RELAXED) - 1;
     int started = __atomic_load_n(&server->worker_count, __ATOMIC_ACQUIRE);
+    tessaro_usec_t since;
 
     for (i = 0; i < started; i++) {
         load = __atomic_load_n(&server->workers[i].load, __ATOMIC_RELAXED);
-        if (load < least_load) {
+        since = __atomic_load_n(&server->workers[i].serving_since, __ATOMIC_ACQUIRE);
+        /* (only one that waits: the connection's next request would wait for a round that may be long) */
+        if (load < least_load && since == 0) {
             least = &server->workers[i];
             least_load = load;
         }
@@ -1427,18 +1438,17 @@ static server_worker_t *server_least(server_worker_t *worker)
     return least;
 }
 
-/* Hands the connection of slot, between two requests, to the least loaded worker when that is
- * another, so that connections accepted in a burst spread over the workers. */
-static void server_spread(server_worker_t *worker, int slot)
+/* Hands the connection of slot, between two requests, to another worker, target (its slot freed
+ * here, or the connection dropped when it could be waited on neither there nor here again). */
+static void server_hand_link(server_worker_t *worker, int slot, server_worker_t *target)
 {
     server_link_t *link = &worker->links[slot];
-    server_worker_t *target = server_least(worker);
     struct epoll_event event;
 
     /* once stopping, each worker closes what it holds; an answer held goes before its connection, and
      * one that waits for room keeps it here */
-    if (target == worker || worker->server->stopping || server_ring_flush(worker, link) != 0 || server_sending(link) ||
-        server_wound_down(link) || link->handshaking)
+    if (worker->server->stopping || server_ring_flush(worker, link) != 0 || server_sending(link) || server_wound_down(link) ||
+        link->handshaking)
         return;
     __atomic_add_fetch(&target->load, 1, __ATOMIC_RELAXED);
     memset(&event, 0, sizeof(event));
@@ -1455,6 +1465,45 @@ static void server_spread(server_worker_t *worker, int slot)
         }
     }
     __atomic_sub_fetch(&target->load, 1, __ATOMIC_RELAXED);
+}
+
+/* Hands the connection of slot, between two requests, to the least loaded worker when that is
+ * another, so that connections accepted in a burst spread over the workers. */
+static void server_spread(server_worker_t *worker, int slot)
+{
+    server_worker_t *target = server_least(worker);
+
+    if (target != worker)
+        server_hand_link(worker, slot, target);
+}
+
+/* Between the requests of a long round, which serves ready[*front..*back] newest first: each worker that
+ * waits with nothing to serve is handed the ready connection this round would serve last, so that a
+ * request that has come waits not for this round's costly ones while a worker is free. A connection
+ * whose request has begun to come, or that a readiness will not tell of again there (bytes left unread,
+ * its peer's close, a TLS session's), stays. */
+static void server_share(server_worker_t *worker, int *front, int *back)
+{
+    struct tessaro_server *server = worker->server;
+    int i, slot, started = __atomic_load_n(&server->worker_count, __ATOMIC_ACQUIRE);
+    server_link_t *link;
+
+    for (i = 0; i < started && *front <= *back && server_edge(server); i++) {
+        if (&server->workers[i] == worker || __atomic_load_n(&server->workers[i].serving_since, __ATOMIC_ACQUIRE) != 0)
+            continue;
+        slot = worker->ready[*front];
+        link = &worker->links[slot];
+        if (link->next_free == SERVER_SLOT_USED) {
+            if (link->have > 0 || link->queued || link->unread || link->closing || link->tls != NULL)
+                return;
+            server_hand_link(worker, slot, &server->workers[i]);
+            if (link->next_free == SERVER_SLOT_USED)
+                return;
+            /* (told once: it is no longer one that waits with nothing to serve) */
+            __atomic_store_n(&server->workers[i].serving_since, tessaro_clock_usec(), __ATOMIC_RELEASE);
+        }
+        (*front)++;
+    }
 }
 #endif
 
@@ -2347,6 +2396,10 @@ static void server_serve_round(server_worker_t *worker, tessaro_usec_t started)
         if (!keep)
             server_drop(worker, slot);
         newest_first = server_look_between(worker, &looked, started);
+#ifdef SERVER_EPOLL
+        if (newest_first)
+            server_share(worker, &front, &back);
+#endif
     }
     for (slot = 0; queued > 0 && slot < worker->room && !server_past(stop_by = server_stop_by(worker)); slot++) {
         if (worker->links[slot].next_free != SERVER_SLOT_USED || !worker->links[slot].queued)
@@ -2474,13 +2527,15 @@ static int server_wait_ms(server_worker_t *worker, tessaro_usec_t now, tessaro_u
 static void server_round(server_worker_t *worker, tessaro_usec_t stop_by)
 {
     tessaro_usec_t now = tessaro_clock_usec(), began, round_began;
-    int stopping = stop_by > 0;
+    int stopping = stop_by > 0, ms = server_wait_ms(worker, now, stop_by);
     int accepting;
 
-    accepting = server_ready_wait(worker, server_wait_ms(worker, now, stop_by), stopping);
+    __atomic_store_n(&worker->serving_since, ms != 0 && !stopping ? 0 : now, __ATOMIC_RELEASE);
+    accepting = server_ready_wait(worker, ms, stopping);
     /* what a round finds after a long one came while that held the worker: the newest of it is served
      * first, as in a long round, not behind a costly request that came before it */
     round_began = tessaro_clock_usec();
+    __atomic_store_n(&worker->serving_since, round_began, __ATOMIC_RELEASE);
     began = worker->held_since > 0 ? worker->held_since : round_began;
     server_serve_round(worker, began);
     now = tessaro_clock_usec();
