@@ -43,6 +43,8 @@ int tessaro_server_ring_wait(tessaro_server_ring_t *ring, int ms, int *accepting
  * takes the listener's one wake-up whether its worker waits or serves). 1 when the listener had
  * connections waiting already (they are this worker's to take). */
 int tessaro_server_ring_serving(tessaro_server_ring_t *ring);
+/* Whether the listener's wait is in the ring. */
+int tessaro_server_ring_listening(const tessaro_server_ring_t *ring);
 /* Sends what it holds now, without waiting for readiness (a long round's answers made so far). */
 void tessaro_server_ring_send(tessaro_server_ring_t *ring);
 /* Once stopping: the listener is not waited on again. */

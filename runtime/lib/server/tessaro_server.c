@@ -179,6 +179,7 @@ typedef struct server_worker {
     /* when its round began serving, 0 while it waits with nothing to serve (atomic): only a worker that
      * waits is handed a connection, new or one a long round elsewhere has not served yet */
     tessaro_usec_t serving_since;
+    int listening; /* its wait in the ring holds the listener's (atomic) */
 #ifdef SERVER_EPOLL
     int epoll;
     struct epoll_event events[SERVER_EVENTS];
@@ -1107,11 +1108,8 @@ static int server_ready_wait(server_worker_t *worker, int ms, int stopping)
                 worker->links[token].closing = 1;
         }
     }
-    /* a worker about to serve leaves the listener's next connection to one that waits (epoll's own
-     * exclusive wake-up goes only to a worker in its wait; the ring's would wait for this round) */
-    if (worker->ring != NULL && !accepting && (worker->ready_count > 0 || worker->queued > 0) &&
-        __atomic_load_n(&worker->server->worker_count, __ATOMIC_ACQUIRE) > 1)
-        accepting = tessaro_server_ring_serving(worker->ring);
+    if (worker->ring != NULL)
+        __atomic_store_n(&worker->listening, tessaro_server_ring_listening(worker->ring), __ATOMIC_SEQ_CST);
 #else
     struct tessaro_server *server = worker->server;
     int n = 0, slot;
@@ -2523,19 +2521,63 @@ static int server_wait_ms(server_worker_t *worker, tessaro_usec_t now, tessaro_u
     return first <= now ? 0 : (int)((first - now + 999) / 1000);
 }
 
-/* One round: wait, serve each connection that has a request (or closes), drop the idle, accept. */
+/* Whether another worker waits with nothing to serve (serving 0), or serves while its wait in the ring
+ * holds the listener's (serving 1). Each worker says what it does before it looks at the others. */
+static int server_other(const server_worker_t *worker, int serving)
+{
+    struct tessaro_server *server = worker->server;
+    int i, started = __atomic_load_n(&server->worker_count, __ATOMIC_ACQUIRE);
+    const server_worker_t *other;
+
+    for (i = 0; i < started; i++) {
+        other = &server->workers[i];
+        if (other != worker && (__atomic_load_n(&other->serving_since, __ATOMIC_SEQ_CST) != 0) == serving &&
+            (!serving || __atomic_load_n(&other->listening, __ATOMIC_SEQ_CST)))
+            return 1;
+    }
+    return 0;
+}
+
+/* A round about to serve whose wait in the ring holds the listener's, which takes the listener's one
+ * wake-up whether its worker waits or serves (epoll's own goes only to a worker in its wait): while
+ * another worker waits, that wait is ended, so that a connection that comes meanwhile wakes that one
+ * rather than wait for this round. 1 when the listener had connections already. */
+static int server_ready_serving(server_worker_t *worker)
+{
+#ifdef SERVER_EPOLL
+    if (worker->ring == NULL || (worker->ready_count == 0 && worker->queued == 0) ||
+        !__atomic_load_n(&worker->listening, __ATOMIC_SEQ_CST) || !server_other(worker, 0))
+        return 0;
+    __atomic_store_n(&worker->listening, 0, __ATOMIC_SEQ_CST);
+    return tessaro_server_ring_serving(worker->ring);
+#else
+    (void)worker;
+    return 0;
+#endif
+}
+
+/* One round: wait, serve each connection that has a request (or closes), drop the idle, accept. A worker
+ * about to wait while another serves with the listener's wait (none waited when it began) looks at the
+ * listener a slice from now, and so every slice while that lasts: the connection that other's wait took
+ * waits no longer than that. */
 static void server_round(server_worker_t *worker, tessaro_usec_t stop_by)
 {
     tessaro_usec_t now = tessaro_clock_usec(), began, round_began;
     int stopping = stop_by > 0, ms = server_wait_ms(worker, now, stop_by);
-    int accepting;
+    int accepting, looks = 0;
 
-    __atomic_store_n(&worker->serving_since, ms != 0 && !stopping ? 0 : now, __ATOMIC_RELEASE);
-    accepting = server_ready_wait(worker, ms, stopping);
+    __atomic_store_n(&worker->serving_since, ms != 0 && !stopping ? 0 : now, __ATOMIC_SEQ_CST);
+    if (ms != 0 && !stopping && !worker->resting && server_other(worker, 1)) {
+        looks = 1;
+        if (ms < 0 || ms > SERVER_ROUND_SLICE_USEC / 1000)
+            ms = SERVER_ROUND_SLICE_USEC / 1000;
+    }
+    accepting = server_ready_wait(worker, ms, stopping) || looks;
     /* what a round finds after a long one came while that held the worker: the newest of it is served
      * first, as in a long round, not behind a costly request that came before it */
     round_began = tessaro_clock_usec();
-    __atomic_store_n(&worker->serving_since, round_began, __ATOMIC_RELEASE);
+    __atomic_store_n(&worker->serving_since, round_began, __ATOMIC_SEQ_CST);
+    accepting = server_ready_serving(worker) || accepting;
     began = worker->held_since > 0 ? worker->held_since : round_began;
     server_serve_round(worker, began);
     now = tessaro_clock_usec();

@@ -568,6 +568,11 @@ int tessaro_server_ring_serving(tessaro_server_ring_t *ring)
     return accepting;
 }
 
+int tessaro_server_ring_listening(const tessaro_server_ring_t *ring)
+{
+    return ring->listening && !ring->quiet;
+}
+
 void tessaro_server_ring_quiet(tessaro_server_ring_t *ring)
 {
     ring->quiet = 1;
@@ -669,6 +674,12 @@ void tessaro_server_ring_send(tessaro_server_ring_t *ring)
 }
 
 int tessaro_server_ring_serving(tessaro_server_ring_t *ring)
+{
+    (void)ring;
+    return 0;
+}
+
+int tessaro_server_ring_listening(const tessaro_server_ring_t *ring)
 {
     (void)ring;
     return 0;
