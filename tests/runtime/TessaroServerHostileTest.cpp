@@ -427,6 +427,7 @@ struct ServedInOrder {
     std::mutex lock;
     std::condition_variable changed;
     std::vector<std::string> targets;
+    std::vector<std::thread::id> workers; // the worker that served each
     int holding = 0, released = 0;
 };
 
@@ -444,6 +445,7 @@ int serveInOrder(void* context, tessaro_server_connection_t* connection)
     {
         std::unique_lock<std::mutex> hold(served->lock);
         served->targets.push_back(target);
+        served->workers.push_back(std::this_thread::get_id());
         if (target == "/hold" || target == "/hold-slow") {
             const int mine = ++served->holding;
             served->changed.notify_all();
@@ -460,16 +462,17 @@ std::string post(const std::string& target)
     return "POST " + target + " HTTP/1.1\r\nContent-Length: 0\r\n\r\n";
 }
 
-// A server of one worker that serves in order, whose worker a POST /hold holds until the test lets it go.
+// A server of one worker (or of workers) that serves in order, whose worker a POST /hold holds until the
+// test lets it go.
 struct HeldServer {
     ServedInOrder served;
     tessaro_server_t* server = nullptr;
 
-    HeldServer()
+    explicit HeldServer(int workers = 1)
     {
         const tessaro_server_handler_t handler = {serveInOrder, nullptr, &served};
         tessaro_server_config_t config = baseConfig();
-        config.workers = 1;
+        config.workers = workers;
         EXPECT_EQ(tessaro_server_start_reading(&server, &config, &handler, frame), 0);
     }
     ~HeldServer() { end(); }
@@ -606,6 +609,92 @@ TEST(TessaroServerHostile, QuickAnswerNotHeldBehindCostlyRequest)
         held.letGo();
         EXPECT_EQ(costly.answer(), answer("ok"));
     }
+}
+
+// New connections that come while one of two workers is held by a costly request are served by the other,
+// which waits, their next requests too: none waits for the held one to come back (a wait of the held
+// worker's that took the listener's wake-up would keep the new connection in the listener's backlog
+// until then, and one handed to the held worker as the less loaded would wait there). Round after round,
+// a new holder each time, so that each worker's wait is the older one in some round.
+TEST(TessaroServerHostile, NewConnectionsGoToWaitingWorker)
+{
+    const int rounds = 6, arriving = 6;
+    const tessaro_usec_t generous = 5 * TESSARO_USEC_PER_SEC;
+    HeldServer held(2);
+    const tessaro_port_t port = held.port();
+    for (int round = 0; round < rounds; round++) {
+        Client holder(port, false);
+        ASSERT_EQ(holder.send(post("/kept")), 0);
+        ASSERT_EQ(holder.answer(), answer("ok"));
+        ASSERT_EQ(holder.send(post("/hold")), 0);
+        held.waitHolding(round + 1);
+        std::vector<std::unique_ptr<Client>> clients;
+        for (int i = 0; i < arriving; i++) {
+            clients.push_back(std::make_unique<Client>(port, false));
+            for (const char* target : {"/new", "/next"}) {
+                ASSERT_EQ(clients.back()->send(post(target)), 0);
+                EXPECT_EQ(clients.back()->answer(generous), answer("ok"))
+                    << "round " << round << ", connection " << i << ", " << target << ", while a worker is held";
+            }
+        }
+        held.letGo();
+        EXPECT_EQ(holder.answer(), answer("ok"));
+    }
+}
+
+// The worker that served target last.
+std::thread::id servedBy(HeldServer& held, const std::string& target)
+{
+    std::lock_guard<std::mutex> hold(held.served.lock);
+    for (size_t i = held.served.targets.size(); i-- > 0;)
+        if (held.served.targets[i] == target)
+            return held.served.workers[i];
+    return {};
+}
+
+// Requests that came on a worker's kept connections while it was held: once it is let go, its round
+// (long) hands those it has not served yet to the other worker, which waits with nothing to serve,
+// rather than keep them waiting behind each costly one it serves (some go there, not every one here).
+TEST(TessaroServerHostile, ReadyConnectionsSharedWithWaitingWorker)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the Windows server's workers hand no connection to one another: each keeps those it took";
+#endif
+    const int connections = 12;
+    HeldServer held(2);
+    const tessaro_port_t port = held.port();
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < connections; i++) {
+        clients.push_back(std::make_unique<Client>(port, false));
+        ASSERT_EQ(clients.back()->send(post("/kept")), 0);
+        ASSERT_EQ(clients.back()->answer(), answer("ok"));
+    }
+    // (a connection's first request is served by the worker that took it, which may then hand it on: the
+    // second tells which keeps it)
+    for (int i = 0; i < connections; i++) {
+        ASSERT_EQ(clients[i]->send(post("/kept" + std::to_string(i))), 0);
+        ASSERT_EQ(clients[i]->answer(), answer("ok"));
+    }
+    // the holder's worker, and the other connections it keeps
+    const std::thread::id holding = servedBy(held, "/kept0");
+    std::vector<Client*> behind;
+    for (int i = 1; i < connections; i++)
+        if (servedBy(held, "/kept" + std::to_string(i)) == holding)
+            behind.push_back(clients[i].get());
+    ASSERT_GE(behind.size(), 3u) << "the connections spread over the two workers";
+    ASSERT_EQ(clients[0]->send(post("/hold")), 0);
+    held.waitHolding();
+    for (Client* client : behind)
+        ASSERT_EQ(client->send(post("/slow")), 0);
+    held.letGo();
+    EXPECT_EQ(clients[0]->answer(), answer("ok"));
+    for (Client* client : behind)
+        EXPECT_EQ(client->answer(), answer("ok"));
+    held.end();
+    int elsewhere = 0;
+    for (size_t i = 0; i < held.served.targets.size(); i++)
+        elsewhere += held.served.targets[i] == "/slow" && held.served.workers[i] != holding;
+    EXPECT_GE(elsewhere, 1) << "of " << behind.size() << " slow requests behind the hold";
 }
 
 // An answer's block given to the server below a transport goes as it is on a plain connection only: on a

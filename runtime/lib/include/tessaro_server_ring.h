@@ -38,6 +38,13 @@ void tessaro_server_ring_close(tessaro_server_ring_t *ring);
  * them (0 when the time passed or a signal came), and in *accepting whether the listener has
  * connections waiting. */
 int tessaro_server_ring_wait(tessaro_server_ring_t *ring, int ms, int *accepting);
+/* Its worker has requests to serve: the listener's wait, still in the ring, is ended now, so that a
+ * connection that comes meanwhile wakes a worker that waits rather than this one (a wait in the ring
+ * takes the listener's one wake-up whether its worker waits or serves). 1 when the listener had
+ * connections waiting already (they are this worker's to take). */
+int tessaro_server_ring_serving(tessaro_server_ring_t *ring);
+/* Whether the listener's wait is in the ring. */
+int tessaro_server_ring_listening(const tessaro_server_ring_t *ring);
 /* Sends what it holds now, without waiting for readiness (a long round's answers made so far). */
 void tessaro_server_ring_send(tessaro_server_ring_t *ring);
 /* Once stopping: the listener is not waited on again. */

@@ -176,6 +176,10 @@ typedef struct server_worker {
     char *input;          /* SERVER_INPUT bytes, when the server reads requests itself */
     tessaro_usec_t next_sweep; /* no connection passes its idle bound before this */
     int load; /* connections held and handed to it, changed atomically: the least loaded takes the next */
+    /* when its round began serving, 0 while it waits with nothing to serve (atomic): only a worker that
+     * waits is handed a connection, new or one a long round elsewhere has not served yet */
+    tessaro_usec_t serving_since;
+    int listening; /* its wait in the ring holds the listener's (atomic) */
 #ifdef SERVER_EPOLL
     int epoll;
     struct epoll_event events[SERVER_EVENTS];
@@ -1104,6 +1108,8 @@ static int server_ready_wait(server_worker_t *worker, int ms, int stopping)
                 worker->links[token].closing = 1;
         }
     }
+    if (worker->ring != NULL)
+        __atomic_store_n(&worker->listening, tessaro_server_ring_listening(worker->ring), __ATOMIC_SEQ_CST);
 #else
     struct tessaro_server *server = worker->server;
     int n = 0, slot;
@@ -1406,8 +1412,8 @@ static int server_hand(server_worker_t *worker, tessaro_socket_t sock, int serve
 #endif
 
 #ifdef SERVER_EPOLL
-/* The least loaded worker when a connection moved there evens the loads (it holds two fewer than this
- * one at least), else this one: a move to a worker only one fewer would turn the difference round,
+/* The least loaded worker of those that wait when a connection moved there evens the loads (it holds
+ * two fewer than this one at least), else this one: a move to a worker only one fewer would turn the difference round,
  * and cost a hand-over and another thread's wake-up for nothing, at every new connection whose
  * client closes it once answered. */
 static server_worker_t *server_least(server_worker_t *worker)
@@ -1416,10 +1422,13 @@ static server_worker_t *server_least(server_worker_t *worker)
     server_worker_t *least = worker;
     int i, load, least_load = __atomic_load_n(&worker->load, __ATOMIC_RELAXED) - 1;
     int started = __atomic_load_n(&server->worker_count, __ATOMIC_ACQUIRE);
+    tessaro_usec_t since;
 
     for (i = 0; i < started; i++) {
         load = __atomic_load_n(&server->workers[i].load, __ATOMIC_RELAXED);
-        if (load < least_load) {
+        since = __atomic_load_n(&server->workers[i].serving_since, __ATOMIC_ACQUIRE);
+        /* (only one that waits: the connection's next request would wait for a round that may be long) */
+        if (load < least_load && since == 0) {
             least = &server->workers[i];
             least_load = load;
         }
@@ -1427,18 +1436,17 @@ static server_worker_t *server_least(server_worker_t *worker)
     return least;
 }
 
-/* Hands the connection of slot, between two requests, to the least loaded worker when that is
- * another, so that connections accepted in a burst spread over the workers. */
-static void server_spread(server_worker_t *worker, int slot)
+/* Hands the connection of slot, between two requests, to another worker, target (its slot freed
+ * here, or the connection dropped when it could be waited on neither there nor here again). */
+static void server_hand_link(server_worker_t *worker, int slot, server_worker_t *target)
 {
     server_link_t *link = &worker->links[slot];
-    server_worker_t *target = server_least(worker);
     struct epoll_event event;
 
     /* once stopping, each worker closes what it holds; an answer held goes before its connection, and
      * one that waits for room keeps it here */
-    if (target == worker || worker->server->stopping || server_ring_flush(worker, link) != 0 || server_sending(link) ||
-        server_wound_down(link) || link->handshaking)
+    if (worker->server->stopping || server_ring_flush(worker, link) != 0 || server_sending(link) || server_wound_down(link) ||
+        link->handshaking)
         return;
     __atomic_add_fetch(&target->load, 1, __ATOMIC_RELAXED);
     memset(&event, 0, sizeof(event));
@@ -1455,6 +1463,45 @@ static void server_spread(server_worker_t *worker, int slot)
         }
     }
     __atomic_sub_fetch(&target->load, 1, __ATOMIC_RELAXED);
+}
+
+/* Hands the connection of slot, between two requests, to the least loaded worker when that is
+ * another, so that connections accepted in a burst spread over the workers. */
+static void server_spread(server_worker_t *worker, int slot)
+{
+    server_worker_t *target = server_least(worker);
+
+    if (target != worker)
+        server_hand_link(worker, slot, target);
+}
+
+/* Between the requests of a long round, which serves ready[*front..*back] newest first: each worker that
+ * waits with nothing to serve is handed the ready connection this round would serve last, so that a
+ * request that has come waits not for this round's costly ones while a worker is free. A connection
+ * whose request has begun to come, or that a readiness will not tell of again there (bytes left unread,
+ * its peer's close, a TLS session's), stays. */
+static void server_share(server_worker_t *worker, int *front, int *back)
+{
+    struct tessaro_server *server = worker->server;
+    int i, slot, started = __atomic_load_n(&server->worker_count, __ATOMIC_ACQUIRE);
+    server_link_t *link;
+
+    for (i = 0; i < started && *front <= *back && server_edge(server); i++) {
+        if (&server->workers[i] == worker || __atomic_load_n(&server->workers[i].serving_since, __ATOMIC_ACQUIRE) != 0)
+            continue;
+        slot = worker->ready[*front];
+        link = &worker->links[slot];
+        if (link->next_free == SERVER_SLOT_USED) {
+            if (link->have > 0 || link->queued || link->unread || link->closing || link->tls != NULL)
+                return;
+            server_hand_link(worker, slot, &server->workers[i]);
+            if (link->next_free == SERVER_SLOT_USED)
+                return;
+            /* (told once: it is no longer one that waits with nothing to serve) */
+            __atomic_store_n(&server->workers[i].serving_since, tessaro_clock_usec(), __ATOMIC_RELEASE);
+        }
+        (*front)++;
+    }
 }
 #endif
 
@@ -2347,6 +2394,10 @@ static void server_serve_round(server_worker_t *worker, tessaro_usec_t started)
         if (!keep)
             server_drop(worker, slot);
         newest_first = server_look_between(worker, &looked, started);
+#ifdef SERVER_EPOLL
+        if (newest_first)
+            server_share(worker, &front, &back);
+#endif
     }
     for (slot = 0; queued > 0 && slot < worker->room && !server_past(stop_by = server_stop_by(worker)); slot++) {
         if (worker->links[slot].next_free != SERVER_SLOT_USED || !worker->links[slot].queued)
@@ -2470,17 +2521,63 @@ static int server_wait_ms(server_worker_t *worker, tessaro_usec_t now, tessaro_u
     return first <= now ? 0 : (int)((first - now + 999) / 1000);
 }
 
-/* One round: wait, serve each connection that has a request (or closes), drop the idle, accept. */
+/* Whether another worker waits with nothing to serve (serving 0), or serves while its wait in the ring
+ * holds the listener's (serving 1). Each worker says what it does before it looks at the others. */
+static int server_other(const server_worker_t *worker, int serving)
+{
+    struct tessaro_server *server = worker->server;
+    int i, started = __atomic_load_n(&server->worker_count, __ATOMIC_ACQUIRE);
+    const server_worker_t *other;
+
+    for (i = 0; i < started; i++) {
+        other = &server->workers[i];
+        if (other != worker && (__atomic_load_n(&other->serving_since, __ATOMIC_SEQ_CST) != 0) == serving &&
+            (!serving || __atomic_load_n(&other->listening, __ATOMIC_SEQ_CST)))
+            return 1;
+    }
+    return 0;
+}
+
+/* A round about to serve whose wait in the ring holds the listener's, which takes the listener's one
+ * wake-up whether its worker waits or serves (epoll's own goes only to a worker in its wait): while
+ * another worker waits, that wait is ended, so that a connection that comes meanwhile wakes that one
+ * rather than wait for this round. 1 when the listener had connections already. */
+static int server_ready_serving(server_worker_t *worker)
+{
+#ifdef SERVER_EPOLL
+    if (worker->ring == NULL || (worker->ready_count == 0 && worker->queued == 0) ||
+        !__atomic_load_n(&worker->listening, __ATOMIC_SEQ_CST) || !server_other(worker, 0))
+        return 0;
+    __atomic_store_n(&worker->listening, 0, __ATOMIC_SEQ_CST);
+    return tessaro_server_ring_serving(worker->ring);
+#else
+    (void)worker;
+    return 0;
+#endif
+}
+
+/* One round: wait, serve each connection that has a request (or closes), drop the idle, accept. A worker
+ * about to wait while another serves with the listener's wait (none waited when it began) looks at the
+ * listener a slice from now, and so every slice while that lasts: the connection that other's wait took
+ * waits no longer than that. */
 static void server_round(server_worker_t *worker, tessaro_usec_t stop_by)
 {
     tessaro_usec_t now = tessaro_clock_usec(), began, round_began;
-    int stopping = stop_by > 0;
-    int accepting;
+    int stopping = stop_by > 0, ms = server_wait_ms(worker, now, stop_by);
+    int accepting, looks = 0;
 
-    accepting = server_ready_wait(worker, server_wait_ms(worker, now, stop_by), stopping);
+    __atomic_store_n(&worker->serving_since, ms != 0 && !stopping ? 0 : now, __ATOMIC_SEQ_CST);
+    if (ms != 0 && !stopping && !worker->resting && server_other(worker, 1)) {
+        looks = 1;
+        if (ms < 0 || ms > SERVER_ROUND_SLICE_USEC / 1000)
+            ms = SERVER_ROUND_SLICE_USEC / 1000;
+    }
+    accepting = server_ready_wait(worker, ms, stopping) || looks;
     /* what a round finds after a long one came while that held the worker: the newest of it is served
      * first, as in a long round, not behind a costly request that came before it */
     round_began = tessaro_clock_usec();
+    __atomic_store_n(&worker->serving_since, round_began, __ATOMIC_SEQ_CST);
+    accepting = server_ready_serving(worker) || accepting;
     began = worker->held_since > 0 ? worker->held_since : round_began;
     server_serve_round(worker, began);
     now = tessaro_clock_usec();

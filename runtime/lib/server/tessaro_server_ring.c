@@ -553,6 +553,26 @@ static void ring_cancel(tessaro_server_ring_t *ring, uint64_t token)
     sqe->user_data = RING_CANCEL_TOKEN;
 }
 
+int tessaro_server_ring_serving(tessaro_server_ring_t *ring)
+{
+    int accepting;
+
+    if (!ring->listening || ring->quiet)
+        return 0;
+    ring_cancel(ring, RING_LISTEN_TOKEN);
+    /* (the cancel's end, and that of the wait or its readiness, is taken at once: the next wait
+     * queues the listener's again) */
+    ring_make_room(ring);
+    accepting = ring->accepting;
+    ring->accepting = 0;
+    return accepting;
+}
+
+int tessaro_server_ring_listening(const tessaro_server_ring_t *ring)
+{
+    return ring->listening && !ring->quiet;
+}
+
 void tessaro_server_ring_quiet(tessaro_server_ring_t *ring)
 {
     ring->quiet = 1;
@@ -651,6 +671,18 @@ void tessaro_server_ring_quiet(tessaro_server_ring_t *ring)
 void tessaro_server_ring_send(tessaro_server_ring_t *ring)
 {
     (void)ring;
+}
+
+int tessaro_server_ring_serving(tessaro_server_ring_t *ring)
+{
+    (void)ring;
+    return 0;
+}
+
+int tessaro_server_ring_listening(const tessaro_server_ring_t *ring)
+{
+    (void)ring;
+    return 0;
 }
 
 void tessaro_server_ring_rest(tessaro_server_ring_t *ring, int rest)
