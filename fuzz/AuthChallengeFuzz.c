@@ -13,19 +13,21 @@
 
 int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-	/* exactly the bytes given: a read past them is a finding */
-	char *text = (char *)malloc(size > 0 ? size : 1);
+	static const char head[] = "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: ";
+	/* exactly the head and the bytes given: a read past them is a finding */
+	char *text = (char *)malloc(sizeof(head) - 1 + size);
 	char response[TESSARO_HASH_MAX_HEX];
 	fd_digest_t found;
 	tessaro_digest_ask ask;
-	char bare[512], user[FD_MAX_PROXY_CREDENTIAL], password[FD_MAX_PROXY_CREDENTIAL], *line;
-	int stale = 0, basic = 0;
+	char host[256], user[FD_MAX_PROXY_CREDENTIAL], password[FD_MAX_PROXY_CREDENTIAL], *line;
+	tessaro_port_t port;
+	int stale = 0;
 
 	if(text == NULL)
 		return 0;
-	memcpy(text, data, size);
-	memset(&found, 0, sizeof(found));
-	if(myauth_parse(text, 0, size, &found, &stale, &basic) == 0){
+	memcpy(text, head, sizeof(head) - 1);
+	memcpy(text + sizeof(head) - 1, data, size);
+	if(fd_head_challenge(text, sizeof(head) - 1 + size, "WWW-Authenticate:", &found, &stale) == TESSARO_AUTH_DIGEST){
 		ask = myauth_ask(&found);
 		tessaro_digest_response(&ask, "user", "password", "POST", "/soap", "00000001", "0a4f113b", response);
 	}
@@ -35,7 +37,7 @@ int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	memcpy(line, data, size);
 	line[size] = '\0';
 	fd_list_challenge(line, &found, &stale);
-	fd_proxy_credentials(line, bare, sizeof(bare), user, password);
+	tessaro_proxy_address(line, 1, host, sizeof(host), &port, user, password, sizeof(user));
 	free(line);
 	return 0;
 }

@@ -39,6 +39,7 @@ void writeHeaderPreamble(const CEmitContext& context, CTextBuffer& header)
     header.line("#include \"tessaro_xenc.h\"");
     header.line("#include \"tessaro_server.h\"");
     header.line("#include \"tessaro_trans.h\"");
+    header.line("#include \"tessaro_digest_state.h\"");
     header.emptyLine();
     header.line("#ifdef __cplusplus");
     header.line("extern \"C\"{");

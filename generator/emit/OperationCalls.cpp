@@ -213,21 +213,11 @@ private:
     std::unordered_map<const CViewBinding*, std::string> byBinding_;
 };
 
-// What a Digest client keeps of the service's challenge for its next calls.
+// What a Digest client keeps of the service's challenge for its next calls: the support library's
+// record (tessaro_digest_state.h), under the project's name.
 void writeDigestState(const CEmitContext& context, CTextBuffer& header)
 {
-    const std::string& p = context.proj();
-    const std::string& P = context.projUpper();
-    header.line("typedef struct ", p, "_digest_t{");
-    for (const char* text : {"realm", "nonce", "opaque"})
-        header.line("\tchar ", text, "[", P, "_MAX_AUTHINFO_LEN+1];");
-    header.line("\tint opaque_given;");
-    header.line("\tint algorithm;//0 MD5, 1 SHA-256");
-    header.line("\tint session;//the -sess variant of the algorithm");
-    header.line("\tint qop;//1 qop=auth; 0 a server without qop");
-    header.line("\tunsigned long nc;//the requests sent with the nonce");
-    header.line("\tconst char *endpoint;//the client's port_endpoint when the challenge came");
-    header.line("}", p, "_digest_t;");
+    header.line("typedef tessaro_digest_state_t ", context.proj(), "_digest_t;");
     header.emptyLine();
 }
 

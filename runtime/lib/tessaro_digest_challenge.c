@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "tessaro_hash.h"
+#include "tessaro_http.h"
 
 /* the algorithms by their number: 2 * session + (SHA-256 ? 1 : 0) */
 static const char *const algorithms[] = {"MD5", "SHA-256", "MD5-sess", "SHA-256-sess"};
@@ -169,4 +170,52 @@ int tessaro_digest_challenge_read(const char *text, size_t at, size_t end, tessa
 	result = read_challenges(text, at, end, found, basic, value);
 	free(value);
 	return result;
+}
+
+/* one challenge value, text[at..end), weighed against those before it (scheme): a Digest challenge
+ * the client can answer goes first, then Basic */
+static int weigh(const char *text, size_t at, size_t end, tessaro_digest_challenge *found, int scheme)
+{
+	int basic = 0;
+
+	if(scheme == TESSARO_AUTH_DIGEST)
+		return scheme;
+	if(tessaro_digest_challenge_read(text, at, end, found, &basic) == 0)
+		return TESSARO_AUTH_DIGEST;
+	return basic ? TESSARO_AUTH_BASIC : scheme;
+}
+
+/* what a reading that found no Digest challenge left in found is none of the caller's */
+static int chosen(tessaro_digest_challenge *found, int scheme)
+{
+	if(scheme != TESSARO_AUTH_DIGEST)
+		found->stale = 0;
+	return scheme;
+}
+
+int tessaro_digest_head_challenge(const char *text, size_t end, const char *name, tessaro_digest_challenge *found)
+{
+	size_t line, eol, length = strlen(name);
+	int scheme = 0;
+
+	for(line = tessaro_http_line_end(text, 0, end) + 2; line < end; line = eol + 2){
+		eol = tessaro_http_line_end(text, line, end);
+		if(eol == line)
+			break;
+		if(eol - line >= length && is_word(text + line, length, name))
+			scheme = weigh(text, line + length, eol, found, scheme);
+	}
+	return chosen(found, scheme);
+}
+
+int tessaro_digest_list_challenge(const char *values, tessaro_digest_challenge *found)
+{
+	size_t line, eol, end = strlen(values);
+	int scheme = 0;
+
+	for(line = 0; line < end; line = eol + 1){
+		eol = line + strcspn(values + line, "\n");
+		scheme = weigh(values, line, eol, found, scheme);
+	}
+	return chosen(found, scheme);
 }

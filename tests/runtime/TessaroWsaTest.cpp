@@ -170,4 +170,89 @@ TEST(TessaroWsaTest, TheHeadersGoFirstInTheEnvelopesHeader)
     }
 }
 
+// A request served is refused with the fault its addressing deserves, the first that applies, and
+// taken when it deserves none.
+TEST(TessaroWsaTest, ARequestServedIsRefusedWithTheFirstFaultThatApplies)
+{
+    const std::string anonymous = Wsa10 + "/anonymous";
+    const struct {
+        const char* name;
+        int version, required;
+        const char *action, *messageId, *replyTo, *httpAction, *input;
+        int responseDue;
+        const char* fault;  // nullptr: taken
+        int faultVersion;
+        const char* why;
+    } cases[] = {
+        {"no addressing asked or given", 0, 0, "", "", "", "x", "in", 1, nullptr, 0, ""},
+        {"required and missing", 0, TESSARO_WSA_2004, "", "", "", "", "in", 1, "MessageAddressingHeaderRequired", TESSARO_WSA_2004,
+         "A required header representing a Message Addressing Property is not present: Action"},
+        {"no MessageID where a response is due", TESSARO_WSA_1_0, TESSARO_WSA_1_0, "in", "", "", "", "in", 1,
+         "MessageAddressingHeaderRequired", TESSARO_WSA_1_0,
+         "A required header representing a Message Addressing Property is not present: MessageID"},
+        {"no MessageID for a one-way request", TESSARO_WSA_1_0, TESSARO_WSA_1_0, "in", "", "", "", "in", 0, nullptr, 0, ""},
+        {"no MessageID where addressing is not required", TESSARO_WSA_1_0, 0, "in", "", "", "", "in", 1, nullptr, 0, ""},
+        {"the HTTP action differs", TESSARO_WSA_1_0, 0, "in", "m", "", "other", "in", 1, "ActionMismatch", TESSARO_WSA_1_0,
+         "The action other of the HTTP request is not the WS-Addressing Action in"},
+        {"another operation's Action", TESSARO_WSA_1_0, 0, "out", "m", "", "", "in", 1, "ActionNotSupported", TESSARO_WSA_1_0,
+         "The action out cannot be processed at the receiver: the message's operation takes in"},
+        {"the soapAction is taken", TESSARO_WSA_1_0, 0, "urn:soap", "m", "", "urn:soap", "in", 1, nullptr, 0, ""},
+        {"the default pattern's is taken", TESSARO_WSA_1_0, 0, "urn:default", "m", "", "", "in", 1, nullptr, 0, ""},
+        {"a kind no operation takes has any Action", TESSARO_WSA_1_0, 0, "any", "m", "", "", nullptr, 1, nullptr, 0, ""},
+        {"an answer asked elsewhere", TESSARO_WSA_1_0, 0, "in", "m", "http://elsewhere/", "", "in", 1, "OnlyAnonymousAddressSupported",
+         TESSARO_WSA_1_0, "This endpoint answers only on the connection the request came on (an anonymous ReplyTo and FaultTo)"},
+        {"an anonymous ReplyTo", TESSARO_WSA_1_0, 0, "in", "m", anonymous.c_str(), "", "in", 1, nullptr, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tessaro_wsa_served_t served;
+        served.version = c.version;
+        served.required = c.required;
+        served.action = c.action;
+        served.message_id = c.messageId;
+        served.reply_to = c.replyTo;
+        served.fault_to = "";
+        served.http_action = c.httpAction;
+        served.input = c.input;
+        served.soap_action = c.input != nullptr ? "urn:soap" : nullptr;
+        served.default_input = c.input != nullptr ? "urn:default" : nullptr;
+        served.response_due = c.responseDue;
+        char why[1024] = "";
+        int version = -1;
+        const char* fault = tessaro_wsa_refusal(&served, &version, why, sizeof(why));
+        EXPECT_STREQ(fault, c.fault);
+        if (c.fault == nullptr)
+            continue;
+        EXPECT_EQ(version, c.faultVersion);
+        EXPECT_STREQ(why, c.why);
+    }
+    // the Actions a fault's string names are cut so that both fit its 1,024 bytes
+    const std::string longAction(600, 'a');
+    tessaro_wsa_served_t served = {TESSARO_WSA_1_0, 0, longAction.c_str(), "m", "", "", "", "in", "", "", 1};
+    char why[1024];
+    int version = 0;
+    EXPECT_STREQ(tessaro_wsa_refusal(&served, &version, why, sizeof(why)), "ActionNotSupported");
+    EXPECT_EQ(std::string(why), "The action " + std::string(400, 'a') + " cannot be processed at the receiver: the message's operation takes in");
+}
+
+TEST(TessaroWsaTest, AnHttpActionIsTakenWithoutItsQuotesBlanksOrFollowingParameters)
+{
+    const struct {
+        const char* value;
+        const char* action;
+    } cases[] = {
+        {"\"urn:a\"", "urn:a"}, {"  \"urn:a\"  ", "urn:a"}, {"urn:a;charset=utf-8", "urn:a"}, {"\"urn:a\";x=1", "urn:a"},
+        {"urn:a  ", "urn:a"},   {"\"\"", ""},              {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        char action[64] = "?";
+        tessaro_wsa_http_action(c.value, action, sizeof(action));
+        EXPECT_STREQ(action, c.action);
+    }
+    char small[4];
+    tessaro_wsa_http_action("urn:abc", small, sizeof(small));
+    EXPECT_STREQ(small, "urn");
+}
+
 } // namespace

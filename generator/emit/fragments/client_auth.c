@@ -1,8 +1,8 @@
 //the calls' credentials, and the request sent again to answer the service's challenge: Basic or
 //Digest, as the challenge asks
 
-#define KVPROJ_AUTH_BASIC	1
-#define KVPROJ_AUTH_DIGEST	2
+#define KVPROJ_AUTH_BASIC	TESSARO_AUTH_BASIC
+#define KVPROJ_AUTH_DIGEST	TESSARO_AUTH_DIGEST
 
 //forgets the service's challenge: credentials go again only once it asked for them anew
 static void kvproj_forget_challenge(kvproj_client_t *client)
@@ -40,11 +40,7 @@ static const char *kvproj_authorization(kvproj_client_t *client, char *value, si
 		kvproj_forget_challenge(client);
 	if(client->user[0] == '\0')
 		return NULL;
-	if(client->auth_scheme == KVPROJ_AUTH_BASIC)
-		return kvproj_basic_value(client->user, client->password, value, size);
-	if(client->auth_scheme == KVPROJ_AUTH_DIGEST)
-		return kvproj_digest_value(&client->digest, client->user, client->password, "POST", client->path, value, size);
-	return NULL;
+	return tessaro_digest_state_answer(client->auth_scheme, &client->digest, client->user, client->password, "POST", client->path, value, size);
 }
 
 //takes the challenge of a 401 answer (its head the start of the answer's text): Digest where it

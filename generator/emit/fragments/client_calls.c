@@ -1,5 +1,8 @@
 //one call per operation exchanges its request and answer on the client's connection, which stays
-//open for the next call while the server keeps it open (HTTP/1.1 keep-alive)
+//open for the next call while the server keeps it open (HTTP/1.1 keep-alive); the proxy it goes
+//through and the words of its failures are the support library's
+#include "tessaro_proxy_choice.h"
+#include "tessaro_call_failure.h"
 
 //result, and why the call failed in the client's error detail unless a step of the call has said it
 //already (the first cause is the one that counts). The detail names hosts and ports, never an
@@ -25,63 +28,15 @@ static int kvproj_call_begin(kvproj_client_t *client, int given)
 	return given ? 0 : kvproj_call_failed(client, KVPROJ_ERR_ARGUMENT, "the request (in) or the response's place (out) is NULL");
 }
 
-//whether the no_proxy list (names or addresses, separated by commas or blanks; "*" for every host)
-//names the host or a domain it lies in
-static int kvproj_no_proxy(const char *list, const char *host)
-{
-	size_t host_len = strlen(host), len;
-	const char *entry = list;
-
-	while(entry != NULL && *entry != '\0'){
-		entry += strspn(entry, ", \t");
-		len = strcspn(entry, ", \t");
-		if(len == 1 && entry[0] == '*')
-			return 1;
-		//".example.com" and "example.com" both name the domain
-		if(len > 1 && entry[0] == '.'){
-			entry++;
-			len--;
-		}
-		if(len > 0 && len <= host_len && strncasecmp(host + host_len - len, entry, len) == 0 &&
-			(len == host_len || host[host_len - len - 1] == '.'))
-			return 1;
-		entry += len;
-	}
-	return 0;
-}
-
-//the first of the environment's variables that is set and not empty, or NULL
-static const char *kvproj_environment(const char *first, const char *second, const char *third, const char *fourth)
-{
-	const char *names[4];
-	const char *value;
-	int i;
-
-	names[0] = first;
-	names[1] = second;
-	names[2] = third;
-	names[3] = fourth;
-	for(i = 0; i < 4; i++){
-		if(names[i] != NULL && (value = getenv(names[i])) != NULL && value[0] != '\0')
-			return value;
-	}
-	return NULL;
-}
-
-//the proxy of a connection to the client's endpoint, as the client's setting or the environment
-//says (curl's way: http_proxy for http, never HTTP_PROXY; https_proxy or HTTPS_PROXY for https;
-//all_proxy and ALL_PROXY for both; no_proxy and NO_PROXY name the hosts reached directly):
-//1 with *host and *port for a proxy, 0 for none, -1 when the environment's proxy is no
-//http://[user[:password]@]host[:port] (a proxy without a scheme is taken as http). The
+//the proxy of a connection to the client's endpoint, as the client's setting or the environment says
+//(tessaro_proxy_choice.h): 1 with *host and *port for a proxy, 0 for none, -1 when the environment's
+//proxy is no http://[user[:password]@]host[:port] (a proxy without a scheme is taken as http). The
 //environment's credentials become the client's (its challenge is forgotten when they change)
 static int kvproj_proxy_of(kvproj_client_t *client, char *host, size_t size, tessaro_port_t *port)
 {
-	char address[512], bare[512];
-	char path[256];
 	char user[KVPROJ_MAX_PROXY_CREDENTIAL], password[KVPROJ_MAX_PROXY_CREDENTIAL];
 	const char *proxy;
-	const char *bypass;
-	int tls = 0, result = 1;
+	int result = 1;
 
 	if(client->proxy_mode == KVPROJ_PROXY_NONE)
 		return 0;
@@ -90,16 +45,9 @@ static int kvproj_proxy_of(kvproj_client_t *client, char *host, size_t size, tes
 		*port = client->proxy_port;
 		return 1;
 	}
-	bypass = kvproj_environment("no_proxy", "NO_PROXY", NULL, NULL);
-	if(bypass != NULL && kvproj_no_proxy(bypass, client->host))
+	if((proxy = tessaro_environment_proxy(client->tls, client->host)) == NULL)
 		return 0;
-	proxy = client->tls ? kvproj_environment("https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY")
-		: kvproj_environment("http_proxy", "all_proxy", "ALL_PROXY", NULL);
-	if(proxy == NULL)
-		return 0;
-	snprintf(address, sizeof(address), "%s%s", strstr(proxy, "://") != NULL ? "" : "http://", proxy);
-	if(kvproj_proxy_credentials(address, bare, sizeof(bare), user, password) != 0 ||
-			kvproj_parse_address(bare, 1080, &tls, host, size, port, path, sizeof(path)) != 0 || tls || strcmp(path, "/") != 0)
+	if(tessaro_proxy_address(proxy, 1, host, size, port, user, password, sizeof(user)) != 0)
 		result = -1;
 	else if(strcmp(user, client->proxy_user) != 0 || strcmp(password, client->proxy_password) != 0){
 		memset(&client->proxy_digest, 0, sizeof(client->proxy_digest));
@@ -108,31 +56,26 @@ static int kvproj_proxy_of(kvproj_client_t *client, char *host, size_t size, tes
 		strcpy(client->proxy_password, password);
 	}
 	memset(password, 0, sizeof(password));
-	memset(address, 0, sizeof(address));
-	memset(bare, 0, sizeof(bare));
 	return result;
 }
 
 //a final 407: the proxy's status for the caller, and why the client could not answer it
 static int kvproj_proxy_refused(kvproj_client_t *client, int answered, const char *proxy, tessaro_port_t port)
 {
+	char	why[sizeof(client->error_detail)];
+
 	client->http_status = 407;
-	return kvproj_call_failed(client, KVPROJ_ERR_PROXY, "the proxy %.255s:%u answered HTTP 407 Proxy Authentication Required: %s", proxy, (unsigned)port,
-		client->proxy_user[0] == '\0' ? "it asks for credentials, and its address gives none" :
-		answered ? "it refused the credentials of its address" : "it asks for credentials in no way the client takes");
+	tessaro_proxy_refused_why(why, sizeof(why), proxy, port, client->proxy_user[0] != '\0', answered);
+	return kvproj_call_failed(client, KVPROJ_ERR_PROXY, "%s", why);
 }
 
 //why connecting to host:port (the proxy's when proxy is set) failed, as the client's result
 static int kvproj_connect_failure(kvproj_client_t *client, int result, const char *host, tessaro_port_t port, int proxy)
 {
-	const char	*whose = proxy ? "the proxy " : "";
-	int	code = proxy ? KVPROJ_ERR_PROXY : KVPROJ_ERR_CONNECT;
+	char	why[sizeof(client->error_detail)];
 
-	if(result == TESSARO_HOST_NOT_FOUND)
-		return kvproj_call_failed(client, proxy ? code : KVPROJ_ERR_HOST, "%sthe host name %.255s was not found", whose, host);
-	if(result == TESSARO_TIMEOUT)
-		return kvproj_call_failed(client, code, "connecting to %s%.255s:%u: no connection within the time-out (%d s)", whose, host, (unsigned)port, client->timeout);
-	return kvproj_call_failed(client, code, "connecting to %s%.255s:%u: %s", whose, host, (unsigned)port, tessaro_system_error_text(tessaro_last_system_error()));
+	tessaro_connect_why(why, sizeof(why), result, host, port, proxy, client->timeout);
+	return kvproj_call_failed(client, proxy ? KVPROJ_ERR_PROXY : result == TESSARO_HOST_NOT_FOUND ? KVPROJ_ERR_HOST : KVPROJ_ERR_CONNECT, "%s", why);
 }
 
 //what the proxy's answer to CONNECT (the tunnel's result, the answer, whether it carried credentials,
@@ -143,6 +86,7 @@ static int kvproj_tunnel_answered(kvproj_client_t *client, int result, const tes
 	const char *proxy, tessaro_port_t proxy_port)
 {
 	kvproj_digest_t challenge;
+	char why[sizeof(client->error_detail)];
 	int scheme, stale;
 
 	if(result == TESSARO_PROXY_REFUSED && answer->status == 407){
@@ -151,14 +95,12 @@ static int kvproj_tunnel_answered(kvproj_client_t *client, int result, const tes
 			return kvproj_proxy_refused(client, authorized, proxy, proxy_port);
 		return 1;
 	}
-	if(result == TESSARO_PROXY_REFUSED && answer->status != 0){
+	if(result == TESSARO_PROXY_REFUSED && answer->status != 0)
 		client->http_status = answer->status;
-		return kvproj_call_failed(client, KVPROJ_ERR_PROXY, "the proxy %.255s:%u, asked for a tunnel to %.255s:%u, answered HTTP %d", proxy,
-			(unsigned)proxy_port, client->host, (unsigned)client->port, answer->status);
+	if(result != 0){
+		tessaro_tunnel_why(why, sizeof(why), result, answer->status, proxy, proxy_port, client->host, client->port);
+		return kvproj_call_failed(client, KVPROJ_ERR_PROXY, "%s", why);
 	}
-	if(result != 0)
-		return kvproj_call_failed(client, KVPROJ_ERR_PROXY, "the proxy %.255s:%u, asked for a tunnel to %.255s:%u: %s", proxy, (unsigned)proxy_port,
-			client->host, (unsigned)client->port, tessaro_result_text(result));
 	return 0;
 }
 
@@ -196,10 +138,10 @@ static int kvproj_tunnel(kvproj_client_t *client, const char *proxy, tessaro_por
 //why TLS with the client's endpoint failed (result: the support library's), as the client's result
 static int kvproj_tls_failure(kvproj_client_t *client, int result)
 {
-	if(result == TESSARO_TIMEOUT)
-		return kvproj_call_failed(client, KVPROJ_ERR_CONNECT, "TLS with %.255s:%u: the handshake did not end within the time-out (%d s)",
-			client->host, (unsigned)client->port, client->timeout);
-	return kvproj_call_failed(client, kvproj_support_result(result, KVPROJ_ERR_TLS), "TLS with %.255s:%u: %s", client->host, (unsigned)client->port, tessaro_result_text(result));
+	char	why[sizeof(client->error_detail)];
+
+	tessaro_tls_why(why, sizeof(why), result, client->host, client->port, client->timeout);
+	return kvproj_call_failed(client, result == TESSARO_TIMEOUT ? KVPROJ_ERR_CONNECT : kvproj_support_result(result, KVPROJ_ERR_TLS), "%s", why);
 }
 
 //the TLS settings of the client's connections
@@ -214,21 +156,9 @@ static void kvproj_tls_config(const kvproj_client_t *client, tessaro_tls_config_
 static int kvproj_request_target(kvproj_client_t *client, int proxied)
 {
 	kvproj_proto_trans_t *trans = &client->connection;
-	char line[600];
-	int length, bracketed;
 
-	//an IPv6 address stands in brackets in the Host line and the request line, as in the endpoint
-	bracketed = strchr(client->host, ':') != NULL;
-	//written whole first (host and path hold 255 bytes each), so that a line too long is refused, not cut
-	if(proxied && !client->tls)
-		length = snprintf(line, sizeof(line), "http://%s%s%s:%u%s", bracketed ? "[" : "", client->host, bracketed ? "]" : "",
-			(unsigned)client->port, client->path);
-	else
-		length = snprintf(line, sizeof(line), "%s", client->path);
-	if(length >= 0 && (size_t)length < sizeof(trans->url))
-		memcpy(trans->url, line, (size_t)length + 1);
-	if(length < 0 || (size_t)length >= sizeof(trans->url) ||
-			snprintf(trans->dest_ip, sizeof(trans->dest_ip), bracketed ? "[%s]" : "%s", client->host) >= (int)sizeof(trans->dest_ip))
+	if(tessaro_request_target(client->host, client->port, client->path, proxied && !client->tls, trans->url, sizeof(trans->url),
+			trans->dest_ip, sizeof(trans->dest_ip)) != 0)
 		return kvproj_call_failed(client, KVPROJ_ERR_ADDRESS, "the request line's address on %.255s:%u is too long", client->host, (unsigned)client->port);
 	trans->dest_port = client->port;
 	return 0;
@@ -274,30 +204,19 @@ static int kvproj_client_open(kvproj_client_t *client)
 //from what the transport and the packet reader kept
 static int kvproj_exchange_failure(kvproj_client_t *client, const kvproj_proto_packet_t *pk, int result)
 {
-	kvproj_proto_trans_t *trans = &client->connection;
-	const char *doing = result == KVPROJ_ERR_SEND ? "sending the request to" : "reading the answer from";
-	unsigned long received = (unsigned long)trans->received;
-	int failure = trans->failure;
+	char	why[sizeof(client->error_detail)];
+	tessaro_exchange_failure_t	failed;
 
-	if(result == KVPROJ_ERR_SECURITY)
-		return kvproj_call_failed(client, result, "the answer from %.255s:%u failed its security check: %s", client->host, (unsigned)client->port, pk->decode_error);
-	if(result == KVPROJ_ERR_DECODE)
-		return kvproj_call_failed(client, result, "the answer from %.255s:%u does not decode: %s", client->host, (unsigned)client->port,
-			pk->decode_error[0] != '\0' ? pk->decode_error : "it is no message of the service");
-	if(result == KVPROJ_ERR_RECEIVE && pk->decode_error[0] != '\0')
-		return kvproj_call_failed(client, result, "the answer from %.255s:%u was refused: %s", client->host, (unsigned)client->port, pk->decode_error);
-	if(failure == TESSARO_TIMEOUT)
-		return kvproj_call_failed(client, result, "%s %.255s:%u: the time-out (%d s) passed, %lu bytes of the answer had come", doing, client->host,
-			(unsigned)client->port, client->timeout, received);
-	if(failure == TESSARO_END_OF_STREAM)
-		return kvproj_call_failed(client, result, "%s %.255s:%u: the server closed the connection, %lu bytes of the answer had come", doing, client->host,
-			(unsigned)client->port, received);
-	if(failure == TESSARO_ERROR)
-		return kvproj_call_failed(client, result, "%s %.255s:%u: %s", doing, client->host, (unsigned)client->port,
-			tessaro_system_error_text(tessaro_last_system_error()));
-	if(failure != 0)
-		return kvproj_call_failed(client, result, "%s %.255s:%u: %s", doing, client->host, (unsigned)client->port, tessaro_result_text(failure));
-	return kvproj_call_failed(client, result, "%s %.255s:%u failed", doing, client->host, (unsigned)client->port);
+	failed.step = result == KVPROJ_ERR_SEND ? TESSARO_STEP_SEND : result == KVPROJ_ERR_DECODE ? TESSARO_STEP_DECODE :
+		result == KVPROJ_ERR_SECURITY ? TESSARO_STEP_SECURITY : TESSARO_STEP_RECEIVE;
+	failed.failure = client->connection.failure;
+	failed.host = client->host;
+	failed.port = client->port;
+	failed.timeout = client->timeout;
+	failed.received = (unsigned long)client->connection.received;
+	failed.decode_error = pk->decode_error;
+	tessaro_exchange_why(why, sizeof(why), &failed);
+	return kvproj_call_failed(client, result, "%s", why);
 }
 
 //whether a packet's addressing headers hold anything

@@ -5,11 +5,10 @@
 //value (size bytes); NULL before the proxy's first challenge, or without credentials
 static const char *kvproj_proxy_authorization(kvproj_client_t *client, const char *method, const char *uri, char *value, size_t size)
 {
-	if(client->proxy_user[0] == '\0' || client->proxy_scheme == 0)
+	if(client->proxy_user[0] == '\0')
 		return NULL;
-	if(client->proxy_scheme == 1)
-		return kvproj_basic_value(client->proxy_user, client->proxy_password, value, size);
-	return kvproj_digest_value(&client->proxy_digest, client->proxy_user, client->proxy_password, method, uri, value, size);
+	return tessaro_digest_state_answer(client->proxy_scheme, &client->proxy_digest, client->proxy_user, client->proxy_password, method, uri,
+		value, size);
 }
 
 //takes the proxy's challenge (scheme 2 Digest, the challenge given; 1 Basic; 0 none the client

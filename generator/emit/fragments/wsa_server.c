@@ -13,13 +13,6 @@
 static int kvproj_wsa_actions(unsigned int msg_type, const char **input, const char **soap_action, const char **output,
 	const char **default_input);
 
-//whether an endpoint reference's address is empty or one the answer may go to on the connection
-static int kvproj_wsa_anonymous(const char *address)
-{
-	return address[0] == '\0' || strcmp(address, "http://www.w3.org/2005/08/addressing/anonymous") == 0 ||
-		strcmp(address, "http://schemas.xmlsoap.org/ws/2004/08/addressing/role/anonymous") == 0;
-}
-
 //the answer becomes the addressing fault named (its SOAP 1.1 code, a SOAP 1.2 Sender fault's subcode)
 static void kvproj_wsa_fault(kvproj_proto_packet_t *answer, int version, const char *name, const char *why)
 {
@@ -42,7 +35,6 @@ static void kvproj_wsa_fault(kvproj_proto_packet_t *answer, int version, const c
 static void kvproj_wsa_http_action(const kvproj_proto_packet_t *request, char *action, size_t size)
 {
 	const char	*value = NULL, *at;
-	size_t	length;
 	int	i;
 
 	action[0] = '\0';
@@ -54,14 +46,8 @@ static void kvproj_wsa_http_action(const kvproj_proto_packet_t *request, char *a
 			value = at + 7;
 	}
 	//one cut short by the packet's room is not known
-	if(value == NULL || strlen(value) + 1 >= sizeof(request->http_headers[0].value))
-		return;
-	while(*value == ' ' || *value == '"')
-		value++;
-	length = strcspn(value, "\";");
-	while(length > 0 && value[length - 1] == ' ')
-		length--;
-	snprintf(action, size, "%.*s", (int)length, value);
+	if(value != NULL && strlen(value) + 1 < sizeof(request->http_headers[0].value))
+		tessaro_wsa_http_action(value, action, size);
 }
 
 //the version the service requires, 0 when the request's operation needs none
@@ -72,41 +58,33 @@ static int kvproj_wsa_required(const kvproj_service_t *service, int asked)
 	return service->addressing == 0 && asked == 1 ? KVPROJ_WSA_1_0 : 0;
 }
 
+//the addressing fault the request is refused with (the support library's check), made the answer: 1; 0
+//for a request taken
 static int kvproj_wsa_refusal(const kvproj_service_t *service, const kvproj_proto_packet_t *request, kvproj_proto_packet_t *answer)
 {
-	const kvproj_wsa_t	*wsa = &request->wsa;
-	const char	*input = NULL, *soap_action = NULL, *output = NULL, *default_input = NULL;
-	int	required = kvproj_wsa_required(service, kvproj_wsa_actions(request->msg_type, &input, &soap_action, &output, &default_input));
-	//a fault's string holds at most 1024 bytes: the Actions named in it are cut to 400 each
+	const char	*output = NULL, *fault;
 	char	why[1024];
 	char	http_action[KVPROJ_MAX_HTTP_HEADER_VALUE_LEN + 1];
+	tessaro_wsa_served_t	served;
+	int	version;
 
-	if(wsa->version == 0 && required == 0)
+	served.input = served.soap_action = served.default_input = NULL;
+	served.required = kvproj_wsa_required(service, kvproj_wsa_actions(request->msg_type, &served.input, &served.soap_action, &output,
+		&served.default_input));
+	served.response_due = output != NULL;
+	served.version = request->wsa.version;
+	served.action = request->wsa.action;
+	served.message_id = request->wsa.message_id;
+	served.reply_to = request->wsa.reply_to;
+	served.fault_to = request->wsa.fault_to;
+	if(served.version == 0 && served.required == 0)
 		return 0;
-	if(wsa->action[0] == '\0' || (required != 0 && output != NULL && wsa->message_id[0] == '\0')){
-		kvproj_wsa_fault(answer, wsa->version != 0 ? wsa->version : required, "MessageAddressingHeaderRequired", wsa->action[0] == '\0' ?
-			"A required header representing a Message Addressing Property is not present: Action" :
-			"A required header representing a Message Addressing Property is not present: MessageID");
-		return 1;
-	}
 	kvproj_wsa_http_action(request, http_action, sizeof(http_action));
-	if(http_action[0] != '\0' && strcmp(http_action, wsa->action) != 0){
-		snprintf(why, sizeof(why), "The action %.400s of the HTTP request is not the WS-Addressing Action %.400s", http_action, wsa->action);
-		kvproj_wsa_fault(answer, wsa->version, "ActionMismatch", why);
-		return 1;
-	}
-	if(input != NULL && strcmp(wsa->action, input) != 0 && (soap_action[0] == '\0' || strcmp(wsa->action, soap_action) != 0) &&
-			(default_input[0] == '\0' || strcmp(wsa->action, default_input) != 0)){
-		snprintf(why, sizeof(why), "The action %.400s cannot be processed at the receiver: the message's operation takes %.400s", wsa->action, input);
-		kvproj_wsa_fault(answer, wsa->version, "ActionNotSupported", why);
-		return 1;
-	}
-	if(!kvproj_wsa_anonymous(wsa->reply_to) || !kvproj_wsa_anonymous(wsa->fault_to)){
-		kvproj_wsa_fault(answer, wsa->version, "OnlyAnonymousAddressSupported",
-			"This endpoint answers only on the connection the request came on (an anonymous ReplyTo and FaultTo)");
-		return 1;
-	}
-	return 0;
+	served.http_action = http_action;
+	if((fault = tessaro_wsa_refusal(&served, &version, why, sizeof(why))) == NULL)
+		return 0;
+	kvproj_wsa_fault(answer, version, fault, why);
+	return 1;
 }
 
 //the answer's addressing headers, for a request that had them or was refused for want of them

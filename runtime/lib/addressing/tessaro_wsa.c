@@ -245,3 +245,59 @@ int tessaro_wsa_answered(int asked_version, const char *message_id, const char *
 		return 0;
 	return -1;
 }
+
+//whether an endpoint reference's address is empty or one the answer may go to on the connection
+static int tessaro_wsa_anonymous(const char *address)
+{
+	return address[0] == '\0' || strcmp(address, "http://www.w3.org/2005/08/addressing/anonymous") == 0 ||
+		strcmp(address, "http://schemas.xmlsoap.org/ws/2004/08/addressing/role/anonymous") == 0;
+}
+
+//whether the request's Action is one its operation takes: its input's, its soapAction, or the default pattern's
+static int tessaro_wsa_operations_action(const tessaro_wsa_served_t *served)
+{
+	return served->input == NULL || strcmp(served->action, served->input) == 0 ||
+		(served->soap_action[0] != '\0' && strcmp(served->action, served->soap_action) == 0) ||
+		(served->default_input[0] != '\0' && strcmp(served->action, served->default_input) == 0);
+}
+
+const char *tessaro_wsa_refusal(const tessaro_wsa_served_t *served, int *version, char *why, size_t why_size)
+{
+	*version = served->version;
+	if(served->version == 0 && served->required == 0)
+		return NULL;
+	if(served->action[0] == '\0' || (served->required != 0 && served->response_due && served->message_id[0] == '\0')){
+		*version = served->version != 0 ? served->version : served->required;
+		snprintf(why, why_size, "A required header representing a Message Addressing Property is not present: %s",
+			served->action[0] == '\0' ? "Action" : "MessageID");
+		return "MessageAddressingHeaderRequired";
+	}
+	//a fault's string holds at most 1024 bytes: the Actions named in it are cut to 400 each
+	if(served->http_action[0] != '\0' && strcmp(served->http_action, served->action) != 0){
+		snprintf(why, why_size, "The action %.400s of the HTTP request is not the WS-Addressing Action %.400s", served->http_action,
+			served->action);
+		return "ActionMismatch";
+	}
+	if(!tessaro_wsa_operations_action(served)){
+		snprintf(why, why_size, "The action %.400s cannot be processed at the receiver: the message's operation takes %.400s",
+			served->action, served->input);
+		return "ActionNotSupported";
+	}
+	if(!tessaro_wsa_anonymous(served->reply_to) || !tessaro_wsa_anonymous(served->fault_to)){
+		snprintf(why, why_size, "This endpoint answers only on the connection the request came on (an anonymous ReplyTo and FaultTo)");
+		return "OnlyAnonymousAddressSupported";
+	}
+	return NULL;
+}
+
+void tessaro_wsa_http_action(const char *value, char *action, size_t size)
+{
+	size_t	length;
+
+	while(*value == ' ' || *value == '"')
+		value++;
+	length = strcspn(value, "\";");
+	while(length > 0 && value[length - 1] == ' ')
+		length--;
+	snprintf(action, size, "%.*s", (int)length, value);
+}

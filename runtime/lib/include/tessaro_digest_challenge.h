@@ -36,6 +36,20 @@ typedef struct tessaro_digest_challenge {
  * before the one taken. */
 int tessaro_digest_challenge_read(const char *text, size_t at, size_t end, tessaro_digest_challenge *found, int *basic);
 
+/* How a server's challenge is to be answered: the scheme chosen among those it offers. */
+#define TESSARO_AUTH_BASIC	1
+#define TESSARO_AUTH_DIGEST	2
+
+/* The challenge to answer among the values of the header lines named name (with its colon, any
+ * letter case) of an HTTP head, text[0..end) with its status line first: the first Digest challenge
+ * the client can answer (TESSARO_AUTH_DIGEST, read into found), else Basic where one is offered
+ * (TESSARO_AUTH_BASIC), else 0. found's values mean nothing but for a Digest one, and its stale is
+ * 0 then. */
+int tessaro_digest_head_challenge(const char *text, size_t end, const char *name, tessaro_digest_challenge *found);
+
+/* The same among challenge values one a line, as tessaro_proxy_tunnel_as keeps them. */
+int tessaro_digest_list_challenge(const char *values, tessaro_digest_challenge *found);
+
 #ifdef __cplusplus
 }
 #endif

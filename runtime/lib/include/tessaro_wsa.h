@@ -58,6 +58,34 @@ int tessaro_wsa_request(const tessaro_wsa_view_t *wsa, int version, const char *
 int tessaro_wsa_answered(int asked_version, const char *message_id, const char *relates_to, const char *got_action, int plain, int fault,
                          const char *action, char *why, size_t why_size);
 
+/* A request served, as its addressing is checked: its version (0: it had no addressing headers),
+ * the version the service requires of it (0: none), its values, the action its HTTP head names ("" for
+ * none), and the Actions of its operation: input NULL for a kind no operation takes, soap_action and
+ * default_input "" unless given, response_due when a response is due. */
+typedef struct tessaro_wsa_served_t {
+	int version;
+	int required;
+	const char *action;
+	const char *message_id;
+	const char *reply_to;
+	const char *fault_to;
+	const char *http_action;
+	const char *input;
+	const char *soap_action;
+	const char *default_input;
+	int response_due;
+} tessaro_wsa_served_t;
+
+/* The addressing fault a request served is refused with, by its name ("ActionMismatch"), in
+ * *version and with why (why_size bytes); NULL when it is taken: one without an Action, or without a
+ * MessageID where a response is due and addressing is required; an Action other than the HTTP one, or
+ * than its operation's; an answer asked to go elsewhere than back on the connection. */
+const char *tessaro_wsa_refusal(const tessaro_wsa_served_t *served, int *version, char *why, size_t why_size);
+
+/* The action of an HTTP header's value (a SOAPAction's, or what follows a SOAP 1.2 Content-Type's
+ * "action="): without its quotes and the blanks around it, into action (size bytes). */
+void tessaro_wsa_http_action(const char *value, char *action, size_t size);
+
 #ifdef __cplusplus
 }
 #endif

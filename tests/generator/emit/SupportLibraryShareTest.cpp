@@ -69,7 +69,10 @@ const char* const MovedFunctions[] = {
     "calculator_wsse_encryption_in_use", "calculator_wsse_of",
     // WS-Addressing
     "calculator_wsa_version_of", "calculator_wsa_text", "calculator_wsa_element", "calculator_wsa_insert", "calculator_wsa_namespace",
-    "calculator_wsa_message_id"};
+    "calculator_wsa_message_id", "calculator_wsa_anonymous",
+    // a client's addresses, the proxy the environment names, the challenges answered and the words of a failure
+    "calculator_hex_digit", "calculator_percent_decode", "calculator_proxy_credentials", "calculator_no_proxy",
+    "calculator_environment", "myauth_is", "myauth_parse", "myauth_weigh"};
 
 // The lines of text that define a function named name: a line of its own at the margin (a call stands
 // inside a body, indented) that names it before its parameters and does not end as a declaration.
