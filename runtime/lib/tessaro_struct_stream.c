@@ -332,13 +332,14 @@ static int tessaro_sax_attributes(tessaro_sax_t *reader, const xmlChar **atts, i
 //0 where the tree reads the attributes of an element at depth as the reading does, else -1: on an
 //encoded message's wrapper its encodingStyle, on an element of an encoded message its xsi:type, which
 //no decoder of the types read so reads, and on a SOAP array (frame, NULL for none) its arrayType,
-//whose size the items must meet
-static int tessaro_sax_attributes_taken(tessaro_sax_t *reader, int depth, const xmlChar **atts, tessaro_sax_frame_t *frame)
+//whose size the items must meet. The classes of the attributes where they are known already (else NULL)
+static int tessaro_sax_attributes_taken(tessaro_sax_t *reader, int depth, const xmlChar **atts, tessaro_sax_frame_t *frame,
+	const int *known)
 {
-	int	class;
+	int	class, i;
 
-	for(; atts != NULL && *atts != NULL; atts += 2){
-		class = tessaro_sax_attribute_class(reader, atts[0]);
+	for(i = 0; atts != NULL && *atts != NULL; atts += 2, i++){
+		class = known != NULL ? known[i] : tessaro_sax_attribute_class(reader, atts[0]);
 		if(class == TESSARO_SAX_ATTRIBUTE_DECLARATION || (reader->encoded && depth == 2 && class == reader->style) ||
 			(reader->encoded && depth > 2 && class == TESSARO_SAX_ATTRIBUTE_XSI_TYPE))
 			continue;
@@ -427,8 +428,9 @@ TESSARO_INLINE int tessaro_sax_depth(tessaro_sax_t *reader)
 //the element named name at depth has started, with the declarations among its attributes in scope
 //and count attributes but those (of the classes' bits): every name is resolved, those of elements no
 //member takes too (one whose prefix is declared nowhere is the tree's to refuse), and the element is
-//taken as the message's struct says
-TESSARO_INLINE void tessaro_sax_begin(tessaro_sax_t *reader, int depth, const xmlChar *name, const xmlChar **atts, int count, int classes)
+//taken as the message's struct says; each attribute's class in known where the caller found them (else NULL)
+TESSARO_INLINE void tessaro_sax_begin(tessaro_sax_t *reader, int depth, const xmlChar *name, const xmlChar **atts, int count, int classes,
+	const int *known)
 {
 	const xmlChar	*localname, *uri;
 	const tessaro_sax_member_t	*member;
@@ -449,14 +451,14 @@ TESSARO_INLINE void tessaro_sax_begin(tessaro_sax_t *reader, int depth, const xm
 	//ending before the reading is done fails it, and once done nothing more is read
 	if(depth < 3){
 		tessaro_sax_above(reader, depth, tessaro_sax_node(reader, depth, localname, uri));
-		if(count > 0 && depth == 2 && tessaro_sax_attributes_taken(reader, depth, atts, NULL) != 0)
+		if(count > 0 && depth == 2 && tessaro_sax_attributes_taken(reader, depth, atts, NULL, known) != 0)
 			tessaro_sax_fail(reader);
 		return;
 	}
 	//an rpc message's struct: the first element in the wrapper
 	if(depth == 3 && reader->part){
 		reader->part = 0;
-		if(count > 0 && tessaro_sax_attributes_taken(reader, depth, atts, &reader->frames[0]) != 0)
+		if(count > 0 && tessaro_sax_attributes_taken(reader, depth, atts, &reader->frames[0], known) != 0)
 			tessaro_sax_fail(reader);
 		return;
 	}
@@ -464,7 +466,7 @@ TESSARO_INLINE void tessaro_sax_begin(tessaro_sax_t *reader, int depth, const xm
 		frame_count = reader->frame_count;
 		tessaro_sax_enter(reader, member, &reader->frames[reader->frame_count - 1]);
 		if(count > 0 && !reader->failed && tessaro_sax_attributes_taken(reader, depth, atts,
-			reader->frame_count > frame_count ? &reader->frames[reader->frame_count - 1] : NULL) != 0)
+			reader->frame_count > frame_count ? &reader->frames[reader->frame_count - 1] : NULL, known) != 0)
 			tessaro_sax_fail(reader);
 	}else if(!reader->failed){
 		reader->skip = 1;
@@ -483,7 +485,7 @@ static void tessaro_sax_open(void *ctx, const xmlChar *name, const xmlChar **att
 	count = atts != NULL && *atts != NULL ? tessaro_sax_declare(reader, depth, atts) : 0;
 	if(count >= 0)
 		count = tessaro_sax_attributes(reader, atts, &classes);
-	tessaro_sax_begin(reader, depth, name, atts, count, classes);
+	tessaro_sax_begin(reader, depth, name, atts, count, classes, NULL);
 }
 
 static void tessaro_sax_end(void *ctx, const xmlChar *name);
@@ -707,7 +709,7 @@ static void tessaro_sax_run_open(tessaro_sax_t *reader, const tessaro_sax_tag_t 
 	atts[0] = NULL;
 	if(name >= 0 && tag->attribute_count == 0){
 		if((depth = tessaro_sax_depth(reader)) >= 0)
-			tessaro_sax_begin(reader, depth, (const xmlChar *)reader->run_names[name], atts, 0, 0);
+			tessaro_sax_begin(reader, depth, (const xmlChar *)reader->run_names[name], atts, 0, 0, NULL);
 		return;
 	}
 	for(i = 0; i < tag->attribute_count && name >= 0; i++){
@@ -739,7 +741,7 @@ static void tessaro_sax_run_open(tessaro_sax_t *reader, const tessaro_sax_tag_t 
 		return;
 	}
 	if((depth = tessaro_sax_depth(reader)) >= 0)
-		tessaro_sax_begin(reader, depth, (const xmlChar *)reader->run_names[name], atts, tag->attribute_count, classes);
+		tessaro_sax_begin(reader, depth, (const xmlChar *)reader->run_names[name], atts, tag->attribute_count, classes, class);
 }
 
 //the tag at at, of the run tessaro_sax_plain_tag found plain, read again without its checks (an end tag's
