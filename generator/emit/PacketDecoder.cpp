@@ -542,6 +542,7 @@ struct CStreamEntry {
     const char* readFunction;
     const char* what;                  // what the kind function sets, in its comment
     std::vector<std::string> settings; // the reader's fields beyond its kind, packet and version
+    bool roads = false;                // the caller names the roads it may take (mysax_t's road)
 };
 
 // The kind function of a reading over the chain, the names its glance
@@ -566,9 +567,10 @@ void writeStreamEntry(const CEmitContext& context, const CStreamEntry& entry, co
         out.line("\t", cStringLiteral(name), ",");
     lines(out, {"\tNULL", "};", ""});
     out.line("//the SOAP message xml[0..length) read without the whole tree where it is a message the reading");
-    out.line("//takes (see ", entry.readFunction, "): 0 when it was, else 1 with the packet as it was");
+    out.line("//takes (see ", entry.readFunction, "): 0 when it was, else 1 (or 2) with the packet as it was",
+             entry.roads ? "; on the roads given" : "");
     out.line("static int ", p, "_proto_", entry.name, "(const char *xml, size_t length, ", p,
-             "_proto_packet_t *pk, mydecode_time_t *time)");
+             "_proto_packet_t *pk, mydecode_time_t *time", entry.roads ? ", int road" : "", ")");
     out.line("{");
     out.line("\t", entry.readerType, "\treader;");
     lines(out, {"\tunsigned int\tkind = pk->msg_type;", "\tint\tversion = pk->soap_version, result;", "",
@@ -580,6 +582,8 @@ void writeStreamEntry(const CEmitContext& context, const CStreamEntry& entry, co
     out.line("\treader.soap11 = ", bindsSoapVersion(context.view(), 12) ? "0" : "1", ";");
     for (const std::string& setting : entry.settings)
         out.line("\treader.", setting, ";");
+    if (entry.roads)
+        out.line("\treader.road = road;");
     out.line("\tresult = ", entry.readFunction, "(&reader, xml, length, time);");
     out.line("\tif(result != 0){");
     out.line("\t\t", p, "_free_proto_packet(pk);");
@@ -655,7 +659,8 @@ bool writeStructStream(const CEmitContext& context, const std::vector<CKindBlock
     tables.write(out);
     writeStreamEntry(context,
                      {"struct_stream", "mysax_t", "mysax_read", "the struct the reading fills",
-                      {"types = mysax_types", "members = mysax_members", "namespaces = mydecode_namespaces"}},
+                      {"types = mysax_types", "members = mysax_members", "namespaces = mydecode_namespaces"},
+                      true},
                      chain, out);
     return true;
 }
@@ -822,7 +827,10 @@ bool writeDecoderHead(const CEmitContext& context, const std::vector<CKindBlock>
              "tessaro_usec_t deadline, struct mymtom_room_t *room)");
     lines(out, {"{", "\tint result = 0;", "\tsize_t\t\theader_end, xml_beg, part_end, root_end, attach_beg, i;",
                 "\txmlDocPtr\tdoc;", "\txmlNodePtr\tcur, header = NULL, body = NULL;", "\txmlChar\t\t*key = NULL;",
-                "\tconst char\t*why = NULL;", "\tint\t\treferences = 0;", "\tmymtom_package_t\tpackage;", "\tmydecode_time_t\ttime;", "",
+                "\tconst char\t*why = NULL;", "\tint\t\treferences = 0;", "\tmymtom_package_t\tpackage;", "\tmydecode_time_t\ttime;"});
+    if (structStreamed)
+        out.line("\tint\t\tplain = 2;");
+    lines(out, {"",
                 "\theader_end = mydecode_find(buffer, 0, buffer_len, \"\\r\\n\\r\\n\", 4);",
                 "\tif(header_end == buffer_len)", "\t\treturn -1;"});
     out.line("\tpk->msg_direction = strncmp(buffer, \"HTTP\", 4) == 0 ? " + context.directionConstant(1) + " : " +
@@ -831,16 +839,24 @@ bool writeDecoderHead(const CEmitContext& context, const std::vector<CKindBlock>
                 "\tif(mydecode_locate(buffer, header_end, buffer_len, &xml_beg, &part_end, &why) != 0){",
                 "\t\tsnprintf(pk->decode_error, sizeof(pk->decode_error), \"%s\", why);", "\t\treturn -1;", "\t}",
                 "\tmydecode_copy(pk->boundary_part, sizeof(pk->boundary_part), buffer + header_end + 4, xml_beg - header_end - 4);",
-                "\t//markup that would make the parse dear is refused before it",
-                "\tif(mydecode_within_bounds(buffer + xml_beg, part_end - xml_beg, pk->decode_error, sizeof(pk->decode_error)) != 0){",
-                "\t\tpk->decode_fault = \"SOAP-ENV:Client\";", "\t\treturn -1;", "\t}",
                 "\t//a XOP package's binary parts are found before its root is read, and kept where they lie",
                 "\tif(mymtom_read(buffer, header_end, buffer_len, xml_beg, &package, pk->decode_error, sizeof(pk->decode_error)) != 0){",
                 "\t\tmymtom_free(&package);", "\t\tpk->decode_fault = \"SOAP-ENV:Client\";", "\t\treturn -1;", "\t}",
                 "\tmydecode_time_start(&time, deadline);", "\tmydecode_spending = &time;", ""});
     if (structStreamed) {
-        out.line("\t//a document message of structs is read straight into them, without the tree");
-        out.line("\tif(!package.xop && ", p, "_proto_struct_stream(buffer + xml_beg, part_end - xml_beg, pk, &time) == 0){");
+        out.line("\t//a plain document message of structs is read straight from its bytes into them, its markup held to");
+        out.line("\t//the bounds as it is read: no other reading passes over those bytes");
+        out.line("\tif(!package.xop && (plain = ", p,
+                 "_proto_struct_stream(buffer + xml_beg, part_end - xml_beg, pk, &time, TESSARO_SAX_ROAD_PLAIN)) == 0){");
+        lines(out, {"\t\troot_end = part_end - xml_beg;", "\t\tgoto attachment;", "\t}"});
+    }
+    lines(out, {"\t//markup that would make the parse dear is refused before it",
+                "\tif(mydecode_within_bounds(buffer + xml_beg, part_end - xml_beg, pk->decode_error, sizeof(pk->decode_error)) != 0){",
+                "\t\tmymtom_free(&package);", "\t\tpk->decode_fault = \"SOAP-ENV:Client\";", "\t\treturn -1;", "\t}"});
+    if (structStreamed) {
+        out.line("\t//a document message of structs the plain road left is read straight into them, without the tree");
+        out.line("\tif(!package.xop && plain == 2 && ", p,
+                 "_proto_struct_stream(buffer + xml_beg, part_end - xml_beg, pk, &time, TESSARO_SAX_ROAD_PARSER) == 0){");
         lines(out, {"\t\troot_end = part_end - xml_beg;", "\t\tgoto attachment;", "\t}"});
     }
     if (itemStreamed) {

@@ -226,7 +226,10 @@ void writeDecodeHelpers(const std::set<CDecodeConversion>& used, const std::stri
                     "static int mydecode_double(const xmlChar *key, double *value)", "{",
                     "\tconst char\t*text = (const char *)key;", "\tconst char\t*c;", "\tchar\t*end = NULL;", "",
                     "\twhile(*text == ' ' || *text == '\\t' || *text == '\\r' || *text == '\\n')", "\t\ttext++;", "\terrno = 0;",
-                    "\tfor(c = text; *c != '\\0' && strchr(\"0123456789+-.eE \\t\\r\\n\", *c) != NULL; c++)", "\t\t;",
+                    "\t//told by comparisons, digits by the first two: a search of a list for each byte costs more than",
+                    "\t//the number's conversion",
+                    "\tfor(c = text; (*c >= '0' && *c <= '9') || *c == '.' || *c == '-' || *c == '+' || *c == 'e' || *c == 'E' ||",
+                    "\t\t*c == ' ' || *c == '\\t' || *c == '\\r' || *c == '\\n'; c++)", "\t\t;",
                     "\tif(*c != '\\0' && !(strncmp(text, \"INF\", 3) == 0 && mydecode_end(text, text + 3) == 0) &&",
                     "\t\t!(strncmp(text, \"-INF\", 4) == 0 && mydecode_end(text, text + 4) == 0) &&",
                     "\t\t!(strncmp(text, \"NaN\", 3) == 0 && mydecode_end(text, text + 3) == 0))", "\t\treturn -1;",
@@ -237,13 +240,18 @@ void writeDecodeHelpers(const std::set<CDecodeConversion>& used, const std::stri
     if (used.count(CDecodeConversion::Boolean))
         lines(out, {"//\"true\" and \"1\" are true, \"false\" and \"0\" false: nothing else",
                     "static int mydecode_bool(const xmlChar *key, unsigned long long *value)", "{",
-                    "\tconst char\t*text = (const char *)key;", "\tsize_t\ti;", "",
+                    "\tconst char\t*text = (const char *)key;", "\tsize_t\tlength;", "",
                     "\twhile(*text == ' ' || *text == '\\t' || *text == '\\r' || *text == '\\n')", "\t\ttext++;",
                     "\t//mydecode_end reads errno: what an earlier call left there must not refuse \"true\"",
-                    "\terrno = 0;", "\tfor(i = 0; i < 4; i++){",
-                    "\t\tconst char\t*word = i == 0 ? \"true\" : i == 1 ? \"1\" : i == 2 ? \"false\" : \"0\";", "",
-                    "\t\tif(strncmp(text, word, strlen(word)) == 0 && mydecode_end(text, text + strlen(word)) == 0){",
-                    "\t\t\t*value = i < 2;", "\t\t\treturn 0;", "\t\t}", "\t}", "\treturn -1;", "}", ""});
+                    "\terrno = 0;",
+                    "\t//told by the first byte: each value a message carries comes here",
+                    "\tswitch(*text){",
+                    "\tcase '1':", "\tcase '0':", "\t\tlength = 1;", "\t\tbreak;",
+                    "\tcase 't':", "\t\tlength = strncmp(text, \"true\", 4) == 0 ? 4 : 0;", "\t\tbreak;",
+                    "\tcase 'f':", "\t\tlength = strncmp(text, \"false\", 5) == 0 ? 5 : 0;", "\t\tbreak;",
+                    "\tdefault:", "\t\tlength = 0;", "\t}",
+                    "\tif(length == 0 || mydecode_end(text, text + length) != 0)", "\t\treturn -1;",
+                    "\t*value = *text == '1' || *text == 't';", "\treturn 0;", "}", ""});
 }
 
 void writeNoteHelper(const std::string& projUpper, CTextBuffer& out)

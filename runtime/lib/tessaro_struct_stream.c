@@ -10,6 +10,7 @@
 //a plain tag: a start or end tag's name, and a start tag's attributes, where they lie in the bytes
 typedef struct tessaro_sax_tag_t{
 	int	end;
+	int	empty;	//a start tag that ends its element at once ("<name/>")
 	const char	*name;
 	size_t	name_size;
 	int	attribute_count;
@@ -182,6 +183,21 @@ static void tessaro_sax_forget(tessaro_sax_ns_t *ns)
 
 static int tessaro_sax_attribute_class(tessaro_sax_t *reader, const xmlChar *name);
 
+//whether uri is one of the namespaces SOAP messages declare, each a URI as libxml2 reads it: not parsed
+//again for every message (a message refused for its markup then costs libxml2 nothing)
+static int tessaro_sax_known_uri(const char *uri)
+{
+	static const char	*const known[] = {"http://schemas.xmlsoap.org/soap/envelope/", "http://www.w3.org/2003/05/soap-envelope",
+		"http://schemas.xmlsoap.org/soap/encoding/", "http://www.w3.org/2001/XMLSchema-instance", "http://www.w3.org/2001/XMLSchema", NULL};
+	const char	*const *at;
+
+	for(at = known; *at != NULL; at++){
+		if(strcmp(uri, *at) == 0)
+			return 1;
+	}
+	return 0;
+}
+
 //the namespaces the element at depth declares among its attributes, in scope until it ends; -1
 //without memory, or for a declaration the tree would not take as it stands (a prefix's empty one, an
 //odd prefix, one of the names XML keeps for itself)
@@ -202,10 +218,11 @@ static int tessaro_sax_declare(tessaro_sax_t *reader, int depth, const xmlChar *
 			strcmp(uri, "http://www.w3.org/2000/xmlns/") == 0 || (name[5] == ':' && !TESSARO_DECODE_IS(name[6], TESSARO_DECODE_NAME_START)))
 			return -1;
 		//a namespace libxml2 finds no URI, its parse no namespace-well-formed document
-		if(uri[0] != '\0' && (parsed = xmlParseURI(uri)) == NULL)
-			return -1;
-		if(uri[0] != '\0')
+		if(uri[0] != '\0' && !tessaro_sax_known_uri(uri)){
+			if((parsed = xmlParseURI(uri)) == NULL)
+				return -1;
 			xmlFreeURI(parsed);
+		}
 		if(reader->declared_count == reader->declared_room){
 			reader->declared_room = reader->declared_room == 0 ? 8 : reader->declared_room * 2;
 			if((grown = (tessaro_sax_ns_t *)realloc(reader->declared, (size_t)reader->declared_room * sizeof(*grown))) == NULL)
@@ -315,13 +332,14 @@ static int tessaro_sax_attributes(tessaro_sax_t *reader, const xmlChar **atts, i
 //0 where the tree reads the attributes of an element at depth as the reading does, else -1: on an
 //encoded message's wrapper its encodingStyle, on an element of an encoded message its xsi:type, which
 //no decoder of the types read so reads, and on a SOAP array (frame, NULL for none) its arrayType,
-//whose size the items must meet
-static int tessaro_sax_attributes_taken(tessaro_sax_t *reader, int depth, const xmlChar **atts, tessaro_sax_frame_t *frame)
+//whose size the items must meet. The classes of the attributes where they are known already (else NULL)
+static int tessaro_sax_attributes_taken(tessaro_sax_t *reader, int depth, const xmlChar **atts, tessaro_sax_frame_t *frame,
+	const int *known)
 {
-	int	class;
+	int	class, i;
 
-	for(; atts != NULL && *atts != NULL; atts += 2){
-		class = tessaro_sax_attribute_class(reader, atts[0]);
+	for(i = 0; atts != NULL && *atts != NULL; atts += 2, i++){
+		class = known != NULL ? known[i] : tessaro_sax_attribute_class(reader, atts[0]);
 		if(class == TESSARO_SAX_ATTRIBUTE_DECLARATION || (reader->encoded && depth == 2 && class == reader->style) ||
 			(reader->encoded && depth > 2 && class == TESSARO_SAX_ATTRIBUTE_XSI_TYPE))
 			continue;
@@ -410,8 +428,9 @@ TESSARO_INLINE int tessaro_sax_depth(tessaro_sax_t *reader)
 //the element named name at depth has started, with the declarations among its attributes in scope
 //and count attributes but those (of the classes' bits): every name is resolved, those of elements no
 //member takes too (one whose prefix is declared nowhere is the tree's to refuse), and the element is
-//taken as the message's struct says
-TESSARO_INLINE void tessaro_sax_begin(tessaro_sax_t *reader, int depth, const xmlChar *name, const xmlChar **atts, int count, int classes)
+//taken as the message's struct says; each attribute's class in known where the caller found them (else NULL)
+TESSARO_INLINE void tessaro_sax_begin(tessaro_sax_t *reader, int depth, const xmlChar *name, const xmlChar **atts, int count, int classes,
+	const int *known)
 {
 	const xmlChar	*localname, *uri;
 	const tessaro_sax_member_t	*member;
@@ -432,14 +451,14 @@ TESSARO_INLINE void tessaro_sax_begin(tessaro_sax_t *reader, int depth, const xm
 	//ending before the reading is done fails it, and once done nothing more is read
 	if(depth < 3){
 		tessaro_sax_above(reader, depth, tessaro_sax_node(reader, depth, localname, uri));
-		if(count > 0 && depth == 2 && tessaro_sax_attributes_taken(reader, depth, atts, NULL) != 0)
+		if(count > 0 && depth == 2 && tessaro_sax_attributes_taken(reader, depth, atts, NULL, known) != 0)
 			tessaro_sax_fail(reader);
 		return;
 	}
 	//an rpc message's struct: the first element in the wrapper
 	if(depth == 3 && reader->part){
 		reader->part = 0;
-		if(count > 0 && tessaro_sax_attributes_taken(reader, depth, atts, &reader->frames[0]) != 0)
+		if(count > 0 && tessaro_sax_attributes_taken(reader, depth, atts, &reader->frames[0], known) != 0)
 			tessaro_sax_fail(reader);
 		return;
 	}
@@ -447,7 +466,7 @@ TESSARO_INLINE void tessaro_sax_begin(tessaro_sax_t *reader, int depth, const xm
 		frame_count = reader->frame_count;
 		tessaro_sax_enter(reader, member, &reader->frames[reader->frame_count - 1]);
 		if(count > 0 && !reader->failed && tessaro_sax_attributes_taken(reader, depth, atts,
-			reader->frame_count > frame_count ? &reader->frames[reader->frame_count - 1] : NULL) != 0)
+			reader->frame_count > frame_count ? &reader->frames[reader->frame_count - 1] : NULL, known) != 0)
 			tessaro_sax_fail(reader);
 	}else if(!reader->failed){
 		reader->skip = 1;
@@ -466,7 +485,7 @@ static void tessaro_sax_open(void *ctx, const xmlChar *name, const xmlChar **att
 	count = atts != NULL && *atts != NULL ? tessaro_sax_declare(reader, depth, atts) : 0;
 	if(count >= 0)
 		count = tessaro_sax_attributes(reader, atts, &classes);
-	tessaro_sax_begin(reader, depth, name, atts, count, classes);
+	tessaro_sax_begin(reader, depth, name, atts, count, classes, NULL);
 }
 
 static void tessaro_sax_end(void *ctx, const xmlChar *name);
@@ -497,8 +516,8 @@ static int tessaro_sax_same(const char *a, size_t a_size, const char *b, size_t 
 
 //the plain tag at at into tag: "<name>" or "</name>" (blanks before the '>'), a start tag's
 //attributes plain too (a name, '=' between blanks, a quoted value of TESSARO_DECODE_VALUE bytes), each
-//named once. The place behind it; NULL where none stands there
-static const char *tessaro_sax_plain_tag(const char *at, const char *end, tessaro_sax_tag_t *tag)
+//named once; where empty is 1, "<name/>" as well. The place behind it; NULL where none stands there
+static const char *tessaro_sax_plain_tag(const char *at, const char *end, int empty, tessaro_sax_tag_t *tag)
 {
 	const char	*c = at, *blank;
 	char	quote;
@@ -511,12 +530,15 @@ static const char *tessaro_sax_plain_tag(const char *at, const char *end, tessar
 	if((c = tessaro_sax_plain_name(c, end)) == NULL)
 		return NULL;
 	tag->name_size = (size_t)(c - tag->name);
+	tag->empty = 0;
 	for(tag->attribute_count = 0;; tag->attribute_count++){
 		blank = c;
 		if((c = tessaro_decode_past_blanks(c, end)) == end)
 			return NULL;
 		if(*c == '>')
 			return c + 1;
+		if(*c == '/' && empty && !tag->end)
+			return (tag->empty = end - c >= 2 && c[1] == '>') != 0 ? c + 2 : NULL;
 		i = tag->attribute_count;
 		if(tag->end || c == blank || i == TESSARO_SAX_RUN_ATTRIBUTES)
 			return NULL;
@@ -545,10 +567,31 @@ static const char *tessaro_sax_plain_tag(const char *at, const char *end, tessar
 //at least (and an rpc part's)
 #define TESSARO_SAX_RUN_DEPTH	252
 
+static void tessaro_sax_run_open(tessaro_sax_t *reader, const tessaro_sax_tag_t *tag);
+
+//whether the start tag at depth (the root element's 1) passes a bound of the markup, as
+//tessaro_decode_within_bounds counts them: the nesting (an empty element's aside), the attributes and
+//the namespace declarations on one element, the declarations in the message (counted in
+//reader->declarations)
+static int tessaro_sax_passes(tessaro_sax_t *reader, const tessaro_sax_tag_t *tag, int depth)
+{
+	int	i, declarations = 0;
+
+	for(i = 0; i < tag->attribute_count; i++){
+		declarations += tag->attribute_size[i] >= 5 && memcmp(tag->attribute[i], "xmlns", 5) == 0 &&
+			(tag->attribute_size[i] == 5 || tag->attribute[i][5] == ':');
+	}
+	reader->declarations += declarations;
+	return (!tag->empty && depth > reader->bounds->depth) || tag->attribute_count - declarations > reader->bounds->element_attributes ||
+		declarations > reader->bounds->element_namespaces || reader->declarations > reader->bounds->message_namespaces;
+}
+
 //the plain item at at (blanks before it aside): an element whose content is either plain text alone
 //(a leaf, whose text the reading reads) or blanks and plain items, all its tags plain. The place
-//behind it; NULL where none stands there
-static const char *tessaro_sax_plain_item(const char *at, const char *end)
+//behind it; NULL where none stands there. A reader given (else NULL) is handed each tag and leaf text
+//as it is met, so that the bytes are read once, and takes an empty element's tag too, as a start and
+//an end tag; one that failed ends the walk
+static const char *tessaro_sax_walk_item(tessaro_sax_t *reader, const char *at, const char *end)
 {
 	tessaro_sax_tag_t	tag;
 	const char	*names[TESSARO_SAX_RUN_DEPTH], *c = at, *text;
@@ -563,26 +606,58 @@ static const char *tessaro_sax_plain_item(const char *at, const char *end)
 			while(text < end && TESSARO_DECODE_IS(*text, TESSARO_DECODE_TEXT))
 				text++;
 			leaf = end - text >= 2 && text[0] == '<' && text[1] == '/';
+			if(leaf && reader != NULL && text > c)
+				tessaro_sax_characters(reader->ctxt, (const xmlChar *)c, (int)(text - c));
 		}
 		if(!leaf)
 			text = tessaro_decode_past_blanks(c, end);
-		if((c = tessaro_sax_plain_tag(text, end, &tag)) == NULL)
+		//an end tag is its element's name, blanks and '>': compared, not read as a name first
+		if(open > 0 && end - text >= 2 && text[0] == '<' && text[1] == '/'){
+			if((started && !leaf) || (size_t)(end - text - 2) < sizes[open - 1] || memcmp(text + 2, names[open - 1], sizes[open - 1]) != 0 ||
+				(c = tessaro_decode_past_blanks(text + 2 + sizes[open - 1], end)) == end || *c != '>')
+				return NULL;
+			c++;
+			open--;
+			if(reader != NULL){
+				tessaro_sax_end(reader->ctxt, NULL);
+				if(reader->failed)
+					return NULL;
+			}
+			started = 0;
+			continue;
+		}
+		if((c = tessaro_sax_plain_tag(text, end, reader != NULL, &tag)) == NULL)
 			return NULL;
 		if(!tag.end){
-			if(open == TESSARO_SAX_RUN_DEPTH)
+			if(open == TESSARO_SAX_RUN_DEPTH || (reader != NULL && reader->bounds != NULL && tessaro_sax_passes(reader, &tag, open + 1)))
 				return NULL;
 			names[open] = tag.name;
 			sizes[open++] = tag.name_size;
+			if(reader != NULL)
+				tessaro_sax_run_open(reader, &tag);
+			if(tag.empty){
+				open--;
+				tessaro_sax_end(reader->ctxt, NULL);
+			}
 		}else if(open == 0 || (started && !leaf) || !tessaro_sax_same(names[open - 1], sizes[open - 1], tag.name, tag.name_size)){
 			//an element of blanks alone that are no text (a carriage return, which the parser would
 			//hand over turned) may be a value's
 			return NULL;
 		}else{
 			open--;
+			if(reader != NULL)
+				tessaro_sax_end(reader->ctxt, NULL);
 		}
-		started = !tag.end;
+		if(reader != NULL && reader->failed)
+			return NULL;
+		started = !tag.end && !tag.empty;
 	}while(open > 0);
 	return c;
+}
+
+static const char *tessaro_sax_plain_item(const char *at, const char *end)
+{
+	return tessaro_sax_walk_item(NULL, at, end);
 }
 
 //where the run of plain items at at ends: behind the last of them; at where none stands there
@@ -634,7 +709,7 @@ static void tessaro_sax_run_open(tessaro_sax_t *reader, const tessaro_sax_tag_t 
 	atts[0] = NULL;
 	if(name >= 0 && tag->attribute_count == 0){
 		if((depth = tessaro_sax_depth(reader)) >= 0)
-			tessaro_sax_begin(reader, depth, (const xmlChar *)reader->run_names[name], atts, 0, 0);
+			tessaro_sax_begin(reader, depth, (const xmlChar *)reader->run_names[name], atts, 0, 0, NULL);
 		return;
 	}
 	for(i = 0; i < tag->attribute_count && name >= 0; i++){
@@ -666,7 +741,7 @@ static void tessaro_sax_run_open(tessaro_sax_t *reader, const tessaro_sax_tag_t 
 		return;
 	}
 	if((depth = tessaro_sax_depth(reader)) >= 0)
-		tessaro_sax_begin(reader, depth, (const xmlChar *)reader->run_names[name], atts, tag->attribute_count, classes);
+		tessaro_sax_begin(reader, depth, (const xmlChar *)reader->run_names[name], atts, tag->attribute_count, classes, class);
 }
 
 //the tag at at, of the run tessaro_sax_plain_tag found plain, read again without its checks (an end tag's
@@ -827,11 +902,52 @@ static void tessaro_sax_doctype(void *ctx, const xmlChar *name, const xmlChar *e
 	tessaro_sax_reference(ctx, name);
 }
 
+//the place behind the last byte of at..end that is no blank; NULL where all are
+static const char *tessaro_sax_trimmed(const char *at, const char *end)
+{
+	while(end > at && TESSARO_DECODE_IS(end[-1], TESSARO_DECODE_BLANK))
+		end--;
+	return end > at ? end : NULL;
+}
+
+//whether the bytes at..end hold none of what a plain item cannot (a byte past ASCII, a reference, a
+//carriage return, a comment, a CDATA section, a document type or a processing instruction):
+//each is searched for far faster than the tags are read, so that a reading from the bytes that
+//meets markup it cannot read, and leaves the message to the tree, is rare
+static int tessaro_sax_plain_bytes(const char *at, const char *end)
+{
+	static const char	refused[] = "&\r!?";
+	const size_t	n = (size_t)(end - at);
+	unsigned long long	word, high = 0;
+	const char	*c, *found;
+	size_t	i;
+
+	for(i = 0; i + sizeof(word) <= n; i += sizeof(word)){
+		memcpy(&word, at + i, sizeof(word));
+		high |= word;
+	}
+	for(; i < n; i++)
+		high |= (unsigned char)at[i];
+	if((high & 0x8080808080808080ULL) != 0)
+		return 0;
+	//'!' and '?' are plain in a text: only behind a '<' do they start markup
+	for(c = refused; *c != '\0'; c++){
+		for(found = at; (found = (const char *)memchr(found, *c, (size_t)(end - found))) != NULL; found++){
+			if(*c != '!' && *c != '?')
+				return 0;
+			if(found > at && found[-1] == '<')
+				return 0;
+		}
+	}
+	return 1;
+}
+
 //reads the document of length bytes whose root element the run holds from its bytes alone, the
 //parser's place in the events held by a stand-in: 0 when the message was read whole, else 1
 static int tessaro_sax_read_plain(tessaro_sax_t *reader, size_t length, tessaro_decode_time_t *time)
 {
 	xmlParserCtxt	stand_in;
+	int	plain = 1;
 
 	if(time->costly)
 		return 1;
@@ -840,10 +956,15 @@ static int tessaro_sax_read_plain(tessaro_sax_t *reader, size_t length, tessaro_
 	reader->ctxt = &stand_in;
 	reader->run_depth = -1;
 	tessaro_decode_time_message(time, length);
-	tessaro_sax_run_items(reader);
+	//markup the walk cannot read (or beyond a bound), met before any failure, leaves the document plain no more
+	if(tessaro_sax_walk_item(reader, reader->run, reader->run_end) != reader->run_end){
+		plain = reader->failed;
+		tessaro_sax_fail(reader);
+	}
+	reader->run = NULL;
 	time->handed = length;
 	reader->ctxt = NULL;
-	return !reader->failed && reader->done && !time->costly ? 0 : 1;
+	return !reader->failed && reader->done && !time->costly ? 0 : plain || reader->road != TESSARO_SAX_ROAD_PLAIN ? 1 : 2;
 }
 
 //reads the document xml[0..length) (see tessaro_decode_read_events) within time where the glance leaves
@@ -858,11 +979,16 @@ int tessaro_sax_read(tessaro_sax_t *reader, const char *xml, size_t length, tess
 	int	result = 1, i;
 
 	reader->read_most = time->limits->read_message;
+	reader->bounds = reader->road == TESSARO_SAX_ROAD_PLAIN ? time->limits : NULL;
 	//a document plain from its root element on is read from its bytes alone; elsewhere a run the parser
 	//was not handed is read once its element started: one that did not is the tree's
 	if(tessaro_decode_may_read(reader->names, xml, length)){
-		if((reader->run = tessaro_decode_plain_document(xml, length, tessaro_sax_plain_item, &reader->run_end)) != NULL){
+		if(reader->road != TESSARO_SAX_ROAD_PARSER &&
+			(reader->run = tessaro_decode_plain_document(xml, length, tessaro_sax_trimmed, &reader->run_end)) != NULL &&
+			tessaro_sax_plain_bytes(reader->run, reader->run_end)){
 			result = tessaro_sax_read_plain(reader, length, time);
+		}else if(reader->road == TESSARO_SAX_ROAD_PLAIN){
+			result = 2;
 		}else{
 			tessaro_decode_run_start(xml, length, tessaro_sax_plain_run, &reader->run, &reader->run_end, &reader->run_depth);
 			result = tessaro_decode_read_events(xml, length, reader->run, reader->run != NULL ? (size_t)(reader->run_end - reader->run) : 0,

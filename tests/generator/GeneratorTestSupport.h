@@ -44,6 +44,26 @@ struct CompileResult {
     std::string output;
 };
 
+// The decoder's call of the struct stream as a test names it, with no road.
+inline const char* const StructStreamCall = "demo_proto_struct_stream(buffer + xml_beg, part_end - xml_beg, pk, &time)";
+
+// Each of the decoder's calls of the struct stream in source (one a road) put
+// as made puts StructStreamCall, that call in its place; how many there were.
+inline int replaceStructStreamCalls(std::string& source, const std::string& made)
+{
+    const std::string named(StructStreamCall);
+    const std::string opening = named.substr(0, named.size() - 1);
+    int count = 0;
+    for (std::size_t at = source.find(opening); at != std::string::npos; at = source.find(opening, at), ++count) {
+        const std::size_t close = source.find(')', at + opening.size());
+        std::string replaced = made;
+        replaced.replace(replaced.find(named), named.size(), source.substr(at, close + 1 - at));
+        source.replace(at, close + 1 - at, replaced);
+        at += replaced.size();
+    }
+    return count;
+}
+
 inline bool canCompileC()
 {
 #ifdef KELVANE_C_COMPILER

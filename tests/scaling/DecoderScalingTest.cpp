@@ -291,7 +291,8 @@ ReadingCost recordsReadingCost(int items, bool throughTree)
 // stream reads a run of plain items from the bytes) and holds no more than
 // its parser's buffers, where the tree's reading of the same array (a Header
 // sends it there) takes some twenty blocks an item and holds them all, at
-// about twice the instructions of the whole read.
+// about three times the instructions of the whole read: the plain message is
+// read from its bytes once, its bounds checked as it is read.
 TEST_F(DecoderScalingTest, TheStructStreamBuildsNoTree)
 {
     testsupport::ScopedWorkingFolder folder;
@@ -305,10 +306,10 @@ TEST_F(DecoderScalingTest, TheStructStreamBuildsNoTree)
                 static_cast<unsigned long long>(tree.instructions), tree.blocks, tree.mostHeld);
     EXPECT_LE(stream.blocks, 4UL * items);
     EXPECT_LE(stream.mostHeld, 256UL * 1024);
-    EXPECT_LE(stream.instructions * 5, tree.instructions * 3);
+    EXPECT_LE(stream.instructions * 5, tree.instructions * 2);
     // This message is plain from its declaration to its end: the parser is never handed it, and
-    // libxml2 allocates a few blocks (checking the Envelope's namespaces) however many the items.
-    EXPECT_LE(stream.blocks, 64UL);
+    // libxml2 allocates a few blocks (checking the namespaces SOAP does not fix) however many the items.
+    EXPECT_LE(stream.blocks, 8UL);
     EXPECT_LE(stream.mostHeld, 1024UL);
 }
 

@@ -150,7 +150,17 @@ typedef struct tessaro_sax_t{
 	int	style;
 	char	*values;
 	size_t	values_size;
+	int	road;	//the roads the reading may take (TESSARO_SAX_ROAD_): both where 0
+	const tessaro_decode_limits_t	*bounds;	//the markup's bounds the plain road holds a document to
+	long	declarations;	//the namespace declarations the plain road met
 }tessaro_sax_t;
+
+//the roads of a reading (tessaro_sax_t's road): the plain road alone, a document read from its bytes
+//with its markup held to the bounds as it is read, which may come before tessaro_decode_within_bounds
+//(that reading is the only one that reads those bytes); or the parser's road alone, for a message the
+//plain road left and the bounds passed
+#define TESSARO_SAX_ROAD_PLAIN	1
+#define TESSARO_SAX_ROAD_PARSER	2
 
 //the message is a struct of the type at index type, filled at value; 0, or 1 without memory
 int tessaro_sax_struct(tessaro_sax_t *reader, int type, void *value);
@@ -166,7 +176,8 @@ TESSARO_INLINE void tessaro_sax_part(tessaro_sax_t *reader, int encoded)
 
 //reads the document xml[0..length) (see tessaro_decode_read_events) within time where the glance leaves
 //it to the reading: 0 when the message was read whole so and nothing but blanks follows the root element, 1
-//where the tree must read it
+//where the tree must read it; on the plain road alone, 2 where the document is no plain one or passes a
+//bound (the parser's road may read it once the bounds are checked)
 int tessaro_sax_read(tessaro_sax_t *reader, const char *xml, size_t length, tessaro_decode_time_t *time);
 
 #ifdef __cplusplus

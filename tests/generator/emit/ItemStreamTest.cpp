@@ -186,7 +186,7 @@ TEST_F(ItemStreamTest, StructStreamReadsPlainItemsFirst)
     std::string table;
     for (const auto& c : cases)
         table += cLiteral(c.message) + ",\n";
-    const std::string call = "demo_proto_struct_stream(buffer + xml_beg, part_end - xml_beg, pk, &time)";
+    const std::string call = StructStreamCall;
     const std::string counted = "static int streamed_count, reported_count;\n"
                                 "#define STRUCT_STREAMED(result) ((result) == 0 ? (streamed_count++, 0) : (result))\n";
     // The report of the first test, and whether the struct stream read the message.
@@ -199,10 +199,9 @@ TEST_F(ItemStreamTest, StructStreamReadsPlainItemsFirst)
     view(itemsDocument());
     emitHeader("demo", programPlatform());
     const std::string source = emitSourceWithReaders() + LoopbackPeer + ReadMessage + ReadEachCase;
-    ASSERT_NE(source.find(call), std::string::npos);
     const auto run = [&](const std::string& made) {
         std::string text = source;
-        text.replace(text.find(call), call.size(), made);
+        EXPECT_EQ(replaceStructStreamCalls(text, made), 2);
         return buildAndRunC("#include \"demo_api.c\"\n",
                             {{"demo_api.h", headerText()}, {"demo_api.c", counted + text + report}, {"cases.h", table}}, true);
     };

@@ -157,8 +157,8 @@ static void dump(demo_proto_packet_t *pk)
 }
 )C";
 
-// The decoder's call of the struct stream, as the generated source has it.
-const char* const StreamCall = "demo_proto_struct_stream(buffer + xml_beg, part_end - xml_beg, pk, &time)";
+// The decoder's call of the struct stream, as the tests name each of its calls (one a road).
+const char* const StreamCall = StructStreamCall;
 
 struct StreamCase {
     std::string message;
@@ -237,10 +237,8 @@ std::string chain(int levels)
 RunResult runWithCall(const std::string& header, std::string source, const std::string& call, const std::string& cases,
                       const char* dump = ShapeDump, const std::string& defines = std::string())
 {
-    const std::size_t at = source.find(StreamCall);
-    if (at == std::string::npos)
+    if (replaceStructStreamCalls(source, call) == 0)
         return RunResult{};
-    source.replace(at, std::string(StreamCall).size(), call);
     const std::string counter = "static int streamed_count;\n"
                                 "#define STRUCT_STREAMED(result) ((result) == 0 ? (streamed_count++, 0) : (result))\n";
     return buildAndRunC(defines + "#include \"demo_api.c\"\n",
@@ -343,6 +341,7 @@ TEST_F(StructStreamTest, StreamedMessagesReadAsTheTreeReadsThem)
         {shape("<t:weight>1.5</t:weight>"), -1, false},
         {shape("<t:score>x</t:score>"), -1, false},
         {shape("<t:score/>"), -1, false},
+        {shape("<t:tag/><t:tag >b</t:tag><t:tag\n/>" + chain(1)), 0, true},
         {shape("<t:point>" + point("1", "<t:y>2</t:y><t:unit></t:unit>") + "</t:point>"), 0, true},
         {shape("<t:point>" + point("1", "<t:y>2</t:y><t:unit>a<b/></t:unit>") + "</t:point>"), 0, false},
         {shape(chain(3) + "<t:inner>" + node("again", 1) + "</t:inner>"), -1, false},
@@ -766,6 +765,41 @@ TEST_F(StructStreamTest, DecodedValuesCountAgainstTheMessagesBudget)
     }
     EXPECT_NE(run.output.find("2: streamed\n wides=20 0/1 1/1 2/1"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("3: streamed\n wides=20 0/1 1/1 2/1"), std::string::npos) << run.output;
+}
+
+
+// A plain document is read from its bytes before the markup's bounds are
+// checked, by no other reading: the reading holds it to them as it reads, so
+// that a message past the depth or the namespace declarations a message may
+// hold is refused with the bound (never read), and one at the bound is read.
+TEST_F(StructStreamTest, PlainDocumentsHeldToTheBoundsAsTheyAreRead)
+{
+    if (!canBuildPrograms())
+        GTEST_SKIP() << "no C compiler";
+    // The deepest name of a chain of k levels is at depth 5 + k; the Envelope and the Shape declare one
+    // namespace each.
+    const std::vector<std::string> bodies = {shape(chain(3)), shape(chain(4)),
+                                             shape("<point xmlns=\"urn:t\"><x>1</x><y>2</y></point>"), shape("")};
+    std::string table;
+    for (const std::string& body : bodies)
+        table += cLiteral(body) + ",\n";
+    view(shapesDocument());
+    const std::string header = emitHeader("demo", programPlatform());
+    const RunResult run = runWithCall(header, emitSourceWithPrinters(), std::string("STRUCT_STREAMED(") + StreamCall + ")", table,
+                                      ShapeDump, "#define DEMO_MAX_DEPTH 8\n#define DEMO_MAX_MESSAGE_NAMESPACES 2\n");
+    ASSERT_EQ(run.status, 0) << run.messages << run.output;
+    EXPECT_NE(run.output.find("0: streamed\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("3: streamed\n"), std::string::npos) << run.output;
+    const std::vector<std::pair<int, std::string>> refused = {
+        {1, "more than 8 elements nested in one another (DEMO_MAX_DEPTH)"},
+        {2, "more than 2 namespace declarations in one message (DEMO_MAX_MESSAGE_NAMESPACES)"}};
+    for (const auto& [index, bound] : refused) {
+        SCOPED_TRACE("case " + std::to_string(index));
+        const std::size_t line = run.output.find(std::to_string(index) + ": result=-");
+        ASSERT_NE(line, std::string::npos) << run.output;
+        EXPECT_NE(run.output.substr(line, run.output.find('\n', line) - line).find(bound), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find(std::to_string(index) + ": streamed"), std::string::npos) << run.output;
+    }
 }
 
 } // namespace
