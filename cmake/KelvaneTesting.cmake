@@ -70,6 +70,13 @@ function(kelvane_add_test_binary name)
   endif()
 endfunction()
 
+# Tests that build a generated project with make for what the project does, not for how its copy of
+# the support library builds: they link the library this tree built from the same sources
+# (tests/tools/prebuilt_support.sh) instead of compiling the whole copy once more per project.
+function(kelvane_tests_link_prebuilt_support)
+  set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT "KELVANE_PREBUILT_TESSARO=$<TARGET_FILE:tessaro>")
+endfunction()
+
 # The shares of a test binary under Wine, each a CTest test of its own (their names into out), each
 # one's cases chosen by the test framework's sharding (every count-th case).
 function(kelvane_wine_shards name count out)
