@@ -4,9 +4,12 @@
 find_package(GTest REQUIRED)
 
 # MOVES_POINTER: the tests drive the one mouse pointer every window under the display shares, so
-# they run alone; another binary's windows under the pointer would take its input.
+# no other binary that shows windows runs meanwhile; another binary's windows under the pointer
+# would take its input. Binaries that show no window (under Wine, console programs) run beside it.
 # TAKES_FOREGROUND: the tests show active windows and popups, which close or stop taking keys when
 # their program loses the activation, so no two such binaries run at once.
+# KELVANE_TESTS_SHOW_WINDOWS, set in a folder: its binaries show windows, which may run beside each
+# other but not beside one that moves the pointer.
 function(kelvane_add_test_binary name)
   cmake_parse_arguments(ARG "MOVES_POINTER;TAKES_FOREGROUND;OPTIMISED" "TIMEOUT;SHARDS;WINE_SHARDS" "SOURCES;LIBS;ALONE" ${ARGN})
   if(NOT ARG_TIMEOUT)
@@ -62,12 +65,55 @@ function(kelvane_add_test_binary name)
     add_test(NAME ${name} COMMAND ${name})
   endif()
   set_tests_properties(${_tests} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  set(_locks)
   if(ARG_MOVES_POINTER)
-    set_tests_properties(${_tests} PROPERTIES RUN_SERIAL TRUE)
+    kelvane_display_locks(ALL _locks)
+  elseif(KELVANE_TESTS_SHOW_WINDOWS)
+    kelvane_display_locks(ONE _locks)
   endif()
   if(ARG_TAKES_FOREGROUND)
-    set_tests_properties(${_tests} PROPERTIES RESOURCE_LOCK foreground)
+    list(APPEND _locks foreground)
   endif()
+  if(_locks)
+    set_tests_properties(${_tests} PROPERTIES RESOURCE_LOCK "${_locks}")
+  endif()
+  # The binaries that hold the foreground or the pointer run one after another: under Wine their
+  # chain is the stage's longest road. They start first (above the shares' cost) even in a fresh
+  # tree, and the other tests fill the processors beside them.
+  if(CMAKE_CROSSCOMPILING AND (ARG_MOVES_POINTER OR ARG_TAKES_FOREGROUND))
+    set_tests_properties(${_tests} PROPERTIES COST 2000)
+  endif()
+endfunction()
+
+# The display as a resource that several window-showing binaries share but one that moves the
+# pointer holds alone. CTest's locks are exclusive, so it is cut into slots: a binary that shows
+# windows takes one slot (in turn, so that such binaries spread over them), one that moves the
+# pointer takes every slot. ALL or ONE; the lock names into out.
+set(KELVANE_DISPLAY_SLOTS 4)
+function(kelvane_display_locks how out)
+  math(EXPR _last "${KELVANE_DISPLAY_SLOTS} - 1")
+  if(how STREQUAL "ALL")
+    set(_locks)
+    foreach(_slot RANGE ${_last})
+      list(APPEND _locks display_${_slot})
+    endforeach()
+  else()
+    get_property(_next GLOBAL PROPERTY KELVANE_NEXT_DISPLAY_SLOT)
+    if(NOT _next)
+      set(_next 0)
+    endif()
+    set(_locks display_${_next})
+    math(EXPR _next "(${_next} + 1) % ${KELVANE_DISPLAY_SLOTS}")
+    set_property(GLOBAL PROPERTY KELVANE_NEXT_DISPLAY_SLOT ${_next})
+  endif()
+  set(${out} ${_locks} PARENT_SCOPE)
+endfunction()
+
+# Tests that build a generated project with make for what the project does, not for how its copy of
+# the support library builds: they link the library this tree built from the same sources
+# (tests/tools/prebuilt_support.sh) instead of compiling the whole copy once more per project.
+function(kelvane_tests_link_prebuilt_support)
+  set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT "KELVANE_PREBUILT_TESSARO=$<TARGET_FILE:tessaro>")
 endfunction()
 
 # The shares of a test binary under Wine, each a CTest test of its own (their names into out), each

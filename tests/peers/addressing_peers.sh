@@ -25,7 +25,9 @@ if [ -n "$windows" ]; then
   "$wine_run" "$kvgen" --target windows --out "$work/project" addr "$peers/wsdl/addressing.wsdl" >/dev/null
 else
   "$kvgen" --out "$work/project" addr "$peers/wsdl/addressing.wsdl" >/dev/null
-  make -C "$work/project" --no-print-directory >/dev/null
+  . "$source/tests/tools/prebuilt_support.sh"
+  use_prebuilt_support "$work/project"
+  make -C "$work/project" --no-print-directory "${prebuilt_make_args[@]}" >/dev/null
 fi
 cp "$peers/addressing_server.c" "$peers/addressing_client.c" "$peers/wsdl/addressing.wsdl" "$work/project/"
 cd "$work/project"

@@ -25,7 +25,9 @@ open("svc/wsdl/calculator.wsdl", "w", encoding="utf-8").write(
     wsdl[:schema.start()] + schema.group(1) + '<xsd:include schemaLocation="../common/types.xsd"/></xsd:schema>' + wsdl[schema.end():])
 PYTHON
 "$kvgen" --out project calculator svc/wsdl/calculator.wsdl >/dev/null
-make -C project --no-print-directory >/dev/null
+. "$source/tests/tools/prebuilt_support.sh"
+use_prebuilt_support project
+make -C project --no-print-directory "${prebuilt_make_args[@]}" >/dev/null
 # the example server, serving the project's copies of the documents
 sed 's|config.wsdl = "calculator.wsdl";|config.documents = "calculator_documents";|' "$source/runtime/example/calculator_server.c" \
   >project/calculator_server.c

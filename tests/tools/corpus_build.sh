@@ -4,7 +4,8 @@
 # library and demo (and the service's skeleton) are then built with gcc, the flags of the project's own Make.rules
 # (its dialect, -Wall and its optimisation) and -Wextra -Wformat-truncation=2 (which sees only with optimisation on),
 # against the support library and libxml2, with no error and no warning; with a mingw-w64 compiler given, the Windows-target text is
-# compiled too, against the mingw build of libxml2 that setup makes (its prefix given), or, without
+# compiled too (what equals the Unix target's text checked for its syntax and types only), against
+# the mingw build of libxml2 that setup makes (its prefix given), or, without
 # one, for its syntax only with the machine's libxml2 headers (and the two types they take from
 # iconv and ICU) standing in. A document the reader rejects must end kvgen with 1 and a message;
 # anything else (a crash, no files) fails. Failures name the document and the first compiler
@@ -78,8 +79,13 @@ if [ "${1:-}" = --one ]; then # --one KVGEN INCLUDE LIBDIR CORPUS WORK MINGW IND
   if [ -n "$mingw" ]; then
     "$kvgen" --target windows --out windows "$name" "$corpus/$entry" >kvgen-windows.log 2>&1 ||
       { echo "FAIL $entry: kvgen for Windows: $(tail -n1 kvgen-windows.log)"; exit 0; }
+    # The library's text that equals the Unix target's, which gcc compiled whole above, is checked
+    # against the Windows headers and types for its syntax, types and the front end's warnings
+    # only: code generation of the same text at -O0 adds nothing but minutes on the largest.
     (cd windows && for file in "${name}_api.c" "${name}_api_demo.c" "${name}_server.c"; do
-       "$mingw" -std=gnu99 -Wall -Wextra "${large[@]}" "${mingw_flags[@]}" -I. -I"$include" "$file" || exit $?
+       checked=()
+       [ "$file" = "${name}_api.c" ] && cmp -s "$file" "../$file" && checked=(-fsyntax-only)
+       "$mingw" -std=gnu99 -Wall -Wextra "${large[@]}" "${mingw_flags[@]}" "${checked[@]}" -I. -I"$include" "$file" || exit $?
      done) >mingw.log 2>&1 || echo "mingw exited with $?" >>mingw.log
     compiled mingw mingw.log || exit 0
   fi

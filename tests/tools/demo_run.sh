@@ -13,6 +13,7 @@ windows=${5:-} wine_run=${6:+$(realpath "$6")} mingw=${7:-}
 project="$work/project"
 rm -rf "$work"
 mkdir -p "$work"
+. "$(dirname "$0")/prebuilt_support.sh"
 # kvgen's last line names the command that builds the project; it is run as printed.
 run_next_step() { # the make command the target needs
   local next
@@ -21,7 +22,8 @@ run_next_step() { # the make command the target needs
     echo "kvgen's last line is '$next', not 'next: cd $project && $1'"
     exit 1
   fi
-  (eval "${next#next: } --no-print-directory")
+  use_prebuilt_support "$project"
+  (eval "${next#next: } --no-print-directory \"\${prebuilt_make_args[@]}\"")
 }
 if [ "$windows" = --windows ]; then
   "$wine_run" "$kvgen" --target windows --out "$project" demo "$wsdl" >"$work/kvgen.txt"

@@ -12,7 +12,10 @@ project="$work/project"
 rm -rf "$work"
 mkdir -p "$work"
 "$kvgen" --out "$project" calc "$wsdl" >"$work/kvgen.txt"
-(cd "$project" && make --no-print-directory >"$work/make.txt" 2>&1) || { cat "$work/make.txt"; exit 1; }
+. "$(dirname "$0")/prebuilt_support.sh"
+use_prebuilt_support "$project"
+(cd "$project" && make --no-print-directory "${prebuilt_make_args[@]}" >"$work/make.txt" 2>&1) ||
+  { cat "$work/make.txt"; exit 1; }
 (cd "$project" && exec ./calc_demo --serve 0 >"$work/serve.txt" 2>&1) &
 demo=$!
 trap 'kill -9 $demo 2>/dev/null || true' EXIT

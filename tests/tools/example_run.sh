@@ -19,7 +19,9 @@ if ! diff -u "$example/add.c" "$work/readme_add.c"; then
   exit 1
 fi
 "$kvgen" --out "$project" calculator "$example/calculator.wsdl" >/dev/null
-make -C "$project" --no-print-directory >/dev/null
+. "$source/tests/tools/prebuilt_support.sh"
+use_prebuilt_support "$project"
+make -C "$project" --no-print-directory "${prebuilt_make_args[@]}" >/dev/null
 cp "$work/readme_add.c" "$project/add.c"
 cp "$example/greet.c" "$example/calculator_server.c" "$project/"
 cd "$project"

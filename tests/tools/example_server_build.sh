@@ -9,7 +9,9 @@ build_example_programs() {
   rm -rf "$work"
   mkdir -p "$work"
   "$kvgen" --out "$project" calculator "$example/calculator.wsdl" >/dev/null
-  make -C "$project" --no-print-directory >/dev/null
+  . "$source/tests/tools/prebuilt_support.sh"
+  use_prebuilt_support "$project"
+  make -C "$project" --no-print-directory "${prebuilt_make_args[@]}" >/dev/null
   cp "$example/calculator_server.c" "$example/calculator.wsdl" "$@" "$project/"
   cd "$project"
   for program in calculator_server "$@"; do

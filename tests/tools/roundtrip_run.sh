@@ -23,6 +23,9 @@ else
   make=(make -C "$project" --no-print-directory)
 fi
 cp "$here/roundtrip/roundtrip.c" "$project/"
+. "$here/prebuilt_support.sh"
+use_prebuilt_support "$project"
+make+=("${prebuilt_make_args[@]}")
 "${make[@]}" >"$work/make.log" 2>&1 && "${make[@]}" TARGET=roundtrip SRC="roundtrip.c rt_api.c" >>"$work/make.log" 2>&1 ||
   { cat "$work/make.log"; exit 1; }
 status=0

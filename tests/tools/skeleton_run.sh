@@ -13,6 +13,7 @@
 #   skeleton_run.sh KVGEN SOURCE_DIR WORK_DIR [--windows WINE_RUN MINGW_GCC]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/prebuilt_support.sh"
 kvgen=$1 source=$2 work=$3
 windows=${4:-} wine_run=${5:+$(realpath "$5")} mingw=${6:-}
 rm -rf "$work"
@@ -71,6 +72,8 @@ for wsdl in "$source/runtime/example/calculator.wsdl" "$here/roundtrip/services.
     make=(make -C "$project" --no-print-directory)
   fi
   cp "$here/skeleton/skeleton_calls.c" "$project/"
+  use_prebuilt_support "$project"
+  make+=("${prebuilt_make_args[@]}")
   { "${make[@]}" && "${make[@]}" sk_server && "${make[@]}" TARGET=skeleton_calls SRC="skeleton_calls.c sk_api.c"; } \
     >"$work/make.log" 2>&1 || { cat "$work/make.log"; exit 1; }
   cd "$project"
