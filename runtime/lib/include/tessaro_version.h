@@ -4,6 +4,6 @@
 #ifndef TESSARO_VERSION_H
 #define TESSARO_VERSION_H
 
-#define TESSARO_VERSION "1.12"
+#define TESSARO_VERSION "1.13"
 
 #endif
