@@ -26,7 +26,8 @@ const char* const Declarations = R"(////////////////////////////////////////////
 //			... kvproj_call_result(call) ...; kvproj_call_free(call);
 //	}
 //or kvproj_calls_run(calls) runs them all to their end. A server's operation function may start calls
-//in a set of its own and run it: its worker waits for them as for one blocking call.
+//in a set of its own and run it: its worker waits for them as for one blocking call; or it may defer
+//its answer until they are done (kvproj_served_defer), its worker serving others meanwhile.
 //A set and its calls belong to one thread. Calls in flight answer a service's and a proxy's
 //challenges, send and read MTOM and WS-Security as blocking calls do (the client's keys and trust,
 //which a call only points to, stay loaded until its calls are done), and speak https as they do, its
@@ -83,6 +84,8 @@ _declspec(dllexport) int WINAPI kvproj_call_result(const kvproj_call_t *call);
 _declspec(dllexport) const char * WINAPI kvproj_call_error_detail(const kvproj_call_t *call);
 //after KVPROJ_ERR_HTTP or KVPROJ_ERR_AUTH: the answer's HTTP status
 _declspec(dllexport) int WINAPI kvproj_call_http_status(const kvproj_call_t *call);
+//a set's functions for a server's deferred answer that waits on its calls (kvproj_served_defer)
+_declspec(dllexport) const tessaro_server_waits_t * WINAPI kvproj_calls_waits(void);
 //each operation's start (below) takes the client's endpoint and settings as they are then (the client
 //stays the caller's), and encodes in at once; out and fault (NULL: none) must stay until the call is
 //done. 0 with *call, which may be done at once (a request that could not be built or encoded), or

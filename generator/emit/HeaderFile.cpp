@@ -38,6 +38,7 @@ void writeHeaderPreamble(const CEmitContext& context, CTextBuffer& header)
     header.line("#include \"tessaro_type.h\"");
     header.line("#include \"tessaro_xenc.h\"");
     header.line("#include \"tessaro_server.h\"");
+    header.line("#include \"tessaro_server_defer.h\"");
     header.line("#include \"tessaro_trans.h\"");
     header.line("#include \"tessaro_digest_state.h\"");
     header.emptyLine();

@@ -62,6 +62,32 @@ void writeFunctionMember(const CEmitContext& context, const CServedOperation& on
              response, p, "_soap_fault_msg_t *fault);");
 }
 
+// The deferred answer's constant, finish type and function.
+void writeDeferralDeclarations(const CEmitContext& context, CTextBuffer& header)
+{
+    const std::string& p = context.proj();
+    const std::string& P = context.projUpper();
+    header.line("//a deferred answer: a function whose answer waits on calls to other services need not hold its worker");
+    header.line("//while they run. It starts them in flight in a set of its own (this library's calls, their functions");
+    header.line("//", p, "_calls_waits(), or another generated library's) and returns ", p, "_served_defer(served, waits, set,");
+    header.line("//finish, state): the worker serves other connections meanwhile and waits on the set's descriptors beside");
+    header.line("//its own. Once no call of the set is in flight, or the request's time (request_seconds) has passed (the");
+    header.line("//calls still in flight are then cancelled), finish(served, set, state) runs on the worker's thread: it");
+    header.line("//fills *out or *fault (in, out and fault stay where the function was given them, served->request and");
+    header.line("//served->answer too) and returns what the function would, which answers the request on its connection;");
+    header.line("//the set is freed after it (waits->release). Requests that came behind it on the connection are answered");
+    header.line("//after it, in order. When no answer can go (the client reset the connection, or the server stopped");
+    header.line("//past stop_seconds) the calls are cancelled and finish still runs, served->gone set, to free what state");
+    header.line("//holds. ", p, "_served_defer returns ", P, "_DEFERRED (the function returns it), or");
+    header.line("//", P, "_ERR_ARGUMENT or ", P, "_ERR_MEMORY with nothing taken. A function that returns anything");
+    header.line("//else after it has its deferral finished as gone at once.");
+    header.line("#define ", P, "_DEFERRED\t(-52)");
+    header.line("typedef int (*", p, "_finish_t)(", p, "_served_t *served, void *set, void *state);");
+    header.line("_declspec(dllexport) int WINAPI ", p, "_served_defer(", p, "_served_t *served, const tessaro_server_waits_t *waits, ",
+                "void *set, ", p, "_finish_t finish, void *state);");
+    header.emptyLine();
+}
+
 } // namespace
 
 void writeServerDeclarations(const CEmitContext& context, CTextBuffer& header)
@@ -90,8 +116,11 @@ void writeServerDeclarations(const CEmitContext& context, CTextBuffer& header)
     header.line("\t//the answer: its SOAP header members, HTTP headers and attachment (", p, "_set_attachment copies it) may be");
     header.line("\t//set; ", p, "_alloc(served->answer, size) gives memory that lasts until the answer is sent");
     header.line("\t", p, "_proto_packet_t *answer;");
+    header.line("\tint gone;//a deferred answer's finish (", p, "_served_defer): no answer can go any more");
+    header.line("\tstruct ", p, "_server_deferral_t *deferral;//the server's own");
     header.line("}", p, "_served_t;");
     header.emptyLine();
+    writeDeferralDeclarations(context, header);
     header.line("typedef struct ", p, "_service_t{");
     header.indent();
     header.line("void *context;");

@@ -3,7 +3,7 @@
 # The example as docs/kvgen.md shows it: kvgen writes the calculator project into an empty folder, make
 # builds it as generated, and the guide's add.c (which must equal runtime/example/add.c), greet.c
 # and the example's own server are built with the guide's command line (and the guide's loop of poll
-# over calls in flight compiled); the clients call the
+# over calls in flight and its operation that defers its answer compiled); the clients call the
 # server's Add and Greet, which really add and greet, and, with no server left, Add says why.
 #   example_run.sh KVGEN SOURCE_DIR WORK_DIR
 set -euo pipefail
@@ -43,6 +43,16 @@ awk '/^calculator_calls_t \*calls = calculator_calls_new/ {inside = 1} inside {p
   printf '\t}\n}\n'
 } >loop.c
 gcc -std=gnu99 -Wall -Werror -I. -Ilib/include -I/usr/include/libxml2 -c loop.c -o loop.o
+# The guide's operation that defers its answer until its calls in flight are done compiles as it stands.
+awk '/^\/\* what Add keeps while its calls are in flight \*\/$/ {inside = 1} inside && /^```$/ {exit} inside {print}' \
+  "$source/docs/kvgen.md" >"$work/readme_deferred.c"
+[ -s "$work/readme_deferred.c" ]
+{
+  printf '#include <stdlib.h>\n#include "calculator_api.h"\n'
+  cat "$work/readme_deferred.c"
+  printf 'calculator_service_t deferring = {.Add = serve_Add};\n'
+} >deferred.c
+gcc -std=gnu99 -Wall -Werror -I. -Ilib/include -I/usr/include/libxml2 -c deferred.c -o deferred.o
 coproc SERVER { exec ./calculator_server 0 2; }
 # bash closes a coprocess's descriptors once it ends: the output is read through a copy
 exec 3<&"${SERVER[0]}"

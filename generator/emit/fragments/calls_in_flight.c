@@ -1255,14 +1255,20 @@ _declspec(dllexport) void WINAPI kvproj_call_free(kvproj_call_t *call)
 	free(call);
 }
 
-_declspec(dllexport) void WINAPI kvproj_calls_free(kvproj_calls_t *calls)
+//cancels every call of the set in flight
+static void kvproj_flight_cancel_all(kvproj_calls_t *calls)
 {
-	if(calls == NULL)
-		return;
 	while(calls->queued_first != NULL)
 		kvproj_call_cancel(calls->queued_first);
 	while(calls->first != NULL)
 		kvproj_call_cancel(calls->first);
+}
+
+_declspec(dllexport) void WINAPI kvproj_calls_free(kvproj_calls_t *calls)
+{
+	if(calls == NULL)
+		return;
+	kvproj_flight_cancel_all(calls);
 	while(calls->done_first != NULL)
 		kvproj_call_free(calls->done_first);
 	while(calls->links != NULL)
@@ -1574,4 +1580,39 @@ static int kvproj_operation_start(kvproj_calls_t *calls, kvproj_client_t *client
 	(*call)->basic_first = basic_first;
 	kvproj_flight_launch(*call, kvproj_call_port((*call)->client, operation->endpoint));
 	return 0;
+}
+
+//a set's functions as a deferred answer waits on them (kvproj_served_defer)
+static int kvproj_flight_wait_fds(void *calls, tessaro_pollfd_t *fds, int room)
+{
+	return kvproj_calls_fds((kvproj_calls_t *)calls, fds, room);
+}
+
+static int kvproj_flight_wait_timeout(void *calls)
+{
+	return kvproj_calls_poll_timeout((const kvproj_calls_t *)calls);
+}
+
+static int kvproj_flight_wait_advance(void *calls, const tessaro_pollfd_t *fds, int count)
+{
+	return kvproj_calls_advance((kvproj_calls_t *)calls, fds, count);
+}
+
+static void kvproj_flight_wait_cancel(void *calls)
+{
+	if(calls != NULL)
+		kvproj_flight_cancel_all((kvproj_calls_t *)calls);
+}
+
+static void kvproj_flight_wait_free(void *calls)
+{
+	kvproj_calls_free((kvproj_calls_t *)calls);
+}
+
+_declspec(dllexport) const tessaro_server_waits_t *WINAPI kvproj_calls_waits(void)
+{
+	static const tessaro_server_waits_t	waits = {kvproj_flight_wait_fds, kvproj_flight_wait_timeout, kvproj_flight_wait_advance,
+		kvproj_flight_wait_cancel, kvproj_flight_wait_free};
+
+	return &waits;
 }

@@ -179,24 +179,98 @@ static int kvproj_server_security(const kvproj_service_t *service, kvproj_served
 	return -1;
 }
 
-//the answer to a request that was read: its operation's, or a fault that says why there is none
-static void kvproj_server_answer(const kvproj_service_t *service, kvproj_server_scratch_t *kept, kvproj_served_t *served, const char **operation)
+//an answer deferred (kvproj_served_defer): the set of calls it waits on and what makes it, then, once
+//the server took it, the request's scratch (the worker's no longer) and what its serving knew
+struct kvproj_server_deferral_t{
+	const tessaro_server_waits_t	*waits;
+	void	*set;
+	kvproj_finish_t	finish;
+	void	*state;
+	const kvproj_service_t	*service;
+	kvproj_server_scratch_t	*kept;
+	kvproj_served_t	served;
+	const char	*method, *path, *operation;
+	int	keep;	//the request asked to keep the connection
+};
+
+_declspec(dllexport) int WINAPI kvproj_served_defer(kvproj_served_t *served, const tessaro_server_waits_t *waits, void *set, kvproj_finish_t finish, void *state)
+{
+	struct kvproj_server_deferral_t	*deferral;
+
+	if(served == NULL || waits == NULL || finish == NULL || served->deferral != NULL)
+		return KVPROJ_ERR_ARGUMENT;
+	if((deferral = (struct kvproj_server_deferral_t *)calloc(1, sizeof(*deferral))) == NULL)
+		return KVPROJ_ERR_MEMORY;
+	deferral->waits = waits;
+	deferral->set = set;
+	deferral->finish = finish;
+	deferral->state = state;
+	served->deferral = deferral;
+	return KVPROJ_DEFERRED;
+}
+
+//finish, called once: the calls still in flight are cancelled first, and the set goes after it. Its
+//result, which answers the request unless gone says no answer can go
+static int kvproj_server_finish(struct kvproj_server_deferral_t *deferral, kvproj_served_t *served, int gone)
+{
+	int	result;
+
+	served->gone = gone;
+	deferral->waits->cancel(deferral->set);
+	result = deferral->finish(served, deferral->set, deferral->state);
+	deferral->waits->release(deferral->set);
+	return result;
+}
+
+//a deferral that will not be waited for: finished as gone, and freed (a second one finish made among them)
+static void kvproj_server_drop_deferral(struct kvproj_server_deferral_t *deferral, kvproj_served_t *served)
+{
+	struct kvproj_server_deferral_t	*again;
+
+	while(deferral != NULL){
+		served->deferral = NULL;
+		kvproj_server_finish(deferral, served, 1);
+		again = served->deferral;
+		free(deferral);
+		deferral = again;
+	}
+	served->gone = 0;
+}
+
+static void kvproj_server_result(const kvproj_service_t *service, kvproj_server_scratch_t *kept, int result);
+
+//the answer to a request that was read: its operation's, or a fault that says why there is none. 1 when
+//its function deferred it (served->deferral), else 0
+static int kvproj_server_answer(const kvproj_service_t *service, kvproj_server_scratch_t *kept, kvproj_served_t *served, const char **operation)
 {
 	kvproj_proto_packet_t	*answer = &kept->answer;
-	char	why[160];
 	int	result;
 
 	answer->soap_version = kept->request.soap_version;
 	answer->msg_direction = KVPROJ_DIRECTION_RESPONSE;
 	if(kvproj_server_security(service, served, answer, operation) != 0)
-		return;
+		return 0;
 	if(service->headers != NULL && service->headers(served, &kept->fault) != 0){
 		kvproj_server_take_fault(answer, &kept->fault);
-		return;
+		return 0;
 	}
 	if(kvproj_wsa_refusal(service, &kept->request, answer) != 0)
-		return;
+		return 0;
 	result = kvproj_server_call(service, served, &kept->request, answer, &kept->fault);
+	if(result == KVPROJ_DEFERRED && served->deferral != NULL)
+		return 1;
+	//a deferral the function did not return is not waited for
+	kvproj_server_drop_deferral(served->deferral, served);
+	kvproj_server_result(service, kept, result);
+	return 0;
+}
+
+//the answer to the function's result
+static void kvproj_server_result(const kvproj_service_t *service, kvproj_server_scratch_t *kept, int result)
+{
+	kvproj_proto_packet_t	*answer = &kept->answer;
+	char	why[160];
+
 	//a function may have filled the packet anew: it goes back the request's way and version
 	answer->soap_version = kept->request.soap_version;
 	answer->msg_direction = KVPROJ_DIRECTION_RESPONSE;
@@ -294,6 +368,90 @@ static int kvproj_server_send(kvproj_proto_trans_t *trans, kvproj_proto_packet_t
 	return kvproj_proto_sendpacket(trans, answer, seconds);
 }
 
+//the transport of the connection's answer: its socket, session and time
+static void kvproj_server_link(kvproj_proto_trans_t *trans, tessaro_server_connection_t *connection)
+{
+	memset(trans, 0, sizeof(*trans));
+	trans->socket = connection->socket;
+	trans->tls = connection->tls;
+	trans->deadline = connection->deadline;
+	trans->connection = connection;
+}
+
+//sends the answer kept holds (keep: the connection stays after it; taken: the request could not be read)
+//and empties kept for the next request: 1 when the connection stays
+static int kvproj_server_reply(const kvproj_service_t *service, kvproj_server_scratch_t *kept, kvproj_proto_trans_t *trans, tessaro_server_connection_t *connection, int keep, int taken)
+{
+	if(!keep && taken == 0)
+		kvproj_add_http_header(&kept->answer, "Connection", "close");
+	//a SOAP answer goes with the service's WS-Security (its Timestamp and signature, when they ask for them)
+	kept->answer.wsse = kept->answer.msg_type != KVPROJ_PROTO_HTTP ? service->wsse : NULL;
+	if(kvproj_server_send(trans, &kept->answer, service->wsse, kvproj_server_seconds(connection)) != 0)
+		keep = 0;
+	connection->status = kvproj_server_status(&kept->answer);
+	//what a request that was read holds goes once the answer is out (a request that could not be read
+	//holds nothing: its reader freed it), and of the answer only the memory it was given: whatever else
+	//its members point at is the functions'
+	if(taken == 0)
+		kvproj_free_proto_packet(&kept->request);
+	kvproj_release_packet(&kept->answer);
+	memset(&kept->answer, 0, sizeof(kept->answer));
+	memset(&kept->fault, 0, sizeof(kept->fault));
+	return keep;
+}
+
+//the answer deferred is due (connection NULL: none can go): finish makes it, and it goes as any answer;
+//the request's scratch then goes back to the worker when it has none
+static int kvproj_server_deferred(void *state, tessaro_server_connection_t *connection)
+{
+	struct kvproj_server_deferral_t	*deferral = (struct kvproj_server_deferral_t *)state;
+	kvproj_server_scratch_t	*kept = deferral->kept;
+	kvproj_proto_trans_t	trans;
+	int	result = kvproj_server_finish(deferral, &deferral->served, connection == NULL), keep = 0;
+
+	//a deferral finish made is not waited for
+	kvproj_server_drop_deferral(deferral->served.deferral, &deferral->served);
+	if(connection != NULL){
+		connection->method = deferral->method;
+		connection->path = deferral->path;
+		connection->operation = deferral->operation;
+		kvproj_server_result(deferral->service, kept, result);
+		kvproj_wsa_reply(deferral->service, &kept->request, &kept->answer);
+		kvproj_server_link(&trans, connection);
+		keep = kvproj_server_reply(deferral->service, kept, &trans, connection, deferral->keep && !connection->stopping, 0);
+	}
+	if(connection != NULL && *connection->scratch == NULL)
+		*connection->scratch = kept;
+	else
+		kvproj_server_free_scratch(kept);
+	free(deferral);
+	return keep;
+}
+
+//the server takes the answer the function deferred, with the request's scratch (the worker takes a new
+//one for its next request): 0, or -1 when it cannot (no memory is left), the deferral then dropped and
+//a Server fault the answer
+static int kvproj_server_defer(const kvproj_service_t *service, kvproj_server_scratch_t *kept, kvproj_served_t *served, tessaro_server_connection_t *connection, int keep)
+{
+	struct kvproj_server_deferral_t	*deferral = served->deferral;
+
+	deferral->service = service;
+	deferral->kept = kept;
+	deferral->served = *served;
+	deferral->served.deferral = NULL;
+	deferral->method = connection->method;
+	deferral->path = connection->path;
+	deferral->operation = connection->operation;
+	deferral->keep = keep;
+	if(tessaro_server_defer(connection, deferral->waits, deferral->set, kvproj_server_deferred, deferral) == 0){
+		*connection->scratch = NULL;
+		return 0;
+	}
+	kvproj_server_drop_deferral(deferral, served);
+	kvproj_server_fault(&kept->answer, "SOAP-ENV:Server", "no memory is left to wait for the operation's calls");
+	return -1;
+}
+
 //serves one request of a connection: 1 when the connection stays for the next one
 static int kvproj_server_serve(void *context, tessaro_server_connection_t *connection)
 {
@@ -314,7 +472,7 @@ static int kvproj_server_serve(void *context, tessaro_server_connection_t *conne
 		}
 		*connection->scratch = kept;
 	}
-	memset(&trans, 0, sizeof(trans));
+	kvproj_server_link(&trans, connection);
 	//whatever a request's Security header carries is checked as it is read; what it must carry, once its
 	//operation is known
 	if(service->wsse != NULL){
@@ -323,9 +481,6 @@ static int kvproj_server_serve(void *context, tessaro_server_connection_t *conne
 		trans.wsse = &checked;
 	}
 	trans.understood = service->understood;
-	trans.socket = connection->socket;
-	trans.tls = connection->tls;
-	trans.deadline = connection->deadline;
 	trans.max_read = connection->max_request_bytes;
 	//the request has come whole: it is read from what the server read, and what follows it stays there
 	trans.carry = connection->carry;
@@ -334,8 +489,6 @@ static int kvproj_server_serve(void *context, tessaro_server_connection_t *conne
 	trans.owned_room = connection->owned_room;
 	trans.framed = connection->frame;
 	trans.documents = connection->documents;
-	//a GET or HEAD is answered on the connection as it is read, the WSDL's own bytes not copied for it
-	trans.connection = connection;
 	//a request line must come first: anything else is answered 400
 	free(kept->line);
 	kept->line = NULL;
@@ -359,26 +512,14 @@ static int kvproj_server_serve(void *context, tessaro_server_connection_t *conne
 		served.context = service->context;
 		served.request = &kept->request;
 		served.answer = &kept->answer;
-		kvproj_server_answer(service, kept, &served, &connection->operation);
+		//a deferred answer is made once the calls it waits on are done, the worker serving others meanwhile
+		if(kvproj_server_answer(service, kept, &served, &connection->operation) != 0 &&
+				kvproj_server_defer(service, kept, &served, connection, trans.keep_open) == 0)
+			return 1;
 		kvproj_wsa_reply(service, &kept->request, &kept->answer);
 		keep = trans.keep_open && !connection->stopping;
 	}
-	if(!keep && taken == 0)
-		kvproj_add_http_header(&kept->answer, "Connection", "close");
-	//a SOAP answer goes with the service's WS-Security (its Timestamp and signature, when they ask for them)
-	kept->answer.wsse = kept->answer.msg_type != KVPROJ_PROTO_HTTP ? service->wsse : NULL;
-	if(kvproj_server_send(&trans, &kept->answer, service->wsse, kvproj_server_seconds(connection)) != 0)
-		keep = 0;
-	connection->status = kvproj_server_status(&kept->answer);
-	//what a request that was read holds goes once the answer is out (a request that could not be read
-	//holds nothing: its reader freed it), and of the answer only the memory it was given: whatever else
-	//its members point at is the functions'
-	if(taken == 0)
-		kvproj_free_proto_packet(&kept->request);
-	kvproj_release_packet(&kept->answer);
-	memset(&kept->answer, 0, sizeof(kept->answer));
-	memset(&kept->fault, 0, sizeof(kept->fault));
-	return keep;
+	return kvproj_server_reply(service, kept, &trans, connection, keep, taken);
 }
 
 _declspec(dllexport) int WINAPI kvproj_server_start(tessaro_server_t **server, const tessaro_server_config_t *config, const kvproj_service_t *service)

@@ -83,6 +83,10 @@ typedef struct tessaro_server_connection {
     const char *path;
     const char *operation;
     int status;                /* the HTTP status it answered */
+    /* the server's own: whether the handler may defer its answer, and the answer it deferred
+     * (tessaro_server_defer.h) */
+    int may_defer;
+    struct tessaro_server_deferral *deferral;
 } tessaro_server_connection_t;
 
 /* One request, as the access log is told of it. */

@@ -13,6 +13,7 @@
 #define _GNU_SOURCE
 #endif
 #include "tessaro_server.h"
+#include "tessaro_server_defer.h"
 #include "tessaro_socket_sink.h"
 #include "tessaro_tls.h"
 #include "tessaro_util.h"
@@ -130,6 +131,7 @@ typedef struct server_link {
     int queued; /* it holds a whole request, or its TLS session bytes, that no readiness will tell of */
     int unread; /* bytes may wait in its socket that no readiness will tell of (edge-triggered waits) */
     int closing; /* a wait told of its peer's close */
+    int reset;   /* and of an error on it (its peer's reset) */
     /* what its answers still have to send, waiting for room in its socket (a worker does not wait):
      * out[out_at..out_len) */
     char *out;
@@ -147,12 +149,15 @@ typedef struct server_link {
     int over_held;   /* its request was refused: the connections hold as many bytes as they may */
     tessaro_usec_t deadline; /* of its handshake, its answer's send or its drain (0: none) */
     int watched;     /* what its readiness is waited for: SERVER_WATCH_... */
+    /* its answer deferred (tessaro_server_defer.h), or NULL: meanwhile none of its requests is served */
+    struct tessaro_server_deferral *deferred;
 } server_link_t;
 
 /* What a connection's readiness is waited for. */
 #define SERVER_WATCH_READ 0
 #define SERVER_WATCH_WRITE 1
 #define SERVER_WATCH_DRAIN 2
+#define SERVER_WATCH_DEFERRED 3 /* its close alone */
 
 /* The sends of the handler serving a connection, which go to that connection's out (see
  * server_link_t) rather than wait for room in a worker. */
@@ -194,9 +199,11 @@ typedef struct server_worker {
     /* the waits and the answers of plain connections, where the system has a ring (else NULL) */
     tessaro_server_ring_t *ring;
 #else
-    /* each wait's set: the wake-up channel, the held slots, the listener; slots[i] is fds[i]'s */
+    /* each wait's set: the wake-up channel, the held slots and their deferred answers' descriptors, the
+     * listener; slots[i] is fds[i]'s (fds_room of each) */
     server_pollfd_t *fds;
     int *slots;
+    int fds_room;
 #endif
     void *scratch;
     int cut; /* connections closed at the stop's bound with a request unanswered */
@@ -208,6 +215,7 @@ typedef struct server_worker {
     int resting;
     tessaro_usec_t stop_by; /* once the server stops, no request begins after this (0: not stopping) */
     tessaro_usec_t held_since; /* when the last round began, once it held the worker long (0: it did not) */
+    tessaro_server_defers_t *defers; /* its deferred answers, once it has had one (else NULL) */
 } server_worker_t;
 
 struct tessaro_server {
@@ -523,6 +531,7 @@ static int server_grow(server_worker_t *worker)
         if ((slots = (int *)realloc(worker->slots, (size_t)(room + 2) * sizeof(*slots))) == NULL)
             return TESSARO_ERROR;
         worker->slots = slots;
+        worker->fds_room = room + 2;
     }
 #endif
     for (i = worker->room; i < room; i++)
@@ -996,10 +1005,13 @@ static void server_ready_close(server_worker_t *worker)
 }
 
 /* What the connection's readiness is to be waited for: room while an answer waits, what comes while
- * it drains, else its requests. */
+ * it drains, its close while its answer is deferred, else its requests. */
 static int server_watch_of(const server_link_t *link)
 {
-    return server_sending(link) ? SERVER_WATCH_WRITE : link->draining ? SERVER_WATCH_DRAIN : SERVER_WATCH_READ;
+    return server_sending(link)    ? SERVER_WATCH_WRITE
+           : link->draining        ? SERVER_WATCH_DRAIN
+           : link->deferred != NULL ? SERVER_WATCH_DEFERRED
+                                   : SERVER_WATCH_READ;
 }
 
 #ifdef SERVER_EPOLL
@@ -1009,9 +1021,10 @@ static int server_epoll_watch(server_worker_t *worker, int slot, int operation, 
 
     memset(&event, 0, sizeof(event));
     /* no peer's half-close while sending: it would be told again and again */
-    event.events = watch == SERVER_WATCH_WRITE ? EPOLLOUT
-                   : watch == SERVER_WATCH_DRAIN ? EPOLLIN | EPOLLRDHUP
-                                                 : EPOLLIN | EPOLLRDHUP | (server_edge(worker->server) ? EPOLLET : 0);
+    event.events = watch == SERVER_WATCH_WRITE      ? EPOLLOUT
+                   : watch == SERVER_WATCH_DRAIN    ? EPOLLIN | EPOLLRDHUP
+                   : watch == SERVER_WATCH_DEFERRED ? EPOLLRDHUP | EPOLLET
+                                                    : EPOLLIN | EPOLLRDHUP | (server_edge(worker->server) ? EPOLLET : 0);
     event.data.u64 = (uint64_t)slot;
     return epoll_ctl(worker->epoll, operation, worker->links[slot].socket, &event) == 0 ? 0 : TESSARO_ERROR;
 }
@@ -1085,6 +1098,52 @@ static void server_ready_quiet(server_worker_t *worker)
 static void server_inbox_take(server_worker_t *worker, tessaro_usec_t now, int closing);
 #endif
 
+/* A wait told of a descriptor of the answer deferred on slot's connection. */
+static void server_deferral_told(server_worker_t *worker, int slot)
+{
+    if (slot >= 0 && slot < worker->room && worker->links[slot].next_free == SERVER_SLOT_USED)
+        tessaro_server_deferral_told(worker->links[slot].deferred);
+}
+
+#ifndef SERVER_EPOLL
+/* Room in the wait's set for the deferred answers' descriptors too: 0, or -1 when no memory is left. */
+static int server_poll_room(server_worker_t *worker)
+{
+    int room = worker->room + 2 + tessaro_server_defers_fd_count(worker->defers);
+    server_pollfd_t *fds;
+    int *slots;
+
+    if (room <= worker->fds_room)
+        return 0;
+    if ((fds = (server_pollfd_t *)realloc(worker->fds, (size_t)room * sizeof(*fds))) == NULL)
+        return -1;
+    worker->fds = fds;
+    if ((slots = (int *)realloc(worker->slots, (size_t)room * sizeof(*slots))) == NULL)
+        return -1;
+    worker->slots = slots;
+    worker->fds_room = room;
+    return 0;
+}
+
+/* The descriptors of the answer deferred on slot's connection into the wait's set from n: where the set
+ * goes on. */
+static int server_poll_deferred(server_worker_t *worker, int slot, int n)
+{
+    const tessaro_pollfd_t *fds;
+    int count = 0, i;
+
+    if (worker->links[slot].deferred == NULL)
+        return n;
+    fds = tessaro_server_deferral_fds(worker->links[slot].deferred, &count);
+    for (i = 0; i < count; i++) {
+        worker->fds[n].fd = fds[i].fd;
+        worker->fds[n].events = fds[i].events;
+        worker->slots[n++] = TESSARO_SERVER_DEFER_TOKEN - slot;
+    }
+    return n;
+}
+#endif
+
 static int server_ready_wait(server_worker_t *worker, int ms, int stopping)
 {
     int accepting = 0, got, i, token;
@@ -1102,10 +1161,14 @@ static int server_ready_wait(server_worker_t *worker, int ms, int stopping)
             accepting = 1;
         else if (token == SERVER_TOKEN_INBOX)
             server_inbox_take(worker, tessaro_clock_usec(), 0);
+        else if (token <= TESSARO_SERVER_DEFER_TOKEN)
+            server_deferral_told(worker, TESSARO_SERVER_DEFER_TOKEN - token);
         else if (token >= 0) {
             worker->ready[worker->ready_count++] = token;
             if (worker->events[i].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR))
                 worker->links[token].closing = 1;
+            if (worker->events[i].events & EPOLLERR)
+                worker->links[token].reset = 1;
         }
     }
     if (worker->ring != NULL)
@@ -1118,8 +1181,15 @@ static int server_ready_wait(server_worker_t *worker, int ms, int stopping)
         worker->fds[n].fd = server->wake_read;
         worker->slots[n++] = SERVER_TOKEN_WAKE;
     }
+    if (server_poll_room(worker) != 0)
+        return 0;
     for (slot = 0; slot < worker->room; slot++) {
         if (worker->links[slot].next_free != SERVER_SLOT_USED)
+            continue;
+        n = server_poll_deferred(worker, slot, n);
+        /* a deferred answer's connection is waited on for its close (a reset) until a wait told of it
+         * or of bytes behind its request: nothing more to wait for then until the answer went */
+        if (worker->links[slot].deferred != NULL && worker->links[slot].closing)
             continue;
         worker->fds[n].events = worker->links[slot].watched == SERVER_WATCH_WRITE ? POLLOUT : POLLIN;
         worker->fds[n].fd = worker->links[slot].socket;
@@ -1130,7 +1200,7 @@ static int server_ready_wait(server_worker_t *worker, int ms, int stopping)
         worker->slots[n++] = SERVER_TOKEN_LISTENER;
     }
     for (i = 0; i < n; i++) {
-        if (worker->slots[i] < 0)
+        if (worker->slots[i] < 0 && worker->slots[i] > TESSARO_SERVER_DEFER_TOKEN)
             worker->fds[i].events = POLLIN;
         worker->fds[i].revents = 0;
     }
@@ -1141,8 +1211,13 @@ static int server_ready_wait(server_worker_t *worker, int ms, int stopping)
             continue;
         if (token == SERVER_TOKEN_LISTENER)
             accepting = 1;
+        else if (token <= TESSARO_SERVER_DEFER_TOKEN)
+            server_deferral_told(worker, TESSARO_SERVER_DEFER_TOKEN - token);
         else if (token >= 0)
             worker->ready[worker->ready_count++] = token;
+        /* a reset, which some systems' receive tells as a close */
+        if (token >= 0 && (worker->fds[i].revents & POLLERR))
+            worker->links[token].reset = 1;
     }
 #endif
     return accepting;
@@ -1212,11 +1287,14 @@ static void server_release(server_worker_t *worker, int slot)
     worker->count--;
 }
 
+static void server_deferral_gone(server_link_t *link);
+
 /* Closes the connection of slot now, whatever it still had to send. */
 static void server_close(server_worker_t *worker, int slot)
 {
     server_link_t *link = &worker->links[slot];
 
+    server_deferral_gone(link);
     server_ring_flush(worker, link);
     tessaro_tls_close(link->tls);
     tessaro_socket_close(link->socket);
@@ -1349,7 +1427,7 @@ static int server_take(server_worker_t *worker, tessaro_socket_t sock, int serve
     link->served = served;
     link->bytes = NULL;
     link->have = link->room = 0;
-    link->queued = link->unread = link->closing = 0;
+    link->queued = link->unread = link->closing = link->reset = 0;
     memset(&link->frame, 0, sizeof(link->frame));
     link->out = NULL;
     link->out_at = link->out_len = link->out_room = 0;
@@ -1358,6 +1436,7 @@ static int server_take(server_worker_t *worker, tessaro_socket_t sock, int serve
     link->broken = link->ending = link->linger = link->draining = link->handshaking = link->over_held = 0;
     link->drained = 0;
     link->deadline = 0;
+    link->deferred = NULL;
     worker->count++;
     if (server_ready_watch(worker, slot) != 0) {
         server_drop(worker, slot);
@@ -1867,6 +1946,25 @@ int tessaro_server_metrics_text(const tessaro_server_counters_t *counters, char 
     return length < 0 || (size_t)length >= size ? -1 : length;
 }
 
+/* The connection of slot as its handler gets it. */
+static void server_connection_of(server_worker_t *worker, int slot, tessaro_server_connection_t *connection, int stopping)
+{
+    struct tessaro_server *server = worker->server;
+    server_link_t *link = &worker->links[slot];
+
+    connection->socket = link->socket;
+    connection->tls = link->tls;
+    connection->max_request_bytes = server->config.max_request_bytes;
+    connection->stopping = stopping;
+    connection->served = link->served;
+    connection->scratch = &worker->scratch;
+    connection->documents = server->documents;
+}
+
+static int server_handled(server_worker_t *worker, int slot, const tessaro_server_connection_t *connection, int keep,
+                          int stopping);
+static int server_deferred(server_worker_t *worker, int slot, tessaro_server_deferral_t *deferral, tessaro_usec_t started);
+
 /* Hands the request that has come on the connection of slot to the handler, its deadline and what the
  * server read of it in connection already: 1 when the connection stays. */
 static int server_handle(server_worker_t *worker, int slot, tessaro_server_connection_t *connection, int stopping)
@@ -1876,17 +1974,26 @@ static int server_handle(server_worker_t *worker, int slot, tessaro_server_conne
     tessaro_usec_t started = link->have > 0 ? link->first_byte : tessaro_clock_usec();
     int keep;
 
-    connection->socket = link->socket;
-    connection->tls = link->tls;
-    connection->max_request_bytes = server->config.max_request_bytes;
-    connection->stopping = stopping;
-    connection->served = link->served;
-    connection->scratch = &worker->scratch;
-    connection->documents = server->documents;
+    server_connection_of(worker, slot, connection, stopping);
+    connection->may_defer = !worker->closing_all;
     server_sends_begin(worker, slot);
     keep = server->handler.serve(server->handler.context, connection);
+    if (connection->deferral != NULL) {
+        server_sends_end(worker);
+        return server_deferred(worker, slot, connection->deferral, started);
+    }
     server_account(worker, slot, connection, started, server_sends_end(worker));
-    link = &worker->links[slot];
+    return server_handled(worker, slot, connection, keep, stopping);
+}
+
+/* After the answer to a request of slot's connection was made (keep: the handler keeps the
+ * connection): 1 when the connection stays. */
+static int server_handled(server_worker_t *worker, int slot, const tessaro_server_connection_t *connection, int keep,
+                          int stopping)
+{
+    struct tessaro_server *server = worker->server;
+    server_link_t *link = &worker->links[slot];
+
     /* a connection that closes has its answer out first (by readiness, when its socket takes it not) */
     if ((!keep || stopping) && server_ring_flush(worker, link) != 0)
         keep = 0;
@@ -1954,6 +2061,103 @@ static int server_serve(server_worker_t *worker, int slot, int stopping)
     memset(&connection, 0, sizeof(connection));
     connection.deadline = server_request_deadline(server, tessaro_clock_usec());
     return server_handle(worker, slot, &connection, stopping);
+}
+
+/* ---- the workers: deferred answers ---- */
+
+static int server_held_framing(struct tessaro_server *server, server_link_t *link);
+static void server_request_begins(server_worker_t *worker, server_link_t *link);
+static tessaro_usec_t server_stop_by(server_worker_t *worker);
+
+/* The handler of slot's request deferred its answer: the connection serves no request until it is
+ * made (what comes behind it waits), and its readiness tells only of its close meanwhile. 1 while it
+ * stays (no memory left: it is let go, its answer with it). */
+static int server_deferred(server_worker_t *worker, int slot, tessaro_server_deferral_t *deferral, tessaro_usec_t started)
+{
+#ifdef SERVER_EPOLL
+    int epoll = worker->epoll;
+#else
+    int epoll = -1;
+#endif
+
+    if (worker->defers == NULL && (worker->defers = tessaro_server_defers_new(epoll)) == NULL) {
+        tessaro_server_deferral_answer(deferral, NULL, &started);
+        return 0;
+    }
+    if (tessaro_server_defers_add(worker->defers, deferral, slot, started) != 0)
+        return 0;
+    worker->links[slot].deferred = deferral;
+    server_ready_mode(worker, slot);
+    return 1;
+}
+
+/* The answer deferred on slot's connection is due: made and sent as a handler's is, and the connection
+ * goes back to its requests (one may have come whole behind it meanwhile, its time counted from now).
+ * 1 while it stays. */
+static int server_answer_deferred(server_worker_t *worker, int slot)
+{
+    tessaro_server_deferral_t *deferral = worker->links[slot].deferred;
+    int stopping = server_stop_by(worker) > 0 || tessaro_server_deferral_closes(deferral), keep;
+    tessaro_server_connection_t connection;
+    server_link_t *link;
+    tessaro_usec_t started;
+
+    worker->links[slot].deferred = NULL;
+    /* a worker that polls waits on it again (see server_deferred_turn) */
+    if (!server_edge(worker->server))
+        worker->links[slot].closing = 0;
+    memset(&connection, 0, sizeof(connection));
+    server_connection_of(worker, slot, &connection, stopping);
+    server_sends_begin(worker, slot);
+    keep = tessaro_server_deferral_answer(deferral, &connection, &started);
+    server_account(worker, slot, &connection, started, server_sends_end(worker));
+    keep = server_handled(worker, slot, &connection, keep, stopping);
+    link = &worker->links[slot];
+    server_ready_mode(worker, slot);
+    if (!keep || link->broken)
+        return 0;
+    if (link->have > 0)
+        server_request_begins(worker, link);
+    if ((worker->server->frame != NULL && server_held_framing(worker->server, link) != TESSARO_FRAME_MORE) || link->unread ||
+        tessaro_tls_pending(link->tls) > 0)
+        server_queue(worker, link);
+    return 1;
+}
+
+/* Moves on the deferred answers a wait told of or whose time came, and makes those that are due. */
+static void server_defers_turn(server_worker_t *worker)
+{
+    int slot;
+
+    while ((slot = tessaro_server_defers_due(worker->defers, tessaro_clock_usec())) >= 0)
+        if (!server_answer_deferred(worker, slot))
+            server_drop(worker, slot);
+}
+
+/* A wait told of a connection whose answer is deferred: 0 when its client reset it (it goes, its answer
+ * with it); one whose client only shut its sending side still gets its answer, which closes it. */
+static int server_deferred_turn(server_worker_t *worker, int slot)
+{
+    server_link_t *link = &worker->links[slot];
+    char first;
+    tessaro_size_t len = 1;
+    int result = tessaro_socket_peek(link->socket, &first, &len, 0);
+
+    /* (a worker that polls is told of the bytes behind the request too, and of them only once) */
+    if (result == TESSARO_END_OF_STREAM || (result == 0 && !server_edge(worker->server)))
+        link->closing = 1;
+    return !link->reset && (result == 0 || result == TESSARO_TIMEOUT || result == TESSARO_END_OF_STREAM);
+}
+
+/* The answer deferred on slot's connection goes unmade: the connection closes. */
+static void server_deferral_gone(server_link_t *link)
+{
+    tessaro_usec_t started;
+
+    if (link->deferred == NULL)
+        return;
+    tessaro_server_deferral_answer(link->deferred, NULL, &started);
+    link->deferred = NULL;
 }
 
 /* ---- the workers: requests read as they come ---- */
@@ -2039,7 +2243,7 @@ static int server_keep_rest(struct tessaro_server *server, server_link_t *link, 
  * its TLS session decrypted (not while its answer waits for room: it is queued again once that went). */
 static void server_queue(server_worker_t *worker, server_link_t *link)
 {
-    if (server_sending(link) || server_wound_down(link))
+    if (server_sending(link) || server_wound_down(link) || link->deferred != NULL)
         return;
     if (!link->queued)
         worker->queued++;
@@ -2310,8 +2514,8 @@ static int server_serve_queued(server_worker_t *worker, int slot, int stopping)
 
     link->queued = 0;
     worker->queued--;
-    /* its answer waits for room: it is queued again once that went */
-    if (server_sending(link) || server_wound_down(link))
+    /* its answer waits for room (or is deferred): it is queued again once that went */
+    if (server_sending(link) || server_wound_down(link) || link->deferred != NULL)
         return 1;
     framed = server_held_framing(worker->server, link);
     whole = framed != TESSARO_FRAME_MORE;
@@ -2387,6 +2591,8 @@ static void server_serve_round(server_worker_t *worker, tessaro_usec_t started)
             continue;
         if (server_sending(&worker->links[slot]) || server_wound_down(&worker->links[slot]))
             keep = server_busy_turn(worker, slot);
+        else if (worker->links[slot].deferred != NULL)
+            keep = server_deferred_turn(worker, slot);
         else if (server_past(stop_by))
             continue;
         else
@@ -2442,7 +2648,7 @@ static void server_sweep_stopping(server_worker_t *worker, int slot)
         if (server_has_request(worker, slot))
             server_serve_link(worker, slot, 1);
         server_drop(worker, slot);
-    } else if (!server_read_link(worker, slot, 1) || worker->links[slot].have == 0) {
+    } else if (!server_read_link(worker, slot, 1) || (worker->links[slot].have == 0 && worker->links[slot].deferred == NULL)) {
         server_drop(worker, slot);
     }
 }
@@ -2471,7 +2677,8 @@ static void server_sweep(server_worker_t *worker, tessaro_usec_t now, int stoppi
     for (slot = 0; slot < worker->room; slot++) {
         server_link_t *link = &worker->links[slot];
 
-        if (link->next_free != SERVER_SLOT_USED)
+        /* a deferred answer's time is its own */
+        if (link->next_free != SERVER_SLOT_USED || link->deferred != NULL)
             continue;
         /* a handshake, an answer's send or a drain past its bound */
         if (link->deadline > 0) {
@@ -2505,17 +2712,19 @@ static void server_sweep(server_worker_t *worker, tessaro_usec_t now, int stoppi
  * stopping while a connection waits for its next request, which the round closes unless it came. */
 static int server_wait_ms(server_worker_t *worker, tessaro_usec_t now, tessaro_usec_t stop_by)
 {
-    tessaro_usec_t first = stop_by > 0 ? stop_by : worker->next_sweep;
+    tessaro_usec_t first = stop_by > 0 ? stop_by : worker->next_sweep, deferred = tessaro_server_defers_next(worker->defers);
     int slot;
 
     if (worker->queued > 0)
         return 0;
     for (slot = 0; stop_by > 0 && slot < worker->room; slot++)
         if (worker->links[slot].next_free == SERVER_SLOT_USED && worker->links[slot].served > 0 && worker->links[slot].have == 0 &&
-            worker->links[slot].deadline == 0)
+            worker->links[slot].deadline == 0 && worker->links[slot].deferred == NULL)
             return 0;
     if (stop_by > 0 && worker->next_sweep < first)
         first = worker->next_sweep;
+    if (deferred > 0 && deferred < first)
+        first = deferred;
     if (worker->resting && worker->rest_until < first)
         first = worker->rest_until;
     return first <= now ? 0 : (int)((first - now + 999) / 1000);
@@ -2580,6 +2789,7 @@ static void server_round(server_worker_t *worker, tessaro_usec_t stop_by)
     accepting = server_ready_serving(worker) || accepting;
     began = worker->held_since > 0 ? worker->held_since : round_began;
     server_serve_round(worker, began);
+    server_defers_turn(worker);
     now = tessaro_clock_usec();
     if (stopping || now >= worker->next_sweep)
         server_sweep(worker, now, stopping);
@@ -2632,7 +2842,7 @@ static void *server_worker_main(void *param)
         if (link->next_free != SERVER_SLOT_USED)
             continue;
         /* an answer that went whole and a drain are no request cut */
-        if ((server_sending(link) && !link->ending) ||
+        if ((server_sending(link) && !link->ending) || link->deferred != NULL ||
             (!server_sending(link) && !server_wound_down(link) && (link->served == 0 || server_has_request(worker, slot))))
             worker->cut++;
         server_drop(worker, slot);
@@ -2642,6 +2852,8 @@ static void *server_worker_main(void *param)
     tessaro_server_ring_close(worker->ring);
     worker->ring = NULL;
 #endif
+    tessaro_server_defers_free(worker->defers);
+    worker->defers = NULL;
     if (worker->scratch != NULL && server->handler.free_scratch != NULL)
         server->handler.free_scratch(worker->scratch);
     worker->scratch = NULL;

@@ -18,12 +18,8 @@ namespace {
 const char* const CallsInFlightDriver = R"(#include "served_api.c"
 #include "served_driver.h"
 #ifdef _WIN32
-typedef int address_length_t;
 #define poll_calls(fds, count, wait) WSAPoll((fds), (ULONG)(count), (wait))
 #else
-#include <arpa/inet.h>
-#include <netinet/in.h>
-typedef socklen_t address_length_t;
 #define poll_calls(fds, count, wait) poll((fds), (nfds_t)(count), (wait))
 #endif
 
@@ -139,18 +135,6 @@ static void check_done(served_call_t *call)
 		wrong += result != SERVED_ERR_CANCELLED;
 	}
 	served_call_free(call);
-}
-
-/* a port on 127.0.0.1 that nothing listens on: one taken and let go */
-static tessaro_port_t dead_port(void)
-{
-	tessaro_socket_t sock;
-	struct sockaddr_in address;
-	address_length_t length = sizeof(address);
-	tessaro_socket_create_tcp_listen(&sock, 0, 1);
-	getsockname(sock, (struct sockaddr *)&address, &length);
-	tessaro_socket_close(sock);
-	return ntohs(address.sin_port);
 }
 
 /* a thousand calls of three kinds to the server from this thread, a few to a dead port and a few

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 /* What the drivers of the generated server's tests share, included after served_api.c: threads, the
- * server started on 127.0.0.1, a connection to it, a request sent and one answer read whole. */
+ * server started on 127.0.0.1, a connection to it, a request sent and one answer read whole, a port
+ * nothing listens on. */
 #ifndef SERVED_DRIVER_H
 #define SERVED_DRIVER_H
 
@@ -13,7 +14,10 @@
 typedef HANDLE thread_t;
 #define thread_start(t, f, a) ((*(t) = CreateThread(NULL, 0, (LPTHREAD_START_ROUTINE)(f), (a), 0, NULL)) != NULL)
 #define thread_join(t) (WaitForSingleObject((t), INFINITE), CloseHandle(t))
+typedef int address_length_t;
 #else
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -21,6 +25,7 @@ typedef HANDLE thread_t;
 typedef pthread_t thread_t;
 #define thread_start(t, f, a) (pthread_create((t), NULL, (void *(*)(void *))(f), (a)) == 0)
 #define thread_join(t) pthread_join((t), NULL)
+typedef socklen_t address_length_t;
 #endif
 
 #define DRIVER_WAIT (60 * TESSARO_USEC_PER_SEC)
@@ -37,6 +42,18 @@ static void start_served(tessaro_server_config_t *config, const served_service_t
 		exit(1);
 	}
 	snprintf(endpoint, sizeof(endpoint), "http://127.0.0.1:%u/served", (unsigned int)tessaro_server_port(server));
+}
+
+/* a port on 127.0.0.1 that nothing listens on: one taken and let go */
+static inline tessaro_port_t dead_port(void)
+{
+	tessaro_socket_t sock;
+	struct sockaddr_in address;
+	address_length_t length = sizeof(address);
+	tessaro_socket_create_tcp_listen(&sock, 0, 1);
+	getsockname(sock, (struct sockaddr *)&address, &length);
+	tessaro_socket_close(sock);
+	return ntohs(address.sin_port);
 }
 
 static tessaro_socket_t connect_server(void)
