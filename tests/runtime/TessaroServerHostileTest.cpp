@@ -924,6 +924,30 @@ private:
     tessaro_port_t port_ = 0;
 };
 
+// Closes the held connections once the server has let each go: its sending side shut, each is read
+// to its end (a refused one's 503 first), which comes once the server has closed its side. The next
+// flood then meets no descriptor the server has yet to free: one freed late would take the client
+// meant to come past them as an ordinary connection, which waits for a request.
+bool letGo(std::vector<tessaro_socket_t>& held)
+{
+    bool all = true;
+    for (const tessaro_socket_t sock : held)
+        shutdown(sock, SHUT_WR);
+    const tessaro_usec_t deadline = tessaro_clock_usec() + Bound;
+    for (const tessaro_socket_t sock : held) {
+        char piece[4096];
+        int got = 0;
+        while (got == 0) {
+            tessaro_size_t len = sizeof(piece);
+            const tessaro_usec_t left = deadline - tessaro_clock_usec();
+            got = left > 0 ? tessaro_socket_recv(sock, piece, &len, left) : TESSARO_TIMEOUT;
+        }
+        all = all && got != TESSARO_TIMEOUT;
+    }
+    release(held);
+    return all;
+}
+
 // A client's answer when it connects past the server's descriptors: 503.
 // (the client sends nothing: a close with its request unread would reset the connection)
 std::string answerPastDescriptors(tessaro_port_t port)
@@ -957,7 +981,8 @@ TEST(TessaroServerHostile, DescriptorsRunOut)
 // Several workers out of descriptors at once, flooded by clients connecting side by side, round after
 // round: the one spare descriptor answers them 503 a worker at a time, and is had again when another
 // thread took its descriptor meanwhile, so that a client past the descriptors is answered 503 after
-// every round (a spare lost for good would leave it waiting, unanswered).
+// every round (a spare lost for good would leave it waiting, unanswered). A round begins once the
+// server has let the last one's connections go.
 TEST(TessaroServerHostile, SpareDescriptorAmongWorkers)
 {
 #ifdef _WIN32
@@ -978,7 +1003,7 @@ TEST(TessaroServerHostile, SpareDescriptorAmongWorkers)
         const std::string said = answerPastDescriptors(server.port());
         EXPECT_EQ(said.compare(0, 12, "HTTP/1.1 503"), 0) << "round " << round << ": " << said;
         for (auto& mine : held)
-            release(mine);
+            EXPECT_TRUE(letGo(mine)) << "round " << round << ": the server let the held connections go";
     }
 #endif
 }
