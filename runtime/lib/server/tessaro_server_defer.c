@@ -142,6 +142,8 @@ static int defer_refill(tessaro_server_deferral_t *deferral)
             (swap = (tessaro_pollfd_t *)realloc(deferral->was, (size_t)room * sizeof(*swap))) == NULL) {
             deferral->fds = grown != NULL ? grown : deferral->fds;
             deferral->count = 0;
+            /* what it waited on before leaves the worker's set too: the work moves on no more */
+            defer_watch(deferral);
             return -1;
         }
         deferral->fds = grown;
