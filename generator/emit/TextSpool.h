@@ -2,6 +2,7 @@
 #ifndef KELVANE_GENERATOR_EMIT_TEXTSPOOL_H
 #define KELVANE_GENERATOR_EMIT_TEXTSPOOL_H
 
+#include "generator/emit/TemporaryFile.h"
 #include "generator/emit/TextBuffer.h"
 
 #include <cstdio>
@@ -24,7 +25,7 @@ public:
     explicit CTextSpool(Store store = TemporaryFile) : stream_(this)
     {
         if (store == TemporaryFile)
-            file_.reset(std::tmpfile());
+            file_.reset(openPrivateTemporaryFile());
     }
     CTextSpool(const CTextSpool&) = delete;
     CTextSpool& operator=(const CTextSpool&) = delete;

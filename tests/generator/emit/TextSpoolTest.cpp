@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: Apache-2.0
 // Text put aside and written later gives back exactly what went in, in
 // order, whether it waited in a temporary file or in memory, across the
-// blocks a buffer passes on.
+// blocks a buffer passes on; and spools made at once on many threads each
+// keep their own text.
 
 #include "generator/emit/TextSpool.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -44,6 +48,42 @@ TEST(TextSpoolTest, GivesBackWhatWentInWhereverItWaited)
             EXPECT_EQ(out.text(), expected.text());
         }
     }
+}
+
+// The parts of one generated source are spooled on threads of their own, and
+// several runs may spool at once: no spool's file may be another's.
+TEST(TextSpoolTest, SpoolsMadeAtOnceKeepTheirOwnText)
+{
+    constexpr int Threads = 8;
+    constexpr int Rounds = 20;
+    constexpr int OpenAtOnce = 10;
+    std::vector<int> wrong(Threads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t) {
+        threads.emplace_back([t, &wrong] {
+            // More than a file stream's buffer, so that the text reaches the file as it is written.
+            const std::string mine = "thread " + std::to_string(t) + std::string(20000, static_cast<char>('a' + t));
+            for (int round = 0; round < Rounds; ++round) {
+                std::vector<std::unique_ptr<CTextSpool>> spools;
+                for (int i = 0; i < OpenAtOnce; ++i) {
+                    spools.push_back(std::make_unique<CTextSpool>());
+                    spools.back()->sink() << mine;
+                }
+                for (const auto& spool : spools) {
+                    CTextBuffer out;
+                    try {
+                        spool->writeTo(out);
+                    } catch (const std::exception&) {
+                    }
+                    wrong[t] += out.text() != mine ? 1 : 0;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < Threads; ++t)
+        EXPECT_EQ(wrong[t], 0) << "thread " << t << ": spools that gave back other text, of " << Rounds * OpenAtOnce;
 }
 
 } // namespace
