@@ -1119,6 +1119,20 @@ static long tessaro_counted_recv(tessaro_socket_t sock, char *buf, tessaro_size_
     return (long)recv(sock, buf, (tessaro_io_t)(want > 0x40000000u ? 0x40000000u : want), flags);
 }
 
+int tessaro_socket_received(long got, int error, tessaro_size_t *len)
+{
+    tessaro_size_t want = *len;
+
+    __atomic_add_fetch(&tessaro_receives, 1, __ATOMIC_RELAXED);
+    *len = got > 0 ? (tessaro_size_t)got : 0;
+    tessaro_system_error = 0;
+    if (got == 0)
+        return want > 0 ? TESSARO_END_OF_STREAM : 0;
+    if (got < 0 && !TESSARO_WOULD_BLOCK(error))
+        return tessaro_failed(error);
+    return 0;
+}
+
 int tessaro_socket_recv_now(tessaro_socket_t sock, void *buf, tessaro_size_t *len)
 {
     tessaro_size_t want = *len;

@@ -7,11 +7,24 @@
 
 #include "GeneratorTestSupport.h"
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace gentest {
+
+// Whether this run's support library waits and sends answers through a ring: natively on Linux,
+// unless the tests' second run built it without one.
+inline bool ringRun()
+{
+#if defined(__linux__)
+    const char* defines = std::getenv("KELVANE_TEST_SUPPORT_DEFINES");
+    return defines == nullptr || std::string(defines).find("TESSARO_SERVER_NO_RING") == std::string::npos;
+#else
+    return false;
+#endif
+}
 
 class ServedDriverTest : public GeneratorTest {
 protected:

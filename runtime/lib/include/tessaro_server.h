@@ -173,6 +173,9 @@ tessaro_port_t tessaro_server_port(const tessaro_server_t *server);
 /* The most bytes the connections of a server that reads requests itself held at once for requests
  * still coming. */
 tessaro_size_t tessaro_server_held_most(const tessaro_server_t *server);
+/* The waits and sends the servers' workers asked of the system in this process, their rings' calls
+ * among them (their receives count with the library's, tessaro_socket_receive_count). */
+long tessaro_server_system_calls(void);
 /* Its counters now. */
 void tessaro_server_counters(const tessaro_server_t *server, tessaro_server_counters_t *counters);
 /* The counters in the Prometheus text format into text (size bytes): its length, or -1 when it does

@@ -38,11 +38,21 @@ void tessaro_server_ring_close(tessaro_server_ring_t *ring);
  * them (0 when the time passed or a signal came), and in *accepting whether the listener has
  * connections waiting. */
 int tessaro_server_ring_wait(tessaro_server_ring_t *ring, int ms, int *accepting);
-/* Its worker has requests to serve: the listener's wait, still in the ring, is ended now, so that a
+/* Its worker has requests to serve: the listener's wait, still in the ring, is to end, so that a
  * connection that comes meanwhile wakes a worker that waits rather than this one (a wait in the ring
- * takes the listener's one wake-up whether its worker waits or serves). 1 when the listener had
- * connections waiting already (they are this worker's to take). */
-int tessaro_server_ring_serving(tessaro_server_ring_t *ring);
+ * takes the listener's one wake-up whether its worker waits or serves). The end is queued: it goes
+ * with the round's first receive through the ring, or with tessaro_server_ring_submit, which the
+ * worker calls before any other step that may take long. */
+void tessaro_server_ring_serving(tessaro_server_ring_t *ring);
+/* Whether something is queued that has not gone to the system yet (a receive would take it along). */
+int tessaro_server_ring_queued(const tessaro_server_ring_t *ring);
+/* Submits what is queued. */
+void tessaro_server_ring_submit(tessaro_server_ring_t *ring);
+/* Whether the listener had connections waiting when its wait ended outside a wait (they are this
+ * worker's to take, its wait having taken their wake-up); told once. */
+int tessaro_server_ring_accepting(tessaro_server_ring_t *ring);
+/* tessaro_socket_recv_now on sock, made in the ring with what is queued: one system call for both. */
+int tessaro_server_ring_recv(tessaro_server_ring_t *ring, tessaro_socket_t sock, void *buf, tessaro_size_t *len);
 /* Whether the listener's wait is in the ring. */
 int tessaro_server_ring_listening(const tessaro_server_ring_t *ring);
 /* Sends what it holds now, without waiting for readiness (a long round's answers made so far). */
@@ -64,6 +74,8 @@ int tessaro_server_ring_flush(tessaro_server_ring_t *ring, tessaro_socket_t sock
  * refused and were spilled to the worker. */
 long tessaro_server_ring_sends(void);
 long tessaro_server_ring_short_sends(void);
+/* The ring's calls to the system since the process began. */
+long tessaro_server_ring_calls(void);
 
 #ifdef __cplusplus
 }

@@ -135,6 +135,10 @@ int tessaro_socket_peek(tessaro_socket_t sock, void *buf, tessaro_size_t *len, t
 /* Receives what has arrived without waiting: 0 with *len of them (0 when none has), TESSARO_END_OF_STREAM
  * or TESSARO_ERROR. */
 int tessaro_socket_recv_now(tessaro_socket_t sock, void *buf, tessaro_size_t *len);
+/* The end of a receive of at most *len bytes made outside the library (a server's ring): counted with
+ * its own and told as tessaro_socket_recv_now tells it, from got (the bytes, or -1 with the system's
+ * error). */
+int tessaro_socket_received(long got, int error, tessaro_size_t *len);
 /* How many receives (peeks among them) the library's calls have asked of the system in this process. */
 long tessaro_socket_receive_count(void);
 /* Receives exactly count bytes unless it fails; *received tells how many arrived. */

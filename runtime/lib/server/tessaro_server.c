@@ -546,6 +546,14 @@ static void server_ready_mode(server_worker_t *worker, int slot);
 
 /* ---- the workers: answers that wait for room in their socket ---- */
 
+/* The workers' waits and sends, counted for the tests that check what a kept request costs. */
+static long server_calls;
+
+long tessaro_server_system_calls(void)
+{
+    return __atomic_load_n(&server_calls, __ATOMIC_RELAXED) + tessaro_server_ring_calls();
+}
+
 /* Sends bytes on the socket as far as it takes them now, the thread's sink aside: how many went, or -1
  * when the connection broke. */
 static long server_send_now(tessaro_socket_t sock, const char *bytes, tessaro_size_t len)
@@ -555,12 +563,18 @@ static long server_send_now(tessaro_socket_t sock, const char *bytes, tessaro_si
     while (sent < len) {
 #ifdef _WIN32
         int piece = len - sent > 0x40000000u ? 0x40000000 : (int)(len - sent);
-        int done = send(sock, bytes + sent, piece, 0);
+        int done;
+
+        __atomic_add_fetch(&server_calls, 1, __ATOMIC_RELAXED);
+        done = send(sock, bytes + sent, piece, 0);
 
         if (done < 0)
             return WSAGetLastError() == WSAEWOULDBLOCK ? (long)sent : -1;
 #else
-        ssize_t done = send(sock, bytes + sent, len - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        ssize_t done;
+
+        __atomic_add_fetch(&server_calls, 1, __ATOMIC_RELAXED);
+        done = send(sock, bytes + sent, len - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
 
         if (done < 0 && errno == EINTR)
             continue;
@@ -868,6 +882,9 @@ static void server_sends_begin(server_worker_t *worker, int slot)
 {
     worker->given = 0;
 #ifdef SERVER_EPOLL
+    /* what the ring has queued (the listener's wait's end) goes before a step that may take long */
+    if (worker->ring != NULL)
+        tessaro_server_ring_submit(worker->ring);
     if (worker->ring != NULL && worker->links[slot].tls == NULL) {
         tessaro_server_ring_begin(worker->ring, worker->links[slot].socket, slot);
         return;
@@ -1153,8 +1170,10 @@ static int server_ready_wait(server_worker_t *worker, int ms, int stopping)
     (void)stopping;
     if (worker->ring != NULL)
         got = tessaro_server_ring_wait(worker->ring, ms, &accepting);
-    else
+    else {
+        __atomic_add_fetch(&server_calls, 1, __ATOMIC_RELAXED);
         got = epoll_wait(worker->epoll, worker->events, SERVER_EVENTS, ms);
+    }
     for (i = 0; i < got; i++) {
         token = (int)(int64_t)worker->events[i].data.u64;
         if (token == SERVER_TOKEN_LISTENER)
@@ -1204,6 +1223,7 @@ static int server_ready_wait(server_worker_t *worker, int ms, int stopping)
             worker->fds[i].events = POLLIN;
         worker->fds[i].revents = 0;
     }
+    __atomic_add_fetch(&server_calls, 1, __ATOMIC_RELAXED);
     got = server_poll(worker->fds, (unsigned long)n, ms);
     for (i = 0; got > 0 && i < n; i++) {
         token = worker->slots[i];
@@ -2421,6 +2441,18 @@ static int server_take_request(server_worker_t *worker, int slot, const char *da
     return server_take_framed(worker, slot, data, have, framed, ended, stopping);
 }
 
+/* tessaro_socket_recv_now, in the ring with what it has queued when it has. */
+static int server_recv_now(server_worker_t *worker, tessaro_socket_t sock, char *into, tessaro_size_t *len)
+{
+#ifdef SERVER_EPOLL
+    if (worker->ring != NULL && tessaro_server_ring_queued(worker->ring))
+        return tessaro_server_ring_recv(worker->ring, sock, into, len);
+#else
+    (void)worker;
+#endif
+    return tessaro_socket_recv_now(sock, into, len);
+}
+
 /* One receive of what has come on the connection (through its TLS session: with what that holds),
  * behind the bytes it holds, or into the worker's input when it holds none: *data and *have are then
  * the request's bytes so far. 0, TESSARO_END_OF_STREAM or TESSARO_ERROR. */
@@ -2444,7 +2476,7 @@ static int server_receive(server_worker_t *worker, server_link_t *link, char **d
     }
     if (link->tls == NULL) {
         piece = len;
-        result = tessaro_socket_recv_now(link->socket, into, &len);
+        result = server_recv_now(worker, link->socket, into, &len);
         got = len;
         /* a receive that filled its room may have left bytes, and so may a peer's close; its end,
          * once the requests before it are answered, is to be read again to close the connection */
@@ -2750,15 +2782,30 @@ static int server_other(const server_worker_t *worker, int serving)
 /* A round about to serve whose wait in the ring holds the listener's, which takes the listener's one
  * wake-up whether its worker waits or serves (epoll's own goes only to a worker in its wait): while
  * another worker waits, that wait is ended, so that a connection that comes meanwhile wakes that one
- * rather than wait for this round. 1 when the listener had connections already. */
-static int server_ready_serving(server_worker_t *worker)
+ * rather than wait for this round. The end goes with the round's first receive (a kept client's
+ * request then costs no call of its own for it), or before any other step that may take long. */
+static void server_ready_serving(server_worker_t *worker)
 {
 #ifdef SERVER_EPOLL
     if (worker->ring == NULL || (worker->ready_count == 0 && worker->queued == 0) ||
         !__atomic_load_n(&worker->listening, __ATOMIC_SEQ_CST) || !server_other(worker, 0))
-        return 0;
+        return;
     __atomic_store_n(&worker->listening, 0, __ATOMIC_SEQ_CST);
-    return tessaro_server_ring_serving(worker->ring);
+    tessaro_server_ring_serving(worker->ring);
+#else
+    (void)worker;
+#endif
+}
+
+/* The end of a round's serving: what the ring still holds queued goes; 1 when the listener had
+ * connections already as its wait ended (they are this worker's to take). */
+static int server_ready_served(server_worker_t *worker)
+{
+#ifdef SERVER_EPOLL
+    if (worker->ring == NULL)
+        return 0;
+    tessaro_server_ring_submit(worker->ring);
+    return tessaro_server_ring_accepting(worker->ring);
 #else
     (void)worker;
     return 0;
@@ -2786,9 +2833,10 @@ static void server_round(server_worker_t *worker, tessaro_usec_t stop_by)
      * first, as in a long round, not behind a costly request that came before it */
     round_began = tessaro_clock_usec();
     __atomic_store_n(&worker->serving_since, round_began, __ATOMIC_SEQ_CST);
-    accepting = server_ready_serving(worker) || accepting;
+    server_ready_serving(worker);
     began = worker->held_since > 0 ? worker->held_since : round_began;
     server_serve_round(worker, began);
+    accepting = server_ready_served(worker) || accepting;
     server_defers_turn(worker);
     now = tessaro_clock_usec();
     if (stopping || now >= worker->next_sweep)

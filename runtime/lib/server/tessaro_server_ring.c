@@ -23,7 +23,7 @@
 #endif
 #endif
 
-static long ring_sends_made, ring_sends_short;
+static long ring_sends_made, ring_sends_short, ring_calls;
 
 long tessaro_server_ring_sends(void)
 {
@@ -33,6 +33,11 @@ long tessaro_server_ring_sends(void)
 long tessaro_server_ring_short_sends(void)
 {
     return __atomic_load_n(&ring_sends_short, __ATOMIC_RELAXED);
+}
+
+long tessaro_server_ring_calls(void)
+{
+    return __atomic_load_n(&ring_calls, __ATOMIC_RELAXED);
 }
 
 #ifdef SERVER_RING
@@ -54,6 +59,7 @@ long tessaro_server_ring_short_sends(void)
 #define RING_WAIT_TOKEN UINT64_MAX
 #define RING_CANCEL_TOKEN (UINT64_MAX - 1)
 #define RING_LISTEN_TOKEN (UINT64_MAX - 2)
+#define RING_RECEIVE_TOKEN (UINT64_MAX - 3)
 
 /* An answer held for the next wait (a connection's bytes, those of its handler's sends in a row). */
 typedef struct ring_send {
@@ -83,6 +89,8 @@ struct tessaro_server_ring {
     tessaro_socket_t listener;
     int listening; /* its wait is in the ring */
     int accepting; /* it has connections waiting */
+    int receiving; /* a receive is in the ring; received: its end once it came */
+    long received;
     int quiet;     /* once stopping: it is not waited on again */
     char *bytes;
     size_t used, room;
@@ -98,11 +106,19 @@ struct tessaro_server_ring {
     void *context;
 };
 
-static int ring_enter(int fd, unsigned submit, unsigned complete, unsigned flags, const void *arg, size_t size)
+/* A call to the system for the ring; one that receives counts as a receive (receive 1), not here. */
+static int ring_call(int fd, unsigned submit, unsigned complete, unsigned flags, const void *arg, size_t size, int receive)
 {
     long result = syscall(__NR_io_uring_enter, fd, submit, complete, flags, arg, size);
 
+    if (!receive)
+        __atomic_add_fetch(&ring_calls, 1, __ATOMIC_RELAXED);
     return result < 0 ? -errno : (int)result;
+}
+
+static int ring_enter(int fd, unsigned submit, unsigned complete, unsigned flags, const void *arg, size_t size)
+{
+    return ring_call(fd, submit, complete, flags, arg, size, 0);
 }
 
 /* Whether the system runs each operation the ring needs. */
@@ -264,6 +280,9 @@ static void ring_reap(tessaro_server_ring_t *ring)
         } else if (cqe->user_data == RING_LISTEN_TOKEN) {
             ring->accepting = cqe->res > 0;
             ring->listening = 0;
+        } else if (cqe->user_data == RING_RECEIVE_TOKEN) {
+            ring->received = cqe->res;
+            ring->receiving = 0;
         } else if (cqe->user_data != RING_CANCEL_TOKEN) {
             ring->sends[cqe->user_data].done = cqe->res;
             ring->in_ring--;
@@ -553,19 +572,72 @@ static void ring_cancel(tessaro_server_ring_t *ring, uint64_t token)
     sqe->user_data = RING_CANCEL_TOKEN;
 }
 
-int tessaro_server_ring_serving(tessaro_server_ring_t *ring)
+void tessaro_server_ring_serving(tessaro_server_ring_t *ring)
 {
-    int accepting;
+    if (ring->listening && !ring->quiet)
+        ring_cancel(ring, RING_LISTEN_TOKEN);
+}
 
-    if (!ring->listening || ring->quiet)
-        return 0;
-    ring_cancel(ring, RING_LISTEN_TOKEN);
+int tessaro_server_ring_queued(const tessaro_server_ring_t *ring)
+{
+    return ring_unsubmitted(ring) > 0;
+}
+
+void tessaro_server_ring_submit(tessaro_server_ring_t *ring)
+{
     /* (the cancel's end, and that of the wait or its readiness, is taken at once: the next wait
      * queues the listener's again) */
-    ring_make_room(ring);
-    accepting = ring->accepting;
+    if (ring_unsubmitted(ring) > 0)
+        ring_make_room(ring);
+}
+
+int tessaro_server_ring_accepting(tessaro_server_ring_t *ring)
+{
+    int accepting = ring->accepting;
+
     ring->accepting = 0;
     return accepting;
+}
+
+/* Drops what is queued and not submitted: the ring refused it, and a receive left there would take
+ * the connection's bytes at some later call. */
+static void ring_unqueue(tessaro_server_ring_t *ring)
+{
+    ring->tail = __atomic_load_n(ring->sq_head, __ATOMIC_ACQUIRE);
+    __atomic_store_n(ring->sq_tail, ring->tail, __ATOMIC_RELEASE);
+}
+
+int tessaro_server_ring_recv(tessaro_server_ring_t *ring, tessaro_socket_t sock, void *buf, tessaro_size_t *len)
+{
+    struct io_uring_sqe *sqe = ring_entry_made(ring);
+    tessaro_size_t want = *len;
+    int result, tries, submitted = 0;
+
+    if (sqe == NULL)
+        return tessaro_socket_recv_now(sock, buf, len);
+    sqe->opcode = IORING_OP_RECV;
+    sqe->fd = sock;
+    sqe->addr = (uint64_t)(uintptr_t)buf;
+    sqe->len = (unsigned)(want > 0x40000000u ? 0x40000000u : want);
+    /* it ends in the call that submits it, as the worker's own receive would: never waits for bytes */
+    sqe->msg_flags = MSG_DONTWAIT;
+    sqe->user_data = RING_RECEIVE_TOKEN;
+    ring->receiving = 1;
+    /* a full completions' queue is emptied by the reap, and a signal is let pass: tried again; once the
+     * receive is submitted its end comes in that call (it never waits), and is waited for */
+    for (tries = 0; ring->receiving && tries < (submitted ? 64 : 4); tries++) {
+        result = ring_call(ring->fd, ring_unsubmitted(ring), 1, IORING_ENTER_GETEVENTS, NULL, 0, 1);
+        submitted = submitted || ring_unsubmitted(ring) == 0;
+        if (result < 0 && result != -EINTR && result != -EAGAIN && result != -EBUSY && !submitted)
+            break;
+        ring_reap(ring);
+    }
+    if (ring->receiving) {
+        ring->receiving = 0;
+        ring_unqueue(ring);
+        return tessaro_socket_recv_now(sock, buf, len);
+    }
+    return tessaro_socket_received(ring->received >= 0 ? ring->received : -1, (int)-ring->received, len);
 }
 
 int tessaro_server_ring_listening(const tessaro_server_ring_t *ring)
@@ -673,10 +745,32 @@ void tessaro_server_ring_send(tessaro_server_ring_t *ring)
     (void)ring;
 }
 
-int tessaro_server_ring_serving(tessaro_server_ring_t *ring)
+void tessaro_server_ring_serving(tessaro_server_ring_t *ring)
+{
+    (void)ring;
+}
+
+int tessaro_server_ring_queued(const tessaro_server_ring_t *ring)
 {
     (void)ring;
     return 0;
+}
+
+void tessaro_server_ring_submit(tessaro_server_ring_t *ring)
+{
+    (void)ring;
+}
+
+int tessaro_server_ring_accepting(tessaro_server_ring_t *ring)
+{
+    (void)ring;
+    return 0;
+}
+
+int tessaro_server_ring_recv(tessaro_server_ring_t *ring, tessaro_socket_t sock, void *buf, tessaro_size_t *len)
+{
+    (void)ring;
+    return tessaro_socket_recv_now(sock, buf, len);
 }
 
 int tessaro_server_ring_listening(const tessaro_server_ring_t *ring)

@@ -336,18 +336,6 @@ int main(int argc, char **argv)
 }
 )";
 
-// Whether this run's support library sends answers through a ring: natively on Linux, unless the
-// tests' second run built it without one.
-bool ringRun()
-{
-#if defined(__linux__)
-    const char* defines = std::getenv("KELVANE_TEST_SUPPORT_DEFINES");
-    return defines == nullptr || std::string(defines).find("TESSARO_SERVER_NO_RING") == std::string::npos;
-#else
-    return false;
-#endif
-}
-
 class ServerAnswersTest : public ServedDriverTest {};
 
 TEST_F(ServerAnswersTest, AnswersGoWholeInOrderAndBeforeTheClose)

@@ -147,14 +147,15 @@ static int plain_receive(tessaro_socket_t sock, void *buf, tessaro_size_t *len, 
 #define COUNTED 8
 
 /* Adds on one kept connection, each sent in one piece: the receives the server asked for them, after
- * the first (a new connection's first readiness may come before its request); then a pipelined pair
- * in one send, the second closing */
+ * the first (a new connection's first readiness may come before its request), and all its calls to
+ * the system (a call counted as it ends may fall either side of a count: rounded); then a pipelined
+ * pair in one send, the second closing */
 static void receives(void)
 {
 	tessaro_socket_t sock;
 	char request[1024], pair[2048], said[64];
 	static char text[16384];
-	long before;
+	long before, calls;
 	int i;
 
 	start(2);
@@ -163,11 +164,14 @@ static void receives(void)
 	send_bytes(sock, request, strlen(request));
 	read_answer_by(sock, text, sizeof(text), plain_receive);
 	before = tessaro_socket_receive_count();
+	calls = tessaro_server_system_calls();
 	for(i = 0; i < COUNTED; i++){
 		send_bytes(sock, request, strlen(request));
 		read_answer_by(sock, text, sizeof(text), plain_receive);
 	}
+	calls = tessaro_server_system_calls() - calls + tessaro_socket_receive_count() - before;
 	printf("receives per request: %ld\n", (tessaro_socket_receive_count() - before) / COUNTED);
+	printf("system calls per request: %ld\n", (calls + COUNTED / 2) / COUNTED);
 	add_request(pair, sizeof(pair), 2, 3, 0);
 	add_request(pair + strlen(pair), sizeof(pair) - strlen(pair), 4, 5, 1);
 	send_bytes(sock, pair, strlen(pair));
@@ -474,7 +478,10 @@ TEST_F(ServerReadingTest, RequestsAreReadAsTheyComeWithoutHoldingAWorker)
         {"trickle 4 body", trickled},
         {"trickle 1 head", trickled},
         {"trickle 1 body", trickled},
-        {"receives", "receives per request: 1\npipelined: 5 9\n"},
+        // through a ring: the wait with the last answer's send, and the receive with the end of the
+        // listener's wait (an idle worker takes new connections); elsewhere wait, receive and send
+        {"receives", "receives per request: 1\nsystem calls per request: " + std::string(ringRun() ? "2" : "3") +
+                         "\npipelined: 5 9\n"},
         {"edges", "padded, then behind it: 5 9, closed: 1\nsent with the end: 13 17, closed: 1\n"},
         {"pieces", "chunk sizes answered alike: 162 of 162\nsplits answered alike: 277 of 277\n"},
         {"keeping", "kept: answered every way 1, kept always\nclose: answered every way 1, kept never\n"
