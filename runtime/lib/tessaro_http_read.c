@@ -428,12 +428,26 @@ static int http_are_field_lines(const char *text, size_t from, size_t end, int r
     return 1;
 }
 
+//what the walk of a head's field lines for its framing keeps of the fields asked again: the first value
+//of each (NULL: none), so that they need no walk of their own
+typedef struct http_head_t {
+    const char *connection, *type, *expect;
+    size_t connection_len, type_len, expect_len;
+} http_head_t;
+
+//the value of the field line text[line..eol) kept in *value when it is the first named name
+static void http_head_keep(const char *text, size_t line, size_t eol, const char *name, const char **value, size_t *len)
+{
+    if (*value == NULL)
+        *value = http_field_value(text, line, eol, name, len);
+}
+
 //what frames a message whose header block is text[0..end), the start line's version being
 //HTTP/1.minor: *framing, with *length bytes when it is TESSARO_HTTP_BY_LENGTH. Every Content-Length and every
 //Transfer-Encoding line counts, as a list: the lengths must agree, the codings end in chunked
 //(and, since no other coding is undone here, be chunked alone). A request that has both, or
 //neither, is refused; in a response chunked wins
-static int http_framing(const char *text, size_t end, int request, int minor, size_t *length, int *framing)
+static int http_framing(const char *text, size_t end, int request, int minor, size_t *length, int *framing, http_head_t *head)
 {
     //a GET or HEAD a server reads has no body: it frames none, and any it announces is refused
     int bodiless = request > 1;
@@ -456,6 +470,10 @@ static int http_framing(const char *text, size_t end, int request, int minor, si
                     last_chunked = tessaro_http_is_word(item, item_len, "chunked");
                 }
             }
+        } else {
+            http_head_keep(text, line, eol, "Connection", &head->connection, &head->connection_len);
+            http_head_keep(text, line, eol, "Content-Type", &head->type, &head->type_len);
+            http_head_keep(text, line, eol, "Expect", &head->expect, &head->expect_len);
         }
     }
     if (bodiless && (codings > 0 || (lengths > 0 && *length > 0)))
@@ -476,14 +494,13 @@ static int http_framing(const char *text, size_t end, int request, int minor, si
     return TESSARO_HTTP_REFUSED_NONE;
 }
 
-//the framing of the message whose header block, start line first, is text[0..end); a refusal
-//when its form is wrong, or its first line not of the kind expected (TESSARO_HTTP_EXPECT_...). A response
-//of a status that never has a body (1xx, 204, 304) ends with its header whatever the header says
-int tessaro_http_check_head(const char *text, size_t end, int expect, size_t *length, int *framing)
+//tessaro_http_check_head, the fields asked again kept in *head (in part when the head is refused)
+static int http_head_checked(const char *text, size_t end, int expect, size_t *length, int *framing, http_head_t *head)
 {
     size_t first_end = tessaro_http_line_end(text, 0, end);
     int request, version, refusal, method = http_method(text);
 
+    memset(head, 0, sizeof(*head));
     *length = 0;
     if (!http_is_start_line(text, first_end, &request, &version))
         return TESSARO_HTTP_REFUSED_START_LINE;
@@ -503,13 +520,23 @@ int tessaro_http_check_head(const char *text, size_t end, int expect, size_t *le
     //a server's GET or HEAD is framed as bodiless (request 2)
     if (expect == TESSARO_HTTP_EXPECT_REQUEST && method != HTTP_METHOD_POST)
         request = 2;
-    refusal = http_framing(text, end, request, version % 10, length, framing);
+    refusal = http_framing(text, end, request, version % 10, length, framing, head);
     if (refusal == TESSARO_HTTP_REFUSED_NONE && !request
         && (text[9] == '1' || memcmp(text + 9, "204", 3) == 0 || memcmp(text + 9, "304", 3) == 0)) {
         *framing = TESSARO_HTTP_BY_LENGTH;
         *length = 0;
     }
     return refusal;
+}
+
+//the framing of the message whose header block, start line first, is text[0..end); a refusal
+//when its form is wrong, or its first line not of the kind expected (TESSARO_HTTP_EXPECT_...). A response
+//of a status that never has a body (1xx, 204, 304) ends with its header whatever the header says
+int tessaro_http_check_head(const char *text, size_t end, int expect, size_t *length, int *framing)
+{
+    http_head_t head;
+
+    return http_head_checked(text, end, expect, length, framing, &head);
 }
 
 //the fewest bytes that can end the body from where chunks has got to, so that a receive of them
@@ -783,18 +810,18 @@ static int http_read_to_close(
     return 0;
 }
 
-//whether the sender of the message whose header block is text[0..end) keeps the connection open
-//for the next one: HTTP/1.1 (in a status line or a request line) without Connection: close
-static int http_keeps_open(const char *text, size_t end)
+//whether the sender of the message whose header block is text[0..end), its fields checked into head,
+//keeps the connection open for the next one: HTTP/1.1 (in a status line or a request line) without
+//Connection: close
+static int http_keeps_open(const char *text, size_t end, const http_head_t *head)
 {
-    size_t line_end = tessaro_http_line_end(text, 0, end), len, at, item_len;
-    const char *value, *item;
+    size_t line_end = tessaro_http_line_end(text, 0, end), at, item_len;
+    const char *item;
 
     if (line_end < 9 || (memcmp(text, "HTTP/1.1 ", 9) != 0 && memcmp(text + line_end - 9, " HTTP/1.1", 9) != 0))
         return 0;
     //the value is a list of tokens
-    value = tessaro_http_header_value(text, end, "Connection", &len);
-    for (at = 0; value != NULL && http_list_next(value, len, &at, &item, &item_len);) {
+    for (at = 0; head->connection != NULL && http_list_next(head->connection, head->connection_len, &at, &item, &item_len);) {
         if (tessaro_http_is_word(item, item_len, "close"))
             return 0;
     }
@@ -829,15 +856,15 @@ static size_t http_message_arrived(
     return seen - have;
 }
 
-//the room a XOP package of length bytes behind body needs to become the Base64 text of its largest
+//the room a XOP package of length bytes behind body (its head's fields checked into head) needs to become the Base64 text of its largest
 //part where it lies (up to the buffer's limit), 0 for any other message. The buffer takes that room
 //at once when a quarter of it has come: grown to the message's length and then again for the text,
 //it would hold an old room beside a new one at each step
-static size_t http_text_room(const tessaro_http_buffer_t *buf, size_t header_end, size_t body, size_t length)
+static size_t http_text_room(const tessaro_http_buffer_t *buf, const http_head_t *head, size_t body, size_t length)
 {
     static const char xop[] = "application/xop+xml";
-    size_t type_len = 0, room, i;
-    const char *type = tessaro_http_header_value(buf->text, header_end + 2, "Content-Type", &type_len);
+    size_t type_len = head->type_len, room, i;
+    const char *type = head->type;
 
     //a multipart/related type that names XOP's root type (the decoder reads the package itself)
     if (type == NULL || type_len < 17 || !tessaro_http_is_word(type, 17, "multipart/related")
@@ -964,6 +991,7 @@ int tessaro_http_read(
 {
     int result = 0, framing = TESSARO_HTTP_BY_LENGTH, refusal, led = 0;
     size_t have = *length, body = 0, header_end, l_length = 0, arrived, room;
+    http_head_t head;
     tessaro_usec_t deadline = timeout < 0 ? -1 : tessaro_clock_usec() + (tessaro_usec_t)timeout * TESSARO_USEC_PER_SEC;
 
     if (refused != NULL)
@@ -1024,9 +1052,8 @@ int tessaro_http_read(
             return http_room_refused(message, result, refused);
     }
     body = header_end + 4;
-    trans->keep_open = http_keeps_open(message->text, header_end + 2);
-
-    refusal = tessaro_http_check_head(message->text, header_end + 2, message->expect, &l_length, &framing);
+    refusal = http_head_checked(message->text, header_end + 2, message->expect, &l_length, &framing, &head);
+    trans->keep_open = http_keeps_open(message->text, header_end + 2, &head);
     if (refusal != TESSARO_HTTP_REFUSED_NONE) {
         result = http_refused(refused, refusal);
     } else if (framing == TESSARO_HTTP_BY_CHUNKS || framing == TESSARO_HTTP_BY_CHUNKS_BESIDE_LENGTH) {
@@ -1042,7 +1069,7 @@ int tessaro_http_read(
             //bytes behind an answer were sent unasked: the connection is not used again
             trans->keep_open = 0;
         }
-        room = http_text_room(message, header_end, body, l_length);
+        room = http_text_room(message, &head, body, l_length);
         //the room grows as the body comes, up to the length announced
         while (result == 0 && have < body + l_length) {
             if (room > 0 && have + 1 >= message->size && message->size >= room / 4
@@ -1064,22 +1091,22 @@ int tessaro_http_read(
     return result;
 }
 
-//the head of a request whose header block ends at bytes[head): where the request ends, or for
-//chunks where they begin; the head's end for a head the reader refuses (it answers from the head)
-static void http_frame_head(const char *bytes, size_t head, size_t limit, http_frame_t *frame)
+//the head of a request whose header block ends at bytes[head), its fields checked into *fields: where
+//the request ends, or for chunks where they begin; the head's end for a head the reader refuses (it
+//answers from the head)
+static void http_frame_head(const char *bytes, size_t head, size_t limit, http_frame_t *frame, http_head_t *fields)
 {
     size_t length = 0;
     int framing;
 
     frame->body = head + 2;
     frame->end = frame->body;
-    if (tessaro_http_check_head(bytes, head, TESSARO_HTTP_EXPECT_REQUEST, &length, &framing)
-        != TESSARO_HTTP_REFUSED_NONE)
+    if (http_head_checked(bytes, head, TESSARO_HTTP_EXPECT_REQUEST, &length, &framing, fields) != TESSARO_HTTP_REFUSED_NONE)
         return;
     if (framing == TESSARO_HTTP_BY_LENGTH) {
         frame->by_length = length < limit - frame->body;
         frame->end = frame->by_length ? frame->body + length : frame->body;
-        frame->keeps = http_keeps_open(bytes, head);
+        frame->keeps = http_keeps_open(bytes, head, fields);
         return;
     }
     frame->end = 0;
@@ -1089,30 +1116,29 @@ static void http_frame_head(const char *bytes, size_t head, size_t limit, http_f
     frame->chunks.limit = limit;
 }
 
-//the room the reader will want for a request of known length whose header block ends at
-//bytes[header_end]: its bytes and NUL, or what its XOP package needs to become text where it lies
-static size_t http_frame_room(const char *bytes, size_t header_end, size_t limit, const http_frame_t *frame)
+//the room the reader will want for a request of known length whose head's fields are checked into
+//head: its bytes and NUL, or what its XOP package needs to become text where it lies
+static size_t http_frame_room(const char *bytes, const http_head_t *head, size_t limit, const http_frame_t *frame)
 {
     tessaro_http_buffer_t buf = { (char *)bytes, 0, limit, 0, TESSARO_HTTP_EXPECT_REQUEST };
     size_t room;
 
     if (frame->end <= frame->body)
         return 0;
-    room = http_text_room(&buf, header_end, frame->body, frame->end - frame->body);
+    room = http_text_room(&buf, head, frame->body, frame->end - frame->body);
     return room > frame->end ? room : frame->end + 1;
 }
 
-//whether a request whose header block ends at bytes[head), and whose head frame found taken by the reader with a
-//body to come, asks to be told to go on before it sends the body (Expect: 100-continue, in HTTP/1.1)
-static int http_asks_to_go_on(const char *bytes, size_t head, const http_frame_t *frame)
+//whether a request whose header block ends at bytes[head), its fields checked into fields, and whose head
+//frame found taken by the reader with a body to come, asks to be told to go on before it sends the body
+//(Expect: 100-continue, in HTTP/1.1)
+static int http_asks_to_go_on(const char *bytes, size_t head, const http_head_t *fields, const http_frame_t *frame)
 {
-    size_t line_end = tessaro_http_line_end(bytes, 0, head), length;
-    const char *expect;
+    size_t line_end = tessaro_http_line_end(bytes, 0, head);
 
     if (frame->by_length ? frame->end == frame->body : frame->end != 0)
         return 0;
-    expect = tessaro_http_field_in(bytes, line_end + 2, head, "Expect", &length);
-    return expect != NULL && tessaro_http_is_word(expect, length, "100-continue")
+    return fields->expect != NULL && tessaro_http_is_word(fields->expect, fields->expect_len, "100-continue")
         && memcmp(bytes + line_end - 8, "HTTP/1.1", 8) == 0;
 }
 
@@ -1163,10 +1189,11 @@ int tessaro_http_frame_request(
         if (frame.at + 3 < seen) {
             //(the head's end taken before framing it: for chunks that moves at to the body)
             size_t head = frame.at + 2;
+            http_head_t fields;
 
-            http_frame_head(bytes, head, limit, &frame);
-            state->want = http_frame_room(bytes, head - 2, limit, &frame);
-            state->go_on = http_asks_to_go_on(bytes, head, &frame);
+            http_frame_head(bytes, head, limit, &frame, &fields);
+            state->want = http_frame_room(bytes, &fields, limit, &frame);
+            state->go_on = http_asks_to_go_on(bytes, head, &fields, &frame);
         } else if (http_head_early(bytes, frame.lf, seen) != TESSARO_HTTP_REFUSED_NONE) {
             //refused already: the reader answers from what came
             frame.body = frame.end = seen;
