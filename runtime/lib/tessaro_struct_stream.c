@@ -7,6 +7,13 @@
 #include <libxml/parserInternals.h>
 #include <libxml/uri.h>
 
+//a path so rare that the reading's hot loops, where it would be inlined, should not keep its registers
+#ifdef __GNUC__
+#define TESSARO_SAX_RARE	__attribute__((noinline, cold))
+#else
+#define TESSARO_SAX_RARE
+#endif
+
 //a plain start tag's attribute where it lies in the bytes, and the offset of its value's copy in the
 //reader's values (TESSARO_SAX_NONE: none made)
 typedef struct tessaro_sax_attribute_t{
@@ -57,7 +64,7 @@ static void tessaro_sax_tag_start(tessaro_sax_tag_t *tag, struct tessaro_sax_t *
 //the tag's room twice as large, its attributes kept: 1, or 0 where it may not grow or without memory.
 //A tag the bounds are not yet held to grows no further than they allow: its attributes are compared
 //with one another as they come
-static int tessaro_sax_tag_grow(tessaro_sax_tag_t *tag)
+TESSARO_SAX_RARE static int tessaro_sax_tag_grow(tessaro_sax_tag_t *tag)
 {
 	const int	room = tag->room * 2;
 	const tessaro_decode_limits_t	*bounds = tag->grows != NULL ? tag->grows->bounds : NULL;
@@ -571,7 +578,7 @@ static const char *tessaro_sax_plain_name(const char *c, const char *end)
 
 //the end of the text at c, a ']' there (of a "]]>", which no text holds, where it stands so): bytes
 //of a text, and the ']' a text may hold elsewhere
-static const char *tessaro_sax_text_past_bracket(const char *c, const char *end)
+TESSARO_SAX_RARE static const char *tessaro_sax_text_past_bracket(const char *c, const char *end)
 {
 	for(;; c++){
 		if(c == end || *c != ']' || (end - c >= 3 && c[1] == ']' && c[2] == '>'))
@@ -678,7 +685,7 @@ static int tessaro_sax_passes(tessaro_sax_t *reader, const tessaro_sax_tag_t *ta
 //where no tag stands behind the blanks at c between two tags: a reading from the bytes alone (reader
 //not NULL) takes a text there, up to a tag, and hands it over as the parser would (the reading passes
 //over it where no value is read). The tag behind it; NULL where none stands there
-static const char *tessaro_sax_between(tessaro_sax_t *reader, const char *c, const char *end)
+TESSARO_SAX_RARE static const char *tessaro_sax_between(tessaro_sax_t *reader, const char *c, const char *end)
 {
 	const char	*behind = tessaro_sax_text_end(c, end);
 
@@ -847,7 +854,7 @@ static void tessaro_sax_names_free(tessaro_sax_names_t *table)
 
 //the reading's one copy of the name name[0..size), none of its first TESSARO_SAX_RUN_NAMES names, in
 //the table of more names; NULL without memory
-static const xmlChar *tessaro_sax_more_name(tessaro_sax_t *reader, const char *name, size_t size)
+TESSARO_SAX_RARE static const xmlChar *tessaro_sax_more_name(tessaro_sax_t *reader, const char *name, size_t size)
 {
 	tessaro_sax_names_t	*table = reader->more_names, *grown;
 	long	found;
@@ -875,21 +882,13 @@ static const xmlChar *tessaro_sax_more_name(tessaro_sax_t *reader, const char *n
 	return (const xmlChar *)copy;
 }
 
-//the reading's one copy of the name name[0..size) (not empty), as the parser hands a name once; NULL
-//without memory. Its first names are found in its own arrays, the rest past them
-static const xmlChar *tessaro_sax_run_name(tessaro_sax_t *reader, const char *name, size_t size)
+//the reading's copy of the name name[0..size) it has none of among its first names, whose search
+//ended at the empty slot at: made there, or past them once they are full; NULL without memory
+TESSARO_SAX_RARE static const xmlChar *tessaro_sax_new_name(tessaro_sax_t *reader, const char *name, size_t size, size_t at)
 {
-	size_t	at = tessaro_sax_name_slot(name, size, TESSARO_SAX_RUN_SLOTS);
-	int	i;
+	const int	i = reader->run_name_count;
 	char	*copy;
 
-	//at most half the slots hold a name: every search ends at an empty one
-	for(; reader->run_slots[at] != 0; at = (at + 1) & (TESSARO_SAX_RUN_SLOTS - 1)){
-		i = reader->run_slots[at] - 1;
-		if(tessaro_sax_same(reader->run_names[i], reader->run_name_sizes[i], name, size))
-			return (const xmlChar *)reader->run_names[i];
-	}
-	i = reader->run_name_count;
 	if(i == TESSARO_SAX_RUN_NAMES)
 		return tessaro_sax_more_name(reader, name, size);
 	if((copy = (char *)malloc(size + 1)) == NULL)
@@ -901,6 +900,23 @@ static const xmlChar *tessaro_sax_run_name(tessaro_sax_t *reader, const char *na
 	reader->run_slots[at] = (unsigned char)(i + 1);
 	reader->run_name_count++;
 	return (const xmlChar *)copy;
+}
+
+//the reading's one copy of the name name[0..size) (not empty), as the parser hands a name once; NULL
+//without memory. Its first names are found in its own arrays, the rest past them; a name met before
+//(nearly every one) is found where it is looked for, with no call but the comparison's
+TESSARO_INLINE const xmlChar *tessaro_sax_run_name(tessaro_sax_t *reader, const char *name, size_t size)
+{
+	size_t	at = tessaro_sax_name_slot(name, size, TESSARO_SAX_RUN_SLOTS);
+	int	i;
+
+	//at most half the slots hold a name: every search ends at an empty one
+	for(; reader->run_slots[at] != 0; at = (at + 1) & (TESSARO_SAX_RUN_SLOTS - 1)){
+		i = reader->run_slots[at] - 1;
+		if(tessaro_sax_same(reader->run_names[i], reader->run_name_sizes[i], name, size))
+			return (const xmlChar *)reader->run_names[i];
+	}
+	return tessaro_sax_new_name(reader, name, size, at);
 }
 
 //the copy of an attribute's value of size bytes (room for one more) as the parser hands it over: its
