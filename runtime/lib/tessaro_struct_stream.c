@@ -249,7 +249,7 @@ static void tessaro_sax_forget(tessaro_sax_ns_t *ns)
 #define TESSARO_SAX_ATTRIBUTE_STYLE11	32
 #define TESSARO_SAX_ATTRIBUTE_STYLE12	64
 
-static int tessaro_sax_attribute_class(tessaro_sax_t *reader, const xmlChar *name);
+TESSARO_INLINE int tessaro_sax_attribute_class(tessaro_sax_t *reader, const xmlChar *name);
 
 //whether uri is one of the namespaces SOAP messages declare, each a URI as libxml2 reads it: not parsed
 //again for every message (a message refused for its markup then costs libxml2 nothing)
@@ -316,7 +316,7 @@ static int tessaro_sax_declare(tessaro_sax_t *reader, int depth, const xmlChar *
 
 //the declarations of the elements at depth and deeper leave scope; a namespace taken last may have
 //been one of them, and its copy's place another's
-static void tessaro_sax_undeclare(tessaro_sax_t *reader, int depth)
+static void tessaro_sax_undeclare_from(tessaro_sax_t *reader, int depth)
 {
 	while(reader->declared_count > 0 && reader->declared[reader->declared_count - 1].depth >= depth){
 		reader->declared_count--;
@@ -324,6 +324,14 @@ static void tessaro_sax_undeclare(tessaro_sax_t *reader, int depth)
 		reader->generation++;
 		reader->taken_uri = NULL;
 	}
+}
+
+//the same, the test made where each element ends and the call only where a declaration leaves scope:
+//most elements declare nothing
+TESSARO_INLINE void tessaro_sax_undeclare(tessaro_sax_t *reader, int depth)
+{
+	if(reader->declared_count > 0 && reader->declared[reader->declared_count - 1].depth >= depth)
+		tessaro_sax_undeclare_from(reader, depth);
 }
 
 //the namespace in *uri (NULL: none) of the prefix that qname[0..colon) names (colon NULL: the default
@@ -344,17 +352,13 @@ static void tessaro_sax_resolve(tessaro_sax_t *reader, const xmlChar *qname, con
 	*uri = n == 3 && memcmp(qname, "xml", 3) == 0 ? (const xmlChar *)"http://www.w3.org/XML/1998/namespace" : NULL;
 }
 
-//the class of the attribute's name, found once for each name (the parser's one pointer for it) while
-//the declarations stay as they were
-static int tessaro_sax_attribute_class(tessaro_sax_t *reader, const xmlChar *name)
+//the class of the attribute's name, found for the name noted met
+static int tessaro_sax_attribute_class_found(tessaro_sax_t *reader, const xmlChar *name, tessaro_sax_name_t *met)
 {
-	tessaro_sax_name_t	*met = &reader->attributes_met[((size_t)name / sizeof(void *)) % TESSARO_SAX_NAMES_MET];
 	const char	*colon, *local;
 	const xmlChar	*uri;
 	int	class = 0;
 
-	if(met->qname == name && met->generation == reader->generation)
-		return met->kind;
 	if(strncmp((const char *)name, "xmlns", 5) == 0 && (name[5] == '\0' || name[5] == ':')){
 		class = TESSARO_SAX_ATTRIBUTE_DECLARATION;
 	}else{
@@ -380,6 +384,15 @@ static int tessaro_sax_attribute_class(tessaro_sax_t *reader, const xmlChar *nam
 	met->generation = reader->generation;
 	met->kind = class;
 	return class;
+}
+
+//the class of the attribute's name, found once for each name (the parser's one pointer for it) while
+//the declarations stay as they were: looked up where every attribute is met, found only the first time
+TESSARO_INLINE int tessaro_sax_attribute_class(tessaro_sax_t *reader, const xmlChar *name)
+{
+	tessaro_sax_name_t	*met = &reader->attributes_met[((size_t)name / sizeof(void *)) % TESSARO_SAX_NAMES_MET];
+
+	return met->qname == name && met->generation == reader->generation ? met->kind : tessaro_sax_attribute_class_found(reader, name, met);
 }
 
 //how many of a start tag's attributes (name and value pairs, NULL behind the last) are no namespace
