@@ -7,6 +7,14 @@
 #include <libxml/parserInternals.h>
 #include <libxml/uri.h>
 
+//where a name met is noted by its one pointer: names lie apart by a block of a few words at least (the
+//reading's copies, one after another) or by their own bytes (the parser's), so that the pointer's
+//sixteen-byte blocks part them
+TESSARO_INLINE size_t tessaro_sax_met_slot(const void *name)
+{
+	return ((size_t)name >> 4) % TESSARO_SAX_NAMES_MET;
+}
+
 //a path so rare that the reading's hot loops, where it would be inlined, should not keep its registers
 #ifdef __GNUC__
 #define TESSARO_SAX_RARE	__attribute__((noinline, cold))
@@ -390,7 +398,7 @@ static int tessaro_sax_attribute_class_found(tessaro_sax_t *reader, const xmlCha
 //the declarations stay as they were: looked up where every attribute is met, found only the first time
 TESSARO_INLINE int tessaro_sax_attribute_class(tessaro_sax_t *reader, const xmlChar *name)
 {
-	tessaro_sax_name_t	*met = &reader->attributes_met[((size_t)name / sizeof(void *)) % TESSARO_SAX_NAMES_MET];
+	tessaro_sax_name_t	*met = &reader->attributes_met[tessaro_sax_met_slot(name)];
 
 	return met->qname == name && met->generation == reader->generation ? met->kind : tessaro_sax_attribute_class_found(reader, name, met);
 }
@@ -437,7 +445,7 @@ static int tessaro_sax_attributes_taken(tessaro_sax_t *reader, int depth, const 
 //so (a prefix declared nowhere, which stays in the tree's name, an empty part, a second colon)
 static int tessaro_sax_name(tessaro_sax_t *reader, const xmlChar *qname, const xmlChar **local, const xmlChar **uri)
 {
-	tessaro_sax_name_t	*met = &reader->met[((size_t)qname / sizeof(void *)) % TESSARO_SAX_NAMES_MET];
+	tessaro_sax_name_t	*met = &reader->met[tessaro_sax_met_slot(qname)];
 	const xmlChar	*colon;
 
 	if(met->qname != qname || met->generation != reader->generation){

@@ -79,7 +79,7 @@ typedef struct tessaro_sax_name_t{
 	int	kind;	//of an attribute's name (tessaro_sax_attribute_class)
 }tessaro_sax_name_t;
 
-#define TESSARO_SAX_NAMES_MET	16
+#define TESSARO_SAX_NAMES_MET	64	//room for the names of a message's every element and attribute, mostly
 
 //the names and attributes of a run of plain items: room for these many names (the parser would hand
 //each once; more make room) and attributes a tag (a document read from its bytes alone makes room for more)
