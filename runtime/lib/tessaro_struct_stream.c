@@ -7,16 +7,92 @@
 #include <libxml/parserInternals.h>
 #include <libxml/uri.h>
 
-//a plain tag: a start or end tag's name, and a start tag's attributes, where they lie in the bytes
+//where a name met is noted by its one pointer: names lie apart by a block of a few words at least (the
+//reading's copies, one after another) or by their own bytes (the parser's), so that the pointer's
+//sixteen-byte blocks part them
+TESSARO_INLINE size_t tessaro_sax_met_slot(const void *name)
+{
+	return ((size_t)name >> 4) % TESSARO_SAX_NAMES_MET;
+}
+
+//a path so rare that the reading's hot loops, where it would be inlined, should not keep its registers
+#ifdef __GNUC__
+#define TESSARO_SAX_RARE	__attribute__((noinline, cold))
+#else
+#define TESSARO_SAX_RARE
+#endif
+
+//a plain start tag's attribute where it lies in the bytes, and the offset of its value's copy in the
+//reader's values (TESSARO_SAX_NONE: none made)
+typedef struct tessaro_sax_attribute_t{
+	const char	*name, *value;
+	size_t	name_size, value_size, offset;
+}tessaro_sax_attribute_t;
+
+//a plain tag: a start or end tag's name, and a start tag's attributes, where they lie in the bytes;
+//room for as many of them, their names and values as handed over and their classes, in the tag's own
+//arrays or, for more attributes than those hold, in the reader's room
 typedef struct tessaro_sax_tag_t{
 	int	end;
 	int	empty;	//a start tag that ends its element at once ("<name/>")
 	const char	*name;
 	size_t	name_size;
-	int	attribute_count;
-	const char	*attribute[TESSARO_SAX_RUN_ATTRIBUTES], *value[TESSARO_SAX_RUN_ATTRIBUTES];
-	size_t	attribute_size[TESSARO_SAX_RUN_ATTRIBUTES], value_size[TESSARO_SAX_RUN_ATTRIBUTES];
+	int	attribute_count, room;
+	tessaro_sax_attribute_t	*attribute;
+	const xmlChar	**atts;	//2 * room + 1 of them
+	int	*class;
+	struct tessaro_sax_t	*grows;	//the reader whose room takes more attributes; NULL: none more
+	tessaro_sax_attribute_t	first[TESSARO_SAX_RUN_ATTRIBUTES];
+	const xmlChar	*first_atts[2 * TESSARO_SAX_RUN_ATTRIBUTES + 1];
+	int	first_class[TESSARO_SAX_RUN_ATTRIBUTES];
 }tessaro_sax_tag_t;
+
+//the tag's room placed in block, room attributes' worth
+static void tessaro_sax_tag_place(tessaro_sax_tag_t *tag, char *block, int room)
+{
+	tag->attribute = (tessaro_sax_attribute_t *)block;
+	tag->atts = (const xmlChar **)(block + (size_t)room * sizeof(tessaro_sax_attribute_t));
+	tag->class = (int *)(tag->atts + 2 * room + 1);
+	tag->room = room;
+}
+
+//a tag whose room grows in the reader grows given (else NULL: none past its own arrays), which holds
+//the room an earlier tag grew
+static void tessaro_sax_tag_start(tessaro_sax_tag_t *tag, struct tessaro_sax_t *grows)
+{
+	tag->grows = grows;
+	tag->attribute = tag->first;
+	tag->atts = tag->first_atts;
+	tag->class = tag->first_class;
+	tag->room = TESSARO_SAX_RUN_ATTRIBUTES;
+	if(grows != NULL && grows->tag_room != NULL)
+		tessaro_sax_tag_place(tag, (char *)grows->tag_room, grows->tag_room_count);
+}
+
+//the tag's room twice as large, its attributes kept: 1, or 0 where it may not grow or without memory.
+//A tag the bounds are not yet held to grows no further than they allow: its attributes are compared
+//with one another as they come
+TESSARO_SAX_RARE static int tessaro_sax_tag_grow(tessaro_sax_tag_t *tag)
+{
+	const int	room = tag->room * 2;
+	const tessaro_decode_limits_t	*bounds = tag->grows != NULL ? tag->grows->bounds : NULL;
+	char	*block;
+
+	if(bounds != NULL && tag->room > bounds->element_attributes + bounds->element_namespaces){
+		tag->grows->bounded = 1;
+		return 0;
+	}
+	if(tag->grows == NULL || (block = (char *)realloc(tag->grows->tag_room, (size_t)room * (sizeof(tessaro_sax_attribute_t) +
+		2 * sizeof(xmlChar *) + sizeof(int)) + sizeof(xmlChar *))) == NULL)
+		return 0;
+	if(tag->attribute == tag->first)
+		memcpy(block, tag->first, sizeof(tag->first));
+	tag->grows->tag_room = block;
+	tag->grows->tag_room_count = room;
+	tessaro_sax_tag_place(tag, block, room);
+	return 1;
+}
+
 static void tessaro_sax_fail(tessaro_sax_t *reader)
 {
 	reader->failed = 1;
@@ -181,7 +257,7 @@ static void tessaro_sax_forget(tessaro_sax_ns_t *ns)
 #define TESSARO_SAX_ATTRIBUTE_STYLE11	32
 #define TESSARO_SAX_ATTRIBUTE_STYLE12	64
 
-static int tessaro_sax_attribute_class(tessaro_sax_t *reader, const xmlChar *name);
+TESSARO_INLINE int tessaro_sax_attribute_class(tessaro_sax_t *reader, const xmlChar *name);
 
 //whether uri is one of the namespaces SOAP messages declare, each a URI as libxml2 reads it: not parsed
 //again for every message (a message refused for its markup then costs libxml2 nothing)
@@ -248,7 +324,7 @@ static int tessaro_sax_declare(tessaro_sax_t *reader, int depth, const xmlChar *
 
 //the declarations of the elements at depth and deeper leave scope; a namespace taken last may have
 //been one of them, and its copy's place another's
-static void tessaro_sax_undeclare(tessaro_sax_t *reader, int depth)
+static void tessaro_sax_undeclare_from(tessaro_sax_t *reader, int depth)
 {
 	while(reader->declared_count > 0 && reader->declared[reader->declared_count - 1].depth >= depth){
 		reader->declared_count--;
@@ -256,6 +332,14 @@ static void tessaro_sax_undeclare(tessaro_sax_t *reader, int depth)
 		reader->generation++;
 		reader->taken_uri = NULL;
 	}
+}
+
+//the same, the test made where each element ends and the call only where a declaration leaves scope:
+//most elements declare nothing
+TESSARO_INLINE void tessaro_sax_undeclare(tessaro_sax_t *reader, int depth)
+{
+	if(reader->declared_count > 0 && reader->declared[reader->declared_count - 1].depth >= depth)
+		tessaro_sax_undeclare_from(reader, depth);
 }
 
 //the namespace in *uri (NULL: none) of the prefix that qname[0..colon) names (colon NULL: the default
@@ -276,17 +360,13 @@ static void tessaro_sax_resolve(tessaro_sax_t *reader, const xmlChar *qname, con
 	*uri = n == 3 && memcmp(qname, "xml", 3) == 0 ? (const xmlChar *)"http://www.w3.org/XML/1998/namespace" : NULL;
 }
 
-//the class of the attribute's name, found once for each name (the parser's one pointer for it) while
-//the declarations stay as they were
-static int tessaro_sax_attribute_class(tessaro_sax_t *reader, const xmlChar *name)
+//the class of the attribute's name, found for the name noted met
+static int tessaro_sax_attribute_class_found(tessaro_sax_t *reader, const xmlChar *name, tessaro_sax_name_t *met)
 {
-	tessaro_sax_name_t	*met = &reader->attributes_met[((size_t)name / sizeof(void *)) % TESSARO_SAX_NAMES_MET];
 	const char	*colon, *local;
 	const xmlChar	*uri;
 	int	class = 0;
 
-	if(met->qname == name && met->generation == reader->generation)
-		return met->kind;
 	if(strncmp((const char *)name, "xmlns", 5) == 0 && (name[5] == '\0' || name[5] == ':')){
 		class = TESSARO_SAX_ATTRIBUTE_DECLARATION;
 	}else{
@@ -312,6 +392,15 @@ static int tessaro_sax_attribute_class(tessaro_sax_t *reader, const xmlChar *nam
 	met->generation = reader->generation;
 	met->kind = class;
 	return class;
+}
+
+//the class of the attribute's name, found once for each name (the parser's one pointer for it) while
+//the declarations stay as they were: looked up where every attribute is met, found only the first time
+TESSARO_INLINE int tessaro_sax_attribute_class(tessaro_sax_t *reader, const xmlChar *name)
+{
+	tessaro_sax_name_t	*met = &reader->attributes_met[tessaro_sax_met_slot(name)];
+
+	return met->qname == name && met->generation == reader->generation ? met->kind : tessaro_sax_attribute_class_found(reader, name, met);
 }
 
 //how many of a start tag's attributes (name and value pairs, NULL behind the last) are no namespace
@@ -356,7 +445,7 @@ static int tessaro_sax_attributes_taken(tessaro_sax_t *reader, int depth, const 
 //so (a prefix declared nowhere, which stays in the tree's name, an empty part, a second colon)
 static int tessaro_sax_name(tessaro_sax_t *reader, const xmlChar *qname, const xmlChar **local, const xmlChar **uri)
 {
-	tessaro_sax_name_t	*met = &reader->met[((size_t)qname / sizeof(void *)) % TESSARO_SAX_NAMES_MET];
+	tessaro_sax_name_t	*met = &reader->met[tessaro_sax_met_slot(qname)];
 	const xmlChar	*colon;
 
 	if(met->qname != qname || met->generation != reader->generation){
@@ -508,6 +597,34 @@ static const char *tessaro_sax_plain_name(const char *c, const char *end)
 	return c < end && *c == ':' ? NULL : c;
 }
 
+//the end of the text at c, a ']' there (of a "]]>", which no text holds, where it stands so): bytes
+//of a text, and the ']' a text may hold elsewhere
+TESSARO_SAX_RARE static const char *tessaro_sax_text_past_bracket(const char *c, const char *end)
+{
+	for(;; c++){
+		if(c == end || *c != ']' || (end - c >= 3 && c[1] == ']' && c[2] == '>'))
+			return c;
+		while(c + 1 < end && TESSARO_DECODE_IS(c[1], TESSARO_DECODE_TEXT))
+			c++;
+	}
+}
+
+//the end of the text at c: bytes of a text, and the ']' a text may hold where no "]]>" stands (rare:
+//searched for once the text's other bytes end)
+TESSARO_INLINE const char *tessaro_sax_text_end(const char *c, const char *end)
+{
+	while(c < end && TESSARO_DECODE_IS(*c, TESSARO_DECODE_TEXT))
+		c++;
+	return c < end && *c == ']' ? tessaro_sax_text_past_bracket(c, end) : c;
+}
+
+//whether the byte c may stand in a plain attribute's value: a tab or a line feed too, which the
+//parser hands over as a space (as the copies of the values the reading reads are made)
+static int tessaro_sax_value_byte(char c)
+{
+	return TESSARO_DECODE_IS(c, TESSARO_DECODE_VALUE) || c == '\t' || c == '\n';
+}
+
 //whether the names a[0..a_size) and b[0..b_size) are one
 static int tessaro_sax_same(const char *a, size_t a_size, const char *b, size_t b_size)
 {
@@ -540,23 +657,23 @@ static const char *tessaro_sax_plain_tag(const char *at, const char *end, int em
 		if(*c == '/' && empty && !tag->end)
 			return (tag->empty = end - c >= 2 && c[1] == '>') != 0 ? c + 2 : NULL;
 		i = tag->attribute_count;
-		if(tag->end || c == blank || i == TESSARO_SAX_RUN_ATTRIBUTES)
+		if(tag->end || c == blank || (i == tag->room && !tessaro_sax_tag_grow(tag)))
 			return NULL;
-		tag->attribute[i] = c;
+		tag->attribute[i].name = c;
 		if((c = tessaro_sax_plain_name(c, end)) == NULL)
 			return NULL;
-		tag->attribute_size[i] = (size_t)(c - tag->attribute[i]);
+		tag->attribute[i].name_size = (size_t)(c - tag->attribute[i].name);
 		c = tessaro_decode_past_blanks(c, end);
 		if(c == end || *c != '=' || (c = tessaro_decode_past_blanks(c + 1, end)) == end || (*c != '"' && *c != '\''))
 			return NULL;
 		quote = *c++;
-		for(tag->value[i] = c; c < end && *c != quote && TESSARO_DECODE_IS(*c, TESSARO_DECODE_VALUE); c++)
+		for(tag->attribute[i].value = c; c < end && *c != quote && tessaro_sax_value_byte(*c); c++)
 			;
 		if(c == end || *c != quote)
 			return NULL;
-		tag->value_size[i] = (size_t)(c++ - tag->value[i]);
+		tag->attribute[i].value_size = (size_t)(c++ - tag->attribute[i].value);
 		for(j = 0; j < i; j++){
-			if(tessaro_sax_same(tag->attribute[j], tag->attribute_size[j], tag->attribute[i], tag->attribute_size[i]))
+			if(tessaro_sax_same(tag->attribute[j].name, tag->attribute[j].name_size, tag->attribute[i].name, tag->attribute[i].name_size))
 				return NULL;
 		}
 	}
@@ -567,7 +684,7 @@ static const char *tessaro_sax_plain_tag(const char *at, const char *end, int em
 //at least (and an rpc part's)
 #define TESSARO_SAX_RUN_DEPTH	252
 
-static void tessaro_sax_run_open(tessaro_sax_t *reader, const tessaro_sax_tag_t *tag);
+static void tessaro_sax_run_open(tessaro_sax_t *reader, tessaro_sax_tag_t *tag);
 
 //whether the start tag at depth (the root element's 1) passes a bound of the markup, as
 //tessaro_decode_within_bounds counts them: the nesting (an empty element's aside), the attributes and
@@ -578,12 +695,25 @@ static int tessaro_sax_passes(tessaro_sax_t *reader, const tessaro_sax_tag_t *ta
 	int	i, declarations = 0;
 
 	for(i = 0; i < tag->attribute_count; i++){
-		declarations += tag->attribute_size[i] >= 5 && memcmp(tag->attribute[i], "xmlns", 5) == 0 &&
-			(tag->attribute_size[i] == 5 || tag->attribute[i][5] == ':');
+		declarations += tag->attribute[i].name_size >= 5 && memcmp(tag->attribute[i].name, "xmlns", 5) == 0 &&
+			(tag->attribute[i].name_size == 5 || tag->attribute[i].name[5] == ':');
 	}
 	reader->declarations += declarations;
 	return (!tag->empty && depth > reader->bounds->depth) || tag->attribute_count - declarations > reader->bounds->element_attributes ||
 		declarations > reader->bounds->element_namespaces || reader->declarations > reader->bounds->message_namespaces;
+}
+
+//where no tag stands behind the blanks at c between two tags: a reading from the bytes alone (reader
+//not NULL) takes a text there, up to a tag, and hands it over as the parser would (the reading passes
+//over it where no value is read). The tag behind it; NULL where none stands there
+TESSARO_SAX_RARE static const char *tessaro_sax_between(tessaro_sax_t *reader, const char *c, const char *end)
+{
+	const char	*behind = tessaro_sax_text_end(c, end);
+
+	if(reader == NULL || behind == c || behind == end || *behind != '<')
+		return NULL;
+	tessaro_sax_characters(reader->ctxt, (const xmlChar *)c, (int)(behind - c));
+	return behind;
 }
 
 //the plain item at at (blanks before it aside): an element whose content is either plain text alone
@@ -598,19 +728,19 @@ static const char *tessaro_sax_walk_item(tessaro_sax_t *reader, const char *at, 
 	size_t	sizes[TESSARO_SAX_RUN_DEPTH];
 	int	open = 0, started = 0, leaf;
 
+	tessaro_sax_tag_start(&tag, reader);
 	do{
 		//behind a start tag its text, when its end tag follows; blanks elsewhere
 		text = c;
 		leaf = 0;
 		if(started){
-			while(text < end && TESSARO_DECODE_IS(*text, TESSARO_DECODE_TEXT))
-				text++;
+			text = tessaro_sax_text_end(c, end);
 			leaf = end - text >= 2 && text[0] == '<' && text[1] == '/';
 			if(leaf && reader != NULL && text > c)
 				tessaro_sax_characters(reader->ctxt, (const xmlChar *)c, (int)(text - c));
 		}
-		if(!leaf)
-			text = tessaro_decode_past_blanks(c, end);
+		if(!leaf && ((text = tessaro_decode_past_blanks(c, end)) == end || *text != '<') && (text = tessaro_sax_between(reader, c, end)) == NULL)
+			return NULL;
 		//an end tag is its element's name, blanks and '>': compared, not read as a name first
 		if(open > 0 && end - text >= 2 && text[0] == '<' && text[1] == '/'){
 			if((started && !leaf) || (size_t)(end - text - 2) < sizes[open - 1] || memcmp(text + 2, names[open - 1], sizes[open - 1]) != 0 ||
@@ -629,7 +759,9 @@ static const char *tessaro_sax_walk_item(tessaro_sax_t *reader, const char *at, 
 		if((c = tessaro_sax_plain_tag(text, end, reader != NULL, &tag)) == NULL)
 			return NULL;
 		if(!tag.end){
-			if(open == TESSARO_SAX_RUN_DEPTH || (reader != NULL && reader->bounds != NULL && tessaro_sax_passes(reader, &tag, open + 1)))
+			if(open == TESSARO_SAX_RUN_DEPTH)
+				return NULL;
+			if(reader != NULL && reader->bounds != NULL && (reader->bounded = tessaro_sax_passes(reader, &tag, open + 1)) != 0)
 				return NULL;
 			names[open] = tag.name;
 			sizes[open++] = tag.name_size;
@@ -670,78 +802,209 @@ static const char *tessaro_sax_plain_run(const char *at, const char *end)
 	return at;
 }
 
-//the index of the reading's one copy of the name name[0..size) (not empty), as the parser hands a name
-//once; -1 without memory or past TESSARO_SAX_RUN_NAMES names
-static int tessaro_sax_run_name(tessaro_sax_t *reader, const char *name, size_t size)
+//where the name name[0..size) (not empty) is looked for among slots slots (a power of two) first
+TESSARO_INLINE size_t tessaro_sax_name_slot(const char *name, size_t size, size_t slots)
 {
-	size_t	at = (size * 31 + (unsigned char)name[0] * 7 + (unsigned char)name[size - 1]) & (TESSARO_SAX_RUN_SLOTS - 1);
+	return (size * 31 + (unsigned char)name[0] * 7 + (unsigned char)name[size - 1]) & (slots - 1);
+}
+
+//the names of a reading past its first TESSARO_SAX_RUN_NAMES: room of them, twice as many slots (a name's index
+//and one more, 0 for none)
+typedef struct tessaro_sax_names_t{
+	char	**names;
+	size_t	*sizes;
+	unsigned	*slots;
+	int	count, room;
+}tessaro_sax_names_t;
+
+//the index of name[0..size) among the table's names, or of the empty slot its search ended at
+//(-1 - that slot)
+static long tessaro_sax_names_find(const tessaro_sax_names_t *table, const char *name, size_t size)
+{
+	const size_t	mask = 2 * (size_t)table->room - 1;
+	size_t	at;
+	unsigned	i;
+
+	for(at = tessaro_sax_name_slot(name, size, mask + 1); (i = table->slots[at]) != 0; at = (at + 1) & mask){
+		if(tessaro_sax_same(table->names[i - 1], table->sizes[i - 1], name, size))
+			return (long)i - 1;
+	}
+	return -1 - (long)at;
+}
+
+//the table with room for room names, holding the count names and sizes given: NULL without memory
+static tessaro_sax_names_t *tessaro_sax_names_made(char **names, const size_t *sizes, int count, int room)
+{
+	tessaro_sax_names_t	*table = (tessaro_sax_names_t *)calloc(1, sizeof(*table));
 	int	i;
+
+	if(table == NULL || (table->names = (char **)malloc((size_t)room * sizeof(char *))) == NULL ||
+		(table->sizes = (size_t *)malloc((size_t)room * sizeof(size_t))) == NULL ||
+		(table->slots = (unsigned *)calloc(2 * (size_t)room, sizeof(unsigned))) == NULL){
+		if(table != NULL){
+			free(table->names);
+			free(table->sizes);
+		}
+		free(table);
+		return NULL;
+	}
+	table->room = room;
+	for(i = 0; i < count; i++){
+		table->names[i] = names[i];
+		table->sizes[i] = sizes[i];
+		table->slots[-1 - tessaro_sax_names_find(table, names[i], sizes[i])] = (unsigned)i + 1;
+		table->count++;
+	}
+	return table;
+}
+
+//the table and the names it holds let go
+static void tessaro_sax_names_free(tessaro_sax_names_t *table)
+{
+	int	i;
+
+	if(table == NULL)
+		return;
+	for(i = 0; i < table->count; i++)
+		free(table->names[i]);
+	free(table->names);
+	free(table->sizes);
+	free(table->slots);
+	free(table);
+}
+
+//the reading's one copy of the name name[0..size), none of its first TESSARO_SAX_RUN_NAMES names, in
+//the table of more names; NULL without memory
+TESSARO_SAX_RARE static const xmlChar *tessaro_sax_more_name(tessaro_sax_t *reader, const char *name, size_t size)
+{
+	tessaro_sax_names_t	*table = reader->more_names, *grown;
+	long	found;
 	char	*copy;
 
-	//at most half the slots hold a name: every search ends at an empty one
-	for(; reader->run_slots[at] != 0; at = (at + 1) & (TESSARO_SAX_RUN_SLOTS - 1)){
-		i = reader->run_slots[at] - 1;
-		if(tessaro_sax_same(reader->run_names[i], reader->run_name_sizes[i], name, size))
-			return i;
+	if(table == NULL && (table = reader->more_names = tessaro_sax_names_made(NULL, NULL, 0, TESSARO_SAX_RUN_NAMES)) == NULL)
+		return NULL;
+	if((found = tessaro_sax_names_find(table, name, size)) >= 0)
+		return (const xmlChar *)table->names[found];
+	if(table->count == table->room){
+		if((grown = tessaro_sax_names_made(table->names, table->sizes, table->count, 2 * table->room)) == NULL)
+			return NULL;
+		table->count = 0;
+		tessaro_sax_names_free(table);
+		reader->more_names = table = grown;
+		found = tessaro_sax_names_find(table, name, size);
 	}
-	i = reader->run_name_count;
-	if(i == TESSARO_SAX_RUN_NAMES || (copy = (char *)malloc(size + 1)) == NULL)
-		return -1;
+	if((copy = (char *)malloc(size + 1)) == NULL)
+		return NULL;
+	memcpy(copy, name, size);
+	copy[size] = '\0';
+	table->names[table->count] = copy;
+	table->sizes[table->count] = size;
+	table->slots[-1 - found] = (unsigned)++table->count;
+	return (const xmlChar *)copy;
+}
+
+//the reading's copy of the name name[0..size) it has none of among its first names, whose search
+//ended at the empty slot at: made there, or past them once they are full; NULL without memory
+TESSARO_SAX_RARE static const xmlChar *tessaro_sax_new_name(tessaro_sax_t *reader, const char *name, size_t size, size_t at)
+{
+	const int	i = reader->run_name_count;
+	char	*copy;
+
+	if(i == TESSARO_SAX_RUN_NAMES)
+		return tessaro_sax_more_name(reader, name, size);
+	if((copy = (char *)malloc(size + 1)) == NULL)
+		return NULL;
 	memcpy(copy, name, size);
 	copy[size] = '\0';
 	reader->run_names[i] = copy;
 	reader->run_name_sizes[i] = size;
 	reader->run_slots[at] = (unsigned char)(i + 1);
 	reader->run_name_count++;
-	return i;
+	return (const xmlChar *)copy;
+}
+
+//the reading's one copy of the name name[0..size) (not empty), as the parser hands a name once; NULL
+//without memory. Its first names are found in its own arrays, the rest past them; a name met before
+//(nearly every one) is found where it is looked for, with no call but the comparison's
+TESSARO_INLINE const xmlChar *tessaro_sax_run_name(tessaro_sax_t *reader, const char *name, size_t size)
+{
+	size_t	at = tessaro_sax_name_slot(name, size, TESSARO_SAX_RUN_SLOTS);
+	int	i;
+
+	//at most half the slots hold a name: every search ends at an empty one
+	for(; reader->run_slots[at] != 0; at = (at + 1) & (TESSARO_SAX_RUN_SLOTS - 1)){
+		i = reader->run_slots[at] - 1;
+		if(tessaro_sax_same(reader->run_names[i], reader->run_name_sizes[i], name, size))
+			return (const xmlChar *)reader->run_names[i];
+	}
+	return tessaro_sax_new_name(reader, name, size, at);
+}
+
+//the copy of an attribute's value of size bytes (room for one more) as the parser hands it over: its
+//tabs and line feeds spaces, ended by a NUL
+static void tessaro_sax_normalized(char *value, size_t size)
+{
+	size_t	i;
+
+	for(i = 0; i < size; i++){
+		if(value[i] == '\t' || value[i] == '\n')
+			value[i] = ' ';
+	}
+	value[size] = '\0';
 }
 
 //hands the start tag over as the parser would: its name and its attributes' names and values. The
 //values the reading reads alone are copied (a declaration's, an array's arrayType; the rest stand
 //empty), and a tag that declares no namespace is taken with the classes of its names found once
-static void tessaro_sax_run_open(tessaro_sax_t *reader, const tessaro_sax_tag_t *tag)
+static void tessaro_sax_run_open(tessaro_sax_t *reader, tessaro_sax_tag_t *tag)
 {
-	const xmlChar	*atts[2 * TESSARO_SAX_RUN_ATTRIBUTES + 1];
-	size_t	used = 0, offsets[TESSARO_SAX_RUN_ATTRIBUTES];
-	int	i, name = tessaro_sax_run_name(reader, tag->name, tag->name_size), slot, depth, classes = 0;
-	int	class[TESSARO_SAX_RUN_ATTRIBUTES];
+	static const xmlChar	*none[] = {NULL};
+	const xmlChar	**atts;
+	tessaro_sax_attribute_t	*attribute;
+	int	*class;
+	size_t	used = 0;
+	const xmlChar	*name = tessaro_sax_run_name(reader, tag->name, tag->name_size), *attribute_name;
+	int	i, depth, classes = 0;
 
-	atts[0] = NULL;
-	if(name >= 0 && tag->attribute_count == 0){
+	if(name != NULL && tag->attribute_count == 0){
 		if((depth = tessaro_sax_depth(reader)) >= 0)
-			tessaro_sax_begin(reader, depth, (const xmlChar *)reader->run_names[name], atts, 0, 0, NULL);
+			tessaro_sax_begin(reader, depth, name, none, 0, 0, NULL);
 		return;
 	}
-	for(i = 0; i < tag->attribute_count && name >= 0; i++){
-		if((slot = tessaro_sax_run_name(reader, tag->attribute[i], tag->attribute_size[i])) < 0)
-			name = -1;
+	atts = tag->atts;
+	attribute = tag->attribute;
+	class = tag->class;
+	for(i = 0; i < tag->attribute_count && name != NULL; i++){
+		if((attribute_name = tessaro_sax_run_name(reader, attribute[i].name, attribute[i].name_size)) == NULL)
+			name = NULL;
 		else
-			classes |= class[i] = tessaro_sax_attribute_class(reader, atts[2 * i] = (const xmlChar *)reader->run_names[slot]);
+			classes |= class[i] = tessaro_sax_attribute_class(reader, atts[2 * i] = attribute_name);
 	}
-	for(i = 0; i < tag->attribute_count && name >= 0; i++){
-		offsets[i] = TESSARO_SAX_NONE;
+	for(i = 0; i < tag->attribute_count && name != NULL; i++){
+		attribute[i].offset = TESSARO_SAX_NONE;
 		if((classes & TESSARO_SAX_ATTRIBUTE_DECLARATION) == 0 && class[i] != TESSARO_SAX_ATTRIBUTE_ARRAY_TYPE)
 			continue;
-		offsets[i] = used;
-		if(tessaro_decode_gather(&reader->values, &used, &reader->values_size, (const xmlChar *)tag->value[i], (int)tag->value_size[i] + 1) != 0)
-			name = -1;
+		attribute[i].offset = used;
+		if(tessaro_decode_gather(&reader->values, &used, &reader->values_size, (const xmlChar *)attribute[i].value,
+			(int)attribute[i].value_size + 1) != 0)
+			name = NULL;
 		else
-			reader->values[used - 1] = '\0';
+			tessaro_sax_normalized(reader->values + attribute[i].offset, attribute[i].value_size);
 	}
-	if(name < 0){
+	if(name == NULL){
 		tessaro_sax_fail(reader);
 		return;
 	}
 	for(i = 0; i < tag->attribute_count; i++)
-		atts[2 * i + 1] = offsets[i] != TESSARO_SAX_NONE ? (const xmlChar *)reader->values + offsets[i] : (const xmlChar *)"";
+		atts[2 * i + 1] = attribute[i].offset != TESSARO_SAX_NONE ? (const xmlChar *)reader->values + attribute[i].offset : (const xmlChar *)"";
 	atts[2 * tag->attribute_count] = NULL;
 	//a declaration changes what the names stand for: the parser's road
 	if((classes & TESSARO_SAX_ATTRIBUTE_DECLARATION) != 0){
-		tessaro_sax_open(reader->ctxt, (const xmlChar *)reader->run_names[name], atts);
+		tessaro_sax_open(reader->ctxt, name, atts);
 		return;
 	}
 	if((depth = tessaro_sax_depth(reader)) >= 0)
-		tessaro_sax_begin(reader, depth, (const xmlChar *)reader->run_names[name], atts, tag->attribute_count, classes, class);
+		tessaro_sax_begin(reader, depth, name, atts, tag->attribute_count, classes, class);
 }
 
 //the tag at at, of the run tessaro_sax_plain_tag found plain, read again without its checks (an end tag's
@@ -763,15 +1026,15 @@ static const char *tessaro_sax_run_tag(const char *at, tessaro_sax_tag_t *tag)
 		if(*c == '>')
 			return c + 1;
 		i = tag->attribute_count;
-		for(tag->attribute[i] = c; *c != '=' && !TESSARO_DECODE_IS(*c, TESSARO_DECODE_BLANK); c++)
+		for(tag->attribute[i].name = c; *c != '=' && !TESSARO_DECODE_IS(*c, TESSARO_DECODE_BLANK); c++)
 			;
-		tag->attribute_size[i] = (size_t)(c - tag->attribute[i]);
+		tag->attribute[i].name_size = (size_t)(c - tag->attribute[i].name);
 		while(*c != '"' && *c != '\'')
 			c++;
 		quote = *c++;
-		tag->value[i] = c;
+		tag->attribute[i].value = c;
 		c = strchr(c, quote);
-		tag->value_size[i] = (size_t)(c++ - tag->value[i]);
+		tag->attribute[i].value_size = (size_t)(c++ - tag->attribute[i].value);
 	}
 }
 
@@ -784,6 +1047,7 @@ static void tessaro_sax_run_items(tessaro_sax_t *reader)
 	int	started = 0;	//the last tag was a start tag
 
 	reader->run = NULL;
+	tessaro_sax_tag_start(&tag, NULL);
 	while(!reader->failed && at < end){
 		if(*at != '<'){
 			text = at;
@@ -942,6 +1206,14 @@ static int tessaro_sax_plain_bytes(const char *at, const char *end)
 	return 1;
 }
 
+//the documents this thread's plain road began to read and then left to another reading
+static __thread unsigned long tessaro_sax_plain_left;
+
+unsigned long tessaro_sax_plain_left_count(void)
+{
+	return tessaro_sax_plain_left;
+}
+
 //reads the document of length bytes whose root element the run holds from its bytes alone, the
 //parser's place in the events held by a stand-in: 0 when the message was read whole, else 1
 static int tessaro_sax_read_plain(tessaro_sax_t *reader, size_t length, tessaro_decode_time_t *time)
@@ -964,7 +1236,11 @@ static int tessaro_sax_read_plain(tessaro_sax_t *reader, size_t length, tessaro_
 	reader->run = NULL;
 	time->handed = length;
 	reader->ctxt = NULL;
-	return !reader->failed && reader->done && !time->costly ? 0 : plain || reader->road != TESSARO_SAX_ROAD_PLAIN ? 1 : 2;
+	if(!reader->failed && reader->done && !time->costly)
+		return 0;
+	//a bound passed or the budget spent refuses the message: no reading follows
+	tessaro_sax_plain_left += !reader->bounded && !time->costly;
+	return plain || reader->road != TESSARO_SAX_ROAD_PLAIN ? 1 : 2;
 }
 
 //reads the document xml[0..length) (see tessaro_decode_read_events) within time where the glance leaves
@@ -998,7 +1274,9 @@ int tessaro_sax_read(tessaro_sax_t *reader, const char *xml, size_t length, tess
 	tessaro_sax_undeclare(reader, 0);
 	for(i = 0; i < reader->run_name_count; i++)
 		free(reader->run_names[i]);
+	tessaro_sax_names_free(reader->more_names);
 	free(reader->values);
+	free(reader->tag_room);
 	free(reader->declared);
 	free(reader->text);
 	free(reader->frames);

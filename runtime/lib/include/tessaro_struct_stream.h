@@ -79,10 +79,10 @@ typedef struct tessaro_sax_name_t{
 	int	kind;	//of an attribute's name (tessaro_sax_attribute_class)
 }tessaro_sax_name_t;
 
-#define TESSARO_SAX_NAMES_MET	16
+#define TESSARO_SAX_NAMES_MET	64	//room for the names of a message's every element and attribute, mostly
 
-//the names and attributes of a run of plain items: at most these many names (the parser would hand
-//each once), attributes a tag
+//the names and attributes of a run of plain items: room for these many names (the parser would hand
+//each once; more make room) and attributes a tag (a document read from its bytes alone makes room for more)
 #define TESSARO_SAX_RUN_NAMES	128
 #define TESSARO_SAX_RUN_ATTRIBUTES	16
 #define TESSARO_SAX_RUN_SLOTS	256	//a power of two, past twice the names
@@ -145,6 +145,8 @@ typedef struct tessaro_sax_t{
 	int	run_name_count;
 	//the names by their size and first and last bytes: a name's index and one more, 0 for none
 	unsigned char	run_slots[TESSARO_SAX_RUN_SLOTS];
+	//the names past the first TESSARO_SAX_RUN_NAMES, in a table that grows (NULL: none)
+	struct tessaro_sax_names_t	*more_names;
 	//the attributes' class where the wrapper of an encoded message may say its encodingStyle: the
 	//Envelope's SOAP version's, set as the Envelope starts
 	int	style;
@@ -153,6 +155,10 @@ typedef struct tessaro_sax_t{
 	int	road;	//the roads the reading may take (TESSARO_SAX_ROAD_): both where 0
 	const tessaro_decode_limits_t	*bounds;	//the markup's bounds the plain road holds a document to
 	long	declarations;	//the namespace declarations the plain road met
+	int	bounded;	//the plain road met markup past a bound
+	//room for a plain tag's attributes past those its own arrays hold, tag_room_count of them (NULL: none)
+	void	*tag_room;
+	int	tag_room_count;
 }tessaro_sax_t;
 
 //the roads of a reading (tessaro_sax_t's road): the plain road alone, a document read from its bytes
@@ -179,6 +185,10 @@ TESSARO_INLINE void tessaro_sax_part(tessaro_sax_t *reader, int encoded)
 //where the tree must read it; on the plain road alone, 2 where the document is no plain one or passes a
 //bound (the parser's road may read it once the bounds are checked)
 int tessaro_sax_read(tessaro_sax_t *reader, const char *xml, size_t length, tessaro_decode_time_t *time);
+
+//how many documents the calling thread's plain road began to read and then left to another reading
+//(which reads them again from their start): none where each message takes one reader
+unsigned long tessaro_sax_plain_left_count(void);
 
 #ifdef __cplusplus
 }

@@ -768,6 +768,65 @@ TEST_F(StructStreamTest, DecodedValuesCountAgainstTheMessagesBudget)
 }
 
 
+// A Shape request whose tag tag is put as put.
+std::string withTag(const std::string& tag, const std::string& put)
+{
+    std::string body = shapeEnvelope("");
+    return request(body.replace(body.find(tag), tag.size(), put));
+}
+
+// A plain document whose markup the reading from its bytes takes is read by
+// it alone: no construct met part-way through leaves the message to the
+// parser to be read again from its start. Each reads as the tree reads it.
+TEST_F(StructStreamTest, PlainDocumentsNeverLeftPartWay)
+{
+    if (!canBuildPrograms())
+        GTEST_SKIP() << "no C compiler";
+    std::string manyAttributes;
+    for (int i = 0; i < 40; ++i)
+        manyAttributes += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    std::string manyNames;
+    for (int i = 0; i < 300; ++i)
+        manyNames += "<t:n" + std::to_string(i) + "/>";
+    const std::vector<std::string> bodies = {
+        // A ']' in a text, alone, paired and at a text's end.
+        shape("<t:inner>" + node("a[1]", 1) + "</t:inner><t:tag>]]</t:tag><t:tag>x]</t:tag>"),
+        // Text beside a struct's members: behind a start tag, behind an end tag, with a ']' and a '>'.
+        shape("<t:point>a<t:x>1</t:x>b]<t:y>2</t:y> c> </t:point>" + chain(2)),
+        shape("note" + chain(1)),
+        // Tabs and line feeds in attributes' values, a declaration's among them.
+        withTag("<e:Body>", "<e:Body note=\"a\tb\nc\">"),
+        withTag("<e:Envelope ", "<e:Envelope note=\"\n\" "),
+        // More attributes on one tag than a tag's first room holds: declarations, and others.
+        declaredMany(),
+        withTag("<e:Body>", "<e:Body" + manyAttributes + ">"),
+        // More names than the reading's first room for names holds.
+        shape("<t:other>" + manyNames + "</t:other>" + chain(2)),
+    };
+    std::string table;
+    for (const std::string& body : bodies)
+        table += cLiteral(body) + ",\n";
+    view(shapesDocument());
+    const std::string header = emitHeader("demo", programPlatform());
+    const std::string source = emitSourceWithPrinters();
+    // The plain road's leaving is printed in front of the case's line.
+    const std::string left = "static unsigned long left_before;\nstatic int road_result;\n"
+                             "#define ROAD_LEFT(result) (left_before = tessaro_sax_plain_left_count(), road_result = (result), "
+                             "tessaro_sax_plain_left_count() != left_before ? printf(\"left \") : 0, road_result)\n";
+    RunResult on = runWithCall(header, source, std::string("STRUCT_STREAMED(ROAD_LEFT(") + StreamCall + "))", table, ShapeDump, left);
+    const RunResult off = runWithCall(header, source, std::string("(1 || ") + StreamCall + ")", table);
+    ASSERT_EQ(on.status, 0) << on.messages << on.output;
+    ASSERT_EQ(off.status, 0) << off.messages << off.output;
+    EXPECT_EQ(on.output.find("left "), std::string::npos) << on.output;
+    const std::vector<bool> streamed = takeStreamed(on.output, bodies.size());
+    EXPECT_EQ(on.output, off.output);
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        SCOPED_TRACE("case " + std::to_string(i));
+        EXPECT_TRUE(streamed[i]);
+        EXPECT_NE(off.output.find(std::to_string(i) + ": result=0 "), std::string::npos) << off.output;
+    }
+}
+
 // A plain document is read from its bytes before the markup's bounds are
 // checked, by no other reading: the reading holds it to them as it reads, so
 // that a message past the depth or the namespace declarations a message may
@@ -778,8 +837,14 @@ TEST_F(StructStreamTest, PlainDocumentsHeldToTheBoundsAsTheyAreRead)
         GTEST_SKIP() << "no C compiler";
     // The deepest name of a chain of k levels is at depth 5 + k; the Envelope and the Shape declare one
     // namespace each.
+    // A tag of far more attributes than a tag may hold is refused once past the bound, never
+    // compared with one another whole.
+    std::string attributes;
+    for (int i = 0; i < 3000; ++i)
+        attributes += " a" + std::to_string(i) + "=\"\"";
     const std::vector<std::string> bodies = {shape(chain(3)), shape(chain(4)),
-                                             shape("<point xmlns=\"urn:t\"><x>1</x><y>2</y></point>"), shape("")};
+                                             shape("<point xmlns=\"urn:t\"><x>1</x><y>2</y></point>"), shape(""),
+                                             withTag("<e:Body>", "<e:Body" + attributes + ">")};
     std::string table;
     for (const std::string& body : bodies)
         table += cLiteral(body) + ",\n";
@@ -792,7 +857,8 @@ TEST_F(StructStreamTest, PlainDocumentsHeldToTheBoundsAsTheyAreRead)
     EXPECT_NE(run.output.find("3: streamed\n"), std::string::npos) << run.output;
     const std::vector<std::pair<int, std::string>> refused = {
         {1, "more than 8 elements nested in one another (DEMO_MAX_DEPTH)"},
-        {2, "more than 2 namespace declarations in one message (DEMO_MAX_MESSAGE_NAMESPACES)"}};
+        {2, "more than 2 namespace declarations in one message (DEMO_MAX_MESSAGE_NAMESPACES)"},
+        {4, "more than 128 attributes on one element (DEMO_MAX_ELEMENT_ATTRIBUTES)"}};
     for (const auto& [index, bound] : refused) {
         SCOPED_TRACE("case " + std::to_string(index));
         const std::size_t line = run.output.find(std::to_string(index) + ": result=-");
