@@ -62,6 +62,10 @@ typedef struct kvproj_flight_settings_t{
 	int	proxied;	//through a proxy (plain http: the request line names the whole address)
 	kvproj_client_t	client;
 	kvproj_flight_learned_t	learned;
+	//the connection's record as a call's client begins it, its request line's target worked out once
+	//for the calls that share these settings (targeted says it is)
+	int	targeted;
+	kvproj_proto_trans_t	connection;
 }kvproj_flight_settings_t;
 
 //what a call holds from when a connection is its until it ends: its request encoded, its exchange
@@ -139,6 +143,10 @@ struct kvproj_calls_t{
 	tessaro_usec_t	queue_check;	//0, or a deadline no later than the queued calls' soonest
 	kvproj_call_t	*done_first, *done_last;
 	kvproj_flight_link_t	*links;
+	//the link a call that just read its whole answer, nothing behind it, hands to a queued call: it
+	//needs no look for bytes nobody asked for (the look costs a system call), and should the
+	//server have closed it meanwhile, the request goes again on a new one as from any kept link
+	kvproj_flight_link_t	*handed;
 	kvproj_flight_settings_t	*recent;	//the settings the last call started with
 };
 
@@ -195,12 +203,27 @@ static kvproj_flight_settings_t *kvproj_flight_settings_of(kvproj_calls_t *calls
 	}else{
 		settings->users = 1;
 		settings->routed = 0;
+		settings->targeted = 0;
 		kvproj_flight_learn(&settings->learned, client);
 		kvproj_flight_settings_release(calls->recent);
 		calls->recent = settings;
 	}
 	settings->users++;
 	return settings;
+}
+
+//the request line's target in the connection's record of client (made from settings): worked out
+//once for the settings where they know their route, and copied for each client made from them after
+static void kvproj_flight_target(kvproj_client_t *client, kvproj_flight_settings_t *settings)
+{
+	if(settings->targeted){
+		memcpy(&client->connection, &settings->connection, sizeof(client->connection));
+		return;
+	}
+	if(kvproj_request_target(client, settings->proxied) == 0 && settings->routed){
+		memcpy(&settings->connection, &client->connection, sizeof(settings->connection));
+		settings->targeted = 1;
+	}
 }
 
 //a call waiting for its connection's events holds no client: what its steps taught goes to the set's
@@ -224,7 +247,7 @@ static int kvproj_flight_unpark(kvproj_call_t *call)
 		return -1;
 	memcpy(call->client, &call->settings->client, sizeof(*call->client));
 	kvproj_flight_taught(call->client, &call->settings->learned);
-	kvproj_request_target(call->client, call->settings->proxied);
+	kvproj_flight_target(call->client, call->settings);
 	return 0;
 }
 
@@ -320,7 +343,9 @@ static void kvproj_flight_release(kvproj_call_t *call, int keep)
 	link->call = NULL;
 	if(!keep)
 		kvproj_flight_drop(calls, link);
+	calls->handed = keep ? link : NULL;
 	kvproj_flight_serve_queue(calls, call);
+	calls->handed = NULL;
 }
 
 //the request encoded: only its addressing headers stay (when it has any), for the answer's check.
@@ -338,19 +363,25 @@ static int kvproj_flight_encoded(kvproj_flight_work_t *work, const kvproj_proto_
 	return 0;
 }
 
-//the request (its addressing headers alone) and an empty answer, for the answer's reading and
-//taking: -1 when no memory is left
-static int kvproj_flight_packets(kvproj_flight_work_t *work)
+//the request (its addressing headers alone) and the answer's packet, for the answer's reading and
+//taking: emptied where cleared says so (the reader empties it itself). -1 when no memory is left
+static int kvproj_flight_packets(kvproj_flight_work_t *work, int cleared)
 {
 	if(work->pk != NULL)
 		return 0;
 	//an answer to a request without addressing headers is checked against none: it needs no request
-	if(work->wsa == NULL)
-		return (work->pk = (kvproj_proto_packet_t *)calloc(1, sizeof(*work->pk))) != NULL ? 0 : -1;
-	if((work->request = (kvproj_proto_packet_t *)calloc(2, sizeof(*work->request))) == NULL)
-		return -1;
-	memcpy(&work->request->wsa, work->wsa, sizeof(*work->wsa));
-	work->pk = work->request + 1;
+	if(work->wsa == NULL){
+		if((work->pk = (kvproj_proto_packet_t *)malloc(sizeof(*work->pk))) == NULL)
+			return -1;
+	}else{
+		if((work->request = (kvproj_proto_packet_t *)malloc(2 * sizeof(*work->request))) == NULL)
+			return -1;
+		memset(work->request, 0, sizeof(*work->request));
+		memcpy(&work->request->wsa, work->wsa, sizeof(*work->wsa));
+		work->pk = work->request + 1;
+	}
+	if(cleared)
+		memset(work->pk, 0, sizeof(*work->pk));
 	return 0;
 }
 
@@ -383,7 +414,7 @@ static int kvproj_flight_taken(kvproj_call_t *call, int result)
 	kvproj_proto_packet_t	*pk = NULL;
 
 	//a call that never had a connection has no answer, nor a failure of its exchange to tell
-	if(call->work != NULL && kvproj_flight_packets(call->work) != 0){
+	if(call->work != NULL && kvproj_flight_packets(call->work, 1) != 0){
 		result = kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the answer");
 		call->answered = NULL;
 	}else if(call->work != NULL){
@@ -604,7 +635,7 @@ static void kvproj_flight_connect(kvproj_call_t *call)
 		next = link->next;
 		if(!kvproj_flight_goes_to(link, call))
 			continue;
-		if(link->call == NULL && !tessaro_socket_idle_open(link->socket)){
+		if(link->call == NULL && link != calls->handed && !tessaro_socket_idle_open(link->socket)){
 			kvproj_flight_drop(calls, link);
 			continue;
 		}
@@ -796,7 +827,7 @@ static void kvproj_flight_read(kvproj_call_t *call, int closed)
 	kvproj_proto_trans_t	*trans;
 	int	result, keep;
 
-	if(kvproj_flight_unpark(call) != 0 || kvproj_flight_packets(work) != 0){
+	if(kvproj_flight_unpark(call) != 0 || kvproj_flight_packets(work, 0) != 0){
 		kvproj_flight_out_of_memory(call, "the answer");
 		return;
 	}
