@@ -1187,3 +1187,33 @@ int tessaro_http_frame_request(
     //chunks whose bytes pass the bound, though what they hold may not
     return have >= limit - 1 ? TESSARO_FRAME_TOO_LONG : TESSARO_FRAME_MORE;
 }
+
+int tessaro_http_answer_whole(tessaro_http_answer_frame_t *frame, char *bytes, size_t have, size_t limit, int closed)
+{
+    size_t length = 0;
+    int refusal = TESSARO_HTTP_REFUSED_NONE;
+
+    if (closed || have + 1 >= limit)
+        return 1;
+    if (frame->body == 0) {
+        frame->at = tessaro_http_blank_line(bytes, frame->at, have);
+        if (frame->at + 3 >= have)
+            return 0;
+        frame->body = frame->at + 4;
+        //a head the reader refuses needs nothing more
+        if (tessaro_http_check_head(bytes, frame->at + 2, TESSARO_HTTP_EXPECT_ANSWER, &length, &frame->framing)
+            != TESSARO_HTTP_REFUSED_NONE)
+            return 1;
+        frame->end = length < limit - frame->body ? frame->body + length : frame->body;
+        frame->at = frame->body;
+        frame->chunks.phase = TESSARO_HTTP_CHUNK_SIZE_FIRST;
+        frame->chunks.out = frame->body;
+        frame->chunks.limit = limit;
+    }
+    if (frame->framing == TESSARO_HTTP_BY_LENGTH)
+        return have >= frame->end;
+    if (frame->framing == TESSARO_HTTP_TO_CLOSE)
+        return 0;
+    frame->at += tessaro_http_chunks_walk(&frame->chunks, bytes, frame->at, have, 0, &refusal);
+    return refusal != TESSARO_HTTP_REFUSED_NONE || frame->chunks.phase == TESSARO_HTTP_CHUNK_DONE;
+}

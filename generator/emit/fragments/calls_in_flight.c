@@ -9,35 +9,16 @@
 //the room an answer's buffer starts with, and grows from by doubling
 #define KVPROJ_FLIGHT_FIRST_ROOM	4096
 
-//an https call's tunnel through its proxy while it is being opened: the CONNECT request as it goes,
-//then the proxy's answer as it comes, line by line
-typedef struct kvproj_flight_tunnel_t{
-	char	bytes[600 + TESSARO_MAX_LINE + 1];
-	size_t	length, at;	//bytes held; sent of them, or looked at for the answer's lines
-	int	answering;	//the request has gone
-	int	lines;	//of the answer, taken
-	tessaro_proxy_answer_t	answer;
-}kvproj_flight_tunnel_t;
-
 //one connection of the set, to one endpoint: busy with a call, or kept for the next one
 typedef struct kvproj_flight_link_t{
 	struct kvproj_flight_link_t	*next;
 	tessaro_socket_t	socket;
 	tessaro_tls_t	*tls;	//an https connection's session, once its handshake began
-	kvproj_flight_tunnel_t	*tunnel;
+	tessaro_proxy_tunnel_t	*tunnel;	//an https call's tunnel through its proxy while it is being opened
 	char	host[256];
 	tessaro_port_t	port;
 	kvproj_call_t	*call;	//NULL: kept open, idle
 }kvproj_flight_link_t;
-
-//where the framing of an answer that is coming has got to: its bytes are looked at once each
-typedef struct kvproj_flight_frame_t{
-	size_t	at;	//bytes looked at: the head's, then the chunks'
-	size_t	body;	//where the body begins, 0 before the head is whole
-	size_t	end;	//where an answer framed by its length ends
-	int	framing;
-	http_chunks_t	chunks;
-}kvproj_flight_frame_t;
 
 //what the calls of a set learn that its later calls from the same settings go on with, as one
 //client's blocking calls go on with it: the service's last challenge (a Digest nonce answered once,
@@ -87,7 +68,7 @@ typedef struct kvproj_flight_work_t{
 	int	again;	//the request went again on a new connection already
 	char	*answer;	//the answer's bytes (have of them, in size bytes of room)
 	size_t	have, size;
-	kvproj_flight_frame_t	frame;
+	tessaro_http_answer_frame_t	frame;	//the answer's framing, as far as its bytes have come
 	//the service's challenges answered, as a blocking call answers them: the credentials the message
 	//carries (of sent_scheme), the challenges answered and whether a stale nonce was
 	int	authorized, sent_scheme, challenges, stale_answered;
@@ -294,37 +275,6 @@ static void kvproj_flight_drop(kvproj_calls_t *calls, kvproj_flight_link_t *link
 	if(link->socket != INVALID_SOCKET)
 		tessaro_socket_close(link->socket);
 	free(link);
-}
-
-//whether the answer's bytes [0..have) are whole as the reader reads them (closed: the peer has
-//closed the connection; the reader then finds the answer's end or its fault itself)
-static int kvproj_flight_whole(kvproj_flight_frame_t *frame, char *bytes, size_t have, size_t limit, int closed)
-{
-	size_t	length = 0;
-	int	refusal = HTTP_REFUSED_NONE;
-
-	if(closed || have + 1 >= limit)
-		return 1;
-	if(frame->body == 0){
-		frame->at = http_blank_line(bytes, frame->at, have);
-		if(frame->at + 3 >= have)
-			return 0;
-		frame->body = frame->at + 4;
-		//a head the reader refuses needs nothing more
-		if(http_check_head(bytes, frame->at + 2, HTTP_EXPECT_ANSWER, &length, &frame->framing) != HTTP_REFUSED_NONE)
-			return 1;
-		frame->end = length < limit - frame->body ? frame->body + length : frame->body;
-		frame->at = frame->body;
-		frame->chunks.phase = HTTP_CHUNK_SIZE_FIRST;
-		frame->chunks.out = frame->body;
-		frame->chunks.limit = limit;
-	}
-	if(frame->framing == HTTP_BY_LENGTH)
-		return have >= frame->end;
-	if(frame->framing == HTTP_TO_CLOSE)
-		return 0;
-	frame->at += http_chunks_walk(&frame->chunks, bytes, frame->at, have, 0, &refusal);
-	return refusal != HTTP_REFUSED_NONE || frame->chunks.phase == HTTP_CHUNK_DONE;
 }
 
 static void kvproj_flight_serve_queue(kvproj_calls_t *calls, const kvproj_call_t *freed);
@@ -889,7 +839,7 @@ static void kvproj_flight_receive(kvproj_call_t *call)
 		work->have += len;
 		call->phase = KVPROJ_CALL_READING;
 		//whole, it is read at once: a receive more would find nothing
-		if(kvproj_flight_whole(&work->frame, work->answer, work->have, limit, 0)){
+		if(tessaro_http_answer_whole(&work->frame, work->answer, work->have, limit, 0)){
 			kvproj_flight_read(call, 0);
 			return;
 		}
@@ -902,7 +852,7 @@ static void kvproj_flight_receive(kvproj_call_t *call)
 	}
 	if(closed && work->have == 0)
 		kvproj_flight_broke(call, KVPROJ_ERR_RECEIVE, TESSARO_END_OF_STREAM);
-	else if(kvproj_flight_whole(&work->frame, work->answer, work->have, limit, closed))
+	else if(tessaro_http_answer_whole(&work->frame, work->answer, work->have, limit, closed))
 		kvproj_flight_read(call, closed);
 }
 
@@ -980,7 +930,7 @@ static void kvproj_flight_secure(kvproj_call_t *call)
 //with the credentials the proxy's challenge asks for on a new connection, or the call ends with why
 static void kvproj_flight_tunnel_answered(kvproj_call_t *call, int result)
 {
-	kvproj_flight_tunnel_t	*tunnel = call->link->tunnel;
+	tessaro_proxy_tunnel_t	*tunnel = call->link->tunnel;
 
 	result = kvproj_tunnel_answered(call->client, result, &tunnel->answer, call->work->proxy_authorized, call->work->proxy_challenges++, call->settings->target,
 		call->settings->target_port);
@@ -992,39 +942,11 @@ static void kvproj_flight_tunnel_answered(kvproj_call_t *call, int result)
 		kvproj_flight_end(call, result, 0);
 }
 
-//takes what the proxy answered, line by line: nothing may follow its head, since the tunnel's peer
-//speaks only after the handshake's first message
+//takes what the proxy answered: once its head is whole, the call goes on as it says
 static void kvproj_flight_tunnel_receive(kvproj_call_t *call)
 {
-	kvproj_flight_tunnel_t	*tunnel = call->link->tunnel;
-	tessaro_size_t	len = sizeof(tunnel->bytes) - 1 - tunnel->length;
-	char	*line, *end, kept;
-	int	result = tessaro_socket_recv_now(call->link->socket, tunnel->bytes + tunnel->length, &len);
+	int	result = tessaro_proxy_tunnel_receive(call->link->tunnel, call->link->socket);
 
-	if(result != 0){
-		kvproj_flight_tunnel_answered(call, tunnel->lines == 0 && result == TESSARO_END_OF_STREAM ? TESSARO_PROXY_REFUSED : result);
-		return;
-	}
-	tunnel->length += len;
-	result = TESSARO_TIMEOUT;
-	while(result == TESSARO_TIMEOUT && (end = (char *)memchr(tunnel->bytes + tunnel->at, '\n', tunnel->length - tunnel->at)) != NULL){
-		line = tunnel->bytes + tunnel->at;
-		tunnel->at = (size_t)(end + 1 - tunnel->bytes);
-		kept = *(end + 1);
-		*(end + 1) = '\0';
-		result = tessaro_proxy_answer_line(&tunnel->answer, tunnel->lines++, line, (size_t)(end + 1 - line));
-		*(end + 1) = kept;
-	}
-	if(result == 0 && tunnel->at < tunnel->length)
-		result = TESSARO_PROXY_REFUSED;
-	//a line longer than the room is no answer
-	if(result == TESSARO_TIMEOUT && tunnel->length + 1 >= sizeof(tunnel->bytes)){
-		if(tunnel->at == 0)
-			result = TESSARO_PROXY_REFUSED;
-		memmove(tunnel->bytes, tunnel->bytes + tunnel->at, tunnel->length - tunnel->at);
-		tunnel->length -= tunnel->at;
-		tunnel->at = 0;
-	}
 	if(result != TESSARO_TIMEOUT)
 		kvproj_flight_tunnel_answered(call, result);
 }
@@ -1032,17 +954,10 @@ static void kvproj_flight_tunnel_receive(kvproj_call_t *call)
 //sends what is left of the CONNECT request; once it has gone, the proxy's answer is waited for
 static void kvproj_flight_tunnel_send(kvproj_call_t *call)
 {
-	kvproj_flight_tunnel_t	*tunnel = call->link->tunnel;
-	tessaro_size_t	sent = 0;
-	int	result = tessaro_socket_send_all(call->link->socket, tunnel->bytes + tunnel->at, tunnel->length - tunnel->at, &sent, 0);
+	int	result = tessaro_proxy_tunnel_send(call->link->tunnel, call->link->socket);
 
-	tunnel->at += sent;
-	if(result == 0){
-		tunnel->answering = 1;
-		tunnel->length = tunnel->at = 0;
-	}else if(result != TESSARO_TIMEOUT){
+	if(result != 0 && result != TESSARO_TIMEOUT)
 		kvproj_flight_tunnel_answered(call, result);
-	}
 }
 
 //an https call's new connection to its proxy: the tunnel to its endpoint is asked for, with the
@@ -1050,10 +965,10 @@ static void kvproj_flight_tunnel_send(kvproj_call_t *call)
 static void kvproj_flight_tunnel(kvproj_call_t *call)
 {
 	kvproj_client_t	*client = call->client;
-	kvproj_flight_tunnel_t	*tunnel = (kvproj_flight_tunnel_t *)calloc(1, sizeof(*tunnel));
+	tessaro_proxy_tunnel_t	*tunnel = (tessaro_proxy_tunnel_t *)calloc(1, sizeof(*tunnel));
 	char	value[4 * KVPROJ_MAX_AUTHINFO_LEN], uri[300];
 	const char	*authorization;
-	int	length;
+	int	result;
 
 	if((call->link->tunnel = tunnel) == NULL){
 		kvproj_flight_end(call, kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the proxy's tunnel"), 0);
@@ -1063,14 +978,12 @@ static void kvproj_flight_tunnel(kvproj_call_t *call)
 	kvproj_tunnel_uri(client, uri, sizeof(uri));
 	authorization = kvproj_proxy_authorization(client, "CONNECT", uri, value, sizeof(value));
 	call->work->proxy_authorized = authorization != NULL;
-	length = tessaro_proxy_request(tunnel->bytes, sizeof(tunnel->bytes), client->host, client->port, authorization);
+	result = tessaro_proxy_tunnel_begin(tunnel, client->host, client->port, authorization);
 	memset(value, 0, sizeof(value));
-	if(length < 0){
-		kvproj_flight_tunnel_answered(call, TESSARO_ERROR);
-		return;
-	}
-	tunnel->length = (size_t)length;
-	kvproj_flight_tunnel_send(call);
+	if(result != 0)
+		kvproj_flight_tunnel_answered(call, result);
+	else
+		kvproj_flight_tunnel_send(call);
 }
 
 //the call's new connection is made: the request goes, over https once the tunnel and the session are

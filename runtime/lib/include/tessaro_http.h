@@ -170,6 +170,22 @@ const tessaro_http_refusal_t *tessaro_http_refusal(int refusal);
 int tessaro_http_frame_request(const char *bytes, tessaro_size_t have, tessaro_size_t most,
                                tessaro_server_frame_t *state);
 
+/* Where the framing of an answer that is coming has got to (all zero before its first byte): its
+ * bytes are looked at once each over the calls of tessaro_http_answer_whole. */
+typedef struct tessaro_http_answer_frame_t {
+    size_t at;   /* bytes looked at: the head's, then the chunks' */
+    size_t body; /* where the body begins, 0 before the head is whole */
+    size_t end;  /* where an answer framed by its length ends */
+    int framing;
+    tessaro_http_chunks_t chunks;
+} tessaro_http_answer_frame_t;
+
+/* A client's framing check: whether the answer's bytes[0..have), of a message that may have at most
+ * limit - 1 bytes, are whole as tessaro_http_read reads an answer. closed: the peer has closed the
+ * connection (the reader then finds the answer's end or its fault itself); a head the reader refuses
+ * needs nothing more either. */
+int tessaro_http_answer_whole(tessaro_http_answer_frame_t *frame, char *bytes, size_t have, size_t limit, int closed);
+
 /* The header fields a message goes with, as a project's packet holds them: field i's name at
  * names + i * stride (name_size bytes, ended by a NUL within them or by their end), its value at
  * values + i * stride (value_size bytes); the fields from first up to count go. */
