@@ -639,41 +639,6 @@ static void kvproj_flight_serve_queue(kvproj_calls_t *calls, const kvproj_call_t
 	}
 }
 
-//the message kept with its header name's line holding value instead: the line the sender wrote is
-//taken out where had says there is one, and the new one goes last in the head. -1 when no memory is left
-static int kvproj_flight_reheader(kvproj_flight_work_t *work, const char *name, const char *value, int had)
-{
-	const char	*sent = work->message;
-	size_t	head = http_blank_line(sent, 0, work->message_length) + 2, name_length = strlen(name);
-	size_t	value_length = strlen(value), cut = head, cut_length = 0, at, length;
-	char	*grown;
-
-	if(head + 2 > work->message_length)
-		return -1;
-	//the sender writes the credentials behind the caller's own headers: the last such line is its
-	for(at = 0; had && at + name_length + 2 < head; at++){
-		if(memcmp(sent + at, "\r\n", 2) == 0 && memcmp(sent + at + 2, name, name_length) == 0 && memcmp(sent + at + 2 + name_length, ": ", 2) == 0){
-			cut = at + 2;
-			cut_length = (size_t)((const char *)memchr(sent + cut, '\n', head - cut) - (sent + cut)) + 1;
-		}
-	}
-	length = work->message_length - cut_length + name_length + value_length + 4;
-	if((grown = (char *)malloc(length)) == NULL)
-		return -1;
-	memcpy(grown, sent, cut);
-	memcpy(grown + cut, sent + cut + cut_length, head - cut - cut_length);
-	at = head - cut_length;
-	memcpy(grown + at, name, name_length);
-	memcpy(grown + at + name_length, ": ", 2);
-	memcpy(grown + at + name_length + 2, value, value_length);
-	memcpy(grown + at + name_length + 2 + value_length, "\r\n", 2);
-	memcpy(grown + at + name_length + value_length + 4, sent + head, work->message_length - head);
-	free(work->message);
-	work->message = grown;
-	work->message_length = length;
-	return 0;
-}
-
 //the kept message's credentials, for the service and (through a plain http proxy) for the proxy, as
 //the set's challenges ask for them now: their lines rewritten, the body as it was encoded. 0, or
 //KVPROJ_ERR_MEMORY with its detail
@@ -685,13 +650,14 @@ static int kvproj_flight_recredit(kvproj_call_t *call)
 	const char	*authorization;
 	int	result = 0;
 
-	if((authorization = kvproj_authorization(client, value, sizeof(value))) != NULL && (result = kvproj_flight_reheader(work, "Authorization",
-			authorization, work->authorized)) == 0){
+	if((authorization = kvproj_authorization(client, value, sizeof(value))) != NULL && (result = tessaro_http_reheader(&work->message, &work->message_length,
+			"Authorization", authorization, work->authorized)) == 0){
 		work->authorized = 1;
 		work->sent_scheme = client->auth_scheme;
 	}
 	if(result == 0 && client->connection.url[0] != '/' && (authorization = kvproj_proxy_authorization(client, "POST", client->connection.url,
-			value, sizeof(value))) != NULL && (result = kvproj_flight_reheader(work, "Proxy-Authorization", authorization, work->proxy_authorized)) == 0)
+			value, sizeof(value))) != NULL && (result = tessaro_http_reheader(&work->message, &work->message_length, "Proxy-Authorization", authorization,
+			work->proxy_authorized)) == 0)
 		work->proxy_authorized = 1;
 	memset(value, 0, sizeof(value));
 	return result != 0 ? kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the request with its credentials") : 0;

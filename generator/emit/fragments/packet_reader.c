@@ -11,7 +11,6 @@ typedef tessaro_http_buffer_t http_buffer_t;
 #define http_header_value tessaro_http_header_value
 #define http_is_word tessaro_http_is_word
 #define http_chunks_take tessaro_http_chunks_take
-#define http_blank_line tessaro_http_blank_line
 #define http_adopt tessaro_http_adopt
 #define http_request_line tessaro_http_request_line
 #define read_packet tessaro_http_read

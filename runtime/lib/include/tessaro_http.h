@@ -212,6 +212,11 @@ void tessaro_http_soap_type(tessaro_cursor_t *out, int soap12, const char *soap_
 /* The end of a message's head: its Content-Length, the SOAPAction header of soap_action (quoted, also
  * when empty; none when NULL) and the empty line. */
 void tessaro_http_head_end(tessaro_cursor_t *out, size_t length, const char *soap_action);
+/* The whole message *message (*length bytes, a malloc block) with its header name's line holding value
+ * instead: the line the sender wrote behind the others is taken out where had says there is one, and
+ * the new one goes last in the head; *message and *length become the new message's. 0, or -1 when the
+ * message has no head or no memory is left (the message stays as it was). */
+int tessaro_http_reheader(char **message, tessaro_size_t *length, const char *name, const char *value, int had);
 
 #ifdef __cplusplus
 }
