@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // What a client that waits for its sockets itself takes from the support library's HTTP: whether an
-// answer's bytes are whole, told as they come one at a time and all at once alike, and a request's
-// credentials line rewritten in the message kept for sending again.
+// answer's bytes are whole, told as they come one at a time and all at once alike, the answer so told
+// taken without its head read again, and a request's credentials line rewritten in the message kept
+// for sending again.
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,78 @@ TEST(TessaroHttpAnswer, AnAnswerIsWholeWithItsLastByteAndNotBefore)
         EXPECT_EQ(tessaro_http_answer_whole(&frame, &bytes[0], bytes.size(), c.limit, 0), c.whole != 0);
         tessaro_http_answer_frame_t closed{};
         EXPECT_EQ(tessaro_http_answer_whole(&closed, &bytes[0], 1, c.limit, 1), 1);
+    }
+}
+
+// An answer whose bytes the check told whole, read by tessaro_http_read from the transport's carry as a
+// call in flight reads it (its frame given when framed): the result, the message's text, and whether
+// the connection is kept. damage overwrites the answer's first byte once the check has looked at it.
+struct ReadAnswer {
+    int result;
+    std::string text;
+    int keep;
+};
+
+ReadAnswer readFramed(const std::string& answer, const std::string& behind, bool damage, bool framed)
+{
+    const size_t limit = 1000;
+    tessaro_size_t length = answer.size() + behind.size();
+    char* bytes = static_cast<char*>(std::malloc(length + 1));
+    std::memcpy(bytes, (answer + behind).data(), length);
+    tessaro_http_answer_frame_t frame{};
+    EXPECT_EQ(tessaro_http_answer_whole(&frame, bytes, length, limit, 0), 1);
+    if (damage)
+        bytes[0] = 'X';
+    tessaro_trans_t trans{};
+    trans.socket = INVALID_SOCKET;
+    trans.carry = bytes;
+    trans.carry_length = length;
+    trans.owned = bytes;
+    trans.owned_room = length + 1;
+    trans.answer_framed = framed ? &frame : nullptr;
+    tessaro_http_buffer_t message = {nullptr, 0, limit, 0, TESSARO_HTTP_EXPECT_ANSWER};
+    tessaro_size_t have = 0;
+    tessaro_http_adopt(&trans, &message, &have);
+    int refused = 0;
+    ReadAnswer read{tessaro_http_read(&trans, &message, &have, -1, &refused), std::string(message.text, have), trans.keep_open};
+    std::free(message.text);
+    return read;
+}
+
+TEST(TessaroHttpAnswer, AnAnswerFramedByItsLengthIsTakenWithoutItsHeadReadAgain)
+{
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n";
+    const std::string byLength = head + "Content-Length: 5\r\n\r\nhello";
+    const std::string chunked = head + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n";
+    const struct {
+        const char* name;
+        std::string answer;
+        const char* behind;
+        bool damage;
+        ReadAnswer expected;
+    } cases[] = {
+        {"by length", byLength, "", false, {0, byLength, 1}},
+        // the head the check read is not read again: bytes changed behind it go unseen
+        {"its head read once", byLength, "", true, {0, "X" + byLength.substr(1), 1}},
+        {"its close taken from the check", head + "Connection: close\r\nContent-Length: 1\r\n\r\nx", "", false,
+         {0, head + "Connection: close\r\nContent-Length: 1\r\n\r\nx", 0}},
+        // what is not framed by its length alone is the reader's: bytes behind the answer, chunks
+        {"bytes behind it", byLength, "HTTP/1.1", false, {0, byLength, 0}},
+        {"chunks", chunked, "", false, {0, head + "Transfer-Encoding: chunked\r\n\r\nhello", 1}},
+        {"chunks read again", chunked, "", true, {-1, "", 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadAnswer read = readFramed(c.answer, c.behind, c.damage, true);
+        EXPECT_EQ(read.result, c.expected.result);
+        if (c.expected.result == 0) {
+            EXPECT_EQ(read.text, c.expected.text);
+            EXPECT_EQ(read.keep, c.expected.keep);
+        }
+        // without its frame the reader reads every answer whole as it does any other
+        const ReadAnswer unframed = readFramed(c.answer, c.behind, false, false);
+        EXPECT_EQ(unframed.result, 0);
+        EXPECT_EQ(unframed.keep, c.expected.keep);
     }
 }
 

@@ -169,19 +169,29 @@ static void kvproj_flight_taught(kvproj_client_t *client, const kvproj_flight_le
 	memcpy(client->proxy_password, learned->proxy_password, sizeof(client->proxy_password));
 }
 
+//whether client holds the settings that held (made by kvproj_flight_copy) holds: their bytes compared
+//where they lie, but for those kvproj_flight_copy clears (the status and its detail, the connection),
+//so that no copy is made only to be compared
+static int kvproj_flight_same(const kvproj_client_t *held, const kvproj_client_t *client)
+{
+	const char	*a = (const char *)held, *b = (const char *)client;
+	size_t	status = offsetof(kvproj_client_t, http_status), status_end = offsetof(kvproj_client_t, error_detail) + sizeof(held->error_detail);
+	size_t	link = offsetof(kvproj_client_t, connected), link_end = offsetof(kvproj_client_t, connection) + sizeof(held->connection);
+
+	return memcmp(a, b, status) == 0 && memcmp(a + status_end, b + status_end, link - status_end) == 0 &&
+		memcmp(a + link_end, b + link_end, sizeof(*held) - link_end) == 0;
+}
+
 //the settings of a call whose request is built in client: the last call's when the client holds the
 //same, else a copy of its own. NULL when no memory is left
 static kvproj_flight_settings_t *kvproj_flight_settings_of(kvproj_calls_t *calls, const kvproj_client_t *client)
 {
-	kvproj_flight_settings_t	*settings = (kvproj_flight_settings_t *)malloc(sizeof(*settings));
+	kvproj_flight_settings_t	*settings = calls->recent;
 
-	if(settings == NULL)
-		return NULL;
-	kvproj_flight_copy(&settings->client, client);
-	if(calls->recent != NULL && memcmp(&calls->recent->client, &settings->client, sizeof(settings->client)) == 0){
-		free(settings);
-		settings = calls->recent;
-	}else{
+	if(settings == NULL || !kvproj_flight_same(&settings->client, client)){
+		if((settings = (kvproj_flight_settings_t *)malloc(sizeof(*settings))) == NULL)
+			return NULL;
+		kvproj_flight_copy(&settings->client, client);
 		settings->users = 1;
 		settings->routed = 0;
 		settings->targeted = 0;
@@ -757,8 +767,11 @@ static void kvproj_flight_read(kvproj_call_t *call, int closed)
 	trans->owned_room = work->size;
 	trans->received = 0;
 	trans->failure = 0;
+	//the head the framing read as it came is not read again
+	trans->answer_framed = &work->frame;
 	call->phase = KVPROJ_CALL_READING;
 	result = kvproj_read_answer(client, work->pk, work->wsse);
+	trans->answer_framed = NULL;
 	//nothing may follow an answer on a connection kept for the next call
 	keep = trans->keep_open && trans->carry_length == 0 && !closed;
 	if(trans->owned == NULL)

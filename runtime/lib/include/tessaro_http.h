@@ -178,12 +178,17 @@ typedef struct tessaro_http_answer_frame_t {
     size_t end;  /* where an answer framed by its length ends */
     int framing;
     tessaro_http_chunks_t chunks;
+    /* once the head passed the reader's check and frames the body by its length within the limit, what
+     * the reader would learn of the head again: by_length, and whether the sender keeps the connection */
+    unsigned char by_length;
+    unsigned char keeps;
 } tessaro_http_answer_frame_t;
 
 /* A client's framing check: whether the answer's bytes[0..have), of a message that may have at most
  * limit - 1 bytes, are whole as tessaro_http_read reads an answer. closed: the peer has closed the
  * connection (the reader then finds the answer's end or its fault itself); a head the reader refuses
- * needs nothing more either. */
+ * needs nothing more either. Given the frame as a transport's answer_framed, tessaro_http_read takes a
+ * whole answer framed by its length from the transport's carry without reading its head again. */
 int tessaro_http_answer_whole(tessaro_http_answer_frame_t *frame, char *bytes, size_t have, size_t limit, int closed);
 
 /* The header fields a message goes with, as a project's packet holds them: field i's name at
