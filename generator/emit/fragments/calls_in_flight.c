@@ -129,6 +129,10 @@ struct kvproj_calls_t{
 	//server have closed it meanwhile, the request goes again on a new one as from any kept link
 	kvproj_flight_link_t	*handed;
 	kvproj_flight_settings_t	*recent;	//the settings the last call started with
+	//a client block a call no longer holds, kept for the next call moved on, and the settings it was
+	//made from (held while it is kept, so that their block is no other's meanwhile)
+	kvproj_client_t	*spare;
+	kvproj_flight_settings_t	*spare_of;
 };
 
 static void kvproj_flight_settings_release(kvproj_flight_settings_t *settings)
@@ -217,6 +221,43 @@ static void kvproj_flight_target(kvproj_client_t *client, kvproj_flight_settings
 	}
 }
 
+//the client a call made from settings no longer holds: the set's spare when it has none, else freed
+static void kvproj_flight_spare(kvproj_calls_t *calls, kvproj_client_t *client, kvproj_flight_settings_t *settings)
+{
+	if(client == NULL)
+		return;
+	if(calls->spare != NULL || settings == NULL){
+		free(client);
+		return;
+	}
+	calls->spare = client;
+	calls->spare_of = settings;
+	settings->users++;
+}
+
+//the set's spare client for the call, made again from the call's settings: when it was made from
+//them before, only what a call's steps change in it (its status, detail and connection) is set anew.
+//NULL when the set keeps none
+static kvproj_client_t *kvproj_flight_reuse(kvproj_calls_t *calls, const kvproj_flight_settings_t *settings)
+{
+	kvproj_client_t	*client = calls->spare;
+
+	if(client == NULL)
+		return NULL;
+	if(calls->spare_of != settings){
+		memcpy(client, &settings->client, sizeof(*client));
+	}else{
+		client->http_status = 0;
+		memset(client->error_detail, 0, sizeof(client->error_detail));
+		client->connected = 0;
+		memcpy(&client->connection, &settings->client.connection, sizeof(client->connection));
+	}
+	kvproj_flight_settings_release(calls->spare_of);
+	calls->spare = NULL;
+	calls->spare_of = NULL;
+	return client;
+}
+
 //a call waiting for its connection's events holds no client: what its steps taught goes to the set's
 //settings, and the client is made again when it is moved on
 static void kvproj_flight_park(kvproj_call_t *call)
@@ -224,7 +265,7 @@ static void kvproj_flight_park(kvproj_call_t *call)
 	if(call->client == NULL)
 		return;
 	kvproj_flight_learn(&call->settings->learned, call->client);
-	free(call->client);
+	kvproj_flight_spare(call->calls, call->client, call->settings);
 	call->client = NULL;
 }
 
@@ -234,9 +275,11 @@ static int kvproj_flight_unpark(kvproj_call_t *call)
 {
 	if(call->client != NULL)
 		return 0;
-	if((call->client = (kvproj_client_t *)malloc(sizeof(*call->client))) == NULL)
-		return -1;
-	memcpy(call->client, &call->settings->client, sizeof(*call->client));
+	if((call->client = kvproj_flight_reuse(call->calls, call->settings)) == NULL){
+		if((call->client = (kvproj_client_t *)malloc(sizeof(*call->client))) == NULL)
+			return -1;
+		memcpy(call->client, &call->settings->client, sizeof(*call->client));
+	}
 	kvproj_flight_taught(call->client, &call->settings->learned);
 	kvproj_flight_target(call->client, call->settings);
 	return 0;
@@ -408,7 +451,7 @@ static void kvproj_flight_end(kvproj_call_t *call, int result, int keep)
 	kvproj_flight_free_exchange(call);
 	//a call that succeeded has nothing more to tell than its status
 	if(result == 0){
-		free(call->client);
+		kvproj_flight_spare(calls, call->client, call->settings);
 		call->client = NULL;
 	}
 	call->result = result;
@@ -1197,6 +1240,8 @@ _declspec(dllexport) void WINAPI kvproj_calls_free(kvproj_calls_t *calls)
 	while(calls->links != NULL)
 		kvproj_flight_drop(calls, calls->links);
 	kvproj_flight_settings_release(calls->recent);
+	free(calls->spare);
+	kvproj_flight_settings_release(calls->spare_of);
 	free(calls);
 }
 
