@@ -129,10 +129,11 @@ struct kvproj_calls_t{
 	//server have closed it meanwhile, the request goes again on a new one as from any kept link
 	kvproj_flight_link_t	*handed;
 	kvproj_flight_settings_t	*recent;	//the settings the last call started with
-	//a client block a call no longer holds, kept for the next call moved on, and the settings it was
+	//client blocks calls no longer hold, kept for the next calls moved on (two: a call that ends holds
+	//its own while the queued call it hands its connection to is moved on), and the settings each was
 	//made from (held while it is kept, so that their block is no other's meanwhile)
-	kvproj_client_t	*spare;
-	kvproj_flight_settings_t	*spare_of;
+	kvproj_client_t	*spare[2];
+	kvproj_flight_settings_t	*spare_of[2];
 };
 
 static void kvproj_flight_settings_release(kvproj_flight_settings_t *settings)
@@ -221,30 +222,36 @@ static void kvproj_flight_target(kvproj_client_t *client, kvproj_flight_settings
 	}
 }
 
-//the client a call made from settings no longer holds: the set's spare when it has none, else freed
+//the client a call made from settings no longer holds: one of the set's spares when it has room, else freed
 static void kvproj_flight_spare(kvproj_calls_t *calls, kvproj_client_t *client, kvproj_flight_settings_t *settings)
 {
+	int	i = calls->spare[0] == NULL ? 0 : 1;
+
 	if(client == NULL)
 		return;
-	if(calls->spare != NULL || settings == NULL){
+	if(calls->spare[i] != NULL || settings == NULL){
 		free(client);
 		return;
 	}
-	calls->spare = client;
-	calls->spare_of = settings;
+	calls->spare[i] = client;
+	calls->spare_of[i] = settings;
 	settings->users++;
 }
 
-//the set's spare client for the call, made again from the call's settings: when it was made from
-//them before, only what a call's steps change in it (its status, detail and connection) is set anew.
-//NULL when the set keeps none
+//a spare client of the set for the call, made again from the call's settings: when it was made from
+//them before (such a spare is taken first), only what a call's steps change in it (its status, detail
+//and connection) is set anew. NULL when the set keeps none
 static kvproj_client_t *kvproj_flight_reuse(kvproj_calls_t *calls, const kvproj_flight_settings_t *settings)
 {
-	kvproj_client_t	*client = calls->spare;
+	int	i = calls->spare[1] != NULL && (calls->spare[0] == NULL || calls->spare_of[1] == settings) ? 1 : 0;
+	kvproj_client_t	*client = calls->spare[i];
+	kvproj_flight_settings_t	*made_of = calls->spare_of[i];
 
 	if(client == NULL)
 		return NULL;
-	if(calls->spare_of != settings){
+	calls->spare[i] = NULL;
+	calls->spare_of[i] = NULL;
+	if(made_of != settings){
 		memcpy(client, &settings->client, sizeof(*client));
 	}else{
 		client->http_status = 0;
@@ -252,9 +259,7 @@ static kvproj_client_t *kvproj_flight_reuse(kvproj_calls_t *calls, const kvproj_
 		client->connected = 0;
 		memcpy(&client->connection, &settings->client.connection, sizeof(client->connection));
 	}
-	kvproj_flight_settings_release(calls->spare_of);
-	calls->spare = NULL;
-	calls->spare_of = NULL;
+	kvproj_flight_settings_release(made_of);
 	return client;
 }
 
@@ -1232,6 +1237,8 @@ static void kvproj_flight_cancel_all(kvproj_calls_t *calls)
 
 _declspec(dllexport) void WINAPI kvproj_calls_free(kvproj_calls_t *calls)
 {
+	int	i;
+
 	if(calls == NULL)
 		return;
 	kvproj_flight_cancel_all(calls);
@@ -1240,8 +1247,10 @@ _declspec(dllexport) void WINAPI kvproj_calls_free(kvproj_calls_t *calls)
 	while(calls->links != NULL)
 		kvproj_flight_drop(calls, calls->links);
 	kvproj_flight_settings_release(calls->recent);
-	free(calls->spare);
-	kvproj_flight_settings_release(calls->spare_of);
+	for(i = 0; i < 2; i++){
+		free(calls->spare[i]);
+		kvproj_flight_settings_release(calls->spare_of[i]);
+	}
 	free(calls);
 }
 
