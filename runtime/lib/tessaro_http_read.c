@@ -928,6 +928,22 @@ static int http_take_framed(tessaro_trans_t *trans, tessaro_http_buffer_t *messa
     return 1;
 }
 
+//a whole answer whose head a client's framing check read as it came, framed by its length, that the
+//message took as its room (tessaro_http_adopt) with nothing behind it, is taken as it is, the head not
+//read again; where its header block ends in *header_end. 0 when the answer is no such one
+static int http_take_answer_framed(tessaro_trans_t *trans, tessaro_http_buffer_t *message, size_t have, size_t *header_end)
+{
+    const tessaro_http_answer_frame_t *frame = trans->answer_framed;
+
+    if (frame == NULL || message->expect == TESSARO_HTTP_EXPECT_REQUEST || !frame->by_length || have != frame->end
+        || have >= message->size)
+        return 0;
+    message->text[have] = '\0';
+    trans->keep_open = frame->keeps;
+    *header_end = frame->body - 4;
+    return 1;
+}
+
 //the first line of the message[0..length) a server read, when it is a request line (whatever followed
 //it): a copy (malloc) for the server's access log, else NULL
 char *tessaro_http_request_line(const tessaro_http_buffer_t *message, size_t length)
@@ -999,7 +1015,7 @@ int tessaro_http_read(
     message->refusal = TESSARO_HTTP_REFUSED_NONE;
     if (have >= message->limit)
         return -1;
-    if (http_take_framed(trans, message, &have, &header_end)) {
+    if (http_take_framed(trans, message, &have, &header_end) || http_take_answer_framed(trans, message, have, &header_end)) {
         *length = have;
         return http_document_read(trans, message, header_end, refused);
     }
@@ -1213,4 +1229,36 @@ int tessaro_http_frame_request(
         return have >= frame.end ? TESSARO_FRAME_WHOLE : TESSARO_FRAME_MORE;
     //chunks whose bytes pass the bound, though what they hold may not
     return have >= limit - 1 ? TESSARO_FRAME_TOO_LONG : TESSARO_FRAME_MORE;
+}
+
+int tessaro_http_answer_whole(tessaro_http_answer_frame_t *frame, char *bytes, size_t have, size_t limit, int closed)
+{
+    size_t length = 0;
+    int refusal = TESSARO_HTTP_REFUSED_NONE;
+
+    if (closed || have + 1 >= limit)
+        return 1;
+    if (frame->body == 0) {
+        frame->at = tessaro_http_blank_line(bytes, frame->at, have);
+        if (frame->at + 3 >= have)
+            return 0;
+        frame->body = frame->at + 4;
+        //a head the reader refuses needs nothing more
+        if (tessaro_http_check_head(bytes, frame->at + 2, TESSARO_HTTP_EXPECT_ANSWER, &length, &frame->framing)
+            != TESSARO_HTTP_REFUSED_NONE)
+            return 1;
+        frame->by_length = frame->framing == TESSARO_HTTP_BY_LENGTH && length < limit - frame->body;
+        frame->end = frame->by_length ? frame->body + length : frame->body;
+        frame->keeps = frame->by_length && http_keeps_open(bytes, frame->at + 2);
+        frame->at = frame->body;
+        frame->chunks.phase = TESSARO_HTTP_CHUNK_SIZE_FIRST;
+        frame->chunks.out = frame->body;
+        frame->chunks.limit = limit;
+    }
+    if (frame->framing == TESSARO_HTTP_BY_LENGTH)
+        return have >= frame->end;
+    if (frame->framing == TESSARO_HTTP_TO_CLOSE)
+        return 0;
+    frame->at += tessaro_http_chunks_walk(&frame->chunks, bytes, frame->at, have, 0, &refusal);
+    return refusal != TESSARO_HTTP_REFUSED_NONE || frame->chunks.phase == TESSARO_HTTP_CHUNK_DONE;
 }

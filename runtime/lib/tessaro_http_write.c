@@ -3,6 +3,7 @@
 #include "tessaro_http.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "tessaro_util.h"
@@ -82,4 +83,38 @@ void tessaro_http_head_end(tessaro_cursor_t *out, size_t length, const char *soa
         tessaro_strcat(out, "\"");
     }
     tessaro_strcat(out, "\r\n\r\n");
+}
+
+int tessaro_http_reheader(char **message, tessaro_size_t *length, const char *name, const char *value, int had)
+{
+    const char *sent = *message;
+    size_t head = tessaro_http_blank_line(sent, 0, *length) + 2, name_length = strlen(name);
+    size_t value_length = strlen(value), cut = head, cut_length = 0, at, grown_length;
+    char *grown;
+
+    if (head + 2 > *length)
+        return -1;
+    //the sender writes the credentials behind the caller's own headers: the last such line is its
+    for (at = 0; had && at + name_length + 2 < head; at++) {
+        if (memcmp(sent + at, "\r\n", 2) == 0 && memcmp(sent + at + 2, name, name_length) == 0
+            && memcmp(sent + at + 2 + name_length, ": ", 2) == 0) {
+            cut = at + 2;
+            cut_length = (size_t)((const char *)memchr(sent + cut, '\n', head - cut) - (sent + cut)) + 1;
+        }
+    }
+    grown_length = *length - cut_length + name_length + value_length + 4;
+    if ((grown = (char *)malloc(grown_length)) == NULL)
+        return -1;
+    memcpy(grown, sent, cut);
+    memcpy(grown + cut, sent + cut + cut_length, head - cut - cut_length);
+    at = head - cut_length;
+    memcpy(grown + at, name, name_length);
+    memcpy(grown + at + name_length, ": ", 2);
+    memcpy(grown + at + name_length + 2, value, value_length);
+    memcpy(grown + at + name_length + 2 + value_length, "\r\n", 2);
+    memcpy(grown + at + name_length + value_length + 4, sent + head, *length - head);
+    free(*message);
+    *message = grown;
+    *length = grown_length;
+    return 0;
 }

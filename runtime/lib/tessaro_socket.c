@@ -1035,6 +1035,60 @@ int tessaro_proxy_tunnel_as(tessaro_socket_t sock, const char *host, tessaro_por
     return result;
 }
 
+int tessaro_proxy_tunnel_begin(tessaro_proxy_tunnel_t *tunnel, const char *host, tessaro_port_t port, const char *authorization)
+{
+    int length = tessaro_proxy_request(tunnel->bytes, sizeof(tunnel->bytes), host, port, authorization);
+
+    if (length < 0)
+        return TESSARO_ERROR;
+    tunnel->length = (size_t)length;
+    return 0;
+}
+
+int tessaro_proxy_tunnel_send(tessaro_proxy_tunnel_t *tunnel, tessaro_socket_t sock)
+{
+    tessaro_size_t sent = 0;
+    int result = tessaro_socket_send_all(sock, tunnel->bytes + tunnel->at, tunnel->length - tunnel->at, &sent, 0);
+
+    tunnel->at += sent;
+    if (result == 0) {
+        tunnel->answering = 1;
+        tunnel->length = tunnel->at = 0;
+    }
+    return result;
+}
+
+int tessaro_proxy_tunnel_receive(tessaro_proxy_tunnel_t *tunnel, tessaro_socket_t sock)
+{
+    tessaro_size_t len = sizeof(tunnel->bytes) - 1 - tunnel->length;
+    char *line, *end, kept;
+    int result = tessaro_socket_recv_now(sock, tunnel->bytes + tunnel->length, &len);
+
+    if (result != 0)
+        return tunnel->lines == 0 && result == TESSARO_END_OF_STREAM ? TESSARO_PROXY_REFUSED : result;
+    tunnel->length += len;
+    result = TESSARO_TIMEOUT;
+    while (result == TESSARO_TIMEOUT
+           && (end = (char *)memchr(tunnel->bytes + tunnel->at, '\n', tunnel->length - tunnel->at)) != NULL) {
+        line = tunnel->bytes + tunnel->at;
+        tunnel->at = (size_t)(end + 1 - tunnel->bytes);
+        kept = *(end + 1);
+        *(end + 1) = '\0';
+        result = tessaro_proxy_answer_line(&tunnel->answer, tunnel->lines++, line, (size_t)(end + 1 - line));
+        *(end + 1) = kept;
+    }
+    if (result == 0 && tunnel->at < tunnel->length)
+        result = TESSARO_PROXY_REFUSED;
+    if (result == TESSARO_TIMEOUT && tunnel->length + 1 >= sizeof(tunnel->bytes)) {
+        if (tunnel->at == 0)
+            result = TESSARO_PROXY_REFUSED;
+        memmove(tunnel->bytes, tunnel->bytes + tunnel->at, tunnel->length - tunnel->at);
+        tunnel->length -= tunnel->at;
+        tunnel->at = 0;
+    }
+    return result;
+}
+
 int tessaro_socket_idle_open(tessaro_socket_t sock)
 {
     /* Readable between exchanges means an end of stream, a reset, or bytes

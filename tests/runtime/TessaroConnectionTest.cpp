@@ -299,6 +299,65 @@ TEST(TessaroProxyTunnel, TheRefusalKeepsItsStatusAndChallenges)
     }
 }
 
+// A tunnel asked by a caller that waits for the socket itself: the proxy's answer is taken as it
+// comes, a byte at a time as well as whole, and ends as the blocking tunnel's does; nothing may
+// follow the head, and a line longer than the room is no answer.
+TEST(TessaroProxyTunnel, AnAnswerTakenAsItComesEndsAsTheBlockingTunnelsDoes)
+{
+    const std::string refusal = "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"p\"\r\n\r\n";
+    const struct {
+        const char* name;
+        std::string answer;
+        bool byBytes;
+        int result;
+        int status;
+        const char* challenges;
+    } rows[] = {
+        {"whole", "HTTP/1.1 200 Connection established\r\n\r\n", false, 0, 200, ""},
+        {"a byte at a time", "HTTP/1.1 200 Connection established\r\n\r\n", true, 0, 200, ""},
+        {"refused", refusal, false, TESSARO_PROXY_REFUSED, 407, "Basic realm=\"p\"\n"},
+        {"refused a byte at a time", refusal, true, TESSARO_PROXY_REFUSED, 407, "Basic realm=\"p\"\n"},
+        {"bytes behind the head", "HTTP/1.1 200 OK\r\n\r\nX", false, TESSARO_PROXY_REFUSED, 200, ""},
+        {"closed before a line", "", false, TESSARO_PROXY_REFUSED, 0, ""},
+        {"a line past the room", std::string(3000, 'x'), false, TESSARO_PROXY_REFUSED, 0, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        tessaro_socket_t listener;
+        ASSERT_EQ(tessaro_socket_create_tcp_listen(&listener, 0, 1), 0);
+        tessaro_socket_t sock = loopback::connectTo(loopback::portOf(listener));
+        const tessaro_socket_t peer = ::accept(listener, nullptr, nullptr);
+        tessaro_proxy_tunnel_t tunnel{};
+        ASSERT_EQ(tessaro_proxy_tunnel_begin(&tunnel, "svc", 443, nullptr), 0);
+        ASSERT_EQ(tessaro_proxy_tunnel_send(&tunnel, sock), 0);
+        EXPECT_TRUE(tunnel.answering);
+        const std::string asked = "CONNECT svc:443 HTTP/1.1\r\nHost: svc:443\r\n\r\n";
+        std::string request(asked.size(), '\0');
+        tessaro_size_t got = 0;
+        EXPECT_EQ(tessaro_socket_recv_all(peer, &request[0], asked.size(), &got, 5 * Second), 0);
+        EXPECT_EQ(request, asked);
+        int result = TESSARO_TIMEOUT;
+        const size_t piece = row.byBytes ? 1 : row.answer.size();
+        for (size_t at = 0; at < row.answer.size() && result == TESSARO_TIMEOUT; at += piece) {
+            loopback::sendText(peer, row.answer.substr(at, piece).c_str());
+            ASSERT_EQ(tessaro_socket_wait(sock, 0, 5 * Second), 0);
+            result = tessaro_proxy_tunnel_receive(&tunnel, sock);
+        }
+        if (result == TESSARO_TIMEOUT)
+            ::shutdown(peer, 1);
+        while (result == TESSARO_TIMEOUT) {
+            ASSERT_EQ(tessaro_socket_wait(sock, 0, 5 * Second), 0);
+            result = tessaro_proxy_tunnel_receive(&tunnel, sock);
+        }
+        EXPECT_EQ(result, row.result);
+        EXPECT_EQ(tunnel.answer.status, row.status);
+        EXPECT_STREQ(tunnel.answer.challenges, row.challenges);
+        tessaro_socket_close(sock);
+        tessaro_socket_close(peer);
+        tessaro_socket_close(listener);
+    }
+}
+
 // A listener on the IPv6 loopback address, as a peer outside the library makes it: its port, or 0
 // when the system has no IPv6.
 tessaro_port_t listenIpv6(tessaro_socket_t& listener)

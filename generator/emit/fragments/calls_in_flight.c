@@ -9,35 +9,16 @@
 //the room an answer's buffer starts with, and grows from by doubling
 #define KVPROJ_FLIGHT_FIRST_ROOM	4096
 
-//an https call's tunnel through its proxy while it is being opened: the CONNECT request as it goes,
-//then the proxy's answer as it comes, line by line
-typedef struct kvproj_flight_tunnel_t{
-	char	bytes[600 + TESSARO_MAX_LINE + 1];
-	size_t	length, at;	//bytes held; sent of them, or looked at for the answer's lines
-	int	answering;	//the request has gone
-	int	lines;	//of the answer, taken
-	tessaro_proxy_answer_t	answer;
-}kvproj_flight_tunnel_t;
-
 //one connection of the set, to one endpoint: busy with a call, or kept for the next one
 typedef struct kvproj_flight_link_t{
 	struct kvproj_flight_link_t	*next;
 	tessaro_socket_t	socket;
 	tessaro_tls_t	*tls;	//an https connection's session, once its handshake began
-	kvproj_flight_tunnel_t	*tunnel;
+	tessaro_proxy_tunnel_t	*tunnel;	//an https call's tunnel through its proxy while it is being opened
 	char	host[256];
 	tessaro_port_t	port;
 	kvproj_call_t	*call;	//NULL: kept open, idle
 }kvproj_flight_link_t;
-
-//where the framing of an answer that is coming has got to: its bytes are looked at once each
-typedef struct kvproj_flight_frame_t{
-	size_t	at;	//bytes looked at: the head's, then the chunks'
-	size_t	body;	//where the body begins, 0 before the head is whole
-	size_t	end;	//where an answer framed by its length ends
-	int	framing;
-	http_chunks_t	chunks;
-}kvproj_flight_frame_t;
 
 //what the calls of a set learn that its later calls from the same settings go on with, as one
 //client's blocking calls go on with it: the service's last challenge (a Digest nonce answered once,
@@ -62,6 +43,10 @@ typedef struct kvproj_flight_settings_t{
 	int	proxied;	//through a proxy (plain http: the request line names the whole address)
 	kvproj_client_t	client;
 	kvproj_flight_learned_t	learned;
+	//the connection's record as a call's client begins it, its request line's target worked out once
+	//for the calls that share these settings (targeted says it is)
+	int	targeted;
+	kvproj_proto_trans_t	connection;
 }kvproj_flight_settings_t;
 
 //what a call holds from when a connection is its until it ends: its request encoded, its exchange
@@ -83,7 +68,7 @@ typedef struct kvproj_flight_work_t{
 	int	again;	//the request went again on a new connection already
 	char	*answer;	//the answer's bytes (have of them, in size bytes of room)
 	size_t	have, size;
-	kvproj_flight_frame_t	frame;
+	tessaro_http_answer_frame_t	frame;	//the answer's framing, as far as its bytes have come
 	//the service's challenges answered, as a blocking call answers them: the credentials the message
 	//carries (of sent_scheme), the challenges answered and whether a stale nonce was
 	int	authorized, sent_scheme, challenges, stale_answered;
@@ -139,7 +124,16 @@ struct kvproj_calls_t{
 	tessaro_usec_t	queue_check;	//0, or a deadline no later than the queued calls' soonest
 	kvproj_call_t	*done_first, *done_last;
 	kvproj_flight_link_t	*links;
+	//the link a call that just read its whole answer, nothing behind it, hands to a queued call: it
+	//needs no look for bytes nobody asked for (the look costs a system call), and should the
+	//server have closed it meanwhile, the request goes again on a new one as from any kept link
+	kvproj_flight_link_t	*handed;
 	kvproj_flight_settings_t	*recent;	//the settings the last call started with
+	//client blocks calls no longer hold, kept for the next calls moved on (two: a call that ends holds
+	//its own while the queued call it hands its connection to is moved on), and the settings each was
+	//made from (held while it is kept, so that their block is no other's meanwhile)
+	kvproj_client_t	*spare[2];
+	kvproj_flight_settings_t	*spare_of[2];
 };
 
 static void kvproj_flight_settings_release(kvproj_flight_settings_t *settings)
@@ -180,27 +174,93 @@ static void kvproj_flight_taught(kvproj_client_t *client, const kvproj_flight_le
 	memcpy(client->proxy_password, learned->proxy_password, sizeof(client->proxy_password));
 }
 
+//whether client holds the settings that held (made by kvproj_flight_copy) holds: their bytes compared
+//where they lie, but for those kvproj_flight_copy clears (the status and its detail, the connection),
+//so that no copy is made only to be compared
+static int kvproj_flight_same(const kvproj_client_t *held, const kvproj_client_t *client)
+{
+	const char	*a = (const char *)held, *b = (const char *)client;
+	size_t	status = offsetof(kvproj_client_t, http_status), status_end = offsetof(kvproj_client_t, error_detail) + sizeof(held->error_detail);
+	size_t	link = offsetof(kvproj_client_t, connected), link_end = offsetof(kvproj_client_t, connection) + sizeof(held->connection);
+
+	return memcmp(a, b, status) == 0 && memcmp(a + status_end, b + status_end, link - status_end) == 0 &&
+		memcmp(a + link_end, b + link_end, sizeof(*held) - link_end) == 0;
+}
+
 //the settings of a call whose request is built in client: the last call's when the client holds the
 //same, else a copy of its own. NULL when no memory is left
 static kvproj_flight_settings_t *kvproj_flight_settings_of(kvproj_calls_t *calls, const kvproj_client_t *client)
 {
-	kvproj_flight_settings_t	*settings = (kvproj_flight_settings_t *)malloc(sizeof(*settings));
+	kvproj_flight_settings_t	*settings = calls->recent;
 
-	if(settings == NULL)
-		return NULL;
-	kvproj_flight_copy(&settings->client, client);
-	if(calls->recent != NULL && memcmp(&calls->recent->client, &settings->client, sizeof(settings->client)) == 0){
-		free(settings);
-		settings = calls->recent;
-	}else{
+	if(settings == NULL || !kvproj_flight_same(&settings->client, client)){
+		if((settings = (kvproj_flight_settings_t *)malloc(sizeof(*settings))) == NULL)
+			return NULL;
+		kvproj_flight_copy(&settings->client, client);
 		settings->users = 1;
 		settings->routed = 0;
+		settings->targeted = 0;
 		kvproj_flight_learn(&settings->learned, client);
 		kvproj_flight_settings_release(calls->recent);
 		calls->recent = settings;
 	}
 	settings->users++;
 	return settings;
+}
+
+//the request line's target in the connection's record of client (made from settings): worked out
+//once for the settings where they know their route, and copied for each client made from them after
+static void kvproj_flight_target(kvproj_client_t *client, kvproj_flight_settings_t *settings)
+{
+	if(settings->targeted){
+		memcpy(&client->connection, &settings->connection, sizeof(client->connection));
+		return;
+	}
+	if(kvproj_request_target(client, settings->proxied) == 0 && settings->routed){
+		memcpy(&settings->connection, &client->connection, sizeof(settings->connection));
+		settings->targeted = 1;
+	}
+}
+
+//the client a call made from settings no longer holds: one of the set's spares when it has room, else freed
+static void kvproj_flight_spare(kvproj_calls_t *calls, kvproj_client_t *client, kvproj_flight_settings_t *settings)
+{
+	int	i = calls->spare[0] == NULL ? 0 : 1;
+
+	if(client == NULL)
+		return;
+	if(calls->spare[i] != NULL || settings == NULL){
+		free(client);
+		return;
+	}
+	calls->spare[i] = client;
+	calls->spare_of[i] = settings;
+	settings->users++;
+}
+
+//a spare client of the set for the call, made again from the call's settings: when it was made from
+//them before (such a spare is taken first), only what a call's steps change in it (its status, detail
+//and connection) is set anew. NULL when the set keeps none
+static kvproj_client_t *kvproj_flight_reuse(kvproj_calls_t *calls, const kvproj_flight_settings_t *settings)
+{
+	int	i = calls->spare[1] != NULL && (calls->spare[0] == NULL || calls->spare_of[1] == settings) ? 1 : 0;
+	kvproj_client_t	*client = calls->spare[i];
+	kvproj_flight_settings_t	*made_of = calls->spare_of[i];
+
+	if(client == NULL)
+		return NULL;
+	calls->spare[i] = NULL;
+	calls->spare_of[i] = NULL;
+	if(made_of != settings){
+		memcpy(client, &settings->client, sizeof(*client));
+	}else{
+		client->http_status = 0;
+		memset(client->error_detail, 0, sizeof(client->error_detail));
+		client->connected = 0;
+		memcpy(&client->connection, &settings->client.connection, sizeof(client->connection));
+	}
+	kvproj_flight_settings_release(made_of);
+	return client;
 }
 
 //a call waiting for its connection's events holds no client: what its steps taught goes to the set's
@@ -210,7 +270,7 @@ static void kvproj_flight_park(kvproj_call_t *call)
 	if(call->client == NULL)
 		return;
 	kvproj_flight_learn(&call->settings->learned, call->client);
-	free(call->client);
+	kvproj_flight_spare(call->calls, call->client, call->settings);
 	call->client = NULL;
 }
 
@@ -220,11 +280,13 @@ static int kvproj_flight_unpark(kvproj_call_t *call)
 {
 	if(call->client != NULL)
 		return 0;
-	if((call->client = (kvproj_client_t *)malloc(sizeof(*call->client))) == NULL)
-		return -1;
-	memcpy(call->client, &call->settings->client, sizeof(*call->client));
+	if((call->client = kvproj_flight_reuse(call->calls, call->settings)) == NULL){
+		if((call->client = (kvproj_client_t *)malloc(sizeof(*call->client))) == NULL)
+			return -1;
+		memcpy(call->client, &call->settings->client, sizeof(*call->client));
+	}
 	kvproj_flight_taught(call->client, &call->settings->learned);
-	kvproj_request_target(call->client, call->settings->proxied);
+	kvproj_flight_target(call->client, call->settings);
 	return 0;
 }
 
@@ -273,37 +335,6 @@ static void kvproj_flight_drop(kvproj_calls_t *calls, kvproj_flight_link_t *link
 	free(link);
 }
 
-//whether the answer's bytes [0..have) are whole as the reader reads them (closed: the peer has
-//closed the connection; the reader then finds the answer's end or its fault itself)
-static int kvproj_flight_whole(kvproj_flight_frame_t *frame, char *bytes, size_t have, size_t limit, int closed)
-{
-	size_t	length = 0;
-	int	refusal = HTTP_REFUSED_NONE;
-
-	if(closed || have + 1 >= limit)
-		return 1;
-	if(frame->body == 0){
-		frame->at = http_blank_line(bytes, frame->at, have);
-		if(frame->at + 3 >= have)
-			return 0;
-		frame->body = frame->at + 4;
-		//a head the reader refuses needs nothing more
-		if(http_check_head(bytes, frame->at + 2, HTTP_EXPECT_ANSWER, &length, &frame->framing) != HTTP_REFUSED_NONE)
-			return 1;
-		frame->end = length < limit - frame->body ? frame->body + length : frame->body;
-		frame->at = frame->body;
-		frame->chunks.phase = HTTP_CHUNK_SIZE_FIRST;
-		frame->chunks.out = frame->body;
-		frame->chunks.limit = limit;
-	}
-	if(frame->framing == HTTP_BY_LENGTH)
-		return have >= frame->end;
-	if(frame->framing == HTTP_TO_CLOSE)
-		return 0;
-	frame->at += http_chunks_walk(&frame->chunks, bytes, frame->at, have, 0, &refusal);
-	return refusal != HTTP_REFUSED_NONE || frame->chunks.phase == HTTP_CHUNK_DONE;
-}
-
 static void kvproj_flight_serve_queue(kvproj_calls_t *calls, const kvproj_call_t *freed);
 
 //the call's link is done with: kept for the next call to its endpoint when keep says so, else closed;
@@ -320,7 +351,9 @@ static void kvproj_flight_release(kvproj_call_t *call, int keep)
 	link->call = NULL;
 	if(!keep)
 		kvproj_flight_drop(calls, link);
+	calls->handed = keep ? link : NULL;
 	kvproj_flight_serve_queue(calls, call);
+	calls->handed = NULL;
 }
 
 //the request encoded: only its addressing headers stay (when it has any), for the answer's check.
@@ -338,19 +371,25 @@ static int kvproj_flight_encoded(kvproj_flight_work_t *work, const kvproj_proto_
 	return 0;
 }
 
-//the request (its addressing headers alone) and an empty answer, for the answer's reading and
-//taking: -1 when no memory is left
-static int kvproj_flight_packets(kvproj_flight_work_t *work)
+//the request (its addressing headers alone) and the answer's packet, for the answer's reading and
+//taking: emptied where cleared says so (the reader empties it itself). -1 when no memory is left
+static int kvproj_flight_packets(kvproj_flight_work_t *work, int cleared)
 {
 	if(work->pk != NULL)
 		return 0;
 	//an answer to a request without addressing headers is checked against none: it needs no request
-	if(work->wsa == NULL)
-		return (work->pk = (kvproj_proto_packet_t *)calloc(1, sizeof(*work->pk))) != NULL ? 0 : -1;
-	if((work->request = (kvproj_proto_packet_t *)calloc(2, sizeof(*work->request))) == NULL)
-		return -1;
-	memcpy(&work->request->wsa, work->wsa, sizeof(*work->wsa));
-	work->pk = work->request + 1;
+	if(work->wsa == NULL){
+		if((work->pk = (kvproj_proto_packet_t *)malloc(sizeof(*work->pk))) == NULL)
+			return -1;
+	}else{
+		if((work->request = (kvproj_proto_packet_t *)malloc(2 * sizeof(*work->request))) == NULL)
+			return -1;
+		memset(work->request, 0, sizeof(*work->request));
+		memcpy(&work->request->wsa, work->wsa, sizeof(*work->wsa));
+		work->pk = work->request + 1;
+	}
+	if(cleared)
+		memset(work->pk, 0, sizeof(*work->pk));
 	return 0;
 }
 
@@ -383,7 +422,7 @@ static int kvproj_flight_taken(kvproj_call_t *call, int result)
 	kvproj_proto_packet_t	*pk = NULL;
 
 	//a call that never had a connection has no answer, nor a failure of its exchange to tell
-	if(call->work != NULL && kvproj_flight_packets(call->work) != 0){
+	if(call->work != NULL && kvproj_flight_packets(call->work, 1) != 0){
 		result = kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the answer");
 		call->answered = NULL;
 	}else if(call->work != NULL){
@@ -417,7 +456,7 @@ static void kvproj_flight_end(kvproj_call_t *call, int result, int keep)
 	kvproj_flight_free_exchange(call);
 	//a call that succeeded has nothing more to tell than its status
 	if(result == 0){
-		free(call->client);
+		kvproj_flight_spare(calls, call->client, call->settings);
 		call->client = NULL;
 	}
 	call->result = result;
@@ -604,7 +643,7 @@ static void kvproj_flight_connect(kvproj_call_t *call)
 		next = link->next;
 		if(!kvproj_flight_goes_to(link, call))
 			continue;
-		if(link->call == NULL && !tessaro_socket_idle_open(link->socket)){
+		if(link->call == NULL && link != calls->handed && !tessaro_socket_idle_open(link->socket)){
 			kvproj_flight_drop(calls, link);
 			continue;
 		}
@@ -658,41 +697,6 @@ static void kvproj_flight_serve_queue(kvproj_calls_t *calls, const kvproj_call_t
 	}
 }
 
-//the message kept with its header name's line holding value instead: the line the sender wrote is
-//taken out where had says there is one, and the new one goes last in the head. -1 when no memory is left
-static int kvproj_flight_reheader(kvproj_flight_work_t *work, const char *name, const char *value, int had)
-{
-	const char	*sent = work->message;
-	size_t	head = http_blank_line(sent, 0, work->message_length) + 2, name_length = strlen(name);
-	size_t	value_length = strlen(value), cut = head, cut_length = 0, at, length;
-	char	*grown;
-
-	if(head + 2 > work->message_length)
-		return -1;
-	//the sender writes the credentials behind the caller's own headers: the last such line is its
-	for(at = 0; had && at + name_length + 2 < head; at++){
-		if(memcmp(sent + at, "\r\n", 2) == 0 && memcmp(sent + at + 2, name, name_length) == 0 && memcmp(sent + at + 2 + name_length, ": ", 2) == 0){
-			cut = at + 2;
-			cut_length = (size_t)((const char *)memchr(sent + cut, '\n', head - cut) - (sent + cut)) + 1;
-		}
-	}
-	length = work->message_length - cut_length + name_length + value_length + 4;
-	if((grown = (char *)malloc(length)) == NULL)
-		return -1;
-	memcpy(grown, sent, cut);
-	memcpy(grown + cut, sent + cut + cut_length, head - cut - cut_length);
-	at = head - cut_length;
-	memcpy(grown + at, name, name_length);
-	memcpy(grown + at + name_length, ": ", 2);
-	memcpy(grown + at + name_length + 2, value, value_length);
-	memcpy(grown + at + name_length + 2 + value_length, "\r\n", 2);
-	memcpy(grown + at + name_length + value_length + 4, sent + head, work->message_length - head);
-	free(work->message);
-	work->message = grown;
-	work->message_length = length;
-	return 0;
-}
-
 //the kept message's credentials, for the service and (through a plain http proxy) for the proxy, as
 //the set's challenges ask for them now: their lines rewritten, the body as it was encoded. 0, or
 //KVPROJ_ERR_MEMORY with its detail
@@ -704,13 +708,14 @@ static int kvproj_flight_recredit(kvproj_call_t *call)
 	const char	*authorization;
 	int	result = 0;
 
-	if((authorization = kvproj_authorization(client, value, sizeof(value))) != NULL && (result = kvproj_flight_reheader(work, "Authorization",
-			authorization, work->authorized)) == 0){
+	if((authorization = kvproj_authorization(client, value, sizeof(value))) != NULL && (result = tessaro_http_reheader(&work->message, &work->message_length,
+			"Authorization", authorization, work->authorized)) == 0){
 		work->authorized = 1;
 		work->sent_scheme = client->auth_scheme;
 	}
 	if(result == 0 && client->connection.url[0] != '/' && (authorization = kvproj_proxy_authorization(client, "POST", client->connection.url,
-			value, sizeof(value))) != NULL && (result = kvproj_flight_reheader(work, "Proxy-Authorization", authorization, work->proxy_authorized)) == 0)
+			value, sizeof(value))) != NULL && (result = tessaro_http_reheader(&work->message, &work->message_length, "Proxy-Authorization", authorization,
+			work->proxy_authorized)) == 0)
 		work->proxy_authorized = 1;
 	memset(value, 0, sizeof(value));
 	return result != 0 ? kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the request with its credentials") : 0;
@@ -796,7 +801,7 @@ static void kvproj_flight_read(kvproj_call_t *call, int closed)
 	kvproj_proto_trans_t	*trans;
 	int	result, keep;
 
-	if(kvproj_flight_unpark(call) != 0 || kvproj_flight_packets(work) != 0){
+	if(kvproj_flight_unpark(call) != 0 || kvproj_flight_packets(work, 0) != 0){
 		kvproj_flight_out_of_memory(call, "the answer");
 		return;
 	}
@@ -810,8 +815,11 @@ static void kvproj_flight_read(kvproj_call_t *call, int closed)
 	trans->owned_room = work->size;
 	trans->received = 0;
 	trans->failure = 0;
+	//the head the framing read as it came is not read again
+	trans->answer_framed = &work->frame;
 	call->phase = KVPROJ_CALL_READING;
 	result = kvproj_read_answer(client, work->pk, work->wsse);
+	trans->answer_framed = NULL;
 	//nothing may follow an answer on a connection kept for the next call
 	keep = trans->keep_open && trans->carry_length == 0 && !closed;
 	if(trans->owned == NULL)
@@ -858,7 +866,7 @@ static void kvproj_flight_receive(kvproj_call_t *call)
 		work->have += len;
 		call->phase = KVPROJ_CALL_READING;
 		//whole, it is read at once: a receive more would find nothing
-		if(kvproj_flight_whole(&work->frame, work->answer, work->have, limit, 0)){
+		if(tessaro_http_answer_whole(&work->frame, work->answer, work->have, limit, 0)){
 			kvproj_flight_read(call, 0);
 			return;
 		}
@@ -871,7 +879,7 @@ static void kvproj_flight_receive(kvproj_call_t *call)
 	}
 	if(closed && work->have == 0)
 		kvproj_flight_broke(call, KVPROJ_ERR_RECEIVE, TESSARO_END_OF_STREAM);
-	else if(kvproj_flight_whole(&work->frame, work->answer, work->have, limit, closed))
+	else if(tessaro_http_answer_whole(&work->frame, work->answer, work->have, limit, closed))
 		kvproj_flight_read(call, closed);
 }
 
@@ -949,7 +957,7 @@ static void kvproj_flight_secure(kvproj_call_t *call)
 //with the credentials the proxy's challenge asks for on a new connection, or the call ends with why
 static void kvproj_flight_tunnel_answered(kvproj_call_t *call, int result)
 {
-	kvproj_flight_tunnel_t	*tunnel = call->link->tunnel;
+	tessaro_proxy_tunnel_t	*tunnel = call->link->tunnel;
 
 	result = kvproj_tunnel_answered(call->client, result, &tunnel->answer, call->work->proxy_authorized, call->work->proxy_challenges++, call->settings->target,
 		call->settings->target_port);
@@ -961,39 +969,11 @@ static void kvproj_flight_tunnel_answered(kvproj_call_t *call, int result)
 		kvproj_flight_end(call, result, 0);
 }
 
-//takes what the proxy answered, line by line: nothing may follow its head, since the tunnel's peer
-//speaks only after the handshake's first message
+//takes what the proxy answered: once its head is whole, the call goes on as it says
 static void kvproj_flight_tunnel_receive(kvproj_call_t *call)
 {
-	kvproj_flight_tunnel_t	*tunnel = call->link->tunnel;
-	tessaro_size_t	len = sizeof(tunnel->bytes) - 1 - tunnel->length;
-	char	*line, *end, kept;
-	int	result = tessaro_socket_recv_now(call->link->socket, tunnel->bytes + tunnel->length, &len);
+	int	result = tessaro_proxy_tunnel_receive(call->link->tunnel, call->link->socket);
 
-	if(result != 0){
-		kvproj_flight_tunnel_answered(call, tunnel->lines == 0 && result == TESSARO_END_OF_STREAM ? TESSARO_PROXY_REFUSED : result);
-		return;
-	}
-	tunnel->length += len;
-	result = TESSARO_TIMEOUT;
-	while(result == TESSARO_TIMEOUT && (end = (char *)memchr(tunnel->bytes + tunnel->at, '\n', tunnel->length - tunnel->at)) != NULL){
-		line = tunnel->bytes + tunnel->at;
-		tunnel->at = (size_t)(end + 1 - tunnel->bytes);
-		kept = *(end + 1);
-		*(end + 1) = '\0';
-		result = tessaro_proxy_answer_line(&tunnel->answer, tunnel->lines++, line, (size_t)(end + 1 - line));
-		*(end + 1) = kept;
-	}
-	if(result == 0 && tunnel->at < tunnel->length)
-		result = TESSARO_PROXY_REFUSED;
-	//a line longer than the room is no answer
-	if(result == TESSARO_TIMEOUT && tunnel->length + 1 >= sizeof(tunnel->bytes)){
-		if(tunnel->at == 0)
-			result = TESSARO_PROXY_REFUSED;
-		memmove(tunnel->bytes, tunnel->bytes + tunnel->at, tunnel->length - tunnel->at);
-		tunnel->length -= tunnel->at;
-		tunnel->at = 0;
-	}
 	if(result != TESSARO_TIMEOUT)
 		kvproj_flight_tunnel_answered(call, result);
 }
@@ -1001,17 +981,10 @@ static void kvproj_flight_tunnel_receive(kvproj_call_t *call)
 //sends what is left of the CONNECT request; once it has gone, the proxy's answer is waited for
 static void kvproj_flight_tunnel_send(kvproj_call_t *call)
 {
-	kvproj_flight_tunnel_t	*tunnel = call->link->tunnel;
-	tessaro_size_t	sent = 0;
-	int	result = tessaro_socket_send_all(call->link->socket, tunnel->bytes + tunnel->at, tunnel->length - tunnel->at, &sent, 0);
+	int	result = tessaro_proxy_tunnel_send(call->link->tunnel, call->link->socket);
 
-	tunnel->at += sent;
-	if(result == 0){
-		tunnel->answering = 1;
-		tunnel->length = tunnel->at = 0;
-	}else if(result != TESSARO_TIMEOUT){
+	if(result != 0 && result != TESSARO_TIMEOUT)
 		kvproj_flight_tunnel_answered(call, result);
-	}
 }
 
 //an https call's new connection to its proxy: the tunnel to its endpoint is asked for, with the
@@ -1019,10 +992,10 @@ static void kvproj_flight_tunnel_send(kvproj_call_t *call)
 static void kvproj_flight_tunnel(kvproj_call_t *call)
 {
 	kvproj_client_t	*client = call->client;
-	kvproj_flight_tunnel_t	*tunnel = (kvproj_flight_tunnel_t *)calloc(1, sizeof(*tunnel));
+	tessaro_proxy_tunnel_t	*tunnel = (tessaro_proxy_tunnel_t *)calloc(1, sizeof(*tunnel));
 	char	value[4 * KVPROJ_MAX_AUTHINFO_LEN], uri[300];
 	const char	*authorization;
-	int	length;
+	int	result;
 
 	if((call->link->tunnel = tunnel) == NULL){
 		kvproj_flight_end(call, kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the proxy's tunnel"), 0);
@@ -1032,14 +1005,12 @@ static void kvproj_flight_tunnel(kvproj_call_t *call)
 	kvproj_tunnel_uri(client, uri, sizeof(uri));
 	authorization = kvproj_proxy_authorization(client, "CONNECT", uri, value, sizeof(value));
 	call->work->proxy_authorized = authorization != NULL;
-	length = tessaro_proxy_request(tunnel->bytes, sizeof(tunnel->bytes), client->host, client->port, authorization);
+	result = tessaro_proxy_tunnel_begin(tunnel, client->host, client->port, authorization);
 	memset(value, 0, sizeof(value));
-	if(length < 0){
-		kvproj_flight_tunnel_answered(call, TESSARO_ERROR);
-		return;
-	}
-	tunnel->length = (size_t)length;
-	kvproj_flight_tunnel_send(call);
+	if(result != 0)
+		kvproj_flight_tunnel_answered(call, result);
+	else
+		kvproj_flight_tunnel_send(call);
 }
 
 //the call's new connection is made: the request goes, over https once the tunnel and the session are
@@ -1266,6 +1237,8 @@ static void kvproj_flight_cancel_all(kvproj_calls_t *calls)
 
 _declspec(dllexport) void WINAPI kvproj_calls_free(kvproj_calls_t *calls)
 {
+	int	i;
+
 	if(calls == NULL)
 		return;
 	kvproj_flight_cancel_all(calls);
@@ -1274,6 +1247,10 @@ _declspec(dllexport) void WINAPI kvproj_calls_free(kvproj_calls_t *calls)
 	while(calls->links != NULL)
 		kvproj_flight_drop(calls, calls->links);
 	kvproj_flight_settings_release(calls->recent);
+	for(i = 0; i < 2; i++){
+		free(calls->spare[i]);
+		kvproj_flight_settings_release(calls->spare_of[i]);
+	}
 	free(calls);
 }
 

@@ -1,24 +1,16 @@
 //reading one HTTP message, and a server's check that a request came whole, are the support library's
 //(tessaro_http.h), called by the short names the code here has always used
 typedef tessaro_http_buffer_t http_buffer_t;
-typedef tessaro_http_chunks_t http_chunks_t;
 #define HTTP_EXPECT_EITHER TESSARO_HTTP_EXPECT_EITHER
 #define HTTP_EXPECT_REQUEST TESSARO_HTTP_EXPECT_REQUEST
 #define HTTP_EXPECT_ANSWER TESSARO_HTTP_EXPECT_ANSWER
 #define HTTP_REFUSED_NONE TESSARO_HTTP_REFUSED_NONE
-#define HTTP_BY_LENGTH TESSARO_HTTP_BY_LENGTH
-#define HTTP_TO_CLOSE TESSARO_HTTP_TO_CLOSE
-#define HTTP_CHUNK_SIZE_FIRST TESSARO_HTTP_CHUNK_SIZE_FIRST
-#define HTTP_CHUNK_DONE TESSARO_HTTP_CHUNK_DONE
 #define http_line_end tessaro_http_line_end
 #define http_lower tessaro_http_lower
 #define http_field_in tessaro_http_field_in
 #define http_header_value tessaro_http_header_value
 #define http_is_word tessaro_http_is_word
-#define http_check_head tessaro_http_check_head
-#define http_chunks_walk tessaro_http_chunks_walk
 #define http_chunks_take tessaro_http_chunks_take
-#define http_blank_line tessaro_http_blank_line
 #define http_adopt tessaro_http_adopt
 #define http_request_line tessaro_http_request_line
 #define read_packet tessaro_http_read

@@ -170,6 +170,27 @@ const tessaro_http_refusal_t *tessaro_http_refusal(int refusal);
 int tessaro_http_frame_request(const char *bytes, tessaro_size_t have, tessaro_size_t most,
                                tessaro_server_frame_t *state);
 
+/* Where the framing of an answer that is coming has got to (all zero before its first byte): its
+ * bytes are looked at once each over the calls of tessaro_http_answer_whole. */
+typedef struct tessaro_http_answer_frame_t {
+    size_t at;   /* bytes looked at: the head's, then the chunks' */
+    size_t body; /* where the body begins, 0 before the head is whole */
+    size_t end;  /* where an answer framed by its length ends */
+    int framing;
+    tessaro_http_chunks_t chunks;
+    /* once the head passed the reader's check and frames the body by its length within the limit, what
+     * the reader would learn of the head again: by_length, and whether the sender keeps the connection */
+    unsigned char by_length;
+    unsigned char keeps;
+} tessaro_http_answer_frame_t;
+
+/* A client's framing check: whether the answer's bytes[0..have), of a message that may have at most
+ * limit - 1 bytes, are whole as tessaro_http_read reads an answer. closed: the peer has closed the
+ * connection (the reader then finds the answer's end or its fault itself); a head the reader refuses
+ * needs nothing more either. Given the frame as a transport's answer_framed, tessaro_http_read takes a
+ * whole answer framed by its length from the transport's carry without reading its head again. */
+int tessaro_http_answer_whole(tessaro_http_answer_frame_t *frame, char *bytes, size_t have, size_t limit, int closed);
+
 /* The header fields a message goes with, as a project's packet holds them: field i's name at
  * names + i * stride (name_size bytes, ended by a NUL within them or by their end), its value at
  * values + i * stride (value_size bytes); the fields from first up to count go. */
@@ -196,6 +217,11 @@ void tessaro_http_soap_type(tessaro_cursor_t *out, int soap12, const char *soap_
 /* The end of a message's head: its Content-Length, the SOAPAction header of soap_action (quoted, also
  * when empty; none when NULL) and the empty line. */
 void tessaro_http_head_end(tessaro_cursor_t *out, size_t length, const char *soap_action);
+/* The whole message *message (*length bytes, a malloc block) with its header name's line holding value
+ * instead: the line the sender wrote behind the others is taken out where had says there is one, and
+ * the new one goes last in the head; *message and *length become the new message's. 0, or -1 when the
+ * message has no head or no memory is left (the message stays as it was). */
+int tessaro_http_reheader(char **message, tessaro_size_t *length, const char *name, const char *value, int had);
 
 #ifdef __cplusplus
 }

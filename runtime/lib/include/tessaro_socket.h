@@ -149,6 +149,26 @@ int tessaro_socket_recv_all(tessaro_socket_t sock, void *buf, tessaro_size_t cou
  * longer line gives TESSARO_ERROR. */
 #define TESSARO_MAX_LINE 1024
 int tessaro_socket_recv_line(tessaro_socket_t sock, void *buf, tessaro_size_t *len, tessaro_usec_t timeout);
+/* A tunnel asked of a proxy by a caller that waits for the socket itself (a non-blocking one): the
+ * CONNECT request as it goes, then the proxy's answer as it comes, line by line. */
+typedef struct tessaro_proxy_tunnel {
+    char bytes[600 + TESSARO_MAX_LINE + 1];
+    size_t length, at;           /* bytes held; sent of them, or looked at for the answer's lines */
+    int answering;               /* the request has gone: the socket is waited on for the answer */
+    int lines;                   /* of the answer, taken */
+    tessaro_proxy_answer_t answer;
+} tessaro_proxy_tunnel_t;
+/* The tunnel (zero-filled) made ready to ask for host:port with a Proxy-Authorization value (NULL:
+ * none): 0, or TESSARO_ERROR when the request cannot be made (tessaro_proxy_request). */
+int tessaro_proxy_tunnel_begin(tessaro_proxy_tunnel_t *tunnel, const char *host, tessaro_port_t port, const char *authorization);
+/* Sends what the socket takes of the rest of the request: 0 once it has all gone (the answer is
+ * waited for from then), TESSARO_TIMEOUT while some waits for room, or the send's failure. */
+int tessaro_proxy_tunnel_send(tessaro_proxy_tunnel_t *tunnel, tessaro_socket_t sock);
+/* Takes what the proxy has answered: TESSARO_TIMEOUT while its head goes on, else as
+ * tessaro_proxy_answer_line ends it, or the receive's failure. Nothing may follow the head (the
+ * tunnel's peer speaks only after the handshake's first message), and a line longer than the room
+ * is no answer. */
+int tessaro_proxy_tunnel_receive(tessaro_proxy_tunnel_t *tunnel, tessaro_socket_t sock);
 /* Sends all len bytes unless it fails; *sent tells how many went. */
 int tessaro_socket_send_all(tessaro_socket_t sock, const void *buf, tessaro_size_t len, tessaro_size_t *sent,
                             tessaro_usec_t timeout);

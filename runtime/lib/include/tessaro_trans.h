@@ -15,6 +15,7 @@ extern "C" {
 #endif
 
 struct tessaro_tls;
+struct tessaro_http_answer_frame_t;
 
 typedef struct tessaro_trans_t {
     tessaro_socket_t socket;
@@ -42,6 +43,8 @@ typedef struct tessaro_trans_t {
     tessaro_size_t owned_room;
     const tessaro_server_frame_t *framed; /* NULL, or the server's framing check of the request carry begins with
                                              (its head read once) */
+    const struct tessaro_http_answer_frame_t *answer_framed; /* NULL, or a client's framing check of the answer carry
+                                                                holds (tessaro_http.h): its head is read once */
     const tessaro_server_documents_t *documents; /* NULL, or the documents a server answers a GET or HEAD read on it
                                                     from: */
     char *document; /* after such a request, its whole answer (malloc, document_length bytes), which goes in place of

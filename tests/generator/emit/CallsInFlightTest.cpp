@@ -70,6 +70,9 @@ static void client_at(served_client_t *client, const char *address)
 	served_client_set_proxy(client, "");
 }
 
+/* the rounds of run_calls' loop, each one wait */
+static long loop_rounds;
+
 /* the caller's loop of poll: runs the calls until none is in flight, each one done handed to done */
 static void run_calls(served_calls_t *calls, void (*done)(served_call_t *call))
 {
@@ -79,6 +82,7 @@ static void run_calls(served_calls_t *calls, void (*done)(served_call_t *call))
 
 	while(served_calls_in_flight(calls) > 0){
 		count = served_calls_fds(calls, fds, (int)(sizeof(fds) / sizeof(fds[0])));
+		loop_rounds++;
 		poll_calls(fds, count, served_calls_poll_timeout(calls));
 		served_calls_advance(calls, fds, count);
 		while((call = served_calls_done(calls)) != NULL)
@@ -182,6 +186,54 @@ static void thousand(void)
 	served_calls_free(calls);
 	tessaro_server_free(server);
 }
+
+#ifndef _WIN32
+#include <sys/syscall.h>
+#include <unistd.h>
+
+/* the waits of the driver's thread (the server's threads wait on their own): the loop's rounds, and
+ * whatever the library waits for beside them */
+static __thread long polls_made;
+
+int poll(struct pollfd *fds, nfds_t count, int wait)
+{
+	struct timespec limit;
+
+	polls_made++;
+	limit.tv_sec = wait / 1000;
+	limit.tv_nsec = (long)(wait % 1000) * 1000000;
+	return (int)syscall(SYS_ppoll, fds, count, wait < 0 ? NULL : &limit, NULL, (size_t)8);
+}
+
+/* calls on kept connections, each handed from the call before it that read its whole answer: the
+ * loop's rounds are the only waits, no call looks at its connection with a system call of its own */
+static void counted(void)
+{
+	served_client_t client;
+	served_calls_t *calls = served_calls_new(PER_ENDPOINT);
+	served_AddRequest_msg_t add;
+	long beside;
+	int i;
+
+	start_server();
+	client_at(&client, endpoint);
+	memset(&add, 0, sizeof(add));
+	for(i = 0; i < CALLS / 5; i++){
+		slots[i].index = i;
+		slots[i].kind = 0;
+		add.Add.a = i;
+		add.Add.b = 3 * i;
+		if(served_Add_start(calls, &client, &add, &slots[i].sum, &slots[i].fault, &slots[i].call) == 0)
+			served_call_set_user(slots[i].call, &slots[i]);
+	}
+	polls_made = loop_rounds = 0;
+	run_calls(calls, check_done);
+	beside = polls_made - loop_rounds;
+	printf("answered %d wrong %d; waits beside the loop's %ld\n", answered, wrong, beside);
+	served_calls_free(calls);
+	tessaro_server_free(server);
+}
+#endif
 
 /* a peer of the test's own: it listens and accepts only when told, reads nothing and answers what
  * it is given */
@@ -859,9 +911,10 @@ static void *tunnel(tunneller_t *proxy)
 	return NULL;
 }
 
-/* https in flight to the generated server: each call over TLS gets its answer on the PER_ENDPOINT
- * sessions kept, and a client that trusts another certificate refuses the server's at every call */
-static void tls_direct(void)
+/* https in flight to the generated server at https (directly or through a TLS front): each call over
+ * TLS gets its answer on the PER_ENDPOINT sessions kept, and a client that trusts another certificate
+ * refuses the server's at every call */
+static void tls_direct(const char *https)
 {
 	static served_AddReply_msg_t sums[200];
 	tessaro_server_counters_t counters;
@@ -869,11 +922,9 @@ static void tls_direct(void)
 	served_calls_t *calls;
 	served_AddRequest_msg_t add;
 	served_call_t *call;
-	char https[64];
 	int i, trust, answered = 0, untrusted = 0, other = 0;
 	long connections = 0;
 
-	snprintf(https, sizeof(https), "https://127.0.0.1:%u/served", (unsigned int)tessaro_server_port(server));
 	for(trust = 0; trust < 2; trust++){
 		calls = served_calls_new(PER_ENDPOINT);
 		client_at(&client, https);
@@ -968,14 +1019,44 @@ static void tls(void)
 {
 	tessaro_server_config_t config = {0};
 	static served_service_t service;
+	char https[64];
 
 	memset(&service, 0, sizeof(service));
 	service.Add = serve_add;
 	config.tls_certificate = "server.pem";
 	config.tls_key = "server.key";
 	start_served(&config, &service);
-	tls_direct();
+	snprintf(https, sizeof(https), "https://127.0.0.1:%u/served", (unsigned int)tessaro_server_port(server));
+	tls_direct(https);
 	tls_tunnelled();
+	tessaro_server_free(server);
+}
+
+/* https in flight through a TLS front (tls_front.py, which listens on the port front-port.txt names)
+ * to the generated server speaking plain http: the client's TLS whatever the server's side can do,
+ * which under Wine accepts no session */
+static void tls_fronted(void)
+{
+	tessaro_server_config_t config = {0};
+	static served_service_t service;
+	char https[64], port[16] = "";
+	FILE *file;
+
+	memset(&service, 0, sizeof(service));
+	service.Add = serve_add;
+	start_served(&config, &service);
+	if((file = fopen("front-backend.part", "w")) == NULL)
+		exit(1);
+	fprintf(file, "%u", (unsigned int)tessaro_server_port(server));
+	fclose(file);
+	rename("front-backend.part", "front-backend.txt");
+	if((file = fopen("front-port.txt", "r")) == NULL || fgets(port, sizeof(port), file) == NULL){
+		printf("no front\n");
+		exit(1);
+	}
+	fclose(file);
+	snprintf(https, sizeof(https), "https://127.0.0.1:%s/served", port);
+	tls_direct(https);
 	tessaro_server_free(server);
 }
 
@@ -1154,6 +1235,12 @@ int main(int argc, char **argv)
 		slow();
 	else if(strcmp(mode, "tls") == 0)
 		tls();
+	else if(strcmp(mode, "fronted") == 0)
+		tls_fronted();
+#ifndef _WIN32
+	else if(strcmp(mode, "counted") == 0)
+		counted();
+#endif
 	return 0;
 }
 )";
@@ -1267,9 +1354,24 @@ TEST_F(CallsInFlightTest, ManyCallsFromOneThreadEachGetTheirAnswer)
                            "tunnel through: answered 3 of 3; none\n"
                            "tunnel basic: answered 3 of 3; none, Basic dXNlcjpwYXNz\n"
                            "(-26 407) tunnel no credentials: answered 0 of 1; none\n"},
+                   // a call given a kept connection straight from the call that read its answer there
+                   // makes no wait of its own: only the loop's rounds wait (the waits counted natively)
+                   {"counted", "answered 200 wrong 0; waits beside the loop's 0\n"},
 #endif
                   },
                   " " + servedWsdl());
+    // https in flight through a TLS front of the build machine's (python3's TLS) to the server speaking
+    // plain http: natively, and under Wine, where the server's side takes no TLS, the Windows build's
+    // client TLS from handshake to answers on kept sessions, and its refusal of an untrusted certificate
+    const std::string front = "/usr/bin/python3 " KELVANE_HOST_SOURCE_DIR "/tests/generator/emit/data/server/tls_front.py";
+    ASSERT_EQ(runHostCommand(front + " server.pem server.key front-port.txt front-backend.txt </dev/null >front.log 2>&1 & "
+                             "echo $! > front.pid; for i in $(seq 600); do [ -f front-port.txt ] && exit 0; sleep 0.1; done; exit 1"),
+              0)
+        << testsupport::readBytes("front.log");
+    struct FrontStop {
+        ~FrontStop() { runHostCommand("kill $(cat front.pid)"); }
+    } stop;
+    expectOutputs({{"fronted", "https: answered 200 untrusted 200 other 0; connections 4\n"}}, " " + servedWsdl());
 }
 
 } // namespace
