@@ -10,19 +10,19 @@
 #include "fz_api.c"
 
 /* de-chunks text (size bytes) in place, handed pieces bytes at a time: where the reading stopped */
-static size_t dechunk(char *text, size_t size, size_t pieces, http_chunks_t *chunks, int *refusal)
+static size_t dechunk(char *text, size_t size, size_t pieces, tessaro_http_chunks_t *chunks, int *refusal)
 {
 	size_t at = 0, end, taken;
 
 	memset(chunks, 0, sizeof(*chunks));
-	chunks->phase = HTTP_CHUNK_SIZE_FIRST;
+	chunks->phase = TESSARO_HTTP_CHUNK_SIZE_FIRST;
 	chunks->limit = size + 1;
 	*refusal = HTTP_REFUSED_NONE;
-	while(at < size && chunks->phase != HTTP_CHUNK_DONE && *refusal == HTTP_REFUSED_NONE){
+	while(at < size && chunks->phase != TESSARO_HTTP_CHUNK_DONE && *refusal == HTTP_REFUSED_NONE){
 		end = size - at < pieces ? size : at + pieces;
 		taken = http_chunks_take(chunks, text, at, end, refusal);
 		/* bytes are left only behind the body's end or a refusal */
-		if(taken < end - at && chunks->phase != HTTP_CHUNK_DONE && *refusal == HTTP_REFUSED_NONE)
+		if(taken < end - at && chunks->phase != TESSARO_HTTP_CHUNK_DONE && *refusal == HTTP_REFUSED_NONE)
 			abort();
 		at += taken;
 	}
@@ -32,7 +32,7 @@ static size_t dechunk(char *text, size_t size, size_t pieces, http_chunks_t *chu
 int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
 	char *whole = (char *)malloc(size + 1), *bytes = (char *)malloc(size + 1);
-	http_chunks_t a, b;
+	tessaro_http_chunks_t a, b;
 	int why_a, why_b;
 	size_t stop_a, stop_b;
 

@@ -1235,6 +1235,7 @@ int tessaro_http_answer_whole(tessaro_http_answer_frame_t *frame, char *bytes, s
 {
     size_t length = 0;
     int refusal = TESSARO_HTTP_REFUSED_NONE;
+    http_head_t head;
 
     if (closed || have + 1 >= limit)
         return 1;
@@ -1244,12 +1245,12 @@ int tessaro_http_answer_whole(tessaro_http_answer_frame_t *frame, char *bytes, s
             return 0;
         frame->body = frame->at + 4;
         //a head the reader refuses needs nothing more
-        if (tessaro_http_check_head(bytes, frame->at + 2, TESSARO_HTTP_EXPECT_ANSWER, &length, &frame->framing)
+        if (http_head_checked(bytes, frame->at + 2, TESSARO_HTTP_EXPECT_ANSWER, &length, &frame->framing, &head)
             != TESSARO_HTTP_REFUSED_NONE)
             return 1;
         frame->by_length = frame->framing == TESSARO_HTTP_BY_LENGTH && length < limit - frame->body;
         frame->end = frame->by_length ? frame->body + length : frame->body;
-        frame->keeps = frame->by_length && http_keeps_open(bytes, frame->at + 2);
+        frame->keeps = frame->by_length && http_keeps_open(bytes, frame->at + 2, &head);
         frame->at = frame->body;
         frame->chunks.phase = TESSARO_HTTP_CHUNK_SIZE_FIRST;
         frame->chunks.out = frame->body;
