@@ -2,9 +2,12 @@
 #include "app/QuorlinApp.h"
 
 #include "app/ChildFrame.h"
+#include "app/ErrorBox.h"
 #include "app/MainFrame.h"
+#include "app/PathKind.h"
 #include "app/QuorlinDoc.h"
 #include "app/QuorlinView.h"
+#include "app/WineHost.h"
 #include "app/res/Resource.h"
 #include "toolkit/syntaxedit/lexer/SyntaxEditLexerFactory.h"
 
@@ -55,11 +58,36 @@ BOOL CquorlinApp::InitInstance() {
     return TRUE;
 }
 
-// The document manager has no template, so the shell's own open would fail start-up.
+namespace {
+
+// The Windows path of a file named on the command line: a Unix path ("/home/me/a.wsdl", as a
+// shell under Wine passes it) where Wine places it, any other as given.
+std::string CommandLineFilePath(const std::string& strArgument) {
+    if (strArgument.empty() || strArgument[0] != '/' || IsExistingFile(strArgument)) return strArgument;
+    const std::string strWindows = WindowsPathOf(strArgument);
+    return strWindows.empty() ? strArgument : strWindows;
+}
+
+}  // namespace
+
+// The document manager has no template, so the shell's own open would fail start-up: the file
+// opens here, and start-up goes on whatever became of it.
 void CquorlinApp::OpenCommandLineFile(CCommandLineInfo& cmdInfo) {
     if (cmdInfo.m_nShellCommand != CCommandLineInfo::FileOpen) return;
-    if (IsSolutionPath(cmdInfo.m_strFileName)) GetMainFrame()->OpenSolution(cmdInfo.m_strFileName);
     cmdInfo.m_nShellCommand = CCommandLineInfo::FileNothing;
+    const std::string strPath = CommandLineFilePath(static_cast<LPCSTR>(cmdInfo.m_strFileName));
+    if (!IsExistingFile(strPath)) {
+        ShowErrorBox(GetMainFrame(), (strPath + ": no such file.").c_str());
+        return;
+    }
+    CMainFrame* pFrame = GetMainFrame();
+    if (IsSolutionPath(strPath.c_str())) {
+        pFrame->OpenSolution(strPath.c_str());
+    } else if (pFrame->openDocument(strPath)) {
+        pFrame->refreshTabs();
+    } else {
+        ShowErrorBox(pFrame, (strPath + ": could not be opened.").c_str());
+    }
 }
 
 void CquorlinApp::AddToRecentFileList(LPCTSTR lpszPathName) {

@@ -27,7 +27,8 @@ public:
     afx_msg BOOL OnOpenRecentFile(UINT nID);
 
 protected:
-    // A ".zbq" named on the command line opens as the solution; anything else is ignored.
+    // A file named on the command line opens: a ".zbq" as the solution, any other (a WSDL
+    // document) in an editor tab. One that is not there is named in an error box.
     void OpenCommandLineFile(CCommandLineInfo& cmdInfo);
 
     std::unique_ptr<CMultiDocTemplate> m_pDocTemplate;

@@ -28,6 +28,22 @@ std::string UnixPathOf(const std::string& strWindowsPath) {
     return strUnix;
 }
 
+std::string WindowsPathOf(const std::string& strUnixPath) {
+    using PFNDOSNAME = WCHAR*(CDECL*)(const char*);
+    HMODULE hKernel = ::GetModuleHandleA("kernel32.dll");
+    auto pfnDosName = hKernel ? reinterpret_cast<PFNDOSNAME>(reinterpret_cast<void*>(
+                                    ::GetProcAddress(hKernel, "wine_get_dos_file_name")))
+                              : nullptr;
+    WCHAR* pszWide = pfnDosName ? pfnDosName(strUnixPath.c_str()) : nullptr;
+    if (!pszWide) return std::string();
+    const int nBytes = ::WideCharToMultiByte(CP_ACP, 0, pszWide, -1, nullptr, 0, nullptr, nullptr);
+    std::string strWindows(static_cast<size_t>(nBytes > 0 ? nBytes : 1), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, pszWide, -1, &strWindows[0], nBytes, nullptr, nullptr);
+    ::HeapFree(::GetProcessHeap(), 0, pszWide);
+    strWindows.resize(std::char_traits<char>::length(strWindows.c_str()));
+    return strWindows;
+}
+
 bool IsWindowsProgram(const std::string& strPath) {
     HANDLE hFile = ::CreateFileA(strPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                  OPEN_EXISTING, 0, nullptr);

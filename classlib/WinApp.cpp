@@ -7,6 +7,7 @@
 #include "classlib/Wnd.h"
 
 #include <cstdlib>
+#include <cstring>
 
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
@@ -74,10 +75,15 @@ void CWinApp::OnAppExit() {
     if (m_pMainWnd) m_pMainWnd->SendMessage(WM_CLOSE);
 }
 
+BOOL IsCommandLineFlag(LPCTSTR pszParam) {
+    if (pszParam[0] == '-') return TRUE;
+    return pszParam[0] == '/' && std::strchr(pszParam + 1, '/') == nullptr;
+}
+
 void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
     for (int i = 1; i < __argc; ++i) {
         LPCTSTR pszParam = __argv[i];
-        const BOOL bFlag = pszParam[0] == '-' || pszParam[0] == '/';
+        const BOOL bFlag = IsCommandLineFlag(pszParam);
         rCmdInfo.ParseParam(bFlag ? pszParam + 1 : pszParam, bFlag, i == __argc - 1);
     }
 }

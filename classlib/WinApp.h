@@ -115,12 +115,16 @@ public:
     void Restore();
 };
 
+// Whether a command-line argument is a flag: one that starts with '-', or with '/' and has no
+// second '/' ("/p"); "/home/me/a.wsdl" is a Unix path, as a shell under Wine passes them.
+BOOL IsCommandLineFlag(LPCTSTR pszParam);
+
 // What the program's command line asks for (ParseCommandLine fills it).
 class CCommandLineInfo : public CObject {
 public:
     enum { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppRegister, AppUnregister, FileNothing = -1 };
     ~CCommandLineInfo() override = default;
-    // Each argument; bFlag when it began with '/' or '-' (then without it).
+    // Each argument; bFlag for a flag (IsCommandLineFlag), then without its '/' or '-'.
     virtual void ParseParam(LPCTSTR pszParam, BOOL bFlag, BOOL bLast);
     BOOL m_bShowSplash = TRUE;
     BOOL m_bRunEmbedded = FALSE;

@@ -133,19 +133,21 @@ TEST_F(RecentFileTest, ADeletedEntryIsDroppedSilentlyAndAnExistingOneOpens) {
     EXPECT_EQ(TabCaptions().size(), 4u);
 }
 
-TEST_F(RecentFileTest, ACommandLineSolutionOpensAndAnyOtherFileIsIgnored) {
+TEST_F(RecentFileTest, ACommandLineSolutionOpensAsTheProjectAndAnyOtherFileInATab) {
     UseProject(CProjectRecord::Windows, "started");
     for (const char* suffix : {"_api_demo.c", "_api.c", "_api.h", ".wsdl"})
         testsupport::writeBytes(Folder() + "started" + suffix, "");
     ASSERT_TRUE(Frame().SaveSolution(*Frame().GetProject()));
     Frame().GetProjectCommands().setProject(nullptr);
 
+    testsupport::writeBytes(Folder() + "other.wsdl", "");
     CCommandLineInfo other;
     other.m_nShellCommand = CCommandLineInfo::FileOpen;
-    other.m_strFileName = (Folder() + "started_api.c").c_str();
+    other.m_strFileName = (Folder() + "other.wsdl").c_str();
     m_app.OpenCommandLineFile(other);
     EXPECT_EQ(other.m_nShellCommand, CCommandLineInfo::FileNothing);
     EXPECT_EQ(Frame().GetProject(), nullptr);
+    EXPECT_EQ(TabCaptions(), std::vector<std::string>{"other.wsdl"});
     EXPECT_TRUE(m_app.ProcessShellCommand(other));
 
     CCommandLineInfo solution;
@@ -155,7 +157,7 @@ TEST_F(RecentFileTest, ACommandLineSolutionOpensAndAnyOtherFileIsIgnored) {
     EXPECT_EQ(solution.m_nShellCommand, CCommandLineInfo::FileNothing);
     ASSERT_NE(Frame().GetProject(), nullptr);
     EXPECT_EQ(Frame().GetProject()->name, "started");
-    EXPECT_EQ(TabCaptions().size(), 4u);
+    EXPECT_EQ(TabCaptions().size(), 5u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "StartedProgram.h"
 #include "support/ScreenCapture.h"
 
 #include <fstream>
@@ -14,23 +15,9 @@
 
 namespace {
 
-struct FoundWindows {
-    DWORD dwProcessId = 0;
-    HWND hFrame = nullptr;
-};
-
-BOOL CALLBACK FindFrame(HWND hWnd, LPARAM lParam) {
-    auto* pFound = reinterpret_cast<FoundWindows*>(lParam);
-    DWORD dwProcessId = 0;
-    ::GetWindowThreadProcessId(hWnd, &dwProcessId);
-    char szTitle[64] = "";
-    ::GetWindowTextA(hWnd, szTitle, sizeof(szTitle));
-    if (dwProcessId == pFound->dwProcessId && ::IsWindowVisible(hWnd) && std::string(szTitle).rfind("Kelvane", 0) == 0) {
-        pFound->hFrame = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
+using apptest::FindFrame;
+using apptest::FoundWindows;
+using apptest::ProgramProcess;
 
 struct ChildSearch {
     std::string text;
@@ -70,20 +57,6 @@ Capture CaptureScreen(const RECT& rc) {
 size_t ColoursIn(const Capture& capture, const RECT& rc) {
     return capture.coloursIn(rc);
 }
-
-// The program's process, ended however the test ends: closed through its window when it has
-// one, else stopped.
-struct ProgramProcess {
-    PROCESS_INFORMATION info{};
-    HWND hFrame = nullptr;
-    ~ProgramProcess() {
-        if (!info.hProcess) return;
-        if (hFrame) ::PostMessageA(hFrame, WM_CLOSE, 0, 0);
-        if (::WaitForSingleObject(info.hProcess, 30000) != WAIT_OBJECT_0) ::TerminateProcess(info.hProcess, 1);
-        ::CloseHandle(info.hThread);
-        ::CloseHandle(info.hProcess);
-    }
-};
 
 struct Part {
     const char* lpszName;

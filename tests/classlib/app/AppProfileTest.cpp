@@ -156,12 +156,15 @@ TEST(CommandLine, ArgumentsChooseTheShellCommand) {
         {{"C:\\x.zbq"}, CCommandLineInfo::FileOpen, "C:\\x.zbq"},
         {{"/p", "C:\\x.c"}, CCommandLineInfo::FilePrint, "C:\\x.c"},
         {{"-Embedding"}, CCommandLineInfo::FileNew, ""},
+        // A Unix path, as a shell under Wine passes it, names a file and is no flag.
+        {{"/home/me/a.wsdl"}, CCommandLineInfo::FileOpen, "/home/me/a.wsdl"},
+        {{"/p", "/home/me/a.c"}, CCommandLineInfo::FilePrint, "/home/me/a.c"},
     };
     for (const Row& row : rows) {
         CCommandLineInfo info;
         for (size_t i = 0; i < row.args.size(); ++i) {
             const char* arg = row.args[i];
-            const BOOL bFlag = arg[0] == '/' || arg[0] == '-';
+            const BOOL bFlag = IsCommandLineFlag(arg);
             info.ParseParam(bFlag ? arg + 1 : arg, bFlag, i + 1 == row.args.size());
         }
         EXPECT_EQ(info.m_nShellCommand, row.command);
