@@ -6,9 +6,10 @@
 // blocking calls wsdl2h -c and soapcpp2 -c generate (bench/server/calls_in_flight_gsoap_load.c). For N
 // of 4, 16 and 64, the three forms run one right after the other (which first turns with the round),
 // three times; each run prints its lines with the machine's load, and last come the medians: calls
-// per second, the memory the calls added at their peak, and the ratios (in flight over each threaded
-// form) of both. Each client makes one blocking call before it measures: what its library costs once
-// (initialisation, the pages of its code) is the same whichever form follows, so it is printed apart
+// per second, the memory the calls added at their peak (the process's own pages, watched as the calls
+// run: bench/server/calls_in_flight_measure.h), and the ratios (in flight over each threaded form) of
+// both. Each client makes one blocking call before it measures: what its library costs once
+// (initialisation) is the same whichever form follows, so it is printed apart
 // ("once") rather than counted in the forms' memory, where it would hide their difference.
 #include "PeerRun.h"
 

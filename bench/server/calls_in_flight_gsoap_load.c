@@ -4,14 +4,13 @@
  * the calculator's WSDL, each thread with a context of its own and its kept connection
  * (SOAP_IO_KEEPALIVE), as its documentation has a threaded client do. It prints what
  * calls_in_flight_load prints: the calls answered per second and the memory the calls added at their
- * peak (resident, over what the process held before it started them), after one call that goes
+ * peak (resident and the process's own, over what it held before it started them), after one call that goes
  * first, as there.
  *   calls_in_flight_gsoap_load PORT N CALLS */
 #include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/resource.h>
 
 #include "soapH.h"
 #include "CalculatorSoap.nsmap"
@@ -63,7 +62,7 @@ static void warm_up(void)
 
 int main(int argc, char **argv)
 {
-	struct rusage usage;
+	peak_watch_t watch;
 	pthread_t *thread;
 	double began, seconds;
 	long start, before;
@@ -80,6 +79,7 @@ int main(int argc, char **argv)
 	per_thread = (calls_total + n - 1) / n;
 	start = resident_kb();
 	warm_up();
+	peak_watch_start(&watch);
 	before = resident_kb();
 	began = now_seconds();
 	for (i = 0; i < n; i++) {
@@ -89,8 +89,7 @@ int main(int argc, char **argv)
 	for (i = 0; i < n; i++)
 		pthread_join(thread[i], NULL);
 	seconds = now_seconds() - began;
-	getrusage(RUSAGE_SELF, &usage);
-	printf("calls=%d per_second=%.0f added_kb=%ld failed=%ld once_kb=%ld\n", calls_total, calls_total / seconds, usage.ru_maxrss - before, failed,
+	printf("calls=%d per_second=%.0f added_kb=%ld failed=%ld once_kb=%ld\n", calls_total, calls_total / seconds, peak_watch_stop(&watch) - before, failed,
 		before - start);
 	free(first);
 	free(thread);

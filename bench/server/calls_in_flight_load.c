@@ -2,16 +2,16 @@
 /* The client of the calls-in-flight benchmark: CALLS calls of Add to the calculator server on
  * 127.0.0.1:PORT, either from one thread as calls in flight over at most N connections, or from N
  * threads of blocking calls (a client and its kept connection each). It prints the calls answered
- * per second and the memory the calls added at their peak (resident, over what the process held
- * before it started them). One blocking call goes first, before that measure: what any use of the
- * library pays once (its initialisation, the code's pages) is neither form's, and is printed apart.
+ * per second and the memory the calls added at their peak (resident and the process's own, over what
+ * it held before it started them: calls_in_flight_measure.h). One blocking call goes first, before
+ * that measure: what any use of the library pays once (its initialisation) is neither form's, and is
+ * printed apart.
  *   calls_in_flight_load PORT flight|threads N CALLS */
 #include <poll.h>
 #include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/resource.h>
 
 #include "calculator_api.h"
 #include "calls_in_flight_measure.h"
@@ -33,7 +33,8 @@ static void flight(int connections)
 	calculator_calls_t *calls = calculator_calls_new(connections);
 	calculator_AddRequest_msg_t in;
 	calculator_AddReply_msg_t *out = (calculator_AddReply_msg_t *)calloc((size_t)calls_total, sizeof(*out));
-	struct pollfd *fds = (struct pollfd *)calloc((size_t)calls_total, sizeof(*fds));
+	/* a call waits on a descriptor only while a connection is its: one for each connection */
+	struct pollfd *fds = (struct pollfd *)calloc((size_t)connections, sizeof(*fds));
 	calculator_call_t *call;
 	int i, count;
 
@@ -45,7 +46,7 @@ static void flight(int connections)
 		calculator_call_set_user(call, &out[i]);
 	}
 	while (calculator_calls_in_flight(calls) > 0) {
-		count = calculator_calls_fds(calls, fds, calls_total);
+		count = calculator_calls_fds(calls, fds, connections);
 		poll(fds, (nfds_t)count, calculator_calls_poll_timeout(calls));
 		calculator_calls_advance(calls, fds, count);
 		while ((call = calculator_calls_done(calls)) != NULL) {
@@ -115,7 +116,7 @@ static void threads(int count)
 
 int main(int argc, char **argv)
 {
-	struct rusage usage;
+	peak_watch_t watch;
 	double began, seconds;
 	long start, before;
 	int n;
@@ -127,6 +128,7 @@ int main(int argc, char **argv)
 	calls_total = atoi(argv[4]);
 	start = resident_kb();
 	warm_up();
+	peak_watch_start(&watch);
 	before = resident_kb();
 	began = now_seconds();
 	if (strcmp(argv[2], "flight") == 0)
@@ -134,8 +136,7 @@ int main(int argc, char **argv)
 	else
 		threads(n);
 	seconds = now_seconds() - began;
-	getrusage(RUSAGE_SELF, &usage);
-	printf("calls=%d per_second=%.0f added_kb=%ld failed=%ld once_kb=%ld\n", calls_total, calls_total / seconds, usage.ru_maxrss - before, failed,
+	printf("calls=%d per_second=%.0f added_kb=%ld failed=%ld once_kb=%ld\n", calls_total, calls_total / seconds, peak_watch_stop(&watch) - before, failed,
 		before - start);
 	return 0;
 }

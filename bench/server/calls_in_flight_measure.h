@@ -1,9 +1,16 @@
 /* SPDX-License-Identifier: Apache-2.0 */
-/* What the calls-in-flight benchmark's clients measure alike: the clock and the resident memory. */
+/* What the calls-in-flight benchmark's clients measure alike: the clock and the resident memory.
+ * The kernel's peak (getrusage's ru_maxrss) sums counters kept per processor and flushed in batches,
+ * so it lags the pages really held by up to some hundred kilobytes, a different amount each run: the
+ * peak is watched instead, /proc/self/statm's exact count read by a thread of its own every half a
+ * millisecond from before the calls start until they end. */
 #ifndef CALLS_IN_FLIGHT_MEASURE_H
 #define CALLS_IN_FLIGHT_MEASURE_H
 
+#include <fcntl.h>
+#include <pthread.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -14,17 +21,87 @@ static double now_seconds(void)
 	return (double)at.tv_sec + (double)at.tv_nsec / 1e9;
 }
 
-/* resident kilobytes now */
+/* resident kilobytes of the process's own (anonymous) memory now, read from statm (open, -1: opened
+ * here): the pages of code and files it maps are left out, as they are shared, and the kernel maps
+ * them in runs of sixteen around the one touched, so that they come in steps of 64 KB at places
+ * that move from run to run */
+static long resident_kb_of(int statm)
+{
+	char text[128];
+	long pages = 0, resident = 0, shared = 0;
+	int own = statm < 0;
+	ssize_t got;
+
+	if (own && (statm = open("/proc/self/statm", O_RDONLY)) < 0)
+		return 0;
+	got = pread(statm, text, sizeof(text) - 1, 0);
+	if (own)
+		close(statm);
+	if (got <= 0)
+		return 0;
+	text[got] = '\0';
+	if (sscanf(text, "%ld %ld %ld", &pages, &resident, &shared) != 3)
+		return 0;
+	return (resident - shared) * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 static long resident_kb(void)
 {
-	long pages = 0, resident = 0;
-	FILE *statm = fopen("/proc/self/statm", "r");
-	if (statm != NULL) {
-		if (fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-			resident = 0;
-		fclose(statm);
+	return resident_kb_of(-1);
+}
+
+/* the thread that watches the resident memory's peak while the calls run */
+typedef struct {
+	pthread_t thread;
+	int statm;
+	int running;
+	volatile int stop;
+	long peak;
+} peak_watch_t;
+
+static void peak_watch_sample(peak_watch_t *watch)
+{
+	long now = resident_kb_of(watch->statm);
+	if (now > watch->peak)
+		watch->peak = now;
+}
+
+static void *peak_watch_run(void *arg)
+{
+	peak_watch_t *watch = (peak_watch_t *)arg;
+	const struct timespec pause = {0, 500000};
+
+	while (!__atomic_load_n(&watch->stop, __ATOMIC_ACQUIRE)) {
+		peak_watch_sample(watch);
+		nanosleep(&pause, NULL);
 	}
-	return resident * (sysconf(_SC_PAGESIZE) / 1024);
+	return NULL;
+}
+
+/* starts watching; the watcher's own pages are held before it returns, so that they count as what
+ * the process held before the calls */
+static void peak_watch_start(peak_watch_t *watch)
+{
+	const struct timespec pause = {0, 2000000};
+
+	watch->statm = open("/proc/self/statm", O_RDONLY);
+	watch->stop = 0;
+	watch->peak = 0;
+	watch->running = pthread_create(&watch->thread, NULL, peak_watch_run, watch) == 0;
+	nanosleep(&pause, NULL);
+}
+
+/* stops watching: the peak seen in kilobytes, the end's resident memory among it */
+static long peak_watch_stop(peak_watch_t *watch)
+{
+	if (watch->running) {
+		__atomic_store_n(&watch->stop, 1, __ATOMIC_RELEASE);
+		pthread_join(watch->thread, NULL);
+	}
+	peak_watch_sample(watch);
+	if (watch->statm >= 0)
+		close(watch->statm);
+	return watch->peak;
 }
 
 #endif

@@ -18,6 +18,7 @@ typedef struct kvproj_flight_link_t{
 	char	host[256];
 	tessaro_port_t	port;
 	kvproj_call_t	*call;	//NULL: kept open, idle
+	int	slot;	//its call's descriptor's place in the array kvproj_calls_fds filled last, or -1
 }kvproj_flight_link_t;
 
 //what the calls of a set learn that its later calls from the same settings go on with, as one
@@ -92,29 +93,37 @@ typedef struct kvproj_operation_t{
 	const char	*endpoint;	//the address of the operation's port
 }kvproj_operation_t;
 
+//a call's record: every call started and not yet done holds one (a thousand queued hold a thousand),
+//so what only a call on a connection needs is on its link or in its work, and the small fields are packed
 struct kvproj_call_t{
 	kvproj_calls_t	*calls;	//NULL once the caller took it from the set's done calls
 	kvproj_call_t	*prev, *next;	//in the set's calls in flight, or its done calls
-	int	phase;
-	int	result;
-	int	slot;	//its descriptor's place in the array kvproj_calls_fds filled last, or -1
-	int	queued;	//in the set's queue rather than among the calls on a connection
-	int	basic_first;	//Basic credentials go with the first request, before any challenge
-	int	http_status;	//once it has no client
 	kvproj_flight_settings_t	*settings;
 	//a client of the call's own (its settings' copy, with its connection, detail and status) while the
 	//call is moved on, and once it failed, for its detail
 	kvproj_client_t	*client;
 	kvproj_flight_work_t	*work;	//NULL until a connection is the call's, and once it ended
 	kvproj_flight_link_t	*link;
-	const void	*asked;	//the caller's request as it started the call: a copy, in the call's own block
 	void	*out;
 	kvproj_soap_fault_msg_t	*fault;
-	int	(*answered)(kvproj_call_t *call);	//the operation's taking of its answer
 	const kvproj_operation_t	*operation;	//the call's row of kvproj_operations
 	tessaro_usec_t	deadline;	//0: none
 	void	*user;
+	int	result;
+	int	http_status;	//once it has no client
+	signed char	phase;
+	unsigned char	queued:1;	//in the set's queue rather than among the calls on a connection
+	unsigned char	basic_first:1;	//Basic credentials go with the first request, before any challenge
+	//the caller's request as it started the call follows the record (kvproj_flight_asked)
 };
+
+//where a call's copy of the caller's request lies behind its record, as aligned as a block of its own
+#define KVPROJ_FLIGHT_ASKED_AT	((sizeof(kvproj_call_t) + 15) / 16 * 16)
+
+static const void *kvproj_flight_asked(const kvproj_call_t *call)
+{
+	return (const char *)call + KVPROJ_FLIGHT_ASKED_AT;
+}
 
 struct kvproj_calls_t{
 	int	per_endpoint;
@@ -240,7 +249,8 @@ static void kvproj_flight_spare(kvproj_calls_t *calls, kvproj_client_t *client, 
 
 //a spare client of the set for the call, made again from the call's settings: when it was made from
 //them before (such a spare is taken first), only what a call's steps change in it (its status, detail
-//and connection) is set anew. NULL when the set keeps none
+//and connection) is set anew; settings NULL: the block as it is, for a call that fills it itself.
+//NULL when the set keeps none
 static kvproj_client_t *kvproj_flight_reuse(kvproj_calls_t *calls, const kvproj_flight_settings_t *settings)
 {
 	int	i = calls->spare[1] != NULL && (calls->spare[0] == NULL || calls->spare_of[1] == settings) ? 1 : 0;
@@ -251,9 +261,9 @@ static kvproj_client_t *kvproj_flight_reuse(kvproj_calls_t *calls, const kvproj_
 		return NULL;
 	calls->spare[i] = NULL;
 	calls->spare_of[i] = NULL;
-	if(made_of != settings){
+	if(settings != NULL && made_of != settings){
 		memcpy(client, &settings->client, sizeof(*client));
-	}else{
+	}else if(settings != NULL){
 		client->http_status = 0;
 		memset(client->error_detail, 0, sizeof(client->error_detail));
 		client->connected = 0;
@@ -347,8 +357,8 @@ static void kvproj_flight_release(kvproj_call_t *call, int keep)
 	if(link == NULL)
 		return;
 	call->link = NULL;
-	call->slot = -1;
 	link->call = NULL;
+	link->slot = -1;
 	if(!keep)
 		kvproj_flight_drop(calls, link);
 	calls->handed = keep ? link : NULL;
@@ -415,6 +425,8 @@ static void kvproj_flight_free_exchange(kvproj_call_t *call)
 	call->work = NULL;
 }
 
+static int kvproj_operation_answered(kvproj_call_t *call);
+
 //the call's answer taken when one came whole (result 0), every failure with a detail: its result
 static int kvproj_flight_taken(kvproj_call_t *call, int result)
 {
@@ -424,7 +436,6 @@ static int kvproj_flight_taken(kvproj_call_t *call, int result)
 	//a call that never had a connection has no answer, nor a failure of its exchange to tell
 	if(call->work != NULL && kvproj_flight_packets(call->work, 1) != 0){
 		result = kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the answer");
-		call->answered = NULL;
 	}else if(call->work != NULL){
 		pk = call->work->pk;
 	}
@@ -432,22 +443,24 @@ static int kvproj_flight_taken(kvproj_call_t *call, int result)
 		kvproj_exchange_failure(client, pk, result);
 	if(result != 0)
 		result = kvproj_call_failed(client, result, "%s", kvproj_strerror(result));
-	else if(call->answered != NULL && pk != NULL)
-		result = call->answered(call);
+	else if(pk != NULL)
+		result = kvproj_operation_answered(call);
 	call->http_status = client->http_status;
 	return result;
 }
 
 //ends the call with result (its link kept when keep says so): its answer taken when one came whole,
-//every failure with a detail, and it goes to the set's done calls
+//every failure with a detail, and it goes to the set's done calls. Its link goes to a call queued
+//behind it only once its work and (when it succeeded) its client are given back, so that the next
+//call's encoding takes them again rather than a block of its own beside them
 static void kvproj_flight_end(kvproj_call_t *call, int result, int keep)
 {
 	kvproj_calls_t	*calls = call->calls;
 
+	keep = keep && result == 0;
 	//what it learned is the set's before a call queued behind it takes its connection
 	if(call->client != NULL && call->settings != NULL)
 		kvproj_flight_learn(&call->settings->learned, call->client);
-	kvproj_flight_release(call, keep && result == 0);
 	//without memory for a client to tell why, the result alone says it
 	if(kvproj_flight_unpark(call) != 0)
 		result = KVPROJ_ERR_MEMORY;
@@ -459,6 +472,7 @@ static void kvproj_flight_end(kvproj_call_t *call, int result, int keep)
 		kvproj_flight_spare(calls, call->client, call->settings);
 		call->client = NULL;
 	}
+	kvproj_flight_release(call, keep);
 	call->result = result;
 	call->phase = KVPROJ_CALL_DONE;
 	calls->flying--;
@@ -480,7 +494,6 @@ static void kvproj_flight_reopen(kvproj_call_t *call)
 	call->link->call = NULL;
 	kvproj_flight_drop(call->calls, call->link);
 	call->link = NULL;
-	call->slot = -1;
 	kvproj_flight_open(call);
 }
 
@@ -590,6 +603,7 @@ static void kvproj_flight_open(kvproj_call_t *call)
 		return;
 	}
 	link->socket = INVALID_SOCKET;
+	link->slot = -1;
 	strcpy(link->host, call->settings->target);
 	link->port = call->settings->target_port;
 	link->call = call;
@@ -1110,7 +1124,7 @@ static int kvproj_flight_encode(kvproj_call_t *call)
 	if(request == NULL)
 		return kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the request");
 	kvproj_request_begin(client, request);
-	if((result = kvproj_operation_request(client, call->operation, request, call->asked)) != 0 ||
+	if((result = kvproj_operation_request(client, call->operation, request, kvproj_flight_asked(call))) != 0 ||
 			(result = kvproj_request_target(client, call->settings->proxied)) != 0){
 		free(request);
 		return result;
@@ -1169,22 +1183,21 @@ static int kvproj_flight_new(kvproj_calls_t *calls, kvproj_client_t *client, int
 static int kvproj_flight_new(kvproj_calls_t *calls, kvproj_client_t *client, int given, const void *in, size_t in_size,
 	kvproj_call_t **made)
 {
-	//the request's copy behind the call's record, as aligned as a block of its own
-	size_t	at = (sizeof(kvproj_call_t) + 15) / 16 * 16;
+	size_t	at = KVPROJ_FLIGHT_ASKED_AT;
 	kvproj_call_t	*call;
 	int	result;
 
 	if((result = kvproj_call_begin(client, calls != NULL && made != NULL && given)) != 0)
 		return result;
-	if((call = (kvproj_call_t *)calloc(1, at + in_size)) == NULL || (call->client = (kvproj_client_t *)malloc(sizeof(*client))) == NULL){
+	//a spare client block of the set first: a thousand calls started in a row make no block each
+	if((call = (kvproj_call_t *)calloc(1, at + in_size)) == NULL || ((call->client = kvproj_flight_reuse(calls, NULL)) == NULL &&
+			(call->client = (kvproj_client_t *)malloc(sizeof(*client))) == NULL)){
 		free(call);
 		return kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the call");
 	}
 	memcpy((char *)call + at, in, in_size);
-	call->asked = (char *)call + at;
 	kvproj_flight_copy(call->client, client);
 	call->calls = calls;
-	call->slot = -1;
 	call->deadline = client->timeout < 0 ? 0 : tessaro_clock_usec() + (tessaro_usec_t)client->timeout * TESSARO_USEC_PER_SEC;
 	calls->flying++;
 	kvproj_flight_append(&calls->first, &calls->last, call);
@@ -1283,13 +1296,15 @@ _declspec(dllexport) int WINAPI kvproj_calls_fds(kvproj_calls_t *calls, kvproj_p
 	if(calls == NULL || fds == NULL)
 		return 0;
 	for(call = calls->first; call != NULL; call = call->next){
-		call->slot = -1;
-		if(call->link == NULL || count >= room)
+		if(call->link == NULL)
+			continue;
+		call->link->slot = -1;
+		if(count >= room)
 			continue;
 		fds[count].fd = kvproj_flight_waits_on(call);
 		fds[count].events = kvproj_flight_waits_to_write(call) ? POLLOUT : POLLIN;
 		fds[count].revents = 0;
-		call->slot = count++;
+		call->link->slot = count++;
 	}
 	return count;
 }
@@ -1341,9 +1356,11 @@ _declspec(dllexport) int WINAPI kvproj_calls_advance(kvproj_calls_t *calls, cons
 	for(call = calls->first; call != NULL; call = next){
 		next = call->next;
 		revents = 0;
-		if(call->link != NULL && fds != NULL && call->slot >= 0 && call->slot < count && fds[call->slot].fd == kvproj_flight_waits_on(call))
-			revents = fds[call->slot].revents;
-		call->slot = -1;
+		if(call->link != NULL){
+			if(fds != NULL && call->link->slot >= 0 && call->link->slot < count && fds[call->link->slot].fd == kvproj_flight_waits_on(call))
+				revents = fds[call->link->slot].revents;
+			call->link->slot = -1;
+		}
 		if(call->deadline != 0 && now >= call->deadline)
 			kvproj_flight_timed_out(call);
 		else
@@ -1528,7 +1545,6 @@ static int kvproj_operation_call(kvproj_client_t *client, const kvproj_operation
 	return result;
 }
 
-static int kvproj_operation_answered(kvproj_call_t *call) KVPROJ_MAYBE_UNUSED;
 static int kvproj_operation_answered(kvproj_call_t *call)
 {
 	//a request without addressing headers, for an answer read without one
@@ -1552,7 +1568,6 @@ static int kvproj_operation_start(kvproj_calls_t *calls, kvproj_client_t *client
 	kvproj_operation_cleared(operation, out, fault);
 	(*call)->out = operation->out_size != 0 ? out : NULL;
 	(*call)->fault = fault;
-	(*call)->answered = kvproj_operation_answered;
 	(*call)->operation = operation;
 	(*call)->basic_first = basic_first;
 	kvproj_flight_launch(*call, kvproj_call_port((*call)->client, operation->endpoint));

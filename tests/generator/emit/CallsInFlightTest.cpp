@@ -205,31 +205,93 @@ int poll(struct pollfd *fds, nfds_t count, int wait)
 	return (int)syscall(SYS_ppoll, fds, count, wait < 0 ? NULL : &limit, NULL, (size_t)8);
 }
 
+/* count calls of Add to client started in the set, the i-th asking for i + 3i into slot i */
+static void start_sums(served_calls_t *calls, served_client_t *client, int count)
+{
+	served_AddRequest_msg_t add;
+	int i;
+
+	memset(&add, 0, sizeof(add));
+	for(i = 0; i < count; i++){
+		slots[i].index = i;
+		slots[i].kind = 0;
+		add.Add.a = i;
+		add.Add.b = 3 * i;
+		if(served_Add_start(calls, client, &add, &slots[i].sum, &slots[i].fault, &slots[i].call) == 0)
+			served_call_set_user(slots[i].call, &slots[i]);
+	}
+}
+
 /* calls on kept connections, each handed from the call before it that read its whole answer: the
  * loop's rounds are the only waits, no call looks at its connection with a system call of its own */
 static void counted(void)
 {
 	served_client_t client;
 	served_calls_t *calls = served_calls_new(PER_ENDPOINT);
-	served_AddRequest_msg_t add;
 	long beside;
-	int i;
 
 	start_server();
 	client_at(&client, endpoint);
-	memset(&add, 0, sizeof(add));
-	for(i = 0; i < CALLS / 5; i++){
-		slots[i].index = i;
-		slots[i].kind = 0;
-		add.Add.a = i;
-		add.Add.b = 3 * i;
-		if(served_Add_start(calls, &client, &add, &slots[i].sum, &slots[i].fault, &slots[i].call) == 0)
-			served_call_set_user(slots[i].call, &slots[i]);
-	}
+	start_sums(calls, &client, CALLS / 5);
 	polls_made = loop_rounds = 0;
 	run_calls(calls, check_done);
 	beside = polls_made - loop_rounds;
 	printf("answered %d wrong %d; waits beside the loop's %ld\n", answered, wrong, beside);
+	served_calls_free(calls);
+	tessaro_server_free(server);
+}
+
+/* the sanitizers' hooks on every block taken and given back (their header is not every compiler's) */
+int __sanitizer_install_malloc_and_free_hooks(void (*taken)(const volatile void *, size_t), void (*given)(const volatile void *));
+size_t __sanitizer_get_allocated_size(const volatile void *block);
+
+/* what the driver's thread took and gave back since it began counting: the bytes held, and the client
+ * blocks and packets held with the most of each at once */
+static __thread int counting;
+static long held, clients, clients_most, packets, packets_most;
+
+static void count_block(size_t size, int taken)
+{
+	held += taken * (long)size;
+	if(size == sizeof(served_client_t) && (clients += taken) > clients_most)
+		clients_most = clients;
+	if(size == sizeof(served_proto_packet_t) && (packets += taken) > packets_most)
+		packets_most = packets;
+}
+
+static void count_taken(const volatile void *block, size_t size)
+{
+	(void)block;
+	if(counting)
+		count_block(size, 1);
+}
+
+static void count_given(const volatile void *block)
+{
+	if(counting && block != NULL)
+		count_block(__sanitizer_get_allocated_size(block), -1);
+}
+
+/* a thousand calls started at once: while they wait for a connection each holds little more than its
+ * record and the copy of what it asked (the set's shared blocks counted among them); and however many
+ * wait, the calls moved on hold one client block and one packet at a time, as a call that ends gives
+ * its own back before the call it hands its connection to takes them */
+static void held_by_calls(void)
+{
+	served_client_t client;
+	served_calls_t *calls = served_calls_new(PER_ENDPOINT);
+	long queued;
+
+	start_server();
+	client_at(&client, endpoint);
+	__sanitizer_install_malloc_and_free_hooks(count_taken, count_given);
+	counting = 1;
+	start_sums(calls, &client, CALLS);
+	queued = held;
+	run_calls(calls, check_done);
+	counting = 0;
+	printf("answered %d wrong %d; a queued call holds under 176 bytes: %d; at once %ld client blocks and %ld packets\n", answered, wrong,
+		queued < 176L * CALLS, clients_most, packets_most);
 	served_calls_free(calls);
 	tessaro_server_free(server);
 }
@@ -1240,6 +1302,8 @@ int main(int argc, char **argv)
 #ifndef _WIN32
 	else if(strcmp(mode, "counted") == 0)
 		counted();
+	else if(strcmp(mode, "held") == 0)
+		held_by_calls();
 #endif
 	return 0;
 }
@@ -1357,6 +1421,9 @@ TEST_F(CallsInFlightTest, ManyCallsFromOneThreadEachGetTheirAnswer)
                    // a call given a kept connection straight from the call that read its answer there
                    // makes no wait of its own: only the loop's rounds wait (the waits counted natively)
                    {"counted", "answered 200 wrong 0; waits beside the loop's 0\n"},
+                   // a thousand calls started at once hold little each while they wait, and the calls moved on
+                   // one client block and one packet at a time (the blocks counted natively)
+                   {"held", "answered 1000 wrong 0; a queued call holds under 176 bytes: 1; at once 1 client blocks and 1 packets\n"},
 #endif
                   },
                   " " + servedWsdl());
