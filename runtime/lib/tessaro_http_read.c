@@ -935,6 +935,8 @@ static int http_take_answer_framed(tessaro_trans_t *trans, tessaro_http_buffer_t
 {
     const tessaro_http_answer_frame_t *frame = trans->answer_framed;
 
+    //the frame tells of the first message read only (an interim answer may come before the last)
+    trans->answer_framed = NULL;
     if (frame == NULL || message->expect == TESSARO_HTTP_EXPECT_REQUEST || !frame->by_length || have != frame->end
         || have >= message->size)
         return 0;

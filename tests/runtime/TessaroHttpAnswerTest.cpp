@@ -64,11 +64,13 @@ TEST(TessaroHttpAnswer, AnAnswerIsWholeWithItsLastByteAndNotBefore)
 
 // An answer whose bytes the check told whole, read by tessaro_http_read from the transport's carry as a
 // call in flight reads it (its frame given when framed): the result, the message's text, and whether
-// the connection is kept. damage overwrites the answer's first byte once the check has looked at it.
+// the connection is kept, and whether the frame was left for a later read. damage overwrites the
+// answer's first byte once the check has looked at it.
 struct ReadAnswer {
     int result;
     std::string text;
     int keep;
+    bool frameLeft = false;
 };
 
 ReadAnswer readFramed(const std::string& answer, const std::string& behind, bool damage, bool framed)
@@ -93,6 +95,7 @@ ReadAnswer readFramed(const std::string& answer, const std::string& behind, bool
     tessaro_http_adopt(&trans, &message, &have);
     int refused = 0;
     ReadAnswer read{tessaro_http_read(&trans, &message, &have, -1, &refused), std::string(message.text, have), trans.keep_open};
+    read.frameLeft = trans.answer_framed != nullptr;
     std::free(message.text);
     return read;
 }
@@ -123,6 +126,8 @@ TEST(TessaroHttpAnswer, AnAnswerFramedByItsLengthIsTakenWithoutItsHeadReadAgain)
         SCOPED_TRACE(c.name);
         const ReadAnswer read = readFramed(c.answer, c.behind, c.damage, true);
         EXPECT_EQ(read.result, c.expected.result);
+        // the frame tells of the first message only: an interim answer's read must not leave it to the next
+        EXPECT_FALSE(read.frameLeft);
         if (c.expected.result == 0) {
             EXPECT_EQ(read.text, c.expected.text);
             EXPECT_EQ(read.keep, c.expected.keep);
