@@ -312,12 +312,20 @@ static void start_peer(void)
 }
 
 /* the peer's next connection, waited for no longer than the driver waits (a call that never comes
- * fails the check that follows rather than holding the driver) */
+ * fails the check that follows rather than holding the driver). Where several threads accept on the
+ * listener, all may wake for one connection: under Wine the accepts that lose it fail at once even on
+ * a blocking listener, and their threads wait for the next one rather than leaving it unaccepted */
 static tessaro_socket_t accept_peer(void)
 {
-	if(tessaro_socket_wait(peer_listener, 0, DRIVER_WAIT) != 0)
-		return INVALID_SOCKET;
-	return accept(peer_listener, NULL, NULL);
+	tessaro_usec_t deadline = tessaro_clock_usec() + DRIVER_WAIT, left;
+	tessaro_socket_t accepted = INVALID_SOCKET;
+
+	while(accepted == INVALID_SOCKET && (left = deadline - tessaro_clock_usec()) > 0){
+		if(tessaro_socket_wait(peer_listener, 0, left) != 0)
+			break;
+		accepted = accept(peer_listener, NULL, NULL);
+	}
+	return accepted;
 }
 
 /* advances the calls until the call has left phase (or ended) */
