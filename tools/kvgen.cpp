@@ -14,7 +14,7 @@
 #include "project/ProjectLayout.h"
 #include "tools/ProgramFolder.h"
 #include "tools/kvgen/CommandLineHost.h"
-#include "tools/kvgen/HugePageHeap.h"
+#include "tools/kvgen/HeapAhead.h"
 #include "tools/kvgen/KvgenArguments.h"
 #include "tools/kvgen/ProjectStaging.h"
 #include "project/ServedDocuments.h"
@@ -239,7 +239,7 @@ bool setUpCaFile(const KvgenArguments& args)
 int main(int argc, char** argv)
 {
     shareOneHeap();
-    reserveHeapInHugePages();
+    reserveHeapAhead();
     KvgenArguments args;
     std::string error;
     if (!readKvgenArguments(argc, argv, args, error)) {

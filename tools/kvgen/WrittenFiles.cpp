@@ -99,14 +99,19 @@ void CFileHash::addRows(const char* bytes, std::size_t rows)
         lanes_[0] = hash;
         return;
     }
+    // Each word is read where it lies: copied into an array first, a row
+    // went through the stack on its way to the registers.
+    const auto wordAt = [](const char* at) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        return word;
+    };
     std::uint64_t a = lanes_[0], b = lanes_[1], c = lanes_[2], d = lanes_[3];
     for (std::size_t i = 0; i < rows; ++i, bytes += MostLanes * sizeof(std::uint64_t)) {
-        std::uint64_t words[MostLanes];
-        std::memcpy(words, bytes, sizeof words);
-        a = mixed(a, words[0]);
-        b = mixed(b, words[1]);
-        c = mixed(c, words[2]);
-        d = mixed(d, words[3]);
+        a = mixed(a, wordAt(bytes));
+        b = mixed(b, wordAt(bytes + 8));
+        c = mixed(c, wordAt(bytes + 16));
+        d = mixed(d, wordAt(bytes + 24));
     }
     lanes_[0] = a;
     lanes_[1] = b;

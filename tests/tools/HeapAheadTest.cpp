@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "tools/kvgen/HeapAhead.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#if !defined(__SANITIZE_ADDRESS__) && defined(__GLIBC__)
+namespace {
+
+// The first line /proc/self/maps gives for the mapping holding address.
+std::string mappingOf(const void* address)
+{
+    const auto where = reinterpret_cast<std::uintptr_t>(address);
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        std::uintptr_t from = 0, to = 0;
+        char dash = 0;
+        std::istringstream range(line);
+        if (range >> std::hex >> from >> dash >> to && dash == '-' && from <= where && where < to)
+            return line;
+    }
+    return std::string();
+}
+
+std::uintptr_t pageSize()
+{
+    return static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Which of the pages in [from, to) are resident, none of them touched to find out.
+std::vector<bool> residentPages(std::uintptr_t from, std::uintptr_t to)
+{
+    const std::uintptr_t page = pageSize();
+    from &= ~(page - 1);
+    to = (to + page - 1) & ~(page - 1);
+    std::vector<unsigned char> flags((to - from) / page);
+    std::vector<bool> resident(flags.size());
+    if (!flags.empty() && mincore(reinterpret_cast<void*>(from), to - from, flags.data()) == 0) {
+        for (std::size_t i = 0; i < flags.size(); ++i)
+            resident[i] = (flags[i] & 1) != 0;
+    }
+    return resident;
+}
+
+std::size_t count(const std::vector<bool>& pages)
+{
+    std::size_t resident = 0;
+    for (bool one : pages)
+        resident += one ? 1 : 0;
+    return resident;
+}
+
+} // namespace
+#endif
+
+// A block the heap gives out comes with its pages, and those up to the next
+// step past it, asked for before anything touches them; pages further on are
+// left to fault when touched. Blocks of megabytes come from the heap's top.
+// A block outside the heap (a mapping of its own) asks for nothing, neither
+// its own pages nor the heap's up to its break.
+TEST(HeapAhead, PagesOfTheHeapsTopAreAskedForAhead)
+{
+#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+    GTEST_SKIP() << "the heap is not the C library's";
+#else
+    ASSERT_TRUE(reserveHeapAhead());
+    const std::uintptr_t step = HeapPagesAhead;
+    const std::uintptr_t page = pageSize();
+    struct Row {
+        const char* name;
+        std::size_t size;
+        bool fromHeap; // else a mapping of its own
+    };
+    const Row rows[] = {
+        {"block over several steps", 3 * step + 100, true},
+        {"block of a few megabytes", std::size_t(3) << 20, true},
+        {"block of eight megabytes", std::size_t(8) << 20, true},
+        {"block of a mapping of its own", std::size_t(8) << 20, false},
+    };
+    std::vector<void*> blocks;
+    // Pages earlier tests of this process left resident prove nothing: the
+    // checks count those that were not, and some must have been.
+    std::size_t askedFresh = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        void* block = row.fromHeap ? std::malloc(row.size)
+                                   : mmap(nullptr, row.size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ASSERT_TRUE(block != nullptr && block != MAP_FAILED);
+        if (row.fromHeap)
+            blocks.push_back(block);
+        const auto start = reinterpret_cast<std::uintptr_t>(block);
+        const std::uintptr_t end = start + row.size;
+        const std::uintptr_t stepEnd = (end + step - 1) & ~(step - 1);
+        EXPECT_EQ(mappingOf(block).find("[heap]") != std::string::npos, row.fromHeap) << mappingOf(block);
+        // The block's pages from its second on (the first holds the C library's header) up to the step past it.
+        const std::uintptr_t inner = (start + page) & ~(page - 1);
+        const std::vector<bool> aheadBefore = residentPages(inner, stepEnd);
+        const std::vector<bool> beyondBefore = residentPages(stepEnd + step, stepEnd + 2 * step);
+        const std::uintptr_t askedBefore = HeapAheadDetail::askedEnd.load();
+        heapBlockTaken(block, row.size);
+        if (row.fromHeap) {
+            EXPECT_EQ(count(residentPages(inner, stepEnd)), aheadBefore.size());
+            askedFresh += aheadBefore.size() - count(aheadBefore);
+            EXPECT_EQ(residentPages(stepEnd + step, stepEnd + 2 * step), beyondBefore);
+        } else {
+            EXPECT_EQ(count(residentPages(start, end)), 0u);
+            EXPECT_EQ(HeapAheadDetail::askedEnd.load(), askedBefore);
+            munmap(block, row.size);
+        }
+    }
+    EXPECT_GT(askedFresh, 0u);
+    for (void* block : blocks)
+        std::free(block);
+#endif
+}

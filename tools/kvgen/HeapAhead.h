@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: Apache-2.0
+// kvgen's heap, reserved ahead in one piece and given its pages ahead of use.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+// A large service's run fills some ten megabytes of heap, and each 4 KB page
+// first touched costs a fault: thousands of them, a third of the run's time
+// on a virtual machine whose faults are slow. The heap is reserved ahead in
+// one piece, and the pages past its highest block are asked for a few hundred
+// kilobytes at a time, before any block reaches them: one call in place of a
+// hundred faults. (Huge pages took one fault for 2 MB, but a run then held up
+// to 2 MB it never used, and the system at times compacted memory for them
+// in the middle of the run.) Pages no block reaches stay unbacked, so the
+// reservation costs address space, not memory. Call it first in main, before
+// the heap grows. Returns whether pages will be asked for ahead.
+bool reserveHeapAhead();
+
+namespace HeapAheadDetail {
+// The end of the pages asked for: the largest address before
+// reserveHeapAhead, so that nothing is asked for.
+extern std::atomic<std::uintptr_t> askedEnd;
+// Where the heap's top stood at the reservation. Blocks this far past it are
+// the heap's; the others (blocks of a mapping of their own, or a heap the
+// system would not let grow in one piece) fault as they are touched.
+extern std::uintptr_t heapStart;
+constexpr std::uintptr_t HeapReach = std::uintptr_t(1) << 30;
+void askPast(std::uintptr_t end);
+} // namespace HeapAheadDetail
+
+// A block the heap gave out: when it reaches past the pages asked for, the
+// next ones are asked for. Costs two comparisons when it does not (every
+// operator new passes here).
+inline void heapBlockTaken(const void* block, std::size_t size)
+{
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(block) + size;
+    if (end > HeapAheadDetail::askedEnd.load(std::memory_order_relaxed) &&
+        end - HeapAheadDetail::heapStart < HeapAheadDetail::HeapReach)
+        HeapAheadDetail::askPast(end);
+}
+
+// How far ahead of the highest block the pages are asked for, at most.
+constexpr std::size_t HeapPagesAhead = std::size_t(256) << 10;
