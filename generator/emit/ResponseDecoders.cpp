@@ -161,7 +161,7 @@ public:
         if (usesNil_) {
             out.line("//xsi:nil=\"true\" (or \"1\") on an element: it stands for no value. An element without");
             out.line("//attributes is not nil: a message has no DTD to give it one, so no lookup is needed");
-            out.line("static int mydecode_nil(xmlNodePtr cur)");
+            out.line("TESSARO_INLINE int mydecode_nil(xmlNodePtr cur)");
             out.open("{");
             out.line("xmlChar\t*nil = cur->properties == NULL ? NULL : xmlGetNsProp(cur, (const xmlChar *)\"nil\", (const xmlChar *)\"" +
                      std::string(CXmlNamespaces::InstanceUri) + "\");");
@@ -180,23 +180,19 @@ public:
     // (nested arrays and pointers start empty). Only that item is: the room
     // behind it stays untouched until an item takes it, so a doubled block
     // costs no more memory than the items it holds. On failure the block
-    // stays, result is -1 and the decode error names the member.
+    // stays, result is -1 and the decode error names the member. The test
+    // for room stands apart from the growing, so that it is inlined where
+    // the items are read: nearly every item has room already.
     static void writeGrow(const std::string& projUpper, CTextBuffer& out)
     {
-        out.line("//room for the item behind count items of size bytes of the member, that item zeroed; the block");
-        out.line("//holds 4, 8, 16 ... items, the room behind the item left untouched until an item takes it. The");
-        out.line("//room added counts against the message's budget");
-        out.line("static void *mydecode_grow(xmlDocPtr doc, const char *member, void *items, int count, size_t size, int *result)");
+        out.line("//the block of the member's items grown to room for the item behind count items of size bytes, that");
+        out.line("//item zeroed (see mydecode_grow)");
+        out.line("static void *mydecode_grow_block(xmlDocPtr doc, const char *member, void *items, int count, size_t size, int *result)");
         out.open("{");
         out.line("size_t\troom;");
         out.line("void\t*grown;");
         out.line("char\t*error = (char *)doc->_private;");
         out.emptyLine();
-        out.line("//the block is full where count is 4 or more and a power of two");
-        out.line("if(count > 0 && (count < 4 || (count & (count - 1)) != 0)){");
-        out.line("\tmemset((char *)items + (size_t)count * size, 0, size);");
-        out.line("\treturn items;");
-        out.line("}");
         out.line("room = count > 0 ? (size_t)count * 2 : 4;");
         out.line("if(count >= 0 && room <= ((size_t)-1) / size && tessaro_decode_charge(doc, (room - (size_t)count) * size) != 0){");
         out.line("\t*result = -1;");
@@ -210,6 +206,17 @@ public:
         out.line("}");
         out.line("memset((char *)grown + (size_t)count * size, 0, size);");
         out.line("return grown;");
+        out.close();
+        out.emptyLine();
+        out.line("//room for the item behind count items of size bytes of the member, that item zeroed; the block");
+        out.line("//holds 4, 8, 16 ... items, the room behind the item left untouched until an item takes it. The");
+        out.line("//room added counts against the message's budget");
+        out.line("TESSARO_INLINE void *mydecode_grow(xmlDocPtr doc, const char *member, void *items, int count, size_t size, int *result)");
+        out.open("{");
+        out.line("if(!tessaro_decode_room_behind(count))");
+        out.line("\treturn mydecode_grow_block(doc, member, items, count, size, result);");
+        out.line("memset((char *)items + (size_t)count * size, 0, size);");
+        out.line("return items;");
         out.close();
         out.emptyLine();
     }

@@ -68,14 +68,14 @@ static int tessaro_stream_plain_next(const char **at, const char *end, const cha
 
 	if(end - c < 4 || c[0] != '<' || !TESSARO_DECODE_IS(c[1], TESSARO_DECODE_NAME_START))
 		return 0;
-	for(*name = ++c; c < end && TESSARO_DECODE_IS(*c, TESSARO_DECODE_NAME); c++)
-		;
+	*name = ++c;
+	c = tessaro_decode_past_class(c, end, TESSARO_DECODE_NAME);
 	*name_size = (size_t)(c - *name);
 	c = tessaro_decode_past_blanks(c, end);
 	if(c == end || *c != '>')
 		return 0;
-	for(*text = ++c; c < end && TESSARO_DECODE_IS(*c, TESSARO_DECODE_TEXT); c++)
-		;
+	*text = ++c;
+	c = tessaro_decode_past_class(c, end, TESSARO_DECODE_TEXT);
 	*text_size = (size_t)(c - *text);
 	if((size_t)(end - c) < *name_size + 3 || c[0] != '<' || c[1] != '/')
 		return 0;
@@ -101,6 +101,18 @@ static const char *tessaro_stream_plain_end(const char *at, const char *end)
 	return at;
 }
 
+//whether the n bytes at a and b are the same: a name, short enough that a call costs more than the bytes
+static int tessaro_stream_same(const char *a, const char *b, size_t n)
+{
+	size_t	i;
+
+	for(i = 0; i < n; i++){
+		if(a[i] != b[i])
+			return 0;
+	}
+	return 1;
+}
+
 //hands each item of the run read from the bytes to the item function, as tessaro_stream_end hands a simple
 //item the parser read: the element that stands for it, named as the tree names it
 static void tessaro_stream_run_items(tessaro_stream_t *reader, xmlNodePtr holder)
@@ -112,7 +124,8 @@ static void tessaro_stream_run_items(tessaro_stream_t *reader, xmlNodePtr holder
 	//an element without prefix is of the default namespace in scope, of none where xmlns="" undeclared it
 	reader->at.ns = ns != NULL && ns->href != NULL && ns->href[0] != '\0' ? ns : NULL;
 	while(!reader->failed && tessaro_stream_plain_next(&at, reader->run_end, &name, &name_size, &text, &text_size)){
-		if(name_size >= reader->run_room || strncmp(reader->run_name, name, name_size) != 0 || reader->run_name[name_size] != '\0'){
+		//the name of the item before, nearly always (no byte of a name is NUL: a shorter one differs)
+		if(name_size >= reader->run_room || reader->run_name[name_size] != '\0' || !tessaro_stream_same(reader->run_name, name, name_size)){
 			reader->length = 0;
 			if(tessaro_decode_gather(&reader->run_name, &reader->length, &reader->run_room, (const xmlChar *)name, (int)name_size) != 0){
 				tessaro_stream_fail(reader);

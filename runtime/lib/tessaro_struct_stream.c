@@ -151,23 +151,39 @@ static int tessaro_sax_named(tessaro_sax_t *reader, const xmlChar *uri, const ch
 //when it asks whether the member stands twice
 static const tessaro_sax_member_t *tessaro_sax_member(tessaro_sax_t *reader, tessaro_sax_frame_t *frame, const xmlChar *localname, const xmlChar *uri)
 {
-	const tessaro_sax_member_t	*member = reader->members + frame->type->first;
+	const tessaro_sax_type_t	*type = frame->type;
+	const tessaro_sax_member_t	*member = reader->members + type->first;
+	tessaro_sax_member_met_t	*met = &reader->members_met[((size_t)localname >> 4) % TESSARO_SAX_MEMBERS_MET];
 	int	i;
 
 	//a SOAP array's items may have any name, of any namespace
-	if(frame->type->array)
+	if(type->array)
 		return member;
-	for(i = 0; i < frame->type->count; i++, member++){
-		if(member->name[0] != (char)localname[0] || strcmp(member->name, (const char *)localname) != 0)
-			continue;
-		if(!tessaro_sax_named(reader, uri, member->ns))
+	//the items of an array of structs name the same members again and again: each is found once
+	if(met->type == type && met->local == localname && met->uri == uri && met->generation == reader->generation){
+		i = met->index;
+		member += i;
+	}else{
+		for(i = 0; i < type->count && (member->name[0] != (char)localname[0] || strcmp(member->name, (const char *)localname) != 0); i++)
+			member++;
+		if(i == type->count)
+			return NULL;
+		if(!tessaro_sax_named(reader, uri, member->ns)){
 			tessaro_sax_fail(reader);
-		else if(member->grow == NULL && (frame->seen & (1ULL << i)) != 0)
-			tessaro_sax_fail(reader);	//a member that stands once stands twice
-		frame->seen |= 1ULL << i;
-		return reader->failed ? NULL : member;
+			return NULL;
+		}
+		met->type = type;
+		met->local = localname;
+		met->uri = uri;
+		met->generation = reader->generation;
+		met->index = i;
 	}
-	return NULL;
+	if(member->grow == NULL && (frame->seen & (1ULL << i)) != 0){
+		tessaro_sax_fail(reader);	//a member that stands once stands twice
+		return NULL;
+	}
+	frame->seen |= 1ULL << i;
+	return member;
 }
 
 //room for one more item of the array member in value: the item's place, its count not yet raised;
@@ -178,6 +194,9 @@ static char *tessaro_sax_slot(tessaro_sax_t *reader, const tessaro_sax_member_t 
 	int	count = *(int *)(value + member->count), result = 0;
 	void	**items = (void **)(value + member->offset);
 
+	//the grow's own test, made here: nearly every item has room already
+	if(tessaro_decode_room_behind(count))
+		return (char *)memset((char *)*items + (size_t)count * member->size, 0, member->size);
 	*items = member->grow(&reader->quiet, "", *items, count, member->size, &result);
 	return result == 0 ? (char *)*items + (size_t)count * member->size : NULL;
 }
@@ -427,6 +446,10 @@ static int tessaro_sax_attributes_taken(tessaro_sax_t *reader, int depth, const 
 {
 	int	class, i;
 
+	//an encoded message's element that says its xsi:type alone, as nearly every one does
+	if(atts != NULL && atts[0] != NULL && atts[2] == NULL && known != NULL && known[0] == TESSARO_SAX_ATTRIBUTE_XSI_TYPE &&
+		reader->encoded && depth > 2)
+		return 0;
 	for(i = 0; atts != NULL && *atts != NULL; atts += 2, i++){
 		class = known != NULL ? known[i] : tessaro_sax_attribute_class(reader, atts[0]);
 		if(class == TESSARO_SAX_ATTRIBUTE_DECLARATION || (reader->encoded && depth == 2 && class == reader->style) ||
@@ -586,14 +609,12 @@ static const char *tessaro_sax_plain_name(const char *c, const char *end)
 {
 	if(c == end || !TESSARO_DECODE_IS(*c, TESSARO_DECODE_NAME_START))
 		return NULL;
-	while(++c < end && TESSARO_DECODE_IS(*c, TESSARO_DECODE_NAME))
-		;
+	c = tessaro_decode_past_class(c + 1, end, TESSARO_DECODE_NAME);
 	if(c == end || *c != ':')
 		return c;
 	if(++c == end || !TESSARO_DECODE_IS(*c, TESSARO_DECODE_NAME_START))
 		return NULL;
-	while(++c < end && TESSARO_DECODE_IS(*c, TESSARO_DECODE_NAME))
-		;
+	c = tessaro_decode_past_class(c + 1, end, TESSARO_DECODE_NAME);
 	return c < end && *c == ':' ? NULL : c;
 }
 
@@ -613,16 +634,8 @@ TESSARO_SAX_RARE static const char *tessaro_sax_text_past_bracket(const char *c,
 //searched for once the text's other bytes end)
 TESSARO_INLINE const char *tessaro_sax_text_end(const char *c, const char *end)
 {
-	while(c < end && TESSARO_DECODE_IS(*c, TESSARO_DECODE_TEXT))
-		c++;
+	c = tessaro_decode_past_class(c, end, TESSARO_DECODE_TEXT);
 	return c < end && *c == ']' ? tessaro_sax_text_past_bracket(c, end) : c;
-}
-
-//whether the byte c may stand in a plain attribute's value: a tab or a line feed too, which the
-//parser hands over as a space (as the copies of the values the reading reads are made)
-static int tessaro_sax_value_byte(char c)
-{
-	return TESSARO_DECODE_IS(c, TESSARO_DECODE_VALUE) || c == '\t' || c == '\n';
 }
 
 //whether the names a[0..a_size) and b[0..b_size) are one
@@ -667,8 +680,10 @@ static const char *tessaro_sax_plain_tag(const char *at, const char *end, int em
 		if(c == end || *c != '=' || (c = tessaro_decode_past_blanks(c + 1, end)) == end || (*c != '"' && *c != '\''))
 			return NULL;
 		quote = *c++;
-		for(tag->attribute[i].value = c; c < end && *c != quote && tessaro_sax_value_byte(*c); c++)
-			;
+		//a value's bytes, a tab or a line feed too (which the parser hands over as a space, as the
+		//copies of the values the reading reads are made)
+		tag->attribute[i].value = c;
+		c = tessaro_decode_past_class(c, end, quote == '"' ? TESSARO_DECODE_IN_DOUBLE_QUOTES : TESSARO_DECODE_IN_SINGLE_QUOTES);
 		if(c == end || *c != quote)
 			return NULL;
 		tag->attribute[i].value_size = (size_t)(c++ - tag->attribute[i].value);
@@ -689,7 +704,15 @@ static void tessaro_sax_run_open(tessaro_sax_t *reader, tessaro_sax_tag_t *tag);
 //whether the start tag at depth (the root element's 1) passes a bound of the markup, as
 //tessaro_decode_within_bounds counts them: the nesting (an empty element's aside), the attributes and
 //the namespace declarations on one element, the declarations in the message (counted in
-//reader->declarations)
+//reader->declarations), of a tag of attributes attributes, declarations of them declarations
+static int tessaro_sax_bounds_passed(tessaro_sax_t *reader, int attributes, int declarations, int empty, int depth)
+{
+	reader->declarations += declarations;
+	return (!empty && depth > reader->bounds->depth) || attributes - declarations > reader->bounds->element_attributes ||
+		declarations > reader->bounds->element_namespaces || reader->declarations > reader->bounds->message_namespaces;
+}
+
+//the same for a tag read from the bytes, its declarations told by their names
 static int tessaro_sax_passes(tessaro_sax_t *reader, const tessaro_sax_tag_t *tag, int depth)
 {
 	int	i, declarations = 0;
@@ -698,9 +721,79 @@ static int tessaro_sax_passes(tessaro_sax_t *reader, const tessaro_sax_tag_t *ta
 		declarations += tag->attribute[i].name_size >= 5 && memcmp(tag->attribute[i].name, "xmlns", 5) == 0 &&
 			(tag->attribute[i].name_size == 5 || tag->attribute[i].name[5] == ':');
 	}
-	reader->declarations += declarations;
-	return (!tag->empty && depth > reader->bounds->depth) || tag->attribute_count - declarations > reader->bounds->element_attributes ||
-		declarations > reader->bounds->element_namespaces || reader->declarations > reader->bounds->message_namespaces;
+	return tessaro_sax_bounds_passed(reader, tag->attribute_count, declarations, tag->empty, depth);
+}
+
+TESSARO_INLINE const xmlChar *tessaro_sax_run_name(tessaro_sax_t *reader, const char *name, size_t size);
+
+//a start tag the walk handed over, kept with the names the reading found for it, so that the same bytes
+//met again where the next item's tag stands are handed over as they were without being read again: the
+//bytes up to its '>' (NULL: none kept), its name's size, and its name and attributes' names and classes
+//as found under the declarations of a generation. Only a tag of few attributes that declares nothing
+//and has no value the reading copies is kept
+#define TESSARO_SAX_TAGS_MET	32	//a power of two
+#define TESSARO_SAX_TAG_MET_ATTRIBUTES	4
+
+typedef struct tessaro_sax_tag_met_t{
+	const char	*bytes;
+	size_t	size, name_size;
+	unsigned	generation;
+	int	empty, count, classes;
+	const xmlChar	*name;
+	const xmlChar	*atts[2 * TESSARO_SAX_TAG_MET_ATTRIBUTES + 1];
+	int	class[TESSARO_SAX_TAG_MET_ATTRIBUTES];
+}tessaro_sax_tag_met_t;
+
+//where the start tag that is the ordinal'th (from 0) in its element at depth open is kept: an array's
+//items take turns in a few places, their members each a place of its own
+TESSARO_INLINE tessaro_sax_tag_met_t *tessaro_sax_tag_met_at(tessaro_sax_tag_met_t *met, int open, int ordinal)
+{
+	return &met[((unsigned)open * 8 + ((unsigned)ordinal & 7)) & (TESSARO_SAX_TAGS_MET - 1)];
+}
+
+//whether the tag kept is the one at text: the same bytes, under the same declarations
+TESSARO_INLINE int tessaro_sax_tag_met_is(const tessaro_sax_tag_met_t *met, const tessaro_sax_t *reader, const char *text, const char *end)
+{
+	return met->bytes != NULL && met->generation == reader->generation && (size_t)(end - text) >= met->size &&
+		memcmp(met->bytes, text, met->size) == 0;
+}
+
+//keeps the tag text..behind that run_open handed over, where it may be kept
+static void tessaro_sax_tag_met_keep(tessaro_sax_tag_met_t *met, tessaro_sax_t *reader, const char *text, const char *behind,
+	const tessaro_sax_tag_t *tag)
+{
+	int	i, classes = 0;
+
+	met->bytes = NULL;
+	if(tag->attribute_count > TESSARO_SAX_TAG_MET_ATTRIBUTES)
+		return;
+	for(i = 0; i < tag->attribute_count; i++)
+		classes |= tag->class[i];
+	if((classes & (TESSARO_SAX_ATTRIBUTE_DECLARATION | TESSARO_SAX_ATTRIBUTE_ARRAY_TYPE)) != 0 ||
+		(met->name = tessaro_sax_run_name(reader, tag->name, tag->name_size)) == NULL)
+		return;
+	for(i = 0; i < tag->attribute_count; i++){
+		met->atts[2 * i] = tag->atts[2 * i];
+		met->atts[2 * i + 1] = (const xmlChar *)"";
+		met->class[i] = tag->class[i];
+	}
+	met->atts[2 * tag->attribute_count] = NULL;
+	met->count = tag->attribute_count;
+	met->classes = classes;
+	met->empty = tag->empty;
+	met->name_size = tag->name_size;
+	met->generation = reader->generation;
+	met->size = (size_t)(behind - text);
+	met->bytes = text;
+}
+
+//hands the kept tag over as run_open handed it
+static void tessaro_sax_tag_met_open(tessaro_sax_t *reader, tessaro_sax_tag_met_t *met)
+{
+	int	depth;
+
+	if((depth = tessaro_sax_depth(reader)) >= 0)
+		tessaro_sax_begin(reader, depth, met->name, met->atts, met->count, met->classes, met->count > 0 ? met->class : NULL);
 }
 
 //where no tag stands behind the blanks at c between two tags: a reading from the bytes alone (reader
@@ -726,9 +819,15 @@ static const char *tessaro_sax_walk_item(tessaro_sax_t *reader, const char *at, 
 	tessaro_sax_tag_t	tag;
 	const char	*names[TESSARO_SAX_RUN_DEPTH], *c = at, *text;
 	size_t	sizes[TESSARO_SAX_RUN_DEPTH];
-	int	open = 0, started = 0, leaf;
+	int	open = 0, started = 0, leaf, hit, ordinals[TESSARO_SAX_RUN_DEPTH + 1];
+	tessaro_sax_tag_met_t	tags_met[TESSARO_SAX_TAGS_MET], *met;
 
 	tessaro_sax_tag_start(&tag, reader);
+	ordinals[0] = 0;
+	if(reader != NULL){
+		for(met = tags_met; met < tags_met + TESSARO_SAX_TAGS_MET; met++)
+			met->bytes = NULL;
+	}
 	do{
 		//behind a start tag its text, when its end tag follows; blanks elsewhere
 		text = c;
@@ -756,17 +855,37 @@ static const char *tessaro_sax_walk_item(tessaro_sax_t *reader, const char *at, 
 			started = 0;
 			continue;
 		}
-		if((c = tessaro_sax_plain_tag(text, end, reader != NULL, &tag)) == NULL)
+		//a start tag the reading met before in the same place is taken as it was
+		met = NULL;
+		hit = 0;
+		if(reader != NULL && end - text >= 3 && text[1] != '/' && open < TESSARO_SAX_RUN_DEPTH){
+			met = tessaro_sax_tag_met_at(tags_met, open, ordinals[open]++);
+			if((hit = tessaro_sax_tag_met_is(met, reader, text, end)) != 0){
+				c = text + met->size;
+				tag.end = 0;
+				tag.empty = met->empty;
+				tag.name = text + 1;
+				tag.name_size = met->name_size;
+			}
+		}
+		if(!hit && (c = tessaro_sax_plain_tag(text, end, reader != NULL, &tag)) == NULL)
 			return NULL;
 		if(!tag.end){
 			if(open == TESSARO_SAX_RUN_DEPTH)
 				return NULL;
-			if(reader != NULL && reader->bounds != NULL && (reader->bounded = tessaro_sax_passes(reader, &tag, open + 1)) != 0)
+			if(reader != NULL && reader->bounds != NULL && (reader->bounded = hit ?
+					tessaro_sax_bounds_passed(reader, met->count, 0, met->empty, open + 1) : tessaro_sax_passes(reader, &tag, open + 1)) != 0)
 				return NULL;
 			names[open] = tag.name;
 			sizes[open++] = tag.name_size;
-			if(reader != NULL)
+			ordinals[open] = 0;
+			if(hit){
+				tessaro_sax_tag_met_open(reader, met);
+			}else if(reader != NULL){
 				tessaro_sax_run_open(reader, &tag);
+				if(met != NULL && !reader->failed)
+					tessaro_sax_tag_met_keep(met, reader, text, c, &tag);
+			}
 			if(tag.empty){
 				open--;
 				tessaro_sax_end(reader->ctxt, NULL);

@@ -291,8 +291,9 @@ ReadingCost recordsReadingCost(int items, bool throughTree)
 // stream reads a run of plain items from the bytes) and holds no more than
 // its parser's buffers, where the tree's reading of the same array (a Header
 // sends it there) takes some twenty blocks an item and holds them all, at
-// about three times the instructions of the whole read: the plain message is
-// read from its bytes once, its bounds checked as it is read.
+// more than four times the instructions of the whole read: the plain message
+// is read from its bytes once, its bounds checked as it is read, and an
+// item's tags, the same bytes as the item's before, are taken as they were.
 TEST_F(DecoderScalingTest, TheStructStreamBuildsNoTree)
 {
     testsupport::ScopedWorkingFolder folder;
@@ -306,7 +307,7 @@ TEST_F(DecoderScalingTest, TheStructStreamBuildsNoTree)
                 static_cast<unsigned long long>(tree.instructions), tree.blocks, tree.mostHeld);
     EXPECT_LE(stream.blocks, 4UL * items);
     EXPECT_LE(stream.mostHeld, 256UL * 1024);
-    EXPECT_LE(stream.instructions * 5, tree.instructions * 2);
+    EXPECT_LE(stream.instructions * 4, tree.instructions);
     // This message is plain from its declaration to its end: the parser is never handed it, and
     // libxml2 allocates a few blocks (checking the namespaces SOAP does not fix) however many the items.
     EXPECT_LE(stream.blocks, 8UL);

@@ -109,25 +109,29 @@ TESSARO_INLINE int tessaro_decode_is_soap(xmlNodePtr node, const char *name)
 //(4): those, a digit, '-' or '.'; one of a text (8): printable ASCII but markup, references and ']'
 //(of a "]]>", which no text holds), a tab or a line feed (a carriage return the parser would have
 //turned); one of an attribute's value (16): printable ASCII but markup and references (blanks the
-//parser would turn, and the quotes, aside). Bytes past ASCII are of none
+//parser would turn, and the quotes, aside); one of a value between double quotes (32) or single quotes
+//(64): a value's, a tab and a line feed (which the parser hands over as spaces), but that quote. Bytes
+//past ASCII are of none
 #define TESSARO_DECODE_BLANK	1
 #define TESSARO_DECODE_NAME_START	2
 #define TESSARO_DECODE_NAME	4
 #define TESSARO_DECODE_TEXT	8
 #define TESSARO_DECODE_VALUE	16
+#define TESSARO_DECODE_IN_DOUBLE_QUOTES	32
+#define TESSARO_DECODE_IN_SINGLE_QUOTES	64
 
 //whether the byte c is of the class
 TESSARO_INLINE int tessaro_decode_is(char c, int kind)
 {
 	static const unsigned char	table[256] = {
-		0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 9, 0, 0, 1, 0, 0,
+		0, 0, 0, 0, 0, 0, 0, 0, 0, 105, 105, 0, 0, 1, 0, 0,
 		0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-		25, 24, 24, 24, 24, 24, 0, 24, 24, 24, 24, 24, 24, 28, 28, 24,
-		28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 24, 24, 0, 24, 24, 24,
-		24, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30,
-		30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 24, 24, 16, 24, 30,
-		24, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30,
-		30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 24, 24, 24, 24, 0,
+		121, 120, 88, 120, 120, 120, 0, 56, 120, 120, 120, 120, 120, 124, 124, 120,
+		124, 124, 124, 124, 124, 124, 124, 124, 124, 124, 120, 120, 0, 120, 120, 120,
+		120, 126, 126, 126, 126, 126, 126, 126, 126, 126, 126, 126, 126, 126, 126, 126,
+		126, 126, 126, 126, 126, 126, 126, 126, 126, 126, 126, 120, 120, 112, 120, 126,
+		120, 126, 126, 126, 126, 126, 126, 126, 126, 126, 126, 126, 126, 126, 126, 126,
+		126, 126, 126, 126, 126, 126, 126, 126, 126, 126, 126, 120, 120, 120, 120, 0,
 	};
 
 	return (table[(unsigned char)c] & kind) != 0;
@@ -139,6 +143,24 @@ TESSARO_INLINE int tessaro_decode_is(char c, int kind)
 TESSARO_INLINE const char *tessaro_decode_past_blanks(const char *c, const char *end)
 {
 	while(c < end && TESSARO_DECODE_IS(*c, TESSARO_DECODE_BLANK))
+		c++;
+	return c;
+}
+
+//c past the bytes of the class before end, four tested for each test of end: names and texts are short
+TESSARO_INLINE const char *tessaro_decode_past_class(const char *c, const char *end, int kind)
+{
+	for(; end - c >= 4; c += 4){
+		if(!TESSARO_DECODE_IS(c[0], kind))
+			return c;
+		if(!TESSARO_DECODE_IS(c[1], kind))
+			return c + 1;
+		if(!TESSARO_DECODE_IS(c[2], kind))
+			return c + 2;
+		if(!TESSARO_DECODE_IS(c[3], kind))
+			return c + 3;
+	}
+	while(c < end && TESSARO_DECODE_IS(*c, kind))
 		c++;
 	return c;
 }
@@ -187,6 +209,13 @@ int tessaro_decode_stopped(const tessaro_decode_time_t *time, char *error, size_
 //the decode error goes) against the budget of its reading: 0, or -1 past it, with the bound in the
 //decode error; every reading of the message is then refused
 int tessaro_decode_charge(xmlDocPtr doc, size_t bytes);
+
+//whether a block of items the generated code's grow gave (4, 8, 16 ... items) has room behind count
+//items: it is full where count is 4 or more and a power of two, and none was given for none
+TESSARO_INLINE int tessaro_decode_room_behind(int count)
+{
+	return count > 0 && (count < 4 || (count & (count - 1)) != 0);
+}
 
 //counts bytes the copies of values by reference are about to take against the budget of the
 //message's reading (see tessaro_decode_charge): 0, or -1 past it, with the bound in the decode error

@@ -18,7 +18,8 @@
  * that hold text alone or elements nested in them however deep, with plain attributes; no references,
  * markup or bytes past ASCII) is read from the message's bytes themselves, the parser never seeing
  * them: libxml2 costs most of such an item. The run's tags are handed to the reading as the parser's
- * would be.
+ * would be; an item's start tag of the same bytes, in the same place, as the item's before is handed
+ * over as that one was, its names not read again, and a member found for a name is not looked for again.
  * The generated code gives the tables of its structs and members, the conversions of its values
  * and the kind of each message; the reading is the library's. */
 #ifndef TESSARO_STRUCT_STREAM_H
@@ -81,6 +82,18 @@ typedef struct tessaro_sax_name_t{
 
 #define TESSARO_SAX_NAMES_MET	64	//room for the names of a message's every element and attribute, mostly
 
+//a member found for an element's local name and namespace (each the one pointer the reading holds for
+//it) in a struct's type under the declarations of a generation: its index among the type's members
+typedef struct tessaro_sax_member_met_t{
+	const struct tessaro_sax_type_t	*type;
+	const xmlChar	*local;
+	const xmlChar	*uri;
+	unsigned	generation;
+	int	index;
+}tessaro_sax_member_met_t;
+
+#define TESSARO_SAX_MEMBERS_MET	32	//room for the members of the structs a message's items hold, mostly
+
 //the names and attributes of a run of plain items: room for these many names (the parser would hand
 //each once; more make room) and attributes a tag (a document read from its bytes alone makes room for more)
 #define TESSARO_SAX_RUN_NAMES	128
@@ -136,6 +149,7 @@ typedef struct tessaro_sax_t{
 	unsigned	generation;	//of the declarations: one more at each change
 	tessaro_sax_name_t	met[TESSARO_SAX_NAMES_MET];
 	tessaro_sax_name_t	attributes_met[TESSARO_SAX_NAMES_MET];
+	tessaro_sax_member_met_t	members_met[TESSARO_SAX_MEMBERS_MET];
 	//the run of plain items read from the bytes (tessaro_decode_run_start), start to end: behind the start tag
 	//of the element at run_depth; the names its tags hand over, each once, and room for their values
 	const char	*run, *run_end;

@@ -721,6 +721,40 @@ TEST_F(StructStreamTest, EncodedArraysOfStructsReadAsTheTreeReadsThem)
     expectSameBothWays(cases, 0, encodedDocument(), EncodedDump);
 }
 
+// An array's items repeat their tags: a start tag met again where the item
+// before had it is taken as it was then, and a member found once is not
+// looked for again. Whatever differs between two tags of the same bytes (a
+// declaration that makes xsi another namespace, or the members' names
+// another's), a member that stands twice after many that did not, empty
+// values and quotes of either kind read as the tree reads them.
+TEST_F(StructStreamTest, RepeatedTagsReadAsTheTreeReadsThem)
+{
+    if (!canBuildPrograms())
+        GTEST_SKIP() << "no C compiler";
+    std::string ten;
+    for (int i = 0; i < 10; ++i)
+        ten += record(i, i % 3 == 0 ? std::string() : "r" + std::to_string(i));
+    const std::string eleven = " enc:arrayType=\"t:Record[11]\"";
+    const std::string members = "<name xsi:type=\"xsd:string\">x</name><amount xsi:type=\"xsd:double\">1</amount></item>";
+    const std::vector<StreamCase> cases = {
+        {archive(" enc:arrayType=\"t:Record[10]\"", ten), 0, true},
+        {archive(" enc:arrayType=\"t:Record[20]\"", ten + ten), 0, true},
+        {archive(eleven, ten + record(10, "x", " xmlns:xsi=\"urn:x\"")), 0, false},
+        {archive(eleven, ten + record(10, "x", " xmlns:xsi=\"urn:x\" xmlns:x=\"http://www.w3.org/2001/XMLSchema-instance\" x:type=\"t:Record\"")),
+         0, false},
+        {archive(eleven, ten + record(10, "x", " xmlns=\"urn:other\"")), -1, false},
+        {archive(eleven, ten + "<item><id xsi:type=\"xsd:int\">1</id><id xsi:type=\"xsd:int\">2</id>" + members), -1, false},
+        {archive(eleven, ten + "<item><amount xsi:type=\"xsd:double\">2</amount><id xsi:type=\"xsd:int\">3</id>"
+                                  "<name xsi:type=\"xsd:string\"/></item>"),
+         0, true},
+        {archive(eleven, ten + "<item><id xsi:type=\'xsd:int\'>10</id><name xsi:type=\"xsd:str\'ing\">y</name>"
+                                  "<amount xsi:type=\'xsd:\tdou\"ble\n\'>1</amount></item>"),
+         0, true},
+        {archive(eleven, ten + "<item><id xsi:type=\'xsd:int\">10</id>" + members), -1, false},
+    };
+    expectSameBothWays(cases, 0, encodedDocument(), EncodedDump);
+}
+
 // What the decoders allocate for a message's values counts against the
 // budget its reading's nodes count against (here four times its bytes and
 // 64 KiB): a long array of wide structs of one tiny element each, read
