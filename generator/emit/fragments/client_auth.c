@@ -4,61 +4,23 @@
 #define KVPROJ_AUTH_BASIC	TESSARO_AUTH_BASIC
 #define KVPROJ_AUTH_DIGEST	TESSARO_AUTH_DIGEST
 
-//forgets the service's challenge: credentials go again only once it asked for them anew
-static void kvproj_forget_challenge(kvproj_client_t *client)
-{
-	memset(&client->digest, 0, sizeof(client->digest));
-	client->auth_scheme = 0;
-}
-
 //the user and password every call of the client authenticates with (never printed or logged);
 //KVPROJ_ERR_ARGUMENT for a NULL or over-long one, a control character, or a colon in the user name
 //(Basic's would end there, and the scheme is the service's to choose). Set after kvproj_client_init,
 //which clears them; both are copied
 _declspec(dllexport) int WINAPI kvproj_client_set_credentials(kvproj_client_t *client, const char *user, const char *password)
 {
-	if(client == NULL || user == NULL || password == NULL)
-		return KVPROJ_ERR_ARGUMENT;
-	if(strlen(user) > KVPROJ_MAX_USER_LEN || strlen(password) > KVPROJ_MAX_USER_PWD_LEN)
-		return KVPROJ_ERR_ARGUMENT;
-	if(!kvproj_http_field_ok(user, KVPROJ_MAX_USER_LEN, 0) || !kvproj_http_field_ok(password, KVPROJ_MAX_USER_PWD_LEN, 0) ||
-			strchr(user, ':') != NULL)
-		return KVPROJ_ERR_ARGUMENT;
-	kvproj_forget_challenge(client);
-	strcpy(client->user, user);
-	strcpy(client->password, password);
-	return 0;
+	return tessaro_client_set_credentials(client, user, password);
 }
 
-//the Authorization value of the next request into value (size bytes), as the service's last
-//challenge asked (a Digest one counts one more use of its nonce); NULL without credentials, before
-//any challenge, or when the value does not fit (a Basic user name that holds a colon)
-static const char *kvproj_authorization(kvproj_client_t *client, char *value, size_t size)
-{
-	//a Digest challenge of another port's service is none of this one's
-	if(client->auth_scheme == KVPROJ_AUTH_DIGEST && client->digest.endpoint != client->port_endpoint)
-		kvproj_forget_challenge(client);
-	if(client->user[0] == '\0')
-		return NULL;
-	return tessaro_digest_state_answer(client->auth_scheme, &client->digest, client->user, client->password, "POST", client->path, value, size);
-}
+//the Authorization value of the next request, as the service's last challenge asked (tessaro_client.h)
+#define kvproj_authorization tessaro_client_authorization
 
 //takes the challenge of a 401 answer (its head the start of the answer's text): Digest where it
 //offers Digest the client can answer, else Basic; -1 where it asks in no way the client takes
 static int kvproj_challenged(kvproj_client_t *client, const kvproj_proto_packet_t *answer, int *stale)
 {
-	kvproj_digest_t	challenge;
-	int	scheme = kvproj_head_challenge(answer->msg.http_msg.buffer, kvproj_head_end(answer), "WWW-Authenticate:", &challenge, stale);
-
-	kvproj_forget_challenge(client);
-	if(scheme == KVPROJ_AUTH_DIGEST){
-		client->digest = challenge;
-		client->digest.endpoint = client->port_endpoint;
-	}else{
-		*stale = 0;
-	}
-	client->auth_scheme = scheme;
-	return scheme != 0 ? 0 : -1;
+	return tessaro_client_challenged(client, answer->msg.http_msg.buffer, kvproj_head_end(answer), stale);
 }
 
 //whether the request goes again to answer the 401 in answer: 0 once the client took its challenge,
