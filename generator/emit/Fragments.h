@@ -28,7 +28,7 @@ enum class CFragment {
     HttpChallenge,    // the challenges of HTTP authentication and the Basic and Digest values that answer them
     ProxyAuth,        // the answers to a proxy's challenges with its address's credentials
     ClientCalls,      // what every operation's call uses of the project's packets; its connection is the library's
-    ClientAuth,       // <proj>_client_set_credentials and the call that answers challenges
+    ClientAuth,       // <proj>_client_set_credentials and a 401 refused in the project's words; the library answers challenges
     CallsInFlight,    // the operations' calls, and the library's calls in flight given the project's packets
     WsseSender,       // the Security header of a message sent
     WsseReader,       // the security check of a message read

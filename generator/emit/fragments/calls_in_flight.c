@@ -44,38 +44,7 @@ static int kvproj_operation_taken(kvproj_client_t *client, const tessaro_operati
 	return kvproj_call_answer(client, pk, fault);
 }
 
-//an operation's blocking call; basic_first: Basic credentials go with the first request, else only
-//after a challenge
-static int kvproj_operation_call(kvproj_client_t *client, const tessaro_operation_t *operation, const void *in, void *out,
-	kvproj_soap_fault_msg_t *fault, int basic_first)
-{
-	kvproj_proto_packet_t	*request, *pk;
-	int	result;
-
-	if((result = kvproj_call_begin(client, in != NULL && (operation->out_size == 0 || out != NULL))) != 0)
-		return result;
-	tessaro_operation_cleared(operation, out, fault, sizeof(*fault));
-	//one block for both packets, neither cleared first: the request begins as the headers' copy or
-	//empty and is sent as it is, and the answer's packet is emptied by its reader (or here when the
-	//call goes no further)
-	request = (kvproj_proto_packet_t *)malloc(2 * sizeof(*request));
-	if(request == NULL)
-		return kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the call's packets");
-	pk = request + 1;
-	kvproj_request_begin(client, request);
-	result = kvproj_operation_request(client, operation, request, in);
-	if(result == 0)
-		result = kvproj_call_authorized(client, request, pk, basic_first);
-	else
-		memset(pk, 0, sizeof(*pk));
-	result = kvproj_operation_taken(client, operation, request, pk, out, fault, result);
-	kvproj_free_proto_packet(pk);
-	//the request's arrays and attachment are the caller's
-	free(request);
-	return result;
-}
-
-//what the set asks of the project's packets, each as the blocking call does it
+//what the library's calls ask of the project's packets, each as the blocking call's own functions do it
 static int kvproj_calls_addressed(const void *wsa)
 {
 	return kvproj_wsa_set((const kvproj_wsa_t *)wsa);
@@ -143,6 +112,37 @@ static const tessaro_calls_project_t	kvproj_calls_project = {sizeof(kvproj_proto
 	offsetof(kvproj_proto_packet_t, wsa), sizeof(kvproj_wsa_t), KVPROJ_MAX_READ_MESSAGE_LEN, kvproj_calls_addressed, kvproj_calls_request,
 	kvproj_calls_wsse_of, kvproj_calls_send, kvproj_calls_read, kvproj_calls_http_status, kvproj_calls_unauthorized, kvproj_calls_exchange_failure,
 	kvproj_strerror, kvproj_calls_taken, kvproj_calls_free_packet};
+
+//an operation's blocking call; basic_first: Basic credentials go with the first request, else only
+//after a challenge
+static int kvproj_operation_call(kvproj_client_t *client, const tessaro_operation_t *operation, const void *in, void *out,
+	kvproj_soap_fault_msg_t *fault, int basic_first)
+{
+	kvproj_proto_packet_t	*request, *pk;
+	int	result;
+
+	if((result = kvproj_call_begin(client, in != NULL && (operation->out_size == 0 || out != NULL))) != 0)
+		return result;
+	tessaro_operation_cleared(operation, out, fault, sizeof(*fault));
+	//one block for both packets, neither cleared first: the request begins as the headers' copy or
+	//empty and is sent as it is, and the answer's packet is emptied by its reader (or here when the
+	//call goes no further)
+	request = (kvproj_proto_packet_t *)malloc(2 * sizeof(*request));
+	if(request == NULL)
+		return kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the call's packets");
+	pk = request + 1;
+	kvproj_request_begin(client, request);
+	result = kvproj_operation_request(client, operation, request, in);
+	if(result == 0)
+		result = tessaro_client_call_authorized(&kvproj_calls_project, client, request, pk, basic_first);
+	else
+		memset(pk, 0, sizeof(*pk));
+	result = kvproj_operation_taken(client, operation, request, pk, out, fault, result);
+	kvproj_free_proto_packet(pk);
+	//the request's arrays and attachment are the caller's
+	free(request);
+	return result;
+}
 
 //an operation's call in flight
 static int kvproj_operation_start(kvproj_calls_t *calls, tessaro_client_t *client, const tessaro_operation_t *operation, const void *in,

@@ -41,26 +41,3 @@ static int kvproj_unauthorized(kvproj_client_t *client, const kvproj_proto_packe
 	}
 	return 0;
 }
-
-//sends the request with the client's credentials as the service asks for them (Basic ones with the
-//first request where basic_first says so); a 401 that stands is KVPROJ_ERR_AUTH
-static int kvproj_call_authorized(kvproj_client_t *client, kvproj_proto_packet_t *request, kvproj_proto_packet_t *pk, int basic_first)
-{
-	char value[4 * KVPROJ_MAX_AUTHINFO_LEN];
-	const char *authorization;
-	int attempt, result, sent_scheme, stale_answered = 0;
-
-	if(basic_first && client->auth_scheme == 0)
-		client->auth_scheme = KVPROJ_AUTH_BASIC;
-	for(attempt = 0; ; attempt++){
-		authorization = kvproj_authorization(client, value, sizeof(value));
-		sent_scheme = client->auth_scheme;
-		result = kvproj_call_request(client, request, pk, authorization);
-		memset(value, 0, sizeof(value));
-		if(result != 0 || pk->msg_type != KVPROJ_PROTO_HTTP || pk->msg.http_msg.err_code != 401)
-			return result;
-		if((result = kvproj_unauthorized(client, pk, authorization != NULL, sent_scheme, attempt, &stale_answered)) != 0)
-			return result;
-		kvproj_free_proto_packet(pk);
-	}
-}

@@ -155,103 +155,10 @@ static int kvproj_read_answer(kvproj_client_t *client, kvproj_proto_packet_t *pk
 	return trans->wsse_result != 0 ? KVPROJ_ERR_SECURITY : pk->decode_fault != NULL ? KVPROJ_ERR_DECODE : KVPROJ_ERR_RECEIVE;
 }
 
-//sends the caller's request (as kvproj_send_request lends it) on the client's connection (opened
-//when none is kept) and reads the answer into pk, all within the client's time-out. A kept connection
-//that the server has closed meanwhile is opened again; one that breaks before the answer's first byte
-//is opened again once and the request sent again. The connection stays open when the answer says the
-//server keeps it so
-static int kvproj_exchange(kvproj_client_t *client, kvproj_proto_packet_t *request, kvproj_proto_packet_t *pk, const char *authorization)
-{
-	kvproj_proto_trans_t *trans = &client->connection;
-	//a negative time-out waits without end
-	tessaro_usec_t deadline = client->timeout < 0 ? 0 : tessaro_clock_usec() + (tessaro_usec_t)client->timeout*TESSARO_USEC_PER_SEC;
-	//the answer is checked against the settings the request goes with
-	const tessaro_wsse_t *wsse = kvproj_wsse_of(client, request);
-	char proxy[256];
-	tessaro_port_t proxy_port = 0;
-	int result = 0, reused, again, answered_proxy = 0;
-
-	if(client->connected && !tessaro_socket_idle_open(trans->socket))
-		kvproj_client_close(client);
-	reused = client->connected;
-	trans->deadline = deadline;
-	trans->failure = 0;
-	//the answer's bytes: none yet tells a kept connection that broke before its answer began
-	trans->received = 0;
-	if(!reused)
-		result = kvproj_client_open(client);
-	if(result == 0 && (result = kvproj_send_request(client, request, wsse, authorization, &answered_proxy)) != 0 && !reused)
-		result = kvproj_unmade_connection(client, result);
-	//only a kept connection that took the request (or broke on it) may need it again
-	again = reused && (result == 0 || trans->failure != 0);
-	//the reader empties the packet before it reads into it
-	if(result == 0)
-		result = kvproj_read_answer(client, pk, wsse);
-	else
-		memset(pk, 0, sizeof(*pk));
-	if(result != 0 && again && trans->received == 0){
-		kvproj_free_proto_packet(pk);
-		memset(pk, 0, sizeof(*pk));
-		kvproj_client_close(client);
-		trans->deadline = deadline;
-		trans->failure = 0;
-		trans->wsse = wsse;
-		result = kvproj_client_open(client);
-		if(result == 0)
-			result = kvproj_unmade_connection(client, kvproj_send_request(client, request, wsse, authorization, &answered_proxy));
-		if(result == 0)
-			result = kvproj_read_answer(client, pk, wsse);
-	}
-	if(result == KVPROJ_ERR_SEND || result == KVPROJ_ERR_RECEIVE || result == KVPROJ_ERR_DECODE || result == KVPROJ_ERR_SECURITY)
-		kvproj_exchange_failure(client, pk, result);
-	//through a proxy (the request line names the whole address), 407 is the proxy's own refusal:
-	//kvproj_call_request answers its challenge, when it can, by sending the request again
-	if(result == 0 && trans->url[0] != '/' && pk->msg_type == KVPROJ_PROTO_HTTP && pk->msg.http_msg.err_code == 407){
-		kvproj_proxy_of(client, proxy, sizeof(proxy), &proxy_port);
-		result = kvproj_proxy_refused(client, answered_proxy, proxy, proxy_port);
-	}
-	if(result != 0 || !trans->keep_open)
-		kvproj_client_close(client);
-	else
-		trans->deadline = 0;
-	return result;
-}
-
-//sends the call's request, lent to each send (kvproj_request_lend), with the Authorization value given
-//unless NULL, to the client's endpoint and reads the answer into pk
-static int kvproj_call_once(kvproj_client_t *client, kvproj_proto_packet_t *request, kvproj_proto_packet_t *pk, const char *authorization)
-{
-	int	result;
-
-	client->http_status = 0;
-	result = kvproj_exchange(client, request, pk, authorization);
-	//every failure leaves a detail, at least the result's words
-	return result != 0 ? kvproj_call_failed(client, result, "%s", kvproj_strerror(result)) : 0;
-}
-
 //the reason phrase of an HTTP answer without the line's end the reader kept
 static int kvproj_reason_length(const kvproj_proto_packet_t *pk)
 {
 	return (int)strcspn(pk->msg.http_msg.err_code_string, "\r\n");
-}
-
-//the same, sent again with the proxy's credentials while a plain http proxy's 407 asks for them
-//(https's tunnel answers its proxy when it opens)
-static int kvproj_call_request(kvproj_client_t *client, kvproj_proto_packet_t *request, kvproj_proto_packet_t *pk, const char *authorization)
-{
-	kvproj_digest_t challenge;
-	int attempt, result, scheme, stale;
-
-	for(attempt = 0; ; attempt++){
-		result = kvproj_call_once(client, request, pk, authorization);
-		if(result != KVPROJ_ERR_PROXY || pk->msg_type != KVPROJ_PROTO_HTTP || pk->msg.http_msg.err_code != 407 || attempt >= 2)
-			return result;
-		scheme = kvproj_head_challenge(pk->msg.http_msg.buffer, kvproj_head_end(pk), "Proxy-Authenticate:", &challenge, &stale);
-		if(!kvproj_proxy_again(client, scheme, &challenge, stale))
-			return result;
-		kvproj_free_proto_packet(pk);
-		client->error_detail[0] = '\0';
-	}
 }
 
 //an answer that is not the operation's response: a fault, an HTTP error or another message

@@ -50,6 +50,8 @@ TEST_F(SharedCodeGuardTest, TheLibrarysFamiliesStayOutOfTheGeneratedSource)
         {"client: the words of a connection's and a handshake's failures", "tessaro_connect_why("},
         {"client: the answers to challenges", "tessaro_digest_state_answer("},
         {"client: a service's challenge taken", "WWW-Authenticate:"},
+        {"client: a proxy's challenge taken", "Proxy-Authenticate:"},
+        {"client: a kept connection's check before its request goes", "tessaro_socket_idle_open("},
     };
     for (const auto& c : cases)
         EXPECT_EQ(source_.find(c.onlyItsCode), std::string::npos) << c.family;
@@ -62,6 +64,7 @@ TEST_F(SharedCodeGuardTest, TheGeneratedSourceCallsTheLibraryInTheirPlace)
         "return (calc_calls_t *)tessaro_calls_new(&calc_calls_project, per_endpoint);",
         "return tessaro_operation_start((tessaro_calls_t *)calls, client, operation, in, out, fault, (tessaro_call_t **)call, basic_first);",
         "static const tessaro_calls_project_t\tcalc_calls_project = {sizeof(calc_proto_packet_t)",
+        "result = tessaro_client_call_authorized(&calc_calls_project, client, request, pk, ",
     };
     for (const char* call : calls)
         EXPECT_NE(source_.find(call), std::string::npos) << call;
@@ -73,7 +76,7 @@ TEST_F(SharedCodeGuardTest, TheCalculatorsSourceStaysWithinItsLines)
 {
     const std::size_t lines = static_cast<std::size_t>(std::count(source_.begin(), source_.end(), '\n'));
     EXPECT_GT(lines, 500u);
-    EXPECT_LT(lines, 3650u);
+    EXPECT_LT(lines, 3550u);
 }
 
 } // namespace
