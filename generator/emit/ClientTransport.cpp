@@ -19,25 +19,6 @@ void writeClientTransportErrors(const CEmitContext& context, CTextBuffer& header
     header.line("#define ", context.projUpper(), "_MAX_PROXY_CREDENTIAL\t256//the room of a proxy's user or password, its end included");
 }
 
-void writeClientTransportMembers(const CEmitContext& context, CTextBuffer& header)
-{
-    const std::string& p = context.proj();
-    const std::string& P = context.projUpper();
-    for (const std::string& member :
-         {std::string("int tls;//1 for an https endpoint"),
-          "char ca_file[256];//" + p + "_client_set_tls: a PEM file of the authorities to trust instead of the system's",
-          "int tls_no_verify;//" + p + "_client_set_tls(client, ca_file, 0): any certificate is taken",
-          "int proxy_mode;//" + P + "_PROXY_FROM_ENVIRONMENT unless " + p + "_client_set_proxy said otherwise",
-          std::string("char proxy_host[256];"), std::string("tessaro_port_t proxy_port;"),
-          "char proxy_user[" + P + "_MAX_PROXY_CREDENTIAL];//the proxy address's credentials, decoded",
-          "char proxy_password[" + P + "_MAX_PROXY_CREDENTIAL];",
-          std::string("int proxy_scheme;//how the proxy's last challenge asked for them: 0 not yet, 1 Basic, 2 Digest"),
-          p + "_digest_t proxy_digest;//the proxy's last Digest challenge",
-          "int connected;//the connection is open (" + p + "_client_close closes it)",
-          p + "_proto_trans_t connection;"})
-        header.line("\t", member);
-}
-
 void writeClientTransportDeclarations(const CEmitContext& context, CTextBuffer& header)
 {
     const std::string& p = context.proj();

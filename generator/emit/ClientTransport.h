@@ -9,8 +9,6 @@ class CTextBuffer;
 // connection kept open between calls. The results its failures give
 // (<PROJ>_ERR_TLS ...), beside the calls' own.
 void writeClientTransportErrors(const CEmitContext& context, CTextBuffer& header);
-// The members of <proj>_client_t that hold the connection and its settings.
-void writeClientTransportMembers(const CEmitContext& context, CTextBuffer& header);
 // <proj>_client_close, <proj>_client_set_tls and <proj>_client_set_proxy.
 void writeClientTransportDeclarations(const CEmitContext& context, CTextBuffer& header);
 

@@ -24,12 +24,12 @@ enum class CFragment {
     EnvelopeReader,   // the envelope's place in a message, faults, values by reference
     ItemStream,       // the library's reading of items one at a time, where the service has messages of items
     StructStream,     // the library's reading of a document message straight into its struct, where its type allows
-    ClientExports,    // <proj>_client_init and <proj>_strerror
+    ClientExports,    // <proj>_client_init and <proj>_strerror, the support library's client under the project's names
     HttpChallenge,    // the challenges of HTTP authentication and the Basic and Digest values that answer them
     ProxyAuth,        // the answers to a proxy's challenges with its address's credentials
-    ClientCalls,      // what every operation's call uses
-    ClientAuth,       // <proj>_client_set_credentials and the call that answers challenges
-    CallsInFlight,    // the calls that many run at once from one thread, in the caller's loop
+    ClientCalls,      // what every operation's call uses of the project's packets; its connection is the library's
+    ClientAuth,       // <proj>_client_set_credentials and a 401 refused in the project's words; the library answers challenges
+    CallsInFlight,    // the operations' calls, and the library's calls in flight given the project's packets
     WsseSender,       // the Security header of a message sent
     WsseReader,       // the security check of a message read
     WsseClient,       // <proj>_client_set_wsse_* and the settings of a call

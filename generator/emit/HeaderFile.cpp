@@ -41,6 +41,7 @@ void writeHeaderPreamble(const CEmitContext& context, CTextBuffer& header)
     header.line("#include \"tessaro_server_defer.h\"");
     header.line("#include \"tessaro_trans.h\"");
     header.line("#include \"tessaro_digest_state.h\"");
+    header.line("#include \"tessaro_client.h\"");
     header.emptyLine();
     header.line("#ifdef __cplusplus");
     header.line("extern \"C\"{");

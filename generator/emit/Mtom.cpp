@@ -11,11 +11,6 @@ void writeMtomPacketMember(CTextBuffer& header)
     header.line("\tlong\tmtom;");
 }
 
-void writeMtomClientMember(const CEmitContext& context, CTextBuffer& header)
-{
-    header.line("\tlong mtom;//", context.proj(), "_client_set_mtom: requests go as XOP packages (0: they do not)");
-}
-
 void writeMtomServiceMember(CTextBuffer& header)
 {
     header.line("//MTOM: non-zero sends every answer as a XOP package, its base64Binary values of at least this many");

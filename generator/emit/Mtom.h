@@ -11,7 +11,6 @@ class CTextBuffer;
 
 // The packet's setting, the client's, and the service's.
 void writeMtomPacketMember(CTextBuffer& header);
-void writeMtomClientMember(const CEmitContext& context, CTextBuffer& header);
 void writeMtomServiceMember(CTextBuffer& header);
 // <proj>_client_set_mtom.
 void writeMtomDeclarations(const CEmitContext& context, CTextBuffer& header);

@@ -258,7 +258,7 @@ void writeOperationTable(const CEmitContext& context, const OperationCalls& call
         }
         out.line("};");
     }
-    out.line("static const ", p, "_operation_t ", p, "_operations[] = {");
+    out.line("static const tessaro_operation_t ", p, "_operations[] = {");
     std::size_t answersAt = 0;
     CHeldStorage known;
     for (const OperationCall& call : calls.calls) {
@@ -379,31 +379,13 @@ void writeOperationCallDeclarations(const CEmitContext& context, CTextBuffer& he
     writeWsAddressingError(context, header);
     writeCallsInFlightErrors(context, header);
     header.emptyLine();
-    const std::string clientMembers[] = {"char host[256];", "tessaro_port_t port;", "char path[256];",
-                                         "int timeout;//seconds that a call may take (connecting, sending and reading), 30 unless changed",
-                                         "int http_status;//after " + P + "_ERR_HTTP or " + P + "_ERR_AUTH: the answer's HTTP status",
-                                         "char error_detail[" + P + "_MAX_ERROR_DETAIL_LEN+1];//why the last call failed (" + p +
-                                             "_client_error_detail)",
-                                       "const " + p + "_proto_packet_t *headers;//NULL, or a packet whose SOAP header "
-                                       "members, extra HTTP headers and attachment go with each request",
-                                       "const char *port_endpoint;//when " + p + "_client_init was given no endpoint: "
-                                       "the address of the port called last; NULL when it was given one"};
     // a proxy's Digest challenge is kept whatever the service's authentication
     writeDigestState(context, header);
-    header.line("typedef struct ", p, "_client_t{");
-    for (const std::string& member : clientMembers)
-        header.line("\t", member);
-    writeClientTransportMembers(context, header);
-    writeWsSecurityClientMember(context, header);
-    writeMtomClientMember(context, header);
-    writeWsAddressingClientMember(context, header);
-    header.line("\t//set by ", p, "_client_set_credentials: they go as the service's challenge asks, Basic or Digest",
-                context.project().authenticates() && !context.project().usesDigest() ? " (Basic with the first request)" : "");
-    header.line("\tchar user[", P, "_MAX_USER_LEN+1];");
-    header.line("\tchar password[", P, "_MAX_USER_PWD_LEN+1];");
-    header.line("\t", p, "_digest_t digest;//the service's last Digest challenge");
-    header.line("\tint auth_scheme;//how its last challenge asked for them: 0 not yet, 1 Basic, 2 Digest");
-    header.line("}", p, "_client_t;");
+    // The client holds nothing the service decides: the support library's record, whose members say
+    // what each holds (its headers member points to a packet of this project's).
+    header.line("//a client of the operations' calls (tessaro_client.h): its endpoint, time-out, TLS, proxy, WS-Security,");
+    header.line("//MTOM, WS-Addressing and credentials, its connection, and why its last call failed");
+    header.line("typedef tessaro_client_t ", p, "_client_t;");
     header.emptyLine();
     header.line("_declspec(dllexport) int WINAPI ", p, "_client_init(", p, "_client_t *client, const char *endpoint);");
     const OperationCalls calls = operationCalls(context);

@@ -45,12 +45,6 @@ void writeWsAddressingError(const CEmitContext& context, CTextBuffer& header)
     header.line("#define ", P, "_ERR_ADDRESSING\t(-45)");
 }
 
-void writeWsAddressingClientMember(const CEmitContext& context, CTextBuffer& header)
-{
-    header.line("\tint addressing;//WS-Addressing of the calls: 0 as the WSDL says, ", context.projUpper(),
-                "_WSA_1_0, _WSA_2004 or _WSA_OFF");
-}
-
 void writeWsAddressingServiceMember(const CEmitContext& context, CTextBuffer& header)
 {
     header.line("//WS-Addressing required of requests: 0 as the WSDL says, ", context.projUpper(),

@@ -18,8 +18,7 @@ void writeWsAddressingTypes(const CEmitContext& context, CTextBuffer& header);
 void writeWsAddressingPacketMember(const CEmitContext& context, CTextBuffer& header);
 // <PROJ>_ERR_ADDRESSING, beside the calls' other results.
 void writeWsAddressingError(const CEmitContext& context, CTextBuffer& header);
-// The setting of <proj>_client_t and of <proj>_service_t.
-void writeWsAddressingClientMember(const CEmitContext& context, CTextBuffer& header);
+// The setting of <proj>_service_t.
 void writeWsAddressingServiceMember(const CEmitContext& context, CTextBuffer& header);
 // The sender's, the reader's and the client's are the fragments WsaSender,
 // WsaReader and WsaClient.

@@ -71,12 +71,6 @@ std::string wsseRequirement(const std::vector<std::string>& assertions)
     return bits.empty() ? "0" : bits;
 }
 
-void writeWsSecurityClientMember(const CEmitContext& context, CTextBuffer& header)
-{
-    header.line("\ttessaro_wsse_t wsse;//WS-Security of the calls, set by ", context.proj(), "_client_set_wsse_*");
-    header.line("\ttessaro_xenc_t xenc;//their encryption (wsse.encryption points to it once it is set)");
-}
-
 namespace {
 
 // What each binding's WS-SecurityPolicy asks a request to carry, so that the user knows which

@@ -14,8 +14,6 @@ class CTextBuffer;
 
 // <PROJ>_ERR_SECURITY and the constants the setters take.
 void writeWsSecurityConstants(const CEmitContext& context, CTextBuffer& header);
-// The member of <proj>_client_t that holds the client's settings.
-void writeWsSecurityClientMember(const CEmitContext& context, CTextBuffer& header);
 // <proj>_client_set_wsse_user, _timestamp, _signature and _trust.
 void writeWsSecurityDeclarations(const CEmitContext& context, CTextBuffer& header);
 // What the sender uses (before the sender frame), what the reader uses

@@ -1,1470 +1,10 @@
-//calls in flight: many calls from one thread, each a state machine that the caller's loop moves on
-//as its connection becomes ready. A call keeps what the caller asked and is encoded whole (the
-//blocking call's encoders, the message kept rather than sent) once a connection of the set's pool
-//for its endpoint is its, and again for each send a challenge asks for; its answer's bytes gather in
-//a buffer of its own until the answer's framing says it is whole; then the blocking call's reader
-//reads it from that buffer, so that both read HTTP alike. A call waiting in the queue holds little
-//more than its own record; one on a connection holds its work, and a client only while it is moved on
-
-//the room an answer's buffer starts with, and grows from by doubling
-#define KVPROJ_FLIGHT_FIRST_ROOM	4096
-
-//one connection of the set, to one endpoint: busy with a call, or kept for the next one
-typedef struct kvproj_flight_link_t{
-	struct kvproj_flight_link_t	*next;
-	tessaro_socket_t	socket;
-	tessaro_tls_t	*tls;	//an https connection's session, once its handshake began
-	tessaro_proxy_tunnel_t	*tunnel;	//an https call's tunnel through its proxy while it is being opened
-	char	host[256];
-	tessaro_port_t	port;
-	kvproj_call_t	*call;	//NULL: kept open, idle
-	int	slot;	//its call's descriptor's place in the array kvproj_calls_fds filled last, or -1
-}kvproj_flight_link_t;
-
-//what the calls of a set learn that its later calls from the same settings go on with, as one
-//client's blocking calls go on with it: the service's last challenge (a Digest nonce answered once,
-//then counted on), the proxy's, and the proxy's credentials the environment named
-typedef struct kvproj_flight_learned_t{
-	int	auth_scheme;
-	kvproj_digest_t	digest;
-	int	proxy_scheme;
-	kvproj_digest_t	proxy_digest;
-	char	proxy_user[KVPROJ_MAX_PROXY_CREDENTIAL];
-	char	proxy_password[KVPROJ_MAX_PROXY_CREDENTIAL];
-}kvproj_flight_learned_t;
-
-//a client's endpoint and settings as a set's calls started with them: one copy, shared by the calls
-//started in a row from the same settings and freed with the last of them, with where their
-//connections go (worked out by the first of them) and what their challenges taught
-typedef struct kvproj_flight_settings_t{
-	int	users;	//the calls, and the set while they are its last
-	int	routed;
-	char	target[256];	//where the connections go: the endpoint's host, or its proxy's
-	tessaro_port_t	target_port;
-	int	proxied;	//through a proxy (plain http: the request line names the whole address)
-	kvproj_client_t	client;
-	kvproj_flight_learned_t	learned;
-	//the connection's record as a call's client begins it, its request line's target worked out once
-	//for the calls that share these settings (targeted says it is)
-	int	targeted;
-	kvproj_proto_trans_t	connection;
-}kvproj_flight_settings_t;
-
-//what a call holds from when a connection is its until it ends: its request encoded, its exchange
-//and the answer's bytes
-typedef struct kvproj_flight_work_t{
-	char	*message;	//the request, encoded whole
-	tessaro_size_t	message_length;
-	tessaro_size_t	sent;	//of the message, on the connection now
-	//from when the answer is read: the request's addressing headers (wsa, kept from the encoding) and
-	//the answer, one block
-	kvproj_proto_packet_t	*request;
-	kvproj_proto_packet_t	*pk;
-	kvproj_wsa_t	*wsa;	//NULL when the request carried no addressing headers
-	const tessaro_wsse_t	*wsse;	//the WS-Security settings the request went with, which its answer is checked against
-	tessaro_resolve_t	*lookup;	//the target's lookup, once a connection of its own was wanted
-	int	address_index;	//of the lookup's addresses, the one connected to last
-	int	wants_write;	//in TLS's handshake: it waits for room to send rather than for the peer's bytes
-	int	reused;	//the link was kept from an earlier call
-	int	again;	//the request went again on a new connection already
-	char	*answer;	//the answer's bytes (have of them, in size bytes of room)
-	size_t	have, size;
-	tessaro_http_answer_frame_t	frame;	//the answer's framing, as far as its bytes have come
-	//the service's challenges answered, as a blocking call answers them: the credentials the message
-	//carries (of sent_scheme), the challenges answered and whether a stale nonce was
-	int	authorized, sent_scheme, challenges, stale_answered;
-	//the proxy's: the credentials the message carries, the challenges answered
-	int	proxy_authorized, proxy_challenges;
-}kvproj_flight_work_t;
-
-//what one operation's call sends and takes: each operation's functions are a row of kvproj_operations
-//given to the functions below, so that a service of many operations carries its calls once
-typedef struct kvproj_operation_t{
-	unsigned int	request_type;	//the request's msg_type
-	int	soap_version;
-	size_t	in_size;	//of the request's message struct
-	size_t	out_size;	//of the response's message struct; 0: a status of 2xx answers the operation
-	const unsigned int	*answer_types;	//the msg_types its response may come as (answer_count of them)
-	size_t	answer_count;
-	int	addressing;	//the binding asks for WS-Addressing
-	const char	*input_action;
-	const char	*output_action;	//NULL without a response
-	int	flat;	//its request's struct holds no texts, arrays or pointers: a copy of it is the request whole
-	const char	*endpoint;	//the address of the operation's port
-}kvproj_operation_t;
-
-//a call's record: every call started and not yet done holds one (a thousand queued hold a thousand),
-//so what only a call on a connection needs is on its link or in its work, and the small fields are packed
-struct kvproj_call_t{
-	kvproj_calls_t	*calls;	//NULL once the caller took it from the set's done calls
-	kvproj_call_t	*prev, *next;	//in the set's calls in flight, or its done calls
-	kvproj_flight_settings_t	*settings;
-	//a client of the call's own (its settings' copy, with its connection, detail and status) while the
-	//call is moved on, and once it failed, for its detail
-	kvproj_client_t	*client;
-	kvproj_flight_work_t	*work;	//NULL until a connection is the call's, and once it ended
-	kvproj_flight_link_t	*link;
-	void	*out;
-	kvproj_soap_fault_msg_t	*fault;
-	const kvproj_operation_t	*operation;	//the call's row of kvproj_operations
-	tessaro_usec_t	deadline;	//0: none
-	void	*user;
-	int	result;
-	int	http_status;	//once it has no client
-	signed char	phase;
-	unsigned char	queued:1;	//in the set's queue rather than among the calls on a connection
-	unsigned char	basic_first:1;	//Basic credentials go with the first request, before any challenge
-	//the caller's request as it started the call follows the record (kvproj_flight_asked)
-};
-
-//where a call's copy of the caller's request lies behind its record, as aligned as a block of its own
-#define KVPROJ_FLIGHT_ASKED_AT	((sizeof(kvproj_call_t) + 15) / 16 * 16)
-
-static const void *kvproj_flight_asked(const kvproj_call_t *call)
-{
-	return (const char *)call + KVPROJ_FLIGHT_ASKED_AT;
-}
-
-struct kvproj_calls_t{
-	int	per_endpoint;
-	int	flying;
-	kvproj_call_t	*first, *last;	//in flight on a connection, or on their way to one
-	kvproj_call_t	*queued_first, *queued_last;	//waiting for a connection, in the order they started
-	tessaro_usec_t	queue_check;	//0, or a deadline no later than the queued calls' soonest
-	kvproj_call_t	*done_first, *done_last;
-	kvproj_flight_link_t	*links;
-	//the link a call that just read its whole answer, nothing behind it, hands to a queued call: it
-	//needs no look for bytes nobody asked for (the look costs a system call), and should the
-	//server have closed it meanwhile, the request goes again on a new one as from any kept link
-	kvproj_flight_link_t	*handed;
-	kvproj_flight_settings_t	*recent;	//the settings the last call started with
-	//client blocks calls no longer hold, kept for the next calls moved on (two: a call that ends holds
-	//its own while the queued call it hands its connection to is moved on), and the settings each was
-	//made from (held while it is kept, so that their block is no other's meanwhile)
-	kvproj_client_t	*spare[2];
-	kvproj_flight_settings_t	*spare_of[2];
-};
-
-static void kvproj_flight_settings_release(kvproj_flight_settings_t *settings)
-{
-	if(settings != NULL && --settings->users == 0)
-		free(settings);
-}
-
-//client's endpoint and settings into to, without its connection, detail and status
-static void kvproj_flight_copy(kvproj_client_t *to, const kvproj_client_t *client)
-{
-	memcpy(to, client, sizeof(*client));
-	memset(&to->connection, 0, sizeof(to->connection));
-	memset(to->error_detail, 0, sizeof(to->error_detail));
-	to->connected = 0;
-	to->http_status = 0;
-}
-
-//what client learned, into the set's
-static void kvproj_flight_learn(kvproj_flight_learned_t *learned, const kvproj_client_t *client)
-{
-	learned->auth_scheme = client->auth_scheme;
-	learned->digest = client->digest;
-	learned->proxy_scheme = client->proxy_scheme;
-	learned->proxy_digest = client->proxy_digest;
-	memcpy(learned->proxy_user, client->proxy_user, sizeof(learned->proxy_user));
-	memcpy(learned->proxy_password, client->proxy_password, sizeof(learned->proxy_password));
-}
-
-//what the set learned, into a call's client
-static void kvproj_flight_taught(kvproj_client_t *client, const kvproj_flight_learned_t *learned)
-{
-	client->auth_scheme = learned->auth_scheme;
-	client->digest = learned->digest;
-	client->proxy_scheme = learned->proxy_scheme;
-	client->proxy_digest = learned->proxy_digest;
-	memcpy(client->proxy_user, learned->proxy_user, sizeof(client->proxy_user));
-	memcpy(client->proxy_password, learned->proxy_password, sizeof(client->proxy_password));
-}
-
-//whether client holds the settings that held (made by kvproj_flight_copy) holds: their bytes compared
-//where they lie, but for those kvproj_flight_copy clears (the status and its detail, the connection),
-//so that no copy is made only to be compared
-static int kvproj_flight_same(const kvproj_client_t *held, const kvproj_client_t *client)
-{
-	const char	*a = (const char *)held, *b = (const char *)client;
-	size_t	status = offsetof(kvproj_client_t, http_status), status_end = offsetof(kvproj_client_t, error_detail) + sizeof(held->error_detail);
-	size_t	link = offsetof(kvproj_client_t, connected), link_end = offsetof(kvproj_client_t, connection) + sizeof(held->connection);
-
-	return memcmp(a, b, status) == 0 && memcmp(a + status_end, b + status_end, link - status_end) == 0 &&
-		memcmp(a + link_end, b + link_end, sizeof(*held) - link_end) == 0;
-}
-
-//the settings of a call whose request is built in client: the last call's when the client holds the
-//same, else a copy of its own. NULL when no memory is left
-static kvproj_flight_settings_t *kvproj_flight_settings_of(kvproj_calls_t *calls, const kvproj_client_t *client)
-{
-	kvproj_flight_settings_t	*settings = calls->recent;
-
-	if(settings == NULL || !kvproj_flight_same(&settings->client, client)){
-		if((settings = (kvproj_flight_settings_t *)malloc(sizeof(*settings))) == NULL)
-			return NULL;
-		kvproj_flight_copy(&settings->client, client);
-		settings->users = 1;
-		settings->routed = 0;
-		settings->targeted = 0;
-		kvproj_flight_learn(&settings->learned, client);
-		kvproj_flight_settings_release(calls->recent);
-		calls->recent = settings;
-	}
-	settings->users++;
-	return settings;
-}
-
-//the request line's target in the connection's record of client (made from settings): worked out
-//once for the settings where they know their route, and copied for each client made from them after
-static void kvproj_flight_target(kvproj_client_t *client, kvproj_flight_settings_t *settings)
-{
-	if(settings->targeted){
-		memcpy(&client->connection, &settings->connection, sizeof(client->connection));
-		return;
-	}
-	if(kvproj_request_target(client, settings->proxied) == 0 && settings->routed){
-		memcpy(&settings->connection, &client->connection, sizeof(settings->connection));
-		settings->targeted = 1;
-	}
-}
-
-//the client a call made from settings no longer holds: one of the set's spares when it has room, else freed
-static void kvproj_flight_spare(kvproj_calls_t *calls, kvproj_client_t *client, kvproj_flight_settings_t *settings)
-{
-	int	i = calls->spare[0] == NULL ? 0 : 1;
-
-	if(client == NULL)
-		return;
-	if(calls->spare[i] != NULL || settings == NULL){
-		free(client);
-		return;
-	}
-	calls->spare[i] = client;
-	calls->spare_of[i] = settings;
-	settings->users++;
-}
-
-//a spare client of the set for the call, made again from the call's settings: when it was made from
-//them before (such a spare is taken first), only what a call's steps change in it (its status, detail
-//and connection) is set anew; settings NULL: the block as it is, for a call that fills it itself.
-//NULL when the set keeps none
-static kvproj_client_t *kvproj_flight_reuse(kvproj_calls_t *calls, const kvproj_flight_settings_t *settings)
-{
-	int	i = calls->spare[1] != NULL && (calls->spare[0] == NULL || calls->spare_of[1] == settings) ? 1 : 0;
-	kvproj_client_t	*client = calls->spare[i];
-	kvproj_flight_settings_t	*made_of = calls->spare_of[i];
-
-	if(client == NULL)
-		return NULL;
-	calls->spare[i] = NULL;
-	calls->spare_of[i] = NULL;
-	if(settings != NULL && made_of != settings){
-		memcpy(client, &settings->client, sizeof(*client));
-	}else if(settings != NULL){
-		client->http_status = 0;
-		memset(client->error_detail, 0, sizeof(client->error_detail));
-		client->connected = 0;
-		memcpy(&client->connection, &settings->client.connection, sizeof(client->connection));
-	}
-	kvproj_flight_settings_release(made_of);
-	return client;
-}
-
-//a call waiting for its connection's events holds no client: what its steps taught goes to the set's
-//settings, and the client is made again when it is moved on
-static void kvproj_flight_park(kvproj_call_t *call)
-{
-	if(call->client == NULL)
-		return;
-	kvproj_flight_learn(&call->settings->learned, call->client);
-	kvproj_flight_spare(call->calls, call->client, call->settings);
-	call->client = NULL;
-}
-
-//the call's client, its settings' copy with what the set learned, when it has none: 0, or -1 when no
-//memory is left
-static int kvproj_flight_unpark(kvproj_call_t *call)
-{
-	if(call->client != NULL)
-		return 0;
-	if((call->client = kvproj_flight_reuse(call->calls, call->settings)) == NULL){
-		if((call->client = (kvproj_client_t *)malloc(sizeof(*call->client))) == NULL)
-			return -1;
-		memcpy(call->client, &call->settings->client, sizeof(*call->client));
-	}
-	kvproj_flight_taught(call->client, &call->settings->learned);
-	kvproj_flight_target(call->client, call->settings);
-	return 0;
-}
-
-static void kvproj_flight_unlink(kvproj_call_t **first, kvproj_call_t **last, kvproj_call_t *call)
-{
-	if(call->prev != NULL)
-		call->prev->next = call->next;
-	else
-		*first = call->next;
-	if(call->next != NULL)
-		call->next->prev = call->prev;
-	else
-		*last = call->prev;
-	call->prev = call->next = NULL;
-}
-
-static void kvproj_flight_append(kvproj_call_t **first, kvproj_call_t **last, kvproj_call_t *call)
-{
-	call->prev = *last;
-	call->next = NULL;
-	if(*last != NULL)
-		(*last)->next = call;
-	else
-		*first = call;
-	*last = call;
-}
-
-static int kvproj_flight_goes_to(const kvproj_flight_link_t *link, const kvproj_call_t *call)
-{
-	return link->port == call->settings->target_port && strcmp(link->host, call->settings->target) == 0;
-}
-
-//drops the link from the set and closes its connection
-static void kvproj_flight_drop(kvproj_calls_t *calls, kvproj_flight_link_t *link)
-{
-	kvproj_flight_link_t	**at;
-
-	for(at = &calls->links; *at != NULL && *at != link; at = &(*at)->next)
-		;
-	if(*at != NULL)
-		*at = link->next;
-	tessaro_tls_close(link->tls);
-	free(link->tunnel);
-	if(link->socket != INVALID_SOCKET)
-		tessaro_socket_close(link->socket);
-	free(link);
-}
-
-static void kvproj_flight_serve_queue(kvproj_calls_t *calls, const kvproj_call_t *freed);
-
-//the call's link is done with: kept for the next call to its endpoint when keep says so, else closed;
-//a call queued for that endpoint then takes its place
-static void kvproj_flight_release(kvproj_call_t *call, int keep)
-{
-	kvproj_flight_link_t	*link = call->link;
-	kvproj_calls_t	*calls = call->calls;
-
-	if(link == NULL)
-		return;
-	call->link = NULL;
-	link->call = NULL;
-	link->slot = -1;
-	if(!keep)
-		kvproj_flight_drop(calls, link);
-	calls->handed = keep ? link : NULL;
-	kvproj_flight_serve_queue(calls, call);
-	calls->handed = NULL;
-}
-
-//the request encoded: only its addressing headers stay (when it has any), for the answer's check.
-//-1 when no memory is left for them
-static int kvproj_flight_encoded(kvproj_flight_work_t *work, const kvproj_proto_packet_t *request)
-{
-	if(!kvproj_wsa_set(&request->wsa)){
-		free(work->wsa);
-		work->wsa = NULL;
-		return 0;
-	}
-	if(work->wsa == NULL && (work->wsa = (kvproj_wsa_t *)malloc(sizeof(*work->wsa))) == NULL)
-		return -1;
-	memcpy(work->wsa, &request->wsa, sizeof(*work->wsa));
-	return 0;
-}
-
-//the request (its addressing headers alone) and the answer's packet, for the answer's reading and
-//taking: emptied where cleared says so (the reader empties it itself). -1 when no memory is left
-static int kvproj_flight_packets(kvproj_flight_work_t *work, int cleared)
-{
-	if(work->pk != NULL)
-		return 0;
-	//an answer to a request without addressing headers is checked against none: it needs no request
-	if(work->wsa == NULL){
-		if((work->pk = (kvproj_proto_packet_t *)malloc(sizeof(*work->pk))) == NULL)
-			return -1;
-	}else{
-		if((work->request = (kvproj_proto_packet_t *)malloc(2 * sizeof(*work->request))) == NULL)
-			return -1;
-		memset(work->request, 0, sizeof(*work->request));
-		memcpy(&work->request->wsa, work->wsa, sizeof(*work->wsa));
-		work->pk = work->request + 1;
-	}
-	if(cleared)
-		memset(work->pk, 0, sizeof(*work->pk));
-	return 0;
-}
-
-//the call's work (the packets, the message and the answer's bytes, its lookup), once it has no more
-//use for it; a lookup still under way ends on its own
-static void kvproj_flight_free_exchange(kvproj_call_t *call)
-{
-	kvproj_flight_work_t	*work = call->work;
-
-	if(work == NULL)
-		return;
-	if(work->pk != NULL)
-		kvproj_free_proto_packet(work->pk);
-	//an answer's packet of its own, or the one in the request's block
-	if(work->request == NULL)
-		free(work->pk);
-	free(work->request);
-	free(work->wsa);
-	free(work->message);
-	free(work->answer);
-	tessaro_resolve_free(work->lookup);
-	free(work);
-	call->work = NULL;
-}
-
-static int kvproj_operation_answered(kvproj_call_t *call);
-
-//the call's answer taken when one came whole (result 0), every failure with a detail: its result
-static int kvproj_flight_taken(kvproj_call_t *call, int result)
-{
-	kvproj_client_t	*client = call->client;
-	kvproj_proto_packet_t	*pk = NULL;
-
-	//a call that never had a connection has no answer, nor a failure of its exchange to tell
-	if(call->work != NULL && kvproj_flight_packets(call->work, 1) != 0){
-		result = kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the answer");
-	}else if(call->work != NULL){
-		pk = call->work->pk;
-	}
-	if(pk != NULL && (result == KVPROJ_ERR_SEND || result == KVPROJ_ERR_RECEIVE || result == KVPROJ_ERR_DECODE || result == KVPROJ_ERR_SECURITY))
-		kvproj_exchange_failure(client, pk, result);
-	if(result != 0)
-		result = kvproj_call_failed(client, result, "%s", kvproj_strerror(result));
-	else if(pk != NULL)
-		result = kvproj_operation_answered(call);
-	call->http_status = client->http_status;
-	return result;
-}
-
-//ends the call with result (its link kept when keep says so): its answer taken when one came whole,
-//every failure with a detail, and it goes to the set's done calls. Its link goes to a call queued
-//behind it only once its work and (when it succeeded) its client are given back, so that the next
-//call's encoding takes them again rather than a block of its own beside them
-static void kvproj_flight_end(kvproj_call_t *call, int result, int keep)
-{
-	kvproj_calls_t	*calls = call->calls;
-
-	keep = keep && result == 0;
-	//what it learned is the set's before a call queued behind it takes its connection
-	if(call->client != NULL && call->settings != NULL)
-		kvproj_flight_learn(&call->settings->learned, call->client);
-	//without memory for a client to tell why, the result alone says it
-	if(kvproj_flight_unpark(call) != 0)
-		result = KVPROJ_ERR_MEMORY;
-	else
-		result = kvproj_flight_taken(call, result);
-	kvproj_flight_free_exchange(call);
-	//a call that succeeded has nothing more to tell than its status
-	if(result == 0){
-		kvproj_flight_spare(calls, call->client, call->settings);
-		call->client = NULL;
-	}
-	kvproj_flight_release(call, keep);
-	call->result = result;
-	call->phase = KVPROJ_CALL_DONE;
-	calls->flying--;
-	if(call->queued)
-		kvproj_flight_unlink(&calls->queued_first, &calls->queued_last, call);
-	else
-		kvproj_flight_unlink(&calls->first, &calls->last, call);
-	call->queued = 0;
-	kvproj_flight_append(&calls->done_first, &calls->done_last, call);
-}
-
-//the call's send on its link from where it got to: the rest waits for the socket to take it
-static void kvproj_flight_send(kvproj_call_t *call);
-static void kvproj_flight_open(kvproj_call_t *call);
-
-//the call's link closed, and another opened in its place
-static void kvproj_flight_reopen(kvproj_call_t *call)
-{
-	call->link->call = NULL;
-	kvproj_flight_drop(call->calls, call->link);
-	call->link = NULL;
-	kvproj_flight_open(call);
-}
-
-//ends the call for want of memory for what: told in its detail when a client could still be made
-static void kvproj_flight_out_of_memory(kvproj_call_t *call, const char *what)
-{
-	if(kvproj_flight_unpark(call) == 0)
-		kvproj_call_failed(call->client, KVPROJ_ERR_MEMORY, "no memory for %s", what);
-	kvproj_flight_end(call, KVPROJ_ERR_MEMORY, 0);
-}
-
-//a failure of the exchange (result, the transport's failure kept): a kept connection that broke
-//before the answer's first byte came is opened anew once and the request sent again, as a blocking
-//call does
-static void kvproj_flight_broke(kvproj_call_t *call, int result, int failure)
-{
-	kvproj_flight_work_t	*work = call->work;
-
-	if(kvproj_flight_unpark(call) != 0){
-		kvproj_flight_end(call, KVPROJ_ERR_MEMORY, 0);
-		return;
-	}
-	if(work->reused && !work->again && work->have == 0){
-		work->again = 1;
-		work->reused = 0;
-		work->sent = 0;
-		kvproj_flight_reopen(call);
-		return;
-	}
-	call->client->connection.failure = failure;
-	call->client->connection.received = work->have;
-	kvproj_flight_end(call, result, 0);
-}
-
-//sends what the link's connection takes at once, through its TLS session where it has one
-static int kvproj_flight_send_now(kvproj_flight_link_t *link, const char *bytes, size_t length, tessaro_size_t *sent)
-{
-	if(link->tls != NULL)
-		return tessaro_tls_send_all(link->tls, bytes, length, sent, 0);
-	return tessaro_socket_send_all(link->socket, bytes, length, sent, 0);
-}
-
-//receives what has arrived on the link's connection, through its TLS session where it has one: 0 with
-//*len of them (0 when none has), TESSARO_END_OF_STREAM or a failure
-static int kvproj_flight_recv_now(kvproj_flight_link_t *link, char *bytes, tessaro_size_t *len)
-{
-	int	result;
-
-	if(link->tls == NULL)
-		return tessaro_socket_recv_now(link->socket, bytes, len);
-	result = tessaro_tls_recv(link->tls, bytes, len, 0);
-	return result == TESSARO_TIMEOUT ? 0 : result;
-}
-
-static void kvproj_flight_send(kvproj_call_t *call)
-{
-	kvproj_flight_work_t	*work = call->work;
-	tessaro_size_t	sent = 0;
-	int	result;
-
-	call->phase = KVPROJ_CALL_SENDING;
-	result = kvproj_flight_send_now(call->link, work->message + work->sent, work->message_length - work->sent, &sent);
-	work->sent += sent;
-	if(result == 0)
-		call->phase = KVPROJ_CALL_WAITING;
-	else if(result != TESSARO_TIMEOUT)
-		kvproj_flight_broke(call, KVPROJ_ERR_SEND, result);
-}
-
-//connects the call's link to the lookup's address_index-th address of its target; while the lookup
-//goes on the call waits for its answer, and the connection is made while the caller's loop waits
-static void kvproj_flight_dial(kvproj_call_t *call)
-{
-	tessaro_usec_t	left;
-	char	address[64];
-	int	result;
-
-	if((result = tessaro_resolve_address(call->work->lookup, call->work->address_index, address, sizeof(address))) == TESSARO_TIMEOUT){
-		call->phase = KVPROJ_CALL_RESOLVING;
-		return;
-	}
-	//an address refused at once (always so where the connect is waited for) passes on to the next, as
-	//one refused later does
-	while(result == 0){
-		//a deadline already past leaves no time, never all the time there is
-		left = call->deadline == 0 ? -1 : call->deadline - tessaro_clock_usec();
-		result = tessaro_connect_host_unawaited(&call->link->socket, address, call->settings->target_port, call->deadline == 0 ? -1 : left < 0 ? 0 : left);
-		if(result == 0 || tessaro_resolve_address(call->work->lookup, call->work->address_index + 1, address, sizeof(address)) != 0)
-			break;
-		call->work->address_index++;
-	}
-	if(result != 0)
-		kvproj_flight_end(call, kvproj_connect_failure(call->client, result, call->settings->target, call->settings->target_port, call->settings->proxied), 0);
-	else
-		call->phase = KVPROJ_CALL_CONNECTING;
-}
-
-//opens a new link to the call's target (counted against the set's cap from now), its name looked up
-//first, once for the call
-static void kvproj_flight_open(kvproj_call_t *call)
-{
-	kvproj_flight_link_t	*link = (kvproj_flight_link_t *)calloc(1, sizeof(*link));
-	int	result;
-
-	if(link == NULL){
-		kvproj_flight_end(call, kvproj_call_failed(call->client, KVPROJ_ERR_MEMORY, "no memory for a connection"), 0);
-		return;
-	}
-	link->socket = INVALID_SOCKET;
-	link->slot = -1;
-	strcpy(link->host, call->settings->target);
-	link->port = call->settings->target_port;
-	link->call = call;
-	link->next = call->calls->links;
-	call->calls->links = link;
-	call->link = link;
-	if(call->work->lookup == NULL && (result = tessaro_resolve_begin(&call->work->lookup, call->settings->target)) != 0)
-		kvproj_flight_end(call, kvproj_connect_failure(call->client, result, call->settings->target, call->settings->target_port, call->settings->proxied), 0);
-	else if(tessaro_resolve_socket(call->work->lookup) != INVALID_SOCKET)
-		//a name being looked up is waited for in the caller's loop, even when its answer came already:
-		//a call just started is then always resolving, whatever the resolver's pace
-		call->phase = KVPROJ_CALL_RESOLVING;
-	else
-		kvproj_flight_dial(call);
-}
-
-static int kvproj_flight_encode(kvproj_call_t *call);
-static int kvproj_flight_recredit(kvproj_call_t *call);
-
-//the call's work, its request encoded: 0, or the failure with its detail
-static int kvproj_flight_prepare(kvproj_call_t *call)
-{
-	if(call->work == NULL && (call->work = (kvproj_flight_work_t *)calloc(1, sizeof(*call->work))) == NULL)
-		return kvproj_call_failed(call->client, KVPROJ_ERR_MEMORY, "no memory for the call's exchange");
-	return kvproj_flight_encode(call);
-}
-
-//the call's work, its request encoded (a request whose call kept no copy of it whole was when the
-//call started), once a connection is the call's: 0, or -1 when the call ended for want of memory or
-//with the encoders' refusal
-static int kvproj_flight_begin(kvproj_call_t *call)
-{
-	int	result = call->work != NULL && call->work->message != NULL ? 0 : kvproj_flight_prepare(call);
-
-	if(result != 0){
-		kvproj_flight_end(call, result, 0);
-		return -1;
-	}
-	return 0;
-}
-
-//a link to the call's endpoint: a kept one still open, else a new one while the endpoint has fewer
-//than the set's cap, else the call waits in the queue, holding no client
-static void kvproj_flight_connect(kvproj_call_t *call)
-{
-	kvproj_calls_t	*calls = call->calls;
-	kvproj_flight_link_t	*link, *next;
-	int	count = 0;
-
-	for(link = calls->links; link != NULL; link = next){
-		next = link->next;
-		if(!kvproj_flight_goes_to(link, call))
-			continue;
-		if(link->call == NULL && link != calls->handed && !tessaro_socket_idle_open(link->socket)){
-			kvproj_flight_drop(calls, link);
-			continue;
-		}
-		if(link->call == NULL){
-			if(kvproj_flight_begin(call) != 0)
-				return;
-			link->call = call;
-			call->link = link;
-			call->work->reused = 1;
-			kvproj_flight_send(call);
-			return;
-		}
-		count++;
-	}
-	if(count < calls->per_endpoint){
-		if(kvproj_flight_begin(call) == 0)
-			kvproj_flight_open(call);
-		return;
-	}
-	//a queued call is passed over by the loop's every round until a connection frees
-	call->phase = KVPROJ_CALL_QUEUED;
-	call->queued = 1;
-	kvproj_flight_park(call);
-	kvproj_flight_unlink(&calls->first, &calls->last, call);
-	kvproj_flight_append(&calls->queued_first, &calls->queued_last, call);
-	if(call->deadline != 0 && (calls->queue_check == 0 || call->deadline < calls->queue_check))
-		calls->queue_check = call->deadline;
-}
-
-static void kvproj_flight_serve_queue(kvproj_calls_t *calls, const kvproj_call_t *freed)
-{
-	kvproj_call_t	*call;
-	int	result;
-
-	for(call = calls->queued_first; call != NULL; call = call->next){
-		if(call->settings->target_port == freed->settings->target_port && strcmp(call->settings->target, freed->settings->target) == 0){
-			kvproj_flight_unlink(&calls->queued_first, &calls->queued_last, call);
-			call->queued = 0;
-			kvproj_flight_append(&calls->first, &calls->last, call);
-			//a request encoded when its call started goes with what the set's challenges taught since
-			if(kvproj_flight_unpark(call) != 0)
-				kvproj_flight_end(call, KVPROJ_ERR_MEMORY, 0);
-			else if(call->work != NULL && (result = kvproj_flight_recredit(call)) != 0)
-				kvproj_flight_end(call, result, 0);
-			else
-				kvproj_flight_connect(call);
-			if(call->phase != KVPROJ_CALL_DONE)
-				kvproj_flight_park(call);
-			return;
-		}
-	}
-}
-
-//the kept message's credentials, for the service and (through a plain http proxy) for the proxy, as
-//the set's challenges ask for them now: their lines rewritten, the body as it was encoded. 0, or
-//KVPROJ_ERR_MEMORY with its detail
-static int kvproj_flight_recredit(kvproj_call_t *call)
-{
-	kvproj_flight_work_t	*work = call->work;
-	kvproj_client_t	*client = call->client;
-	char	value[4 * KVPROJ_MAX_AUTHINFO_LEN];
-	const char	*authorization;
-	int	result = 0;
-
-	if((authorization = kvproj_authorization(client, value, sizeof(value))) != NULL && (result = tessaro_http_reheader(&work->message, &work->message_length,
-			"Authorization", authorization, work->authorized)) == 0){
-		work->authorized = 1;
-		work->sent_scheme = client->auth_scheme;
-	}
-	if(result == 0 && client->connection.url[0] != '/' && (authorization = kvproj_proxy_authorization(client, "POST", client->connection.url,
-			value, sizeof(value))) != NULL && (result = tessaro_http_reheader(&work->message, &work->message_length, "Proxy-Authorization", authorization,
-			work->proxy_authorized)) == 0)
-		work->proxy_authorized = 1;
-	memset(value, 0, sizeof(value));
-	return result != 0 ? kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the request with its credentials") : 0;
-}
-
-//the request of a call a challenge sends again, with the credentials it asks for: encoded anew where
-//what the caller asked is the call's own copy whole or the request carries WS-Security headers (a
-//server's replay check refuses a nonce and a time it has seen), else its credentials' lines rewritten
-static int kvproj_flight_answer_challenge(kvproj_call_t *call)
-{
-	const tessaro_wsse_t	*wsse = call->work->wsse;
-
-	if(call->operation->flat || (wsse != NULL && (wsse->use & TESSARO_WSSE_SENT) != 0))
-		return kvproj_flight_encode(call);
-	return kvproj_flight_recredit(call);
-}
-
-//the call goes again from its first byte: on its link when keep says the server keeps it, else on a new one
-static void kvproj_flight_again(kvproj_call_t *call, int keep)
-{
-	kvproj_flight_work_t	*work = call->work;
-
-	kvproj_free_proto_packet(work->pk);
-	memset(work->pk, 0, sizeof(*work->pk));
-	if(work->answer == NULL)
-		work->size = 0;
-	work->have = 0;
-	work->sent = 0;
-	memset(&work->frame, 0, sizeof(work->frame));
-	work->reused = keep;
-	if(keep)
-		kvproj_flight_send(call);
-	else
-		kvproj_flight_reopen(call);
-}
-
-//a 401 answer: the request goes again with the credentials its challenge asks for (and, as in a
-//blocking call, WS-Security headers of its own) (0), or KVPROJ_ERR_AUTH says why not
-static int kvproj_flight_challenged(kvproj_call_t *call, int keep)
-{
-	kvproj_flight_work_t	*work = call->work;
-	kvproj_client_t	*client = call->client;
-	int	result;
-
-	if((result = kvproj_unauthorized(client, work->pk, work->authorized, work->sent_scheme, work->challenges++, &work->stale_answered)) != 0)
-		return result;
-	if((result = kvproj_flight_answer_challenge(call)) != 0)
-		return result;
-	if(!work->authorized)
-		return kvproj_call_failed(client, KVPROJ_ERR_AUTH, "HTTP 401: the service's challenge names no way of authenticating this client takes");
-	kvproj_flight_again(call, keep);
-	return 0;
-}
-
-//a proxy's 407 answer: the request goes again with the credentials its challenge asks for (0), or
-//KVPROJ_ERR_PROXY says why not, as in a blocking call
-static int kvproj_flight_proxy_challenged(kvproj_call_t *call, int keep)
-{
-	kvproj_flight_work_t	*work = call->work;
-	kvproj_client_t	*client = call->client;
-	kvproj_digest_t	challenge;
-	int	scheme, stale, result, answered = work->proxy_authorized;
-
-	scheme = kvproj_head_challenge(work->pk->msg.http_msg.buffer, kvproj_head_end(work->pk), "Proxy-Authenticate:", &challenge, &stale);
-	if(work->proxy_challenges++ >= 2 || !kvproj_proxy_again(client, scheme, &challenge, stale))
-		return kvproj_proxy_refused(client, answered, call->settings->target, call->settings->target_port);
-	if((result = kvproj_flight_answer_challenge(call)) != 0)
-		return result;
-	if(!work->proxy_authorized)
-		return kvproj_proxy_refused(client, answered, call->settings->target, call->settings->target_port);
-	kvproj_flight_again(call, keep);
-	return 0;
-}
-
-//the answer came whole into the call's buffer: the reader reads it from there, as a server's reader
-//reads what its loop read for it, taking the buffer as its own room. The socket stands in only when
-//the peer closed it (an answer framed by the close reads to its end there); else the reader has no
-//socket to wait on
-static void kvproj_flight_read(kvproj_call_t *call, int closed)
-{
-	kvproj_flight_work_t	*work = call->work;
-	kvproj_client_t	*client;
-	kvproj_proto_trans_t	*trans;
-	int	result, keep;
-
-	if(kvproj_flight_unpark(call) != 0 || kvproj_flight_packets(work, 0) != 0){
-		kvproj_flight_out_of_memory(call, "the answer");
-		return;
-	}
-	client = call->client;
-	trans = &client->connection;
-	trans->socket = closed ? call->link->socket : INVALID_SOCKET;
-	trans->tls = closed ? call->link->tls : NULL;
-	trans->carry = work->answer;
-	trans->carry_length = work->have;
-	trans->owned = work->answer;
-	trans->owned_room = work->size;
-	trans->received = 0;
-	trans->failure = 0;
-	//the head the framing read as it came is not read again
-	trans->answer_framed = &work->frame;
-	call->phase = KVPROJ_CALL_READING;
-	result = kvproj_read_answer(client, work->pk, work->wsse);
-	trans->answer_framed = NULL;
-	//nothing may follow an answer on a connection kept for the next call
-	keep = trans->keep_open && trans->carry_length == 0 && !closed;
-	if(trans->owned == NULL)
-		work->answer = NULL;
-	trans->owned = NULL;
-	trans->carry = NULL;
-	trans->carry_length = 0;
-	trans->socket = INVALID_SOCKET;
-	trans->tls = NULL;
-	if(result == 0 && work->pk->msg_type == KVPROJ_PROTO_HTTP && work->pk->msg.http_msg.err_code == 401 &&
-			(result = kvproj_flight_challenged(call, keep)) == 0)
-		return;
-	if(result == 0 && call->settings->proxied && work->pk->msg_type == KVPROJ_PROTO_HTTP && work->pk->msg.http_msg.err_code == 407 &&
-			(result = kvproj_flight_proxy_challenged(call, keep)) == 0)
-		return;
-	kvproj_flight_end(call, result, keep);
-}
-
-//takes what has arrived on the call's connection: whole, the answer is read
-static void kvproj_flight_receive(kvproj_call_t *call)
-{
-	kvproj_flight_work_t	*work = call->work;
-	size_t	limit = KVPROJ_MAX_READ_MESSAGE_LEN + 1, room;
-	tessaro_size_t	len;
-	char	*grown;
-	int	result = 0, closed = 0;
-
-	for(;;){
-		if(work->have + 1 >= work->size && work->size < limit + 1){
-			room = work->size == 0 ? KVPROJ_FLIGHT_FIRST_ROOM : work->size * 2;
-			room = room < limit + 1 ? room : limit + 1;
-			if((grown = (char *)realloc(work->answer, room)) == NULL){
-				kvproj_flight_out_of_memory(call, "the answer");
-				return;
-			}
-			work->answer = grown;
-			work->size = room;
-		}
-		if(work->have + 1 >= work->size)
-			break;
-		len = work->size - 1 - work->have;
-		if((result = kvproj_flight_recv_now(call->link, work->answer + work->have, &len)) != 0 || len == 0)
-			break;
-		work->have += len;
-		call->phase = KVPROJ_CALL_READING;
-		//whole, it is read at once: a receive more would find nothing
-		if(tessaro_http_answer_whole(&work->frame, work->answer, work->have, limit, 0)){
-			kvproj_flight_read(call, 0);
-			return;
-		}
-	}
-	if(result == TESSARO_END_OF_STREAM)
-		closed = 1;
-	else if(result != 0){
-		kvproj_flight_broke(call, KVPROJ_ERR_RECEIVE, result);
-		return;
-	}
-	if(closed && work->have == 0)
-		kvproj_flight_broke(call, KVPROJ_ERR_RECEIVE, TESSARO_END_OF_STREAM);
-	else if(tessaro_http_answer_whole(&work->frame, work->answer, work->have, limit, closed))
-		kvproj_flight_read(call, closed);
-}
-
-//the deadline passed in the call's phase: the failure a blocking call's time-out gives there
-static void kvproj_flight_timed_out(kvproj_call_t *call)
-{
-	kvproj_client_t	*client;
-
-	if(kvproj_flight_unpark(call) != 0){
-		kvproj_flight_end(call, KVPROJ_ERR_MEMORY, 0);
-		return;
-	}
-	client = call->client;
-
-	if(call->phase == KVPROJ_CALL_QUEUED || call->phase == KVPROJ_CALL_RESOLVING || call->phase == KVPROJ_CALL_CONNECTING){
-		kvproj_flight_end(call, kvproj_connect_failure(client, TESSARO_TIMEOUT, call->settings->target, call->settings->target_port, call->settings->proxied), 0);
-		return;
-	}
-	if(call->phase == KVPROJ_CALL_TUNNELLING){
-		kvproj_flight_end(call, kvproj_tunnel_answered(client, TESSARO_TIMEOUT, &call->link->tunnel->answer, call->work->proxy_authorized,
-			call->work->proxy_challenges, call->settings->target, call->settings->target_port), 0);
-		return;
-	}
-	if(call->phase == KVPROJ_CALL_HANDSHAKING){
-		kvproj_flight_end(call, kvproj_tls_failure(client, TESSARO_TIMEOUT), 0);
-		return;
-	}
-	client->connection.failure = TESSARO_TIMEOUT;
-	client->connection.received = call->work->have;
-	kvproj_flight_end(call, call->phase == KVPROJ_CALL_SENDING ? KVPROJ_ERR_SEND : KVPROJ_ERR_RECEIVE, 0);
-}
-
-//a connection refused: the next of the lookup's addresses is tried when there is one (1)
-static int kvproj_flight_next_address(kvproj_call_t *call)
-{
-	char	address[64];
-
-	if(tessaro_resolve_address(call->work->lookup, call->work->address_index + 1, address, sizeof(address)) != 0)
-		return 0;
-	call->work->address_index++;
-	tessaro_socket_close(call->link->socket);
-	call->link->socket = INVALID_SOCKET;
-	kvproj_flight_dial(call);
-	return 1;
-}
-
-//TLS's handshake taken on as far as the socket lets it: done, the request goes
-static void kvproj_flight_handshake(kvproj_call_t *call)
-{
-	int	result = tessaro_tls_connect_step(call->link->tls, &call->work->wants_write);
-
-	call->phase = KVPROJ_CALL_HANDSHAKING;
-	if(result == 0)
-		kvproj_flight_send(call);
-	else if(result != TESSARO_TIMEOUT)
-		kvproj_flight_end(call, kvproj_tls_failure(call->client, result), 0);
-}
-
-//the session of an https call's new connection, made on the connection itself or on its proxy's tunnel
-static void kvproj_flight_secure(kvproj_call_t *call)
-{
-	tessaro_tls_config_t	config;
-	int	result;
-
-	free(call->link->tunnel);
-	call->link->tunnel = NULL;
-	kvproj_tls_config(call->client, &config);
-	if((result = tessaro_tls_connect_begin(&call->link->tls, call->link->socket, call->client->host, &config)) != 0)
-		kvproj_flight_end(call, kvproj_tls_failure(call->client, result), 0);
-	else
-		kvproj_flight_handshake(call);
-}
-
-//the proxy's answer to CONNECT, whole: the session begins on the tunnel, or the request goes again
-//with the credentials the proxy's challenge asks for on a new connection, or the call ends with why
-static void kvproj_flight_tunnel_answered(kvproj_call_t *call, int result)
-{
-	tessaro_proxy_tunnel_t	*tunnel = call->link->tunnel;
-
-	result = kvproj_tunnel_answered(call->client, result, &tunnel->answer, call->work->proxy_authorized, call->work->proxy_challenges++, call->settings->target,
-		call->settings->target_port);
-	if(result == 0)
-		kvproj_flight_secure(call);
-	else if(result == 1)
-		kvproj_flight_reopen(call);
-	else
-		kvproj_flight_end(call, result, 0);
-}
-
-//takes what the proxy answered: once its head is whole, the call goes on as it says
-static void kvproj_flight_tunnel_receive(kvproj_call_t *call)
-{
-	int	result = tessaro_proxy_tunnel_receive(call->link->tunnel, call->link->socket);
-
-	if(result != TESSARO_TIMEOUT)
-		kvproj_flight_tunnel_answered(call, result);
-}
-
-//sends what is left of the CONNECT request; once it has gone, the proxy's answer is waited for
-static void kvproj_flight_tunnel_send(kvproj_call_t *call)
-{
-	int	result = tessaro_proxy_tunnel_send(call->link->tunnel, call->link->socket);
-
-	if(result != 0 && result != TESSARO_TIMEOUT)
-		kvproj_flight_tunnel_answered(call, result);
-}
-
-//an https call's new connection to its proxy: the tunnel to its endpoint is asked for, with the
-//credentials the proxy's last challenge asked for
-static void kvproj_flight_tunnel(kvproj_call_t *call)
-{
-	kvproj_client_t	*client = call->client;
-	tessaro_proxy_tunnel_t	*tunnel = (tessaro_proxy_tunnel_t *)calloc(1, sizeof(*tunnel));
-	char	value[4 * KVPROJ_MAX_AUTHINFO_LEN], uri[300];
-	const char	*authorization;
-	int	result;
-
-	if((call->link->tunnel = tunnel) == NULL){
-		kvproj_flight_end(call, kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the proxy's tunnel"), 0);
-		return;
-	}
-	call->phase = KVPROJ_CALL_TUNNELLING;
-	kvproj_tunnel_uri(client, uri, sizeof(uri));
-	authorization = kvproj_proxy_authorization(client, "CONNECT", uri, value, sizeof(value));
-	call->work->proxy_authorized = authorization != NULL;
-	result = tessaro_proxy_tunnel_begin(tunnel, client->host, client->port, authorization);
-	memset(value, 0, sizeof(value));
-	if(result != 0)
-		kvproj_flight_tunnel_answered(call, result);
-	else
-		kvproj_flight_tunnel_send(call);
-}
-
-//the call's new connection is made: the request goes, over https once the tunnel and the session are
-static void kvproj_flight_connected(kvproj_call_t *call)
-{
-	if(!call->client->tls)
-		kvproj_flight_send(call);
-	else if(call->settings->proxied)
-		kvproj_flight_tunnel(call);
-	else
-		kvproj_flight_secure(call);
-}
-
-//moves the call on as its socket's events say, its client at hand
-static void kvproj_flight_move(kvproj_call_t *call)
-{
-	if(call->phase == KVPROJ_CALL_RESOLVING){
-		kvproj_flight_dial(call);
-	}else if(call->phase == KVPROJ_CALL_CONNECTING){
-		if(!tessaro_socket_connected(call->link->socket) && kvproj_flight_next_address(call))
-			return;
-		if(!tessaro_socket_connected(call->link->socket)){
-			kvproj_flight_end(call, kvproj_call_failed(call->client, call->settings->proxied ? KVPROJ_ERR_PROXY : KVPROJ_ERR_CONNECT,
-				"connecting to %s%.255s:%u: the connection was refused or broke", call->settings->proxied ? "the proxy " : "", call->settings->target, (unsigned)call->settings->target_port), 0);
-			return;
-		}
-		kvproj_flight_connected(call);
-	}else if(call->phase == KVPROJ_CALL_TUNNELLING){
-		if(call->link->tunnel->answering)
-			kvproj_flight_tunnel_receive(call);
-		else
-			kvproj_flight_tunnel_send(call);
-	}else if(call->phase == KVPROJ_CALL_HANDSHAKING){
-		kvproj_flight_handshake(call);
-	}else if(call->phase == KVPROJ_CALL_SENDING){
-		kvproj_flight_send(call);
-	}else{
-		kvproj_flight_receive(call);
-	}
-}
-
-//moves the call on as its socket's events say: sending and receiving want its client only when they
-//fail or an answer is whole, the other phases at each step
-static void kvproj_flight_step(kvproj_call_t *call, short revents)
-{
-	if(revents == 0)
-		return;
-	if(call->phase != KVPROJ_CALL_SENDING && call->phase != KVPROJ_CALL_WAITING && call->phase != KVPROJ_CALL_READING &&
-			kvproj_flight_unpark(call) != 0){
-		kvproj_flight_end(call, KVPROJ_ERR_MEMORY, 0);
-		return;
-	}
-	kvproj_flight_move(call);
-	if(call->phase != KVPROJ_CALL_DONE)
-		kvproj_flight_park(call);
-}
-
-//where the call's connection goes: to the proxy the client's setting or the environment names, else
-//to its endpoint
-static int kvproj_flight_route(kvproj_call_t *call)
-{
-	kvproj_flight_settings_t	*settings = call->settings;
-	kvproj_client_t	*client = call->client;
-
-	if(settings->routed)
-		return 0;
-	if((settings->proxied = kvproj_proxy_of(client, settings->target, sizeof(settings->target), &settings->target_port)) < 0)
-		return kvproj_call_failed(client, KVPROJ_ERR_PROXY, "the proxy the environment names is no http://host[:port] address");
-	if(!settings->proxied){
-		strcpy(settings->target, client->host);
-		settings->target_port = client->port;
-	}
-	settings->routed = 1;
-	return 0;
-}
-
-static int kvproj_operation_request(kvproj_client_t *client, const kvproj_operation_t *operation, kvproj_proto_packet_t *request,
-	const void *in);
-
-//encodes the call's request whole from what the caller asked, kept for its sends, with the credentials
-//the set's last challenge from its endpoint asked for (Basic with the first request where basic_first
-//says so): at its first send and again for each a challenge asks for, so that each goes with
-//addressing and WS-Security headers of its own (a nonce and a time a server has not seen)
-static int kvproj_flight_encode(kvproj_call_t *call)
-{
-	kvproj_flight_work_t	*work = call->work;
-	kvproj_client_t	*client = call->client;
-	kvproj_proto_trans_t	*trans = &client->connection;
-	kvproj_proto_packet_t	*request = (kvproj_proto_packet_t *)malloc(sizeof(*request));
-	char	value[4 * KVPROJ_MAX_AUTHINFO_LEN];
-	const char	*authorization;
-	int	result;
-
-	free(work->message);
-	work->message = NULL;
-	work->message_length = 0;
-	if(request == NULL)
-		return kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the request");
-	kvproj_request_begin(client, request);
-	if((result = kvproj_operation_request(client, call->operation, request, kvproj_flight_asked(call))) != 0 ||
-			(result = kvproj_request_target(client, call->settings->proxied)) != 0){
-		free(request);
-		return result;
-	}
-	if(call->basic_first && client->auth_scheme == 0)
-		client->auth_scheme = KVPROJ_AUTH_BASIC;
-	trans->socket = INVALID_SOCKET;
-	trans->keep_sent = KVPROJ_SEND_KEPT_ONLY;
-	authorization = kvproj_authorization(client, value, sizeof(value));
-	work->authorized = authorization != NULL;
-	work->sent_scheme = client->auth_scheme;
-	//the settings' own, which outlive the call's client
-	work->wsse = kvproj_wsse_of(&call->settings->client, request);
-	result = kvproj_send_request(client, request, work->wsse, authorization, &work->proxy_authorized);
-	memset(value, 0, sizeof(value));
-	trans->keep_sent = 0;
-	work->message = trans->sent;
-	work->message_length = trans->sent_length;
-	trans->sent = NULL;
-	trans->sent_length = 0;
-	if(result == 0 && kvproj_flight_encoded(work, request) != 0)
-		result = kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the request's addressing headers");
-	//the request's arrays and attachment are the caller's
-	free(request);
-	return result;
-}
-
-//a call at its port's address (result: its move there), or result when that failed: on its way
-//(encoded once a connection is its), or ended at once with why
-static void kvproj_flight_launch(kvproj_call_t *call, int result) KVPROJ_MAYBE_UNUSED;
-static void kvproj_flight_launch(kvproj_call_t *call, int result)
-{
-	//the client's port is the call's: its settings are shared from here, with what the set learned
-	if(result == 0 && (call->settings = kvproj_flight_settings_of(call->calls, call->client)) == NULL)
-		result = kvproj_call_failed(call->client, KVPROJ_ERR_MEMORY, "no memory for the call");
-	if(result == 0){
-		kvproj_flight_taught(call->client, &call->settings->learned);
-		result = kvproj_flight_route(call);
-	}
-	//a request that points at the caller's storage is encoded while that is as the caller gave it
-	if(result == 0 && !call->operation->flat)
-		result = kvproj_flight_prepare(call);
-	if(result != 0)
-		kvproj_flight_end(call, result, 0);
-	else
-		kvproj_flight_connect(call);
-	if(call->phase != KVPROJ_CALL_DONE)
-		kvproj_flight_park(call);
-}
-
-//a new call of the set for the client's endpoint and settings (its detail and status its own), with
-//a copy of the caller's request in (in_size bytes) in its own block; the caller's client is only
-//read. NULL arguments (given 0) and a call without memory are told to the client
-static int kvproj_flight_new(kvproj_calls_t *calls, kvproj_client_t *client, int given, const void *in, size_t in_size,
-	kvproj_call_t **made) KVPROJ_MAYBE_UNUSED;
-static int kvproj_flight_new(kvproj_calls_t *calls, kvproj_client_t *client, int given, const void *in, size_t in_size,
-	kvproj_call_t **made)
-{
-	size_t	at = KVPROJ_FLIGHT_ASKED_AT;
-	kvproj_call_t	*call;
-	int	result;
-
-	if((result = kvproj_call_begin(client, calls != NULL && made != NULL && given)) != 0)
-		return result;
-	//a spare client block of the set first: a thousand calls started in a row make no block each
-	if((call = (kvproj_call_t *)calloc(1, at + in_size)) == NULL || ((call->client = kvproj_flight_reuse(calls, NULL)) == NULL &&
-			(call->client = (kvproj_client_t *)malloc(sizeof(*client))) == NULL)){
-		free(call);
-		return kvproj_call_failed(client, KVPROJ_ERR_MEMORY, "no memory for the call");
-	}
-	memcpy((char *)call + at, in, in_size);
-	kvproj_flight_copy(call->client, client);
-	call->calls = calls;
-	call->deadline = client->timeout < 0 ? 0 : tessaro_clock_usec() + (tessaro_usec_t)client->timeout * TESSARO_USEC_PER_SEC;
-	calls->flying++;
-	kvproj_flight_append(&calls->first, &calls->last, call);
-	*made = call;
-	return 0;
-}
-
-_declspec(dllexport) kvproj_calls_t *WINAPI kvproj_calls_new(int per_endpoint)
-{
-	kvproj_calls_t	*calls = (kvproj_calls_t *)calloc(1, sizeof(*calls));
-
-	if(calls != NULL)
-		calls->per_endpoint = per_endpoint > 0 ? per_endpoint : KVPROJ_CALLS_PER_ENDPOINT;
-	return calls;
-}
-
-_declspec(dllexport) void WINAPI kvproj_call_cancel(kvproj_call_t *call)
-{
-	static const char	*const phases[] = {"", "queued", "resolving", "connecting", "sending", "waiting", "reading", "", "tunnelling", "handshaking"};
-
-	if(call == NULL || call->calls == NULL || call->phase == KVPROJ_CALL_DONE)
-		return;
-	if(kvproj_flight_unpark(call) == 0)
-		kvproj_call_failed(call->client, KVPROJ_ERR_CANCELLED, "cancelled while %s", phases[call->phase]);
-	kvproj_flight_end(call, KVPROJ_ERR_CANCELLED, 0);
-}
-
-_declspec(dllexport) void WINAPI kvproj_call_free(kvproj_call_t *call)
-{
-	if(call == NULL)
-		return;
-	if(call->calls != NULL){
-		kvproj_call_cancel(call);
-		kvproj_flight_unlink(&call->calls->done_first, &call->calls->done_last, call);
-	}
-	kvproj_flight_free_exchange(call);
-	kvproj_flight_settings_release(call->settings);
-	free(call->client);
-	free(call);
-}
-
-//cancels every call of the set in flight
-static void kvproj_flight_cancel_all(kvproj_calls_t *calls)
-{
-	while(calls->queued_first != NULL)
-		kvproj_call_cancel(calls->queued_first);
-	while(calls->first != NULL)
-		kvproj_call_cancel(calls->first);
-}
-
-_declspec(dllexport) void WINAPI kvproj_calls_free(kvproj_calls_t *calls)
-{
-	int	i;
-
-	if(calls == NULL)
-		return;
-	kvproj_flight_cancel_all(calls);
-	while(calls->done_first != NULL)
-		kvproj_call_free(calls->done_first);
-	while(calls->links != NULL)
-		kvproj_flight_drop(calls, calls->links);
-	kvproj_flight_settings_release(calls->recent);
-	for(i = 0; i < 2; i++){
-		free(calls->spare[i]);
-		kvproj_flight_settings_release(calls->spare_of[i]);
-	}
-	free(calls);
-}
-
-//the descriptor a call with a link waits on: its lookup's while the lookup goes on, else its connection
-static tessaro_socket_t kvproj_flight_waits_on(const kvproj_call_t *call)
-{
-	return call->phase == KVPROJ_CALL_RESOLVING ? tessaro_resolve_socket(call->work->lookup) : call->link->socket;
-}
-
-//whether the call waits for room to send on its connection rather than for bytes to read
-static int kvproj_flight_waits_to_write(const kvproj_call_t *call)
-{
-	switch(call->phase){
-	case KVPROJ_CALL_CONNECTING:
-	case KVPROJ_CALL_SENDING:
-		return 1;
-	case KVPROJ_CALL_TUNNELLING:
-		return !call->link->tunnel->answering;
-	case KVPROJ_CALL_HANDSHAKING:
-		return call->work->wants_write;
-	}
-	return 0;
-}
-
-_declspec(dllexport) int WINAPI kvproj_calls_fds(kvproj_calls_t *calls, kvproj_pollfd_t *fds, int room)
-{
-	kvproj_call_t	*call;
-	int	count = 0;
-
-	if(calls == NULL || fds == NULL)
-		return 0;
-	for(call = calls->first; call != NULL; call = call->next){
-		if(call->link == NULL)
-			continue;
-		call->link->slot = -1;
-		if(count >= room)
-			continue;
-		fds[count].fd = kvproj_flight_waits_on(call);
-		fds[count].events = kvproj_flight_waits_to_write(call) ? POLLOUT : POLLIN;
-		fds[count].revents = 0;
-		call->link->slot = count++;
-	}
-	return count;
-}
-
-_declspec(dllexport) int WINAPI kvproj_calls_poll_timeout(const kvproj_calls_t *calls)
-{
-	const kvproj_call_t	*call;
-	tessaro_usec_t	now = tessaro_clock_usec(), soonest = -1, left;
-
-	if(calls == NULL)
-		return -1;
-	for(call = calls->first; call != NULL; call = call->next){
-		if(call->deadline == 0)
-			continue;
-		left = call->deadline > now ? call->deadline - now : 0;
-		if(soonest < 0 || left < soonest)
-			soonest = left;
-	}
-	left = calls->queue_check == 0 ? -1 : calls->queue_check > now ? calls->queue_check - now : 0;
-	if(left >= 0 && (soonest < 0 || left < soonest))
-		soonest = left;
-	//rounded up: a wait that ends before the deadline only comes round again
-	return soonest < 0 ? -1 : soonest / 1000 > 0x7fffffff ? 0x7fffffff : (int)((soonest + 999) / 1000);
-}
-
-//ends the queued calls whose deadline has come, and notes the soonest of the others
-static void kvproj_flight_queue_deadlines(kvproj_calls_t *calls, tessaro_usec_t now)
-{
-	kvproj_call_t	*call, *next;
-
-	calls->queue_check = 0;
-	for(call = calls->queued_first; call != NULL; call = next){
-		next = call->next;
-		if(call->deadline != 0 && now >= call->deadline)
-			kvproj_flight_timed_out(call);
-		else if(call->deadline != 0 && (calls->queue_check == 0 || call->deadline < calls->queue_check))
-			calls->queue_check = call->deadline;
-	}
-}
-
-_declspec(dllexport) int WINAPI kvproj_calls_advance(kvproj_calls_t *calls, const kvproj_pollfd_t *fds, int count)
-{
-	kvproj_call_t	*call, *next;
-	tessaro_usec_t	now = tessaro_clock_usec();
-	short	revents;
-
-	if(calls == NULL)
-		return 0;
-	for(call = calls->first; call != NULL; call = next){
-		next = call->next;
-		revents = 0;
-		if(call->link != NULL){
-			if(fds != NULL && call->link->slot >= 0 && call->link->slot < count && fds[call->link->slot].fd == kvproj_flight_waits_on(call))
-				revents = fds[call->link->slot].revents;
-			call->link->slot = -1;
-		}
-		if(call->deadline != 0 && now >= call->deadline)
-			kvproj_flight_timed_out(call);
-		else
-			kvproj_flight_step(call, revents);
-		//a call that ended may have handed its link to a queued one behind it: that one is the next
-		//unless the next ended too
-		if(next != NULL && (next->phase == KVPROJ_CALL_DONE || next->queued))
-			next = calls->first;
-	}
-	if(calls->queue_check != 0 && now >= calls->queue_check)
-		kvproj_flight_queue_deadlines(calls, now);
-	return calls->flying;
-}
-
-_declspec(dllexport) kvproj_call_t *WINAPI kvproj_calls_done(kvproj_calls_t *calls)
-{
-	kvproj_call_t	*call;
-
-	if(calls == NULL || (call = calls->done_first) == NULL)
-		return NULL;
-	kvproj_flight_unlink(&calls->done_first, &calls->done_last, call);
-	call->calls = NULL;
-	return call;
-}
-
-_declspec(dllexport) int WINAPI kvproj_calls_in_flight(const kvproj_calls_t *calls)
-{
-	return calls != NULL ? calls->flying : 0;
-}
-
-_declspec(dllexport) int WINAPI kvproj_calls_run(kvproj_calls_t *calls)
-{
-	kvproj_pollfd_t	*fds = NULL, *grown;
-	int	room = 0, count, result = 0;
-
-	while(calls != NULL && calls->flying > 0 && result == 0){
-		if(room < calls->flying){
-			if((grown = (kvproj_pollfd_t *)realloc(fds, (size_t)calls->flying * sizeof(*fds))) == NULL){
-				result = KVPROJ_ERR_MEMORY;
-				break;
-			}
-			fds = grown;
-			room = calls->flying;
-		}
-		count = kvproj_calls_fds(calls, fds, room);
-#ifdef _WIN32
-		if(count == 0)
-			Sleep((DWORD)kvproj_calls_poll_timeout(calls));
-		else
-			WSAPoll(fds, (ULONG)count, kvproj_calls_poll_timeout(calls));
-#else
-		poll(fds, (nfds_t)count, kvproj_calls_poll_timeout(calls));
-#endif
-		kvproj_calls_advance(calls, fds, count);
-	}
-	free(fds);
-	return result;
-}
-
-_declspec(dllexport) void WINAPI kvproj_call_set_deadline(kvproj_call_t *call, tessaro_usec_t at)
-{
-	if(call == NULL)
-		return;
-	call->deadline = at;
-	if(call->queued && at != 0 && (call->calls->queue_check == 0 || at < call->calls->queue_check))
-		call->calls->queue_check = at;
-}
-
-_declspec(dllexport) void WINAPI kvproj_call_set_user(kvproj_call_t *call, void *user)
-{
-	if(call != NULL)
-		call->user = user;
-}
-
-_declspec(dllexport) void *WINAPI kvproj_call_user(const kvproj_call_t *call)
-{
-	return call != NULL ? call->user : NULL;
-}
-
-_declspec(dllexport) int WINAPI kvproj_call_phase(const kvproj_call_t *call)
-{
-	return call != NULL ? call->phase : KVPROJ_CALL_DONE;
-}
-
-_declspec(dllexport) int WINAPI kvproj_call_result(const kvproj_call_t *call)
-{
-	return call == NULL ? KVPROJ_ERR_ARGUMENT : call->phase != KVPROJ_CALL_DONE ? KVPROJ_ERR_ARGUMENT : call->result;
-}
-
-_declspec(dllexport) const char *WINAPI kvproj_call_error_detail(const kvproj_call_t *call)
-{
-	if(call == NULL || (call->client == NULL && call->result != KVPROJ_ERR_MEMORY))
-		return "";
-	return call->client != NULL ? call->client->error_detail : "no memory for the call";
-}
-
-_declspec(dllexport) int WINAPI kvproj_call_http_status(const kvproj_call_t *call)
-{
-	return call == NULL ? 0 : call->client != NULL ? call->client->http_status : call->http_status;
-}
-
+//calls in flight are the support library's (tessaro_calls.h): a set works with this project's packets
+//through the functions of kvproj_calls_project, each the blocking call's own, and with its operations
+//through their rows of kvproj_operations
+#include "tessaro_calls.h"
 
 //the request of the call from in, and the client at the port's address: 0 or why not
-static int kvproj_operation_request(kvproj_client_t *client, const kvproj_operation_t *operation, kvproj_proto_packet_t *request, const void *in)
+static int kvproj_operation_request(kvproj_client_t *client, const tessaro_operation_t *operation, kvproj_proto_packet_t *request, const void *in)
 {
 	int	result;
 
@@ -1479,7 +19,7 @@ static int kvproj_operation_request(kvproj_client_t *client, const kvproj_operat
 
 //once the answer came (pk) or the call failed (result): the response into *out (whose arrays and
 //binaries the packet's free then leaves), a fault into *fault, or why it is neither
-static int kvproj_operation_taken(kvproj_client_t *client, const kvproj_operation_t *operation, const kvproj_proto_packet_t *request,
+static int kvproj_operation_taken(kvproj_client_t *client, const tessaro_operation_t *operation, const kvproj_proto_packet_t *request,
 	kvproj_proto_packet_t *pk, void *out, kvproj_soap_fault_msg_t *fault, int result)
 {
 	size_t	i;
@@ -1504,19 +44,78 @@ static int kvproj_operation_taken(kvproj_client_t *client, const kvproj_operatio
 	return kvproj_call_answer(client, pk, fault);
 }
 
-//a call starts by emptying what it answers in, so that whatever it returns, freeing *out (or reading
-//*fault) finds no leftover pointers
-static void kvproj_operation_cleared(const kvproj_operation_t *operation, void *out, kvproj_soap_fault_msg_t *fault)
+//what the library's calls ask of the project's packets, each as the blocking call's own functions do it
+static int kvproj_calls_addressed(const void *wsa)
 {
-	if(operation->out_size != 0)
-		memset(out, 0, operation->out_size);
-	if(fault != NULL)
-		memset(fault, 0, sizeof(*fault));
+	return kvproj_wsa_set((const kvproj_wsa_t *)wsa);
 }
+
+static int kvproj_calls_request(tessaro_client_t *client, const tessaro_operation_t *operation, void *request, const void *in)
+{
+	kvproj_request_begin(client, (kvproj_proto_packet_t *)request);
+	return kvproj_operation_request(client, operation, (kvproj_proto_packet_t *)request, in);
+}
+
+static const tessaro_wsse_t *kvproj_calls_wsse_of(const tessaro_client_t *client, const void *request)
+{
+	return kvproj_wsse_of(client, (const kvproj_proto_packet_t *)request);
+}
+
+static int kvproj_calls_send(tessaro_client_t *client, void *request, const tessaro_wsse_t *wsse, const char *authorization, int *answered_proxy)
+{
+	return kvproj_send_request(client, (kvproj_proto_packet_t *)request, wsse, authorization, answered_proxy);
+}
+
+static int kvproj_calls_read(tessaro_client_t *client, void *pk, const tessaro_wsse_t *wsse)
+{
+	return kvproj_read_answer(client, (kvproj_proto_packet_t *)pk, wsse);
+}
+
+static int kvproj_calls_http_status(const void *packet, const char **head, size_t *end)
+{
+	const kvproj_proto_packet_t	*pk = (const kvproj_proto_packet_t *)packet;
+
+	if(pk->msg_type != KVPROJ_PROTO_HTTP)
+		return 0;
+	if(head != NULL){
+		*head = pk->msg.http_msg.buffer;
+		*end = kvproj_head_end(pk);
+	}
+	return pk->msg.http_msg.err_code;
+}
+
+static int kvproj_calls_unauthorized(tessaro_client_t *client, const void *pk, int authorized, int sent_scheme, int attempt, int *stale_answered)
+{
+	return kvproj_unauthorized(client, (const kvproj_proto_packet_t *)pk, authorized, sent_scheme, attempt, stale_answered);
+}
+
+static int kvproj_calls_exchange_failure(tessaro_client_t *client, const void *pk, int result)
+{
+	return kvproj_exchange_failure(client, (const kvproj_proto_packet_t *)pk, result);
+}
+
+static int kvproj_calls_taken(tessaro_client_t *client, const tessaro_operation_t *operation, const void *request, void *pk, void *out, void *fault)
+{
+	//a request without addressing headers, for an answer read without one
+	static const kvproj_proto_packet_t	unaddressed;
+
+	return kvproj_operation_taken(client, operation, request != NULL ? (const kvproj_proto_packet_t *)request : &unaddressed,
+		(kvproj_proto_packet_t *)pk, out, (kvproj_soap_fault_msg_t *)fault, 0);
+}
+
+static void kvproj_calls_free_packet(void *pk)
+{
+	kvproj_free_proto_packet((kvproj_proto_packet_t *)pk);
+}
+
+static const tessaro_calls_project_t	kvproj_calls_project = {sizeof(kvproj_proto_packet_t), sizeof(kvproj_soap_fault_msg_t),
+	offsetof(kvproj_proto_packet_t, wsa), sizeof(kvproj_wsa_t), KVPROJ_MAX_READ_MESSAGE_LEN, kvproj_calls_addressed, kvproj_calls_request,
+	kvproj_calls_wsse_of, kvproj_calls_send, kvproj_calls_read, kvproj_calls_http_status, kvproj_calls_unauthorized, kvproj_calls_exchange_failure,
+	kvproj_strerror, kvproj_calls_taken, kvproj_calls_free_packet};
 
 //an operation's blocking call; basic_first: Basic credentials go with the first request, else only
 //after a challenge
-static int kvproj_operation_call(kvproj_client_t *client, const kvproj_operation_t *operation, const void *in, void *out,
+static int kvproj_operation_call(kvproj_client_t *client, const tessaro_operation_t *operation, const void *in, void *out,
 	kvproj_soap_fault_msg_t *fault, int basic_first)
 {
 	kvproj_proto_packet_t	*request, *pk;
@@ -1524,7 +123,7 @@ static int kvproj_operation_call(kvproj_client_t *client, const kvproj_operation
 
 	if((result = kvproj_call_begin(client, in != NULL && (operation->out_size == 0 || out != NULL))) != 0)
 		return result;
-	kvproj_operation_cleared(operation, out, fault);
+	tessaro_operation_cleared(operation, out, fault, sizeof(*fault));
 	//one block for both packets, neither cleared first: the request begins as the headers' copy or
 	//empty and is sent as it is, and the answer's packet is emptied by its reader (or here when the
 	//call goes no further)
@@ -1535,7 +134,7 @@ static int kvproj_operation_call(kvproj_client_t *client, const kvproj_operation
 	kvproj_request_begin(client, request);
 	result = kvproj_operation_request(client, operation, request, in);
 	if(result == 0)
-		result = kvproj_call_authorized(client, request, pk, basic_first);
+		result = tessaro_client_call_authorized(&kvproj_calls_project, client, request, pk, basic_first);
 	else
 		memset(pk, 0, sizeof(*pk));
 	result = kvproj_operation_taken(client, operation, request, pk, out, fault, result);
@@ -1545,66 +144,101 @@ static int kvproj_operation_call(kvproj_client_t *client, const kvproj_operation
 	return result;
 }
 
-static int kvproj_operation_answered(kvproj_call_t *call)
-{
-	//a request without addressing headers, for an answer read without one
-	static const kvproj_proto_packet_t	unaddressed;
-
-	return kvproj_operation_taken(call->client, call->operation, call->work->request != NULL ? call->work->request : &unaddressed, call->work->pk,
-		call->out, call->fault, 0);
-}
-
-//an operation's call in flight: what the caller asked kept for its request, built as the blocking call
-//builds it once a connection is the call's, and launched
-static int kvproj_operation_start(kvproj_calls_t *calls, kvproj_client_t *client, const kvproj_operation_t *operation, const void *in,
+//an operation's call in flight
+static int kvproj_operation_start(kvproj_calls_t *calls, tessaro_client_t *client, const tessaro_operation_t *operation, const void *in,
 	void *out, kvproj_soap_fault_msg_t *fault, kvproj_call_t **call, int basic_first) KVPROJ_MAYBE_UNUSED;
-static int kvproj_operation_start(kvproj_calls_t *calls, kvproj_client_t *client, const kvproj_operation_t *operation, const void *in,
+static int kvproj_operation_start(kvproj_calls_t *calls, tessaro_client_t *client, const tessaro_operation_t *operation, const void *in,
 	void *out, kvproj_soap_fault_msg_t *fault, kvproj_call_t **call, int basic_first)
 {
-	int	result;
-
-	if((result = kvproj_flight_new(calls, client, in != NULL && (operation->out_size == 0 || out != NULL), in, operation->in_size, call)) != 0)
-		return result;
-	kvproj_operation_cleared(operation, out, fault);
-	(*call)->out = operation->out_size != 0 ? out : NULL;
-	(*call)->fault = fault;
-	(*call)->operation = operation;
-	(*call)->basic_first = basic_first;
-	kvproj_flight_launch(*call, kvproj_call_port((*call)->client, operation->endpoint));
-	return 0;
+	return tessaro_operation_start((tessaro_calls_t *)calls, client, operation, in, out, fault, (tessaro_call_t **)call, basic_first);
 }
 
-//a set's functions as a deferred answer waits on them (kvproj_served_defer)
-static int kvproj_flight_wait_fds(void *calls, tessaro_pollfd_t *fds, int room)
+_declspec(dllexport) kvproj_calls_t *WINAPI kvproj_calls_new(int per_endpoint)
 {
-	return kvproj_calls_fds((kvproj_calls_t *)calls, fds, room);
+	return (kvproj_calls_t *)tessaro_calls_new(&kvproj_calls_project, per_endpoint);
 }
 
-static int kvproj_flight_wait_timeout(void *calls)
+_declspec(dllexport) void WINAPI kvproj_calls_free(kvproj_calls_t *calls)
 {
-	return kvproj_calls_poll_timeout((const kvproj_calls_t *)calls);
+	tessaro_calls_free((tessaro_calls_t *)calls);
 }
 
-static int kvproj_flight_wait_advance(void *calls, const tessaro_pollfd_t *fds, int count)
+_declspec(dllexport) int WINAPI kvproj_calls_in_flight(const kvproj_calls_t *calls)
 {
-	return kvproj_calls_advance((kvproj_calls_t *)calls, fds, count);
+	return tessaro_calls_in_flight((const tessaro_calls_t *)calls);
 }
 
-static void kvproj_flight_wait_cancel(void *calls)
+_declspec(dllexport) int WINAPI kvproj_calls_fds(kvproj_calls_t *calls, kvproj_pollfd_t *fds, int room)
 {
-	if(calls != NULL)
-		kvproj_flight_cancel_all((kvproj_calls_t *)calls);
+	return tessaro_calls_fds((tessaro_calls_t *)calls, fds, room);
 }
 
-static void kvproj_flight_wait_free(void *calls)
+_declspec(dllexport) int WINAPI kvproj_calls_poll_timeout(const kvproj_calls_t *calls)
 {
-	kvproj_calls_free((kvproj_calls_t *)calls);
+	return tessaro_calls_poll_timeout((const tessaro_calls_t *)calls);
+}
+
+_declspec(dllexport) int WINAPI kvproj_calls_advance(kvproj_calls_t *calls, const kvproj_pollfd_t *fds, int count)
+{
+	return tessaro_calls_advance((tessaro_calls_t *)calls, fds, count);
+}
+
+_declspec(dllexport) kvproj_call_t *WINAPI kvproj_calls_done(kvproj_calls_t *calls)
+{
+	return (kvproj_call_t *)tessaro_calls_done((tessaro_calls_t *)calls);
+}
+
+_declspec(dllexport) int WINAPI kvproj_calls_run(kvproj_calls_t *calls)
+{
+	return tessaro_calls_run((tessaro_calls_t *)calls);
+}
+
+_declspec(dllexport) void WINAPI kvproj_call_cancel(kvproj_call_t *call)
+{
+	tessaro_call_cancel((tessaro_call_t *)call);
+}
+
+_declspec(dllexport) void WINAPI kvproj_call_free(kvproj_call_t *call)
+{
+	tessaro_call_free((tessaro_call_t *)call);
+}
+
+_declspec(dllexport) void WINAPI kvproj_call_set_deadline(kvproj_call_t *call, tessaro_usec_t at)
+{
+	tessaro_call_set_deadline((tessaro_call_t *)call, at);
+}
+
+_declspec(dllexport) void WINAPI kvproj_call_set_user(kvproj_call_t *call, void *user)
+{
+	tessaro_call_set_user((tessaro_call_t *)call, user);
+}
+
+_declspec(dllexport) void *WINAPI kvproj_call_user(const kvproj_call_t *call)
+{
+	return tessaro_call_user((const tessaro_call_t *)call);
+}
+
+_declspec(dllexport) int WINAPI kvproj_call_phase(const kvproj_call_t *call)
+{
+	return tessaro_call_phase((const tessaro_call_t *)call);
+}
+
+_declspec(dllexport) int WINAPI kvproj_call_result(const kvproj_call_t *call)
+{
+	return tessaro_call_result((const tessaro_call_t *)call);
+}
+
+_declspec(dllexport) const char *WINAPI kvproj_call_error_detail(const kvproj_call_t *call)
+{
+	return tessaro_call_error_detail((const tessaro_call_t *)call);
+}
+
+_declspec(dllexport) int WINAPI kvproj_call_http_status(const kvproj_call_t *call)
+{
+	return tessaro_call_http_status((const tessaro_call_t *)call);
 }
 
 _declspec(dllexport) const tessaro_server_waits_t *WINAPI kvproj_calls_waits(void)
 {
-	static const tessaro_server_waits_t	waits = {kvproj_flight_wait_fds, kvproj_flight_wait_timeout, kvproj_flight_wait_advance,
-		kvproj_flight_wait_cancel, kvproj_flight_wait_free};
-
-	return &waits;
+	return tessaro_calls_waits();
 }

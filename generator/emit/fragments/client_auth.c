@@ -4,61 +4,23 @@
 #define KVPROJ_AUTH_BASIC	TESSARO_AUTH_BASIC
 #define KVPROJ_AUTH_DIGEST	TESSARO_AUTH_DIGEST
 
-//forgets the service's challenge: credentials go again only once it asked for them anew
-static void kvproj_forget_challenge(kvproj_client_t *client)
-{
-	memset(&client->digest, 0, sizeof(client->digest));
-	client->auth_scheme = 0;
-}
-
 //the user and password every call of the client authenticates with (never printed or logged);
 //KVPROJ_ERR_ARGUMENT for a NULL or over-long one, a control character, or a colon in the user name
 //(Basic's would end there, and the scheme is the service's to choose). Set after kvproj_client_init,
 //which clears them; both are copied
 _declspec(dllexport) int WINAPI kvproj_client_set_credentials(kvproj_client_t *client, const char *user, const char *password)
 {
-	if(client == NULL || user == NULL || password == NULL)
-		return KVPROJ_ERR_ARGUMENT;
-	if(strlen(user) > KVPROJ_MAX_USER_LEN || strlen(password) > KVPROJ_MAX_USER_PWD_LEN)
-		return KVPROJ_ERR_ARGUMENT;
-	if(!kvproj_http_field_ok(user, KVPROJ_MAX_USER_LEN, 0) || !kvproj_http_field_ok(password, KVPROJ_MAX_USER_PWD_LEN, 0) ||
-			strchr(user, ':') != NULL)
-		return KVPROJ_ERR_ARGUMENT;
-	kvproj_forget_challenge(client);
-	strcpy(client->user, user);
-	strcpy(client->password, password);
-	return 0;
+	return tessaro_client_set_credentials(client, user, password);
 }
 
-//the Authorization value of the next request into value (size bytes), as the service's last
-//challenge asked (a Digest one counts one more use of its nonce); NULL without credentials, before
-//any challenge, or when the value does not fit (a Basic user name that holds a colon)
-static const char *kvproj_authorization(kvproj_client_t *client, char *value, size_t size)
-{
-	//a Digest challenge of another port's service is none of this one's
-	if(client->auth_scheme == KVPROJ_AUTH_DIGEST && client->digest.endpoint != client->port_endpoint)
-		kvproj_forget_challenge(client);
-	if(client->user[0] == '\0')
-		return NULL;
-	return tessaro_digest_state_answer(client->auth_scheme, &client->digest, client->user, client->password, "POST", client->path, value, size);
-}
+//the Authorization value of the next request, as the service's last challenge asked (tessaro_client.h)
+#define kvproj_authorization tessaro_client_authorization
 
 //takes the challenge of a 401 answer (its head the start of the answer's text): Digest where it
 //offers Digest the client can answer, else Basic; -1 where it asks in no way the client takes
 static int kvproj_challenged(kvproj_client_t *client, const kvproj_proto_packet_t *answer, int *stale)
 {
-	kvproj_digest_t	challenge;
-	int	scheme = kvproj_head_challenge(answer->msg.http_msg.buffer, kvproj_head_end(answer), "WWW-Authenticate:", &challenge, stale);
-
-	kvproj_forget_challenge(client);
-	if(scheme == KVPROJ_AUTH_DIGEST){
-		client->digest = challenge;
-		client->digest.endpoint = client->port_endpoint;
-	}else{
-		*stale = 0;
-	}
-	client->auth_scheme = scheme;
-	return scheme != 0 ? 0 : -1;
+	return tessaro_client_challenged(client, answer->msg.http_msg.buffer, kvproj_head_end(answer), stale);
 }
 
 //whether the request goes again to answer the 401 in answer: 0 once the client took its challenge,
@@ -78,27 +40,4 @@ static int kvproj_unauthorized(kvproj_client_t *client, const kvproj_proto_packe
 			"the service refused the credentials");
 	}
 	return 0;
-}
-
-//sends the request with the client's credentials as the service asks for them (Basic ones with the
-//first request where basic_first says so); a 401 that stands is KVPROJ_ERR_AUTH
-static int kvproj_call_authorized(kvproj_client_t *client, kvproj_proto_packet_t *request, kvproj_proto_packet_t *pk, int basic_first)
-{
-	char value[4 * KVPROJ_MAX_AUTHINFO_LEN];
-	const char *authorization;
-	int attempt, result, sent_scheme, stale_answered = 0;
-
-	if(basic_first && client->auth_scheme == 0)
-		client->auth_scheme = KVPROJ_AUTH_BASIC;
-	for(attempt = 0; ; attempt++){
-		authorization = kvproj_authorization(client, value, sizeof(value));
-		sent_scheme = client->auth_scheme;
-		result = kvproj_call_request(client, request, pk, authorization);
-		memset(value, 0, sizeof(value));
-		if(result != 0 || pk->msg_type != KVPROJ_PROTO_HTTP || pk->msg.http_msg.err_code != 401)
-			return result;
-		if((result = kvproj_unauthorized(client, pk, authorization != NULL, sent_scheme, attempt, &stale_answered)) != 0)
-			return result;
-		kvproj_free_proto_packet(pk);
-	}
 }

@@ -4,200 +4,21 @@
 #include "tessaro_proxy_choice.h"
 #include "tessaro_call_failure.h"
 
-//result, and why the call failed in the client's error detail unless a step of the call has said it
-//already (the first cause is the one that counts). The detail names hosts and ports, never an
-//address's path or query, a proxy setting or credentials
-static int kvproj_call_failed(kvproj_client_t *client, int result, const char *format, ...)
-{
-	va_list	arguments;
-
-	if(client->error_detail[0] != '\0')
-		return result;
-	va_start(arguments, format);
-	vsnprintf(client->error_detail, sizeof(client->error_detail), format, arguments);
-	va_end(arguments);
-	return result;
-}
-
-//the start of every call: a NULL client (nothing to tell), or in or out missing (given 0)
-static int kvproj_call_begin(kvproj_client_t *client, int given)
-{
-	if(client == NULL)
-		return KVPROJ_ERR_ARGUMENT;
-	client->error_detail[0] = '\0';
-	return given ? 0 : kvproj_call_failed(client, KVPROJ_ERR_ARGUMENT, "the request (in) or the response's place (out) is NULL");
-}
-
-//the proxy of a connection to the client's endpoint, as the client's setting or the environment says
-//(tessaro_proxy_choice.h): 1 with *host and *port for a proxy, 0 for none, -1 when the environment's
-//proxy is no http://[user[:password]@]host[:port] (a proxy without a scheme is taken as http). The
-//environment's credentials become the client's (its challenge is forgotten when they change)
-static int kvproj_proxy_of(kvproj_client_t *client, char *host, size_t size, tessaro_port_t *port)
-{
-	char user[KVPROJ_MAX_PROXY_CREDENTIAL], password[KVPROJ_MAX_PROXY_CREDENTIAL];
-	const char *proxy;
-	int result = 1;
-
-	if(client->proxy_mode == KVPROJ_PROXY_NONE)
-		return 0;
-	if(client->proxy_mode == KVPROJ_PROXY_GIVEN){
-		snprintf(host, size, "%s", client->proxy_host);
-		*port = client->proxy_port;
-		return 1;
-	}
-	if((proxy = tessaro_environment_proxy(client->tls, client->host)) == NULL)
-		return 0;
-	if(tessaro_proxy_address(proxy, 1, host, size, port, user, password, sizeof(user)) != 0)
-		result = -1;
-	else if(strcmp(user, client->proxy_user) != 0 || strcmp(password, client->proxy_password) != 0){
-		memset(&client->proxy_digest, 0, sizeof(client->proxy_digest));
-		client->proxy_scheme = 0;
-		strcpy(client->proxy_user, user);
-		strcpy(client->proxy_password, password);
-	}
-	memset(password, 0, sizeof(password));
-	return result;
-}
-
-//a final 407: the proxy's status for the caller, and why the client could not answer it
-static int kvproj_proxy_refused(kvproj_client_t *client, int answered, const char *proxy, tessaro_port_t port)
-{
-	char	why[sizeof(client->error_detail)];
-
-	client->http_status = 407;
-	tessaro_proxy_refused_why(why, sizeof(why), proxy, port, client->proxy_user[0] != '\0', answered);
-	return kvproj_call_failed(client, KVPROJ_ERR_PROXY, "%s", why);
-}
-
-//why connecting to host:port (the proxy's when proxy is set) failed, as the client's result
-static int kvproj_connect_failure(kvproj_client_t *client, int result, const char *host, tessaro_port_t port, int proxy)
-{
-	char	why[sizeof(client->error_detail)];
-
-	tessaro_connect_why(why, sizeof(why), result, host, port, proxy, client->timeout);
-	return kvproj_call_failed(client, proxy ? KVPROJ_ERR_PROXY : result == TESSARO_HOST_NOT_FOUND ? KVPROJ_ERR_HOST : KVPROJ_ERR_CONNECT, "%s", why);
-}
-
-//what the proxy's answer to CONNECT (the tunnel's result, the answer, whether it carried credentials,
-//how many challenges were answered before) leaves to do: 0 the tunnel is open; 1 the credentials its
-//challenge asks for are set, to be sent on a new connection (the proxy may close the one it refused);
-//else the client's failure
-static int kvproj_tunnel_answered(kvproj_client_t *client, int result, const tessaro_proxy_answer_t *answer, int authorized, int attempt,
-	const char *proxy, tessaro_port_t proxy_port)
-{
-	kvproj_digest_t challenge;
-	char why[sizeof(client->error_detail)];
-	int scheme, stale;
-
-	if(result == TESSARO_PROXY_REFUSED && answer->status == 407){
-		scheme = kvproj_list_challenge(answer->challenges, &challenge, &stale);
-		if(attempt >= 2 || !kvproj_proxy_again(client, scheme, &challenge, stale))
-			return kvproj_proxy_refused(client, authorized, proxy, proxy_port);
-		return 1;
-	}
-	if(result == TESSARO_PROXY_REFUSED && answer->status != 0)
-		client->http_status = answer->status;
-	if(result != 0){
-		tessaro_tunnel_why(why, sizeof(why), result, answer->status, proxy, proxy_port, client->host, client->port);
-		return kvproj_call_failed(client, KVPROJ_ERR_PROXY, "%s", why);
-	}
-	return 0;
-}
-
-//the endpoint's address as CONNECT names it, for a Digest answer to the proxy
-static void kvproj_tunnel_uri(const kvproj_client_t *client, char *uri, size_t size)
-{
-	snprintf(uri, size, strchr(client->host, ':') != NULL ? "[%s]:%u" : "%s:%u", client->host, (unsigned)client->port);
-}
-
-//the tunnel through the proxy to the endpoint, on the connection to the proxy: the proxy's
-//challenges are answered, each on a new connection
-static int kvproj_tunnel(kvproj_client_t *client, const char *proxy, tessaro_port_t proxy_port)
-{
-	kvproj_proto_trans_t *trans = &client->connection;
-	tessaro_proxy_answer_t answer;
-	char value[4 * KVPROJ_MAX_AUTHINFO_LEN], uri[300];
-	const char *authorization;
-	int attempt, result;
-
-	kvproj_tunnel_uri(client, uri, sizeof(uri));
-	for(attempt = 0; ; attempt++){
-		authorization = kvproj_proxy_authorization(client, "CONNECT", uri, value, sizeof(value));
-		result = tessaro_proxy_tunnel_as(trans->socket, client->host, client->port, authorization, &answer, kvproj_trans_timeout(trans, -1));
-		memset(value, 0, sizeof(value));
-		if((result = kvproj_tunnel_answered(client, result, &answer, authorization != NULL, attempt, proxy, proxy_port)) != 1)
-			return result;
-		tessaro_socket_close(trans->socket);
-		client->connected = 0;
-		if((result = tessaro_connect_host(&trans->socket, proxy, proxy_port, kvproj_trans_timeout(trans, -1))) != 0)
-			return kvproj_connect_failure(client, result, proxy, proxy_port, 1);
-		client->connected = 1;
-	}
-}
-
-//why TLS with the client's endpoint failed (result: the support library's), as the client's result
-static int kvproj_tls_failure(kvproj_client_t *client, int result)
-{
-	char	why[sizeof(client->error_detail)];
-
-	tessaro_tls_why(why, sizeof(why), result, client->host, client->port, client->timeout);
-	return kvproj_call_failed(client, result == TESSARO_TIMEOUT ? KVPROJ_ERR_CONNECT : kvproj_support_result(result, KVPROJ_ERR_TLS), "%s", why);
-}
-
-//the TLS settings of the client's connections
-static void kvproj_tls_config(const kvproj_client_t *client, tessaro_tls_config_t *config)
-{
-	config->ca_file = client->ca_file[0] != '\0' ? client->ca_file : NULL;
-	config->skip_verify = client->tls_no_verify;
-}
-
-//the request line's address and the Host line's of the client's requests; plain http through a proxy
-//names the whole address in its request line. 0, or KVPROJ_ERR_ADDRESS with why
-static int kvproj_request_target(kvproj_client_t *client, int proxied)
-{
-	kvproj_proto_trans_t *trans = &client->connection;
-
-	if(tessaro_request_target(client->host, client->port, client->path, proxied && !client->tls, trans->url, sizeof(trans->url),
-			trans->dest_ip, sizeof(trans->dest_ip)) != 0)
-		return kvproj_call_failed(client, KVPROJ_ERR_ADDRESS, "the request line's address on %.255s:%u is too long", client->host, (unsigned)client->port);
-	trans->dest_port = client->port;
-	return 0;
-}
-
-//opens the client's connection by the transport's deadline: to the proxy or the endpoint's host;
-//for https through the proxy's tunnel and the TLS handshake
-static int kvproj_client_open(kvproj_client_t *client)
-{
-	kvproj_proto_trans_t *trans = &client->connection;
-	tessaro_tls_config_t config;
-	char proxy[256];
-	tessaro_port_t proxy_port = 0;
-	tessaro_usec_t left;
-	int proxied, result;
-
-	proxied = kvproj_proxy_of(client, proxy, sizeof(proxy), &proxy_port);
-	if(proxied < 0)
-		return kvproj_call_failed(client, KVPROJ_ERR_PROXY, "the proxy the environment names is no http://host[:port] address");
-	if((result = kvproj_request_target(client, proxied)) != 0)
-		return result;
-	left = kvproj_trans_timeout(trans, -1);
-	//plain http's first send waits for the connection (kvproj_unmade_connection tells its failure); TLS's
-	//handshake and a tunnel need it made
-	if(client->tls)
-		result = tessaro_connect_host(&trans->socket, proxied ? proxy : client->host, proxied ? proxy_port : client->port, left);
-	else
-		result = tessaro_connect_host_unawaited(&trans->socket, proxied ? proxy : client->host, proxied ? proxy_port : client->port, left);
-	if(result != 0)
-		return kvproj_connect_failure(client, result, proxied ? proxy : client->host, proxied ? proxy_port : client->port, proxied);
-	client->connected = 1;
-	if(!client->tls)
-		return 0;
-	if(proxied && (result = kvproj_tunnel(client, proxy, proxy_port)) != 0)
-		return result;
-	kvproj_tls_config(client, &config);
-	result = tessaro_tls_connect(&trans->tls, trans->socket, client->host, &config, kvproj_trans_timeout(trans, -1));
-	return result != 0 ? kvproj_tls_failure(client, result) : 0;
-}
+//the client's connection, its failures' words and its port's address are the support library's
+//(tessaro_client.h), called by the short names the code here has always used
+#define kvproj_call_failed tessaro_client_failed
+#define kvproj_call_begin tessaro_client_call_begin
+#define kvproj_proxy_of tessaro_client_proxy_of
+#define kvproj_proxy_refused tessaro_client_proxy_refused
+#define kvproj_connect_failure tessaro_client_connect_failure
+#define kvproj_tunnel_answered tessaro_client_tunnel_answered
+#define kvproj_tunnel_uri tessaro_client_tunnel_uri
+#define kvproj_tls_failure tessaro_client_tls_failure
+#define kvproj_tls_config tessaro_client_tls_config
+#define kvproj_request_target tessaro_client_request_target
+#define kvproj_client_open tessaro_client_open
+#define kvproj_unmade_connection tessaro_client_unmade_connection
+#define kvproj_call_port tessaro_client_call_port
 
 //why the exchange's last attempt failed: sending (result KVPROJ_ERR_SEND), reading the answer
 //(KVPROJ_ERR_RECEIVE), decoding it (KVPROJ_ERR_DECODE) or its security check (KVPROJ_ERR_SECURITY),
@@ -321,22 +142,6 @@ static int kvproj_send_request(kvproj_client_t *client, kvproj_proto_packet_t *r
 	return result;
 }
 
-//result of a request's send on a plain connection just opened, whose making that send waited for:
-//a send that failed where no connection was ever made failed to connect, and is told so
-static int kvproj_unmade_connection(kvproj_client_t *client, int result)
-{
-	kvproj_proto_trans_t *trans = &client->connection;
-	char proxy[256];
-	tessaro_port_t proxy_port = 0;
-
-	if(result != KVPROJ_ERR_SEND || trans->failure == 0 || client->tls || tessaro_socket_connected(trans->socket))
-		return result;
-	//through a proxy the request line names the whole address
-	if(trans->url[0] != '/' && kvproj_proxy_of(client, proxy, sizeof(proxy), &proxy_port) == 1)
-		return kvproj_connect_failure(client, trans->failure, proxy, proxy_port, 1);
-	return kvproj_connect_failure(client, trans->failure, client->host, client->port, 0);
-}
-
 //reads the answer to the request sent into pk (which the reader empties first), checked against the
 //WS-Security settings the request went with: 0, or KVPROJ_ERR_SECURITY, KVPROJ_ERR_DECODE or
 //KVPROJ_ERR_RECEIVE
@@ -350,126 +155,10 @@ static int kvproj_read_answer(kvproj_client_t *client, kvproj_proto_packet_t *pk
 	return trans->wsse_result != 0 ? KVPROJ_ERR_SECURITY : pk->decode_fault != NULL ? KVPROJ_ERR_DECODE : KVPROJ_ERR_RECEIVE;
 }
 
-//sends the caller's request (as kvproj_send_request lends it) on the client's connection (opened
-//when none is kept) and reads the answer into pk, all within the client's time-out. A kept connection
-//that the server has closed meanwhile is opened again; one that breaks before the answer's first byte
-//is opened again once and the request sent again. The connection stays open when the answer says the
-//server keeps it so
-static int kvproj_exchange(kvproj_client_t *client, kvproj_proto_packet_t *request, kvproj_proto_packet_t *pk, const char *authorization)
-{
-	kvproj_proto_trans_t *trans = &client->connection;
-	//a negative time-out waits without end
-	tessaro_usec_t deadline = client->timeout < 0 ? 0 : tessaro_clock_usec() + (tessaro_usec_t)client->timeout*TESSARO_USEC_PER_SEC;
-	//the answer is checked against the settings the request goes with
-	const tessaro_wsse_t *wsse = kvproj_wsse_of(client, request);
-	char proxy[256];
-	tessaro_port_t proxy_port = 0;
-	int result = 0, reused, again, answered_proxy = 0;
-
-	if(client->connected && !tessaro_socket_idle_open(trans->socket))
-		kvproj_client_close(client);
-	reused = client->connected;
-	trans->deadline = deadline;
-	trans->failure = 0;
-	//the answer's bytes: none yet tells a kept connection that broke before its answer began
-	trans->received = 0;
-	if(!reused)
-		result = kvproj_client_open(client);
-	if(result == 0 && (result = kvproj_send_request(client, request, wsse, authorization, &answered_proxy)) != 0 && !reused)
-		result = kvproj_unmade_connection(client, result);
-	//only a kept connection that took the request (or broke on it) may need it again
-	again = reused && (result == 0 || trans->failure != 0);
-	//the reader empties the packet before it reads into it
-	if(result == 0)
-		result = kvproj_read_answer(client, pk, wsse);
-	else
-		memset(pk, 0, sizeof(*pk));
-	if(result != 0 && again && trans->received == 0){
-		kvproj_free_proto_packet(pk);
-		memset(pk, 0, sizeof(*pk));
-		kvproj_client_close(client);
-		trans->deadline = deadline;
-		trans->failure = 0;
-		trans->wsse = wsse;
-		result = kvproj_client_open(client);
-		if(result == 0)
-			result = kvproj_unmade_connection(client, kvproj_send_request(client, request, wsse, authorization, &answered_proxy));
-		if(result == 0)
-			result = kvproj_read_answer(client, pk, wsse);
-	}
-	if(result == KVPROJ_ERR_SEND || result == KVPROJ_ERR_RECEIVE || result == KVPROJ_ERR_DECODE || result == KVPROJ_ERR_SECURITY)
-		kvproj_exchange_failure(client, pk, result);
-	//through a proxy (the request line names the whole address), 407 is the proxy's own refusal:
-	//kvproj_call_request answers its challenge, when it can, by sending the request again
-	if(result == 0 && trans->url[0] != '/' && pk->msg_type == KVPROJ_PROTO_HTTP && pk->msg.http_msg.err_code == 407){
-		kvproj_proxy_of(client, proxy, sizeof(proxy), &proxy_port);
-		result = kvproj_proxy_refused(client, answered_proxy, proxy, proxy_port);
-	}
-	if(result != 0 || !trans->keep_open)
-		kvproj_client_close(client);
-	else
-		trans->deadline = 0;
-	return result;
-}
-
-//sends the call's request, lent to each send (kvproj_request_lend), with the Authorization value given
-//unless NULL, to the client's endpoint and reads the answer into pk
-static int kvproj_call_once(kvproj_client_t *client, kvproj_proto_packet_t *request, kvproj_proto_packet_t *pk, const char *authorization)
-{
-	int	result;
-
-	client->http_status = 0;
-	result = kvproj_exchange(client, request, pk, authorization);
-	//every failure leaves a detail, at least the result's words
-	return result != 0 ? kvproj_call_failed(client, result, "%s", kvproj_strerror(result)) : 0;
-}
-
 //the reason phrase of an HTTP answer without the line's end the reader kept
 static int kvproj_reason_length(const kvproj_proto_packet_t *pk)
 {
 	return (int)strcspn(pk->msg.http_msg.err_code_string, "\r\n");
-}
-
-//a client set to no endpoint calls each operation at its own port's address: it moves there when
-//the port differs from the one called last (what the address parses to is taken over)
-static int kvproj_call_port(kvproj_client_t *client, const char *endpoint)
-{
-	char host[sizeof(client->host)], path[sizeof(client->path)];
-	tessaro_port_t port;
-	int tls;
-
-	if(client->port_endpoint == NULL || strcmp(client->port_endpoint, endpoint) == 0)
-		return 0;
-	if(kvproj_parse_address(endpoint, 0, &tls, host, sizeof(host), &port, path, sizeof(path)) != 0)
-		return kvproj_call_failed(client, KVPROJ_ERR_ADDRESS, "the port's address is no http[s]://host[:port][/path] address");
-	//the connection kept is the other port's
-	if(tls != client->tls || port != client->port || strcmp(host, client->host) != 0)
-		kvproj_client_close(client);
-	client->tls = tls;
-	strcpy(client->host, host);
-	strcpy(client->path, path);
-	client->port = port;
-	client->port_endpoint = endpoint;
-	return 0;
-}
-
-//the same, sent again with the proxy's credentials while a plain http proxy's 407 asks for them
-//(https's tunnel answers its proxy when it opens)
-static int kvproj_call_request(kvproj_client_t *client, kvproj_proto_packet_t *request, kvproj_proto_packet_t *pk, const char *authorization)
-{
-	kvproj_digest_t challenge;
-	int attempt, result, scheme, stale;
-
-	for(attempt = 0; ; attempt++){
-		result = kvproj_call_once(client, request, pk, authorization);
-		if(result != KVPROJ_ERR_PROXY || pk->msg_type != KVPROJ_PROTO_HTTP || pk->msg.http_msg.err_code != 407 || attempt >= 2)
-			return result;
-		scheme = kvproj_head_challenge(pk->msg.http_msg.buffer, kvproj_head_end(pk), "Proxy-Authenticate:", &challenge, &stale);
-		if(!kvproj_proxy_again(client, scheme, &challenge, stale))
-			return result;
-		kvproj_free_proto_packet(pk);
-		client->error_detail[0] = '\0';
-	}
 }
 
 //an answer that is not the operation's response: a fault, an HTTP error or another message

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: Apache-2.0
+// What every project shares lives in the support library: the generated
+// source of the example calculator calls the library's client and calls in
+// flight, and holds none of their code. Each family is known by calls only
+// its own code makes; should a fixed run of it come back into the
+// generated source, they come back with it.
+
+#include "GeneratorTestSupport.h"
+#include "generator/emit/SourceFile.h"
+#include "generator/emit/TextBuffer.h"
+
+#include <algorithm>
+
+using namespace gentest;
+
+namespace {
+
+class SharedCodeGuardTest : public GeneratorTest {
+protected:
+    void SetUp() override
+    {
+        parseLocation(KELVANE_SOURCE_DIR "/runtime/example/calculator.wsdl");
+        ASSERT_FALSE(parser_->hasError()) << diagnostics_.str();
+        view_ = std::make_unique<CServiceView>(readServiceView(*parser_));
+        emitHeader("calc", programPlatform());
+        CTextBuffer source;
+        writeSourceFile(*context_, source);
+        source_ = source.text();
+    }
+
+    std::string source_;
+};
+
+TEST_F(SharedCodeGuardTest, TheLibrarysFamiliesStayOutOfTheGeneratedSource)
+{
+    const struct {
+        const char* family;
+        const char* onlyItsCode;
+    } cases[] = {
+        {"calls in flight: a host name looked up aside", "tessaro_resolve_begin("},
+        {"calls in flight: an answer's framing as its bytes come", "tessaro_http_answer_whole("},
+        {"calls in flight: TLS's handshake step by step", "tessaro_tls_connect_begin("},
+        {"calls in flight: a proxy's tunnel asked for step by step", "tessaro_proxy_tunnel_begin("},
+        {"calls in flight: the queued calls' deadlines", "queue_check"},
+        {"client: the environment's proxy", "tessaro_environment_proxy("},
+        {"client: a plain connection made as the first send waits", "tessaro_connect_host_unawaited("},
+        {"client: the request line's address", "tessaro_request_target("},
+        {"client: the endpoint's address read", "tessaro_address_parse("},
+        {"client: a proxy setting read", "tessaro_proxy_address("},
+        {"client: the words of a connection's and a handshake's failures", "tessaro_connect_why("},
+        {"client: the answers to challenges", "tessaro_digest_state_answer("},
+        {"client: a service's challenge taken", "WWW-Authenticate:"},
+        {"client: a proxy's challenge taken", "Proxy-Authenticate:"},
+        {"client: a kept connection's check before its request goes", "tessaro_socket_idle_open("},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(source_.find(c.onlyItsCode), std::string::npos) << c.family;
+}
+
+TEST_F(SharedCodeGuardTest, TheGeneratedSourceCallsTheLibraryInTheirPlace)
+{
+    const char* const calls[] = {
+        "return tessaro_client_init(client, endpoint, CALC_DEFAULT_ENDPOINT);",
+        "return (calc_calls_t *)tessaro_calls_new(&calc_calls_project, per_endpoint);",
+        "return tessaro_operation_start((tessaro_calls_t *)calls, client, operation, in, out, fault, (tessaro_call_t **)call, basic_first);",
+        "static const tessaro_calls_project_t\tcalc_calls_project = {sizeof(calc_proto_packet_t)",
+        "result = tessaro_client_call_authorized(&calc_calls_project, client, request, pk, ",
+    };
+    for (const char* call : calls)
+        EXPECT_NE(source_.find(call), std::string::npos) << call;
+}
+
+// The calculator's source as it stands: each family moved out lowers the bound, none moved back in
+// may raise it.
+TEST_F(SharedCodeGuardTest, TheCalculatorsSourceStaysWithinItsLines)
+{
+    const std::size_t lines = static_cast<std::size_t>(std::count(source_.begin(), source_.end(), '\n'));
+    EXPECT_GT(lines, 500u);
+    EXPECT_LT(lines, 3550u);
+}
+
+} // namespace
