@@ -55,17 +55,26 @@ public:
     // without a handle to wait on: the shell script it runs writes the status into a file once the
     // command is done, which is waited for (two minutes at most, then -1). Each run has a script and
     // status of its own: a shell may still read its script after it wrote the status, and would run
-    // the next command's text written over it.
+    // the next command's text written over it. Under load Wine at times loses such a start: the
+    // script marks that it began (one shell only: a late one leaves), and one not begun is started again.
     int run(const std::string& command)
     {
 #ifdef _WIN32
         const std::string n = std::to_string(++runs_);
-        const std::string status = path("status-" + n), script = path("run-" + n + ".sh");
-        testsupport::writeBytes(script, command + " >" + path("peer.log") + " 2>&1\necho $? >" + status + ".part && mv " + status +
-                                            ".part " + status + "\n");
-        std::system(("start /unix /bin/sh " + script).c_str());
-        for (int waits = 0; !std::filesystem::exists(status) && waits < 6000; ++waits)
+        const std::string status = path("status-" + n), script = path("run-" + n + ".sh"), began = path("began-" + n);
+        testsupport::writeBytes(script, "mkdir " + began + " 2>/dev/null || exit 0\n" + command + " >" + path("peer.log") +
+                                            " 2>&1\necho $? >" + status + ".part && mv " + status + ".part " + status + "\n");
+        int waits = 0;
+        for (int starts = 0; starts < 3 && !std::filesystem::exists(began); ++starts) {
+            std::system(("start /unix /bin/sh " + script).c_str());
+            for (int beginning = 0; !std::filesystem::exists(began) && beginning < 500; ++beginning, ++waits)
+                Sleep(20);
+        }
+        for (; !std::filesystem::exists(status) && waits < 6000; ++waits)
             Sleep(20);
+        if (!std::filesystem::exists(status))
+            testsupport::writeBytes(path("peer.log"), std::filesystem::exists(began) ? "the peer did not end in two minutes\n"
+                                                                                    : "the peer never started\n");
         return std::filesystem::exists(status) ? std::atoi(testsupport::readBytes(status).c_str()) : -1;
 #else
         return std::system((command + " >" + path("peer.log") + " 2>&1").c_str());
