@@ -65,9 +65,11 @@ typedef struct flight_settings_t{
 	tessaro_trans_t	connection;
 }flight_settings_t;
 
-//what a call holds from when a connection is its until it ends: its request encoded, its exchange
-//and the answer's bytes
+//what a call holds from when a connection is its (or its request was encoded) until it ends: its
+//client and link, its request encoded, its exchange and the answer's bytes
 typedef struct flight_work_t{
+	tessaro_client_t	*client;	//as the call's record holds it when it has no work
+	flight_link_t	*link;
 	char	*message;	//the request, encoded whole
 	tessaro_size_t	message_length;
 	tessaro_size_t	sent;	//of the message, on the connection now
@@ -92,32 +94,72 @@ typedef struct flight_work_t{
 	int	proxy_authorized, proxy_challenges;
 }flight_work_t;
 
+//the deadline's bits in a call's record: a deadline later than it holds is its latest (some
+//thousand years from the clock's start)
+#define FLIGHT_DEADLINE_BITS	56
+#define FLIGHT_DEADLINE_MOST	(((tessaro_usec_t)1 << (FLIGHT_DEADLINE_BITS - 1)) - 1)
+
 //a call's record: every call started and not yet done holds one (a thousand queued hold a thousand),
-//so what only a call on a connection needs is on its link or in its work, and the small fields are packed
+//so it keeps one pointer for what only a call on a connection or a call that failed holds, shares the
+//settings' room with what only an ended call tells, and packs its small fields beside its deadline
 struct tessaro_call_t{
 	tessaro_calls_t	*calls;	//NULL once the caller took it from the set's done calls
 	tessaro_call_t	*prev, *next;	//in the set's calls in flight, or its done calls
-	flight_settings_t	*settings;
-	//a client of the call's own (its settings' copy, with its connection, detail and status) while the
-	//call is moved on, and once it failed, for its detail
-	tessaro_client_t	*client;
-	flight_work_t	*work;	//NULL until a connection is the call's, and once it ended
-	flight_link_t	*link;
+	//working: the call's work (flight_work_t), which holds its link and client; else its client, or
+	//NULL. A call holds a client of its own (its settings' copy, with its connection, detail and
+	//status) while it is moved on, and once it failed, for its detail
+	void	*held;
+	union{
+		flight_settings_t	*settings;	//until it ends
+		struct{
+			int	result;
+			int	http_status;	//once it has no client
+		}ended;
+	}as;
 	void	*out;
 	void	*fault;
 	const tessaro_operation_t	*operation;	//the call's row of the project's operations
-	tessaro_usec_t	deadline;	//0: none
 	void	*user;
-	int	result;
-	int	http_status;	//once it has no client
-	signed char	phase;
-	unsigned char	queued:1;	//in the set's queue rather than among the calls on a connection
-	unsigned char	basic_first:1;	//Basic credentials go with the first request, before any challenge
+	tessaro_usec_t	deadline:FLIGHT_DEADLINE_BITS;	//0: none
+	unsigned long long	phase:5;
+	unsigned long long	queued:1;	//in the set's queue rather than among the calls on a connection
+	unsigned long long	basic_first:1;	//Basic credentials go with the first request, before any challenge
+	unsigned long long	working:1;
 	//the caller's request as it started the call follows the record (flight_asked)
 };
 
 //where a call's copy of the caller's request lies behind its record, as aligned as a block of its own
 #define FLIGHT_ASKED_AT	((sizeof(tessaro_call_t) + 15) / 16 * 16)
+
+static flight_work_t *flight_work(const tessaro_call_t *call)
+{
+	return call->working ? (flight_work_t *)call->held : NULL;
+}
+
+static tessaro_client_t *flight_client(const tessaro_call_t *call)
+{
+	return call->working ? ((flight_work_t *)call->held)->client : (tessaro_client_t *)call->held;
+}
+
+static flight_link_t *flight_link(const tessaro_call_t *call)
+{
+	return call->working ? ((flight_work_t *)call->held)->link : NULL;
+}
+
+//client (or NULL) as the call's, where its record or its work holds it
+static void flight_hold_client(tessaro_call_t *call, tessaro_client_t *client)
+{
+	if(call->working)
+		((flight_work_t *)call->held)->client = client;
+	else
+		call->held = client;
+}
+
+//at, as near as the record holds it
+static void flight_set_deadline(tessaro_call_t *call, tessaro_usec_t at)
+{
+	call->deadline = at > FLIGHT_DEADLINE_MOST ? FLIGHT_DEADLINE_MOST : at < -FLIGHT_DEADLINE_MOST ? -FLIGHT_DEADLINE_MOST : at;
+}
 
 static const void *flight_asked(const tessaro_call_t *call)
 {
@@ -161,13 +203,36 @@ static void flight_copy(tessaro_client_t *to, const tessaro_client_t *client)
 	to->http_status = 0;
 }
 
+//a text of a block of size bytes: as far as its end (the bytes behind it are no part of it)
+static void flight_text_copy(char *to, const char *from, size_t size)
+{
+	const char	*end = (const char *)memchr(from, '\0', size);
+
+	memcpy(to, from, end != NULL ? (size_t)(end - from) + 1 : size);
+}
+
+//a challenge's state, its texts as far as their ends: a call learns and is taught its challenges at
+//each step, and most are short or none. Its texts are its first three fields
+typedef char	flight_digest_texts[offsetof(tessaro_digest_state_t, opaque) == 2 * (TESSARO_AUTHINFO_LEN + 1) &&
+	offsetof(tessaro_digest_state_t, opaque_given) - offsetof(tessaro_digest_state_t, opaque) < TESSARO_AUTHINFO_LEN + 1 + sizeof(int) ? 1 : -1];
+
+static void flight_digest_copy(tessaro_digest_state_t *to, const tessaro_digest_state_t *from)
+{
+	size_t	texts_end = offsetof(tessaro_digest_state_t, opaque_given);
+
+	flight_text_copy(to->realm, from->realm, sizeof(to->realm));
+	flight_text_copy(to->nonce, from->nonce, sizeof(to->nonce));
+	flight_text_copy(to->opaque, from->opaque, sizeof(to->opaque));
+	memcpy((char *)to + texts_end, (const char *)from + texts_end, sizeof(*to) - texts_end);
+}
+
 //what client learned, into the set's
 static void flight_learn(flight_learned_t *learned, const tessaro_client_t *client)
 {
 	learned->auth_scheme = client->auth_scheme;
-	learned->digest = client->digest;
+	flight_digest_copy(&learned->digest, &client->digest);
 	learned->proxy_scheme = client->proxy_scheme;
-	learned->proxy_digest = client->proxy_digest;
+	flight_digest_copy(&learned->proxy_digest, &client->proxy_digest);
 	memcpy(learned->proxy_user, client->proxy_user, sizeof(learned->proxy_user));
 	memcpy(learned->proxy_password, client->proxy_password, sizeof(learned->proxy_password));
 }
@@ -176,9 +241,9 @@ static void flight_learn(flight_learned_t *learned, const tessaro_client_t *clie
 static void flight_taught(tessaro_client_t *client, const flight_learned_t *learned)
 {
 	client->auth_scheme = learned->auth_scheme;
-	client->digest = learned->digest;
+	flight_digest_copy(&client->digest, &learned->digest);
 	client->proxy_scheme = learned->proxy_scheme;
-	client->proxy_digest = learned->proxy_digest;
+	flight_digest_copy(&client->proxy_digest, &learned->proxy_digest);
 	memcpy(client->proxy_user, learned->proxy_user, sizeof(client->proxy_user));
 	memcpy(client->proxy_password, learned->proxy_password, sizeof(client->proxy_password));
 }
@@ -277,26 +342,31 @@ static tessaro_client_t *flight_reuse(tessaro_calls_t *calls, const flight_setti
 //settings, and the client is made again when it is moved on
 static void flight_park(tessaro_call_t *call)
 {
-	if(call->client == NULL)
+	tessaro_client_t	*client = flight_client(call);
+
+	if(client == NULL)
 		return;
-	flight_learn(&call->settings->learned, call->client);
-	flight_spare(call->calls, call->client, call->settings);
-	call->client = NULL;
+	flight_learn(&call->as.settings->learned, client);
+	flight_spare(call->calls, client, call->as.settings);
+	flight_hold_client(call, NULL);
 }
 
 //the call's client, its settings' copy with what the set learned, when it has none: 0, or -1 when no
 //memory is left
 static int flight_unpark(tessaro_call_t *call)
 {
-	if(call->client != NULL)
+	tessaro_client_t	*client;
+
+	if(flight_client(call) != NULL)
 		return 0;
-	if((call->client = flight_reuse(call->calls, call->settings)) == NULL){
-		if((call->client = (tessaro_client_t *)malloc(sizeof(*call->client))) == NULL)
+	if((client = flight_reuse(call->calls, call->as.settings)) == NULL){
+		if((client = (tessaro_client_t *)malloc(sizeof(*client))) == NULL)
 			return -1;
-		memcpy(call->client, &call->settings->client, sizeof(*call->client));
+		memcpy(client, &call->as.settings->client, sizeof(*client));
 	}
-	flight_taught(call->client, &call->settings->learned);
-	flight_target(call->client, call->settings);
+	flight_hold_client(call, client);
+	flight_taught(client, &call->as.settings->learned);
+	flight_target(client, call->as.settings);
 	return 0;
 }
 
@@ -326,7 +396,7 @@ static void flight_append(tessaro_call_t **first, tessaro_call_t **last, tessaro
 
 static int flight_goes_to(const flight_link_t *link, const tessaro_call_t *call)
 {
-	return link->port == call->settings->target_port && strcmp(link->host, call->settings->target) == 0;
+	return link->port == call->as.settings->target_port && strcmp(link->host, call->as.settings->target) == 0;
 }
 
 //drops the link from the set and closes its connection
@@ -347,16 +417,14 @@ static void flight_drop(tessaro_calls_t *calls, flight_link_t *link)
 
 static void flight_serve_queue(tessaro_calls_t *calls, const tessaro_call_t *freed);
 
-//the call's link is done with: kept for the next call to its endpoint when keep says so, else closed;
-//a call queued for that endpoint then takes its place
-static void flight_release(tessaro_call_t *call, int keep)
+//the call's link (its work given back already) is done with: kept for the next call to its endpoint
+//when keep says so, else closed; a call queued for that endpoint then takes its place
+static void flight_release(tessaro_call_t *call, flight_link_t *link, int keep)
 {
-	flight_link_t	*link = call->link;
 	tessaro_calls_t	*calls = call->calls;
 
 	if(link == NULL)
 		return;
-	call->link = NULL;
 	link->call = NULL;
 	link->slot = -1;
 	if(!keep)
@@ -409,7 +477,7 @@ static int flight_packets(const tessaro_calls_project_t *project, flight_work_t 
 //use for it; a lookup still under way ends on its own
 static void flight_free_exchange(tessaro_call_t *call)
 {
-	flight_work_t	*work = call->work;
+	flight_work_t	*work = flight_work(call);
 
 	if(work == NULL)
 		return;
@@ -423,30 +491,31 @@ static void flight_free_exchange(tessaro_call_t *call)
 	free(work->message);
 	free(work->answer);
 	tessaro_resolve_free(work->lookup);
+	call->held = work->client;
+	call->working = 0;
 	free(work);
-	call->work = NULL;
 }
 
 //the call's answer taken when one came whole (result 0), every failure with a detail: its result
 static int flight_taken(tessaro_call_t *call, int result)
 {
 	const tessaro_calls_project_t	*project = call->calls->project;
-	tessaro_client_t	*client = call->client;
+	tessaro_client_t	*client = flight_client(call);
+	flight_work_t	*work = flight_work(call);
 	void	*pk = NULL;
 
 	//a call that never had a connection has no answer, nor a failure of its exchange to tell
-	if(call->work != NULL && flight_packets(project, call->work, 1) != 0){
+	if(work != NULL && flight_packets(project, work, 1) != 0){
 		result = tessaro_client_failed(client, TESSARO_CALL_ERR_MEMORY, "no memory for the answer");
-	}else if(call->work != NULL){
-		pk = call->work->pk;
+	}else if(work != NULL){
+		pk = work->pk;
 	}
 	if(pk != NULL && (result == TESSARO_CALL_ERR_SEND || result == TESSARO_CALL_ERR_RECEIVE || result == TESSARO_CALL_ERR_DECODE || result == TESSARO_CALL_ERR_SECURITY))
 		project->exchange_failure(client, pk, result);
 	if(result != 0)
 		result = tessaro_client_failed(client, result, "%s", project->strerror(result));
 	else if(pk != NULL)
-		result = project->taken(client, call->operation, call->work->request, pk, call->out, call->fault);
-	call->http_status = client->http_status;
+		result = project->taken(client, call->operation, work->request, pk, call->out, call->fault);
 	return result;
 }
 
@@ -457,24 +526,34 @@ static int flight_taken(tessaro_call_t *call, int result)
 static void flight_end(tessaro_call_t *call, int result, int keep)
 {
 	tessaro_calls_t	*calls = call->calls;
+	tessaro_client_t	*client = flight_client(call);
+	flight_link_t	*link;
+	int	status;
 
 	keep = keep && result == 0;
 	//what it learned is the set's before a call queued behind it takes its connection
-	if(call->client != NULL && call->settings != NULL)
-		flight_learn(&call->settings->learned, call->client);
+	if(client != NULL && call->as.settings != NULL)
+		flight_learn(&call->as.settings->learned, client);
 	//without memory for a client to tell why, the result alone says it
 	if(flight_unpark(call) != 0)
 		result = TESSARO_CALL_ERR_MEMORY;
 	else
 		result = flight_taken(call, result);
+	client = flight_client(call);
+	status = client != NULL ? client->http_status : 0;
+	link = flight_link(call);
+	//the client is the record's again
 	flight_free_exchange(call);
 	//a call that succeeded has nothing more to tell than its status
 	if(result == 0){
-		flight_spare(calls, call->client, call->settings);
-		call->client = NULL;
+		flight_spare(calls, client, call->as.settings);
+		call->held = NULL;
 	}
-	flight_release(call, keep);
-	call->result = result;
+	flight_release(call, link, keep);
+	//the settings' room holds its ending from here
+	flight_settings_release(call->as.settings);
+	call->as.ended.result = result;
+	call->as.ended.http_status = status;
 	call->phase = TESSARO_CALL_DONE;
 	calls->flying--;
 	if(call->queued)
@@ -492,9 +571,11 @@ static void flight_open(tessaro_call_t *call);
 //the call's link closed, and another opened in its place
 static void flight_reopen(tessaro_call_t *call)
 {
-	call->link->call = NULL;
-	flight_drop(call->calls, call->link);
-	call->link = NULL;
+	flight_work_t	*work = flight_work(call);
+
+	work->link->call = NULL;
+	flight_drop(call->calls, work->link);
+	work->link = NULL;
 	flight_open(call);
 }
 
@@ -502,7 +583,7 @@ static void flight_reopen(tessaro_call_t *call)
 static void flight_out_of_memory(tessaro_call_t *call, const char *what)
 {
 	if(flight_unpark(call) == 0)
-		tessaro_client_failed(call->client, TESSARO_CALL_ERR_MEMORY, "no memory for %s", what);
+		tessaro_client_failed(flight_client(call), TESSARO_CALL_ERR_MEMORY, "no memory for %s", what);
 	flight_end(call, TESSARO_CALL_ERR_MEMORY, 0);
 }
 
@@ -511,7 +592,7 @@ static void flight_out_of_memory(tessaro_call_t *call, const char *what)
 //call does
 static void flight_broke(tessaro_call_t *call, int result, int failure)
 {
-	flight_work_t	*work = call->work;
+	flight_work_t	*work = flight_work(call);
 
 	if(flight_unpark(call) != 0){
 		flight_end(call, TESSARO_CALL_ERR_MEMORY, 0);
@@ -524,8 +605,8 @@ static void flight_broke(tessaro_call_t *call, int result, int failure)
 		flight_reopen(call);
 		return;
 	}
-	call->client->connection.failure = failure;
-	call->client->connection.received = work->have;
+	work->client->connection.failure = failure;
+	work->client->connection.received = work->have;
 	flight_end(call, result, 0);
 }
 
@@ -551,12 +632,12 @@ static int flight_recv_now(flight_link_t *link, char *bytes, tessaro_size_t *len
 
 static void flight_send(tessaro_call_t *call)
 {
-	flight_work_t	*work = call->work;
+	flight_work_t	*work = flight_work(call);
 	tessaro_size_t	sent = 0;
 	int	result;
 
 	call->phase = TESSARO_CALL_SENDING;
-	result = flight_send_now(call->link, work->message + work->sent, work->message_length - work->sent, &sent);
+	result = flight_send_now(work->link, work->message + work->sent, work->message_length - work->sent, &sent);
 	work->sent += sent;
 	if(result == 0)
 		call->phase = TESSARO_CALL_WAITING;
@@ -568,11 +649,12 @@ static void flight_send(tessaro_call_t *call)
 //goes on the call waits for its answer, and the connection is made while the caller's loop waits
 static void flight_dial(tessaro_call_t *call)
 {
+	flight_work_t	*work = flight_work(call);
 	tessaro_usec_t	left;
 	char	address[64];
 	int	result;
 
-	if((result = tessaro_resolve_address(call->work->lookup, call->work->address_index, address, sizeof(address))) == TESSARO_TIMEOUT){
+	if((result = tessaro_resolve_address(work->lookup, work->address_index, address, sizeof(address))) == TESSARO_TIMEOUT){
 		call->phase = TESSARO_CALL_RESOLVING;
 		return;
 	}
@@ -581,13 +663,13 @@ static void flight_dial(tessaro_call_t *call)
 	while(result == 0){
 		//a deadline already past leaves no time, never all the time there is
 		left = call->deadline == 0 ? -1 : call->deadline - tessaro_clock_usec();
-		result = tessaro_connect_host_unawaited(&call->link->socket, address, call->settings->target_port, call->deadline == 0 ? -1 : left < 0 ? 0 : left);
-		if(result == 0 || tessaro_resolve_address(call->work->lookup, call->work->address_index + 1, address, sizeof(address)) != 0)
+		result = tessaro_connect_host_unawaited(&work->link->socket, address, call->as.settings->target_port, call->deadline == 0 ? -1 : left < 0 ? 0 : left);
+		if(result == 0 || tessaro_resolve_address(work->lookup, work->address_index + 1, address, sizeof(address)) != 0)
 			break;
-		call->work->address_index++;
+		work->address_index++;
 	}
 	if(result != 0)
-		flight_end(call, tessaro_client_connect_failure(call->client, result, call->settings->target, call->settings->target_port, call->settings->proxied), 0);
+		flight_end(call, tessaro_client_connect_failure(work->client, result, call->as.settings->target, call->as.settings->target_port, call->as.settings->proxied), 0);
 	else
 		call->phase = TESSARO_CALL_CONNECTING;
 }
@@ -596,24 +678,25 @@ static void flight_dial(tessaro_call_t *call)
 //first, once for the call
 static void flight_open(tessaro_call_t *call)
 {
+	flight_work_t	*work = flight_work(call);
 	flight_link_t	*link = (flight_link_t *)calloc(1, sizeof(*link));
 	int	result;
 
 	if(link == NULL){
-		flight_end(call, tessaro_client_failed(call->client, TESSARO_CALL_ERR_MEMORY, "no memory for a connection"), 0);
+		flight_end(call, tessaro_client_failed(work->client, TESSARO_CALL_ERR_MEMORY, "no memory for a connection"), 0);
 		return;
 	}
 	link->socket = INVALID_SOCKET;
 	link->slot = -1;
-	strcpy(link->host, call->settings->target);
-	link->port = call->settings->target_port;
+	strcpy(link->host, call->as.settings->target);
+	link->port = call->as.settings->target_port;
 	link->call = call;
 	link->next = call->calls->links;
 	call->calls->links = link;
-	call->link = link;
-	if(call->work->lookup == NULL && (result = tessaro_resolve_begin(&call->work->lookup, call->settings->target)) != 0)
-		flight_end(call, tessaro_client_connect_failure(call->client, result, call->settings->target, call->settings->target_port, call->settings->proxied), 0);
-	else if(tessaro_resolve_socket(call->work->lookup) != INVALID_SOCKET)
+	work->link = link;
+	if(work->lookup == NULL && (result = tessaro_resolve_begin(&work->lookup, call->as.settings->target)) != 0)
+		flight_end(call, tessaro_client_connect_failure(work->client, result, call->as.settings->target, call->as.settings->target_port, call->as.settings->proxied), 0);
+	else if(tessaro_resolve_socket(work->lookup) != INVALID_SOCKET)
 		//a name being looked up is waited for in the caller's loop, even when its answer came already:
 		//a call just started is then always resolving, whatever the resolver's pace
 		call->phase = TESSARO_CALL_RESOLVING;
@@ -627,8 +710,16 @@ static int flight_recredit(tessaro_call_t *call);
 //the call's work, its request encoded: 0, or the failure with its detail
 static int flight_prepare(tessaro_call_t *call)
 {
-	if(call->work == NULL && (call->work = (flight_work_t *)calloc(1, sizeof(*call->work))) == NULL)
-		return tessaro_client_failed(call->client, TESSARO_CALL_ERR_MEMORY, "no memory for the call's exchange");
+	flight_work_t	*work;
+
+	if(flight_work(call) == NULL){
+		if((work = (flight_work_t *)calloc(1, sizeof(*work))) == NULL)
+			return tessaro_client_failed(flight_client(call), TESSARO_CALL_ERR_MEMORY, "no memory for the call's exchange");
+		//the call's client is its work's from here
+		work->client = flight_client(call);
+		call->held = work;
+		call->working = 1;
+	}
 	return flight_encode(call);
 }
 
@@ -637,7 +728,8 @@ static int flight_prepare(tessaro_call_t *call)
 //with the encoders' refusal
 static int flight_begin(tessaro_call_t *call)
 {
-	int	result = call->work != NULL && call->work->message != NULL ? 0 : flight_prepare(call);
+	flight_work_t	*work = flight_work(call);
+	int	result = work != NULL && work->message != NULL ? 0 : flight_prepare(call);
 
 	if(result != 0){
 		flight_end(call, result, 0);
@@ -651,6 +743,7 @@ static int flight_begin(tessaro_call_t *call)
 static void flight_connect(tessaro_call_t *call)
 {
 	tessaro_calls_t	*calls = call->calls;
+	flight_work_t	*work;
 	flight_link_t	*link, *next;
 	int	count = 0;
 
@@ -666,8 +759,9 @@ static void flight_connect(tessaro_call_t *call)
 			if(flight_begin(call) != 0)
 				return;
 			link->call = call;
-			call->link = link;
-			call->work->reused = 1;
+			work = flight_work(call);
+			work->link = link;
+			work->reused = 1;
 			flight_send(call);
 			return;
 		}
@@ -694,14 +788,14 @@ static void flight_serve_queue(tessaro_calls_t *calls, const tessaro_call_t *fre
 	int	result;
 
 	for(call = calls->queued_first; call != NULL; call = call->next){
-		if(call->settings->target_port == freed->settings->target_port && strcmp(call->settings->target, freed->settings->target) == 0){
+		if(call->as.settings->target_port == freed->as.settings->target_port && strcmp(call->as.settings->target, freed->as.settings->target) == 0){
 			flight_unlink(&calls->queued_first, &calls->queued_last, call);
 			call->queued = 0;
 			flight_append(&calls->first, &calls->last, call);
 			//a request encoded when its call started goes with what the set's challenges taught since
 			if(flight_unpark(call) != 0)
 				flight_end(call, TESSARO_CALL_ERR_MEMORY, 0);
-			else if(call->work != NULL && (result = flight_recredit(call)) != 0)
+			else if(flight_work(call) != NULL && (result = flight_recredit(call)) != 0)
 				flight_end(call, result, 0);
 			else
 				flight_connect(call);
@@ -717,8 +811,8 @@ static void flight_serve_queue(tessaro_calls_t *calls, const tessaro_call_t *fre
 //TESSARO_CALL_ERR_MEMORY with its detail
 static int flight_recredit(tessaro_call_t *call)
 {
-	flight_work_t	*work = call->work;
-	tessaro_client_t	*client = call->client;
+	flight_work_t	*work = flight_work(call);
+	tessaro_client_t	*client = flight_client(call);
 	char	value[TESSARO_CLIENT_AUTHORIZATION_ROOM];
 	const char	*authorization;
 	int	result = 0;
@@ -741,7 +835,7 @@ static int flight_recredit(tessaro_call_t *call)
 //server's replay check refuses a nonce and a time it has seen), else its credentials' lines rewritten
 static int flight_answer_challenge(tessaro_call_t *call)
 {
-	const tessaro_wsse_t	*wsse = call->work->wsse;
+	const tessaro_wsse_t	*wsse = flight_work(call)->wsse;
 
 	if(call->operation->flat || (wsse != NULL && (wsse->use & TESSARO_WSSE_SENT) != 0))
 		return flight_encode(call);
@@ -751,7 +845,7 @@ static int flight_answer_challenge(tessaro_call_t *call)
 //the call goes again from its first byte: on its link when keep says the server keeps it, else on a new one
 static void flight_again(tessaro_call_t *call, int keep)
 {
-	flight_work_t	*work = call->work;
+	flight_work_t	*work = flight_work(call);
 
 	call->calls->project->free_packet(work->pk);
 	memset(work->pk, 0, call->calls->project->packet_size);
@@ -771,8 +865,8 @@ static void flight_again(tessaro_call_t *call, int keep)
 //blocking call, WS-Security headers of its own) (0), or TESSARO_CALL_ERR_AUTH says why not
 static int flight_challenged(tessaro_call_t *call, int keep)
 {
-	flight_work_t	*work = call->work;
-	tessaro_client_t	*client = call->client;
+	flight_work_t	*work = flight_work(call);
+	tessaro_client_t	*client = flight_client(call);
 	int	result;
 
 	if((result = call->calls->project->unauthorized(client, work->pk, work->authorized, work->sent_scheme, work->challenges++, &work->stale_answered)) != 0)
@@ -789,8 +883,8 @@ static int flight_challenged(tessaro_call_t *call, int keep)
 //TESSARO_CALL_ERR_PROXY says why not, as in a blocking call
 static int flight_proxy_challenged(tessaro_call_t *call, int keep)
 {
-	flight_work_t	*work = call->work;
-	tessaro_client_t	*client = call->client;
+	flight_work_t	*work = flight_work(call);
+	tessaro_client_t	*client = flight_client(call);
 	tessaro_digest_state_t	challenge;
 	const char	*head;
 	size_t	end;
@@ -799,11 +893,11 @@ static int flight_proxy_challenged(tessaro_call_t *call, int keep)
 	call->calls->project->http_status(work->pk, &head, &end);
 	scheme = tessaro_digest_state_from_head(head, end, "Proxy-Authenticate:", &challenge, &stale);
 	if(work->proxy_challenges++ >= 2 || !tessaro_client_proxy_again(client, scheme, &challenge, stale))
-		return tessaro_client_proxy_refused(client, answered, call->settings->target, call->settings->target_port);
+		return tessaro_client_proxy_refused(client, answered, call->as.settings->target, call->as.settings->target_port);
 	if((result = flight_answer_challenge(call)) != 0)
 		return result;
 	if(!work->proxy_authorized)
-		return tessaro_client_proxy_refused(client, answered, call->settings->target, call->settings->target_port);
+		return tessaro_client_proxy_refused(client, answered, call->as.settings->target, call->as.settings->target_port);
 	flight_again(call, keep);
 	return 0;
 }
@@ -814,7 +908,7 @@ static int flight_proxy_challenged(tessaro_call_t *call, int keep)
 //socket to wait on
 static void flight_read(tessaro_call_t *call, int closed)
 {
-	flight_work_t	*work = call->work;
+	flight_work_t	*work = flight_work(call);
 	tessaro_client_t	*client;
 	tessaro_trans_t	*trans;
 	int	result, keep, status;
@@ -823,10 +917,10 @@ static void flight_read(tessaro_call_t *call, int closed)
 		flight_out_of_memory(call, "the answer");
 		return;
 	}
-	client = call->client;
+	client = flight_client(call);
 	trans = &client->connection;
-	trans->socket = closed ? call->link->socket : INVALID_SOCKET;
-	trans->tls = closed ? call->link->tls : NULL;
+	trans->socket = closed ? work->link->socket : INVALID_SOCKET;
+	trans->tls = closed ? work->link->tls : NULL;
 	trans->carry = work->answer;
 	trans->carry_length = work->have;
 	trans->owned = work->answer;
@@ -850,7 +944,7 @@ static void flight_read(tessaro_call_t *call, int closed)
 	status = result == 0 ? call->calls->project->http_status(work->pk, NULL, NULL) : 0;
 	if(status == 401 && (result = flight_challenged(call, keep)) == 0)
 		return;
-	if(status == 407 && call->settings->proxied && (result = flight_proxy_challenged(call, keep)) == 0)
+	if(status == 407 && call->as.settings->proxied && (result = flight_proxy_challenged(call, keep)) == 0)
 		return;
 	flight_end(call, result, keep);
 }
@@ -858,7 +952,7 @@ static void flight_read(tessaro_call_t *call, int closed)
 //takes what has arrived on the call's connection: whole, the answer is read
 static void flight_receive(tessaro_call_t *call)
 {
-	flight_work_t	*work = call->work;
+	flight_work_t	*work = flight_work(call);
 	size_t	limit = call->calls->project->max_read + 1, room;
 	tessaro_size_t	len;
 	char	*grown;
@@ -878,7 +972,7 @@ static void flight_receive(tessaro_call_t *call)
 		if(work->have + 1 >= work->size)
 			break;
 		len = work->size - 1 - work->have;
-		if((result = flight_recv_now(call->link, work->answer + work->have, &len)) != 0 || len == 0)
+		if((result = flight_recv_now(work->link, work->answer + work->have, &len)) != 0 || len == 0)
 			break;
 		work->have += len;
 		call->phase = TESSARO_CALL_READING;
@@ -909,15 +1003,15 @@ static void flight_timed_out(tessaro_call_t *call)
 		flight_end(call, TESSARO_CALL_ERR_MEMORY, 0);
 		return;
 	}
-	client = call->client;
+	client = flight_client(call);
 
 	if(call->phase == TESSARO_CALL_QUEUED || call->phase == TESSARO_CALL_RESOLVING || call->phase == TESSARO_CALL_CONNECTING){
-		flight_end(call, tessaro_client_connect_failure(client, TESSARO_TIMEOUT, call->settings->target, call->settings->target_port, call->settings->proxied), 0);
+		flight_end(call, tessaro_client_connect_failure(client, TESSARO_TIMEOUT, call->as.settings->target, call->as.settings->target_port, call->as.settings->proxied), 0);
 		return;
 	}
 	if(call->phase == TESSARO_CALL_TUNNELLING){
-		flight_end(call, tessaro_client_tunnel_answered(client, TESSARO_TIMEOUT, &call->link->tunnel->answer, call->work->proxy_authorized,
-			call->work->proxy_challenges, call->settings->target, call->settings->target_port), 0);
+		flight_end(call, tessaro_client_tunnel_answered(client, TESSARO_TIMEOUT, &flight_link(call)->tunnel->answer, flight_work(call)->proxy_authorized,
+			flight_work(call)->proxy_challenges, call->as.settings->target, call->as.settings->target_port), 0);
 		return;
 	}
 	if(call->phase == TESSARO_CALL_HANDSHAKING){
@@ -925,20 +1019,21 @@ static void flight_timed_out(tessaro_call_t *call)
 		return;
 	}
 	client->connection.failure = TESSARO_TIMEOUT;
-	client->connection.received = call->work->have;
+	client->connection.received = flight_work(call)->have;
 	flight_end(call, call->phase == TESSARO_CALL_SENDING ? TESSARO_CALL_ERR_SEND : TESSARO_CALL_ERR_RECEIVE, 0);
 }
 
 //a connection refused: the next of the lookup's addresses is tried when there is one (1)
 static int flight_next_address(tessaro_call_t *call)
 {
+	flight_work_t	*work = flight_work(call);
 	char	address[64];
 
-	if(tessaro_resolve_address(call->work->lookup, call->work->address_index + 1, address, sizeof(address)) != 0)
+	if(tessaro_resolve_address(work->lookup, work->address_index + 1, address, sizeof(address)) != 0)
 		return 0;
-	call->work->address_index++;
-	tessaro_socket_close(call->link->socket);
-	call->link->socket = INVALID_SOCKET;
+	work->address_index++;
+	tessaro_socket_close(work->link->socket);
+	work->link->socket = INVALID_SOCKET;
 	flight_dial(call);
 	return 1;
 }
@@ -946,26 +1041,29 @@ static int flight_next_address(tessaro_call_t *call)
 //TLS's handshake taken on as far as the socket lets it: done, the request goes
 static void flight_handshake(tessaro_call_t *call)
 {
-	int	result = tessaro_tls_connect_step(call->link->tls, &call->work->wants_write);
+	flight_work_t	*work = flight_work(call);
+	int	result = tessaro_tls_connect_step(work->link->tls, &work->wants_write);
 
 	call->phase = TESSARO_CALL_HANDSHAKING;
 	if(result == 0)
 		flight_send(call);
 	else if(result != TESSARO_TIMEOUT)
-		flight_end(call, tessaro_client_tls_failure(call->client, result), 0);
+		flight_end(call, tessaro_client_tls_failure(work->client, result), 0);
 }
 
 //the session of an https call's new connection, made on the connection itself or on its proxy's tunnel
 static void flight_secure(tessaro_call_t *call)
 {
+	flight_link_t	*link = flight_link(call);
+	tessaro_client_t	*client = flight_client(call);
 	tessaro_tls_config_t	config;
 	int	result;
 
-	free(call->link->tunnel);
-	call->link->tunnel = NULL;
-	tessaro_client_tls_config(call->client, &config);
-	if((result = tessaro_tls_connect_begin(&call->link->tls, call->link->socket, call->client->host, &config)) != 0)
-		flight_end(call, tessaro_client_tls_failure(call->client, result), 0);
+	free(link->tunnel);
+	link->tunnel = NULL;
+	tessaro_client_tls_config(client, &config);
+	if((result = tessaro_tls_connect_begin(&link->tls, link->socket, client->host, &config)) != 0)
+		flight_end(call, tessaro_client_tls_failure(client, result), 0);
 	else
 		flight_handshake(call);
 }
@@ -974,10 +1072,11 @@ static void flight_secure(tessaro_call_t *call)
 //with the credentials the proxy's challenge asks for on a new connection, or the call ends with why
 static void flight_tunnel_answered(tessaro_call_t *call, int result)
 {
-	tessaro_proxy_tunnel_t	*tunnel = call->link->tunnel;
+	flight_work_t	*work = flight_work(call);
+	tessaro_proxy_tunnel_t	*tunnel = work->link->tunnel;
 
-	result = tessaro_client_tunnel_answered(call->client, result, &tunnel->answer, call->work->proxy_authorized, call->work->proxy_challenges++, call->settings->target,
-		call->settings->target_port);
+	result = tessaro_client_tunnel_answered(work->client, result, &tunnel->answer, work->proxy_authorized, work->proxy_challenges++,
+		call->as.settings->target, call->as.settings->target_port);
 	if(result == 0)
 		flight_secure(call);
 	else if(result == 1)
@@ -989,7 +1088,8 @@ static void flight_tunnel_answered(tessaro_call_t *call, int result)
 //takes what the proxy answered: once its head is whole, the call goes on as it says
 static void flight_tunnel_receive(tessaro_call_t *call)
 {
-	int	result = tessaro_proxy_tunnel_receive(call->link->tunnel, call->link->socket);
+	flight_link_t	*link = flight_link(call);
+	int	result = tessaro_proxy_tunnel_receive(link->tunnel, link->socket);
 
 	if(result != TESSARO_TIMEOUT)
 		flight_tunnel_answered(call, result);
@@ -998,7 +1098,8 @@ static void flight_tunnel_receive(tessaro_call_t *call)
 //sends what is left of the CONNECT request; once it has gone, the proxy's answer is waited for
 static void flight_tunnel_send(tessaro_call_t *call)
 {
-	int	result = tessaro_proxy_tunnel_send(call->link->tunnel, call->link->socket);
+	flight_link_t	*link = flight_link(call);
+	int	result = tessaro_proxy_tunnel_send(link->tunnel, link->socket);
 
 	if(result != 0 && result != TESSARO_TIMEOUT)
 		flight_tunnel_answered(call, result);
@@ -1008,20 +1109,21 @@ static void flight_tunnel_send(tessaro_call_t *call)
 //credentials the proxy's last challenge asked for
 static void flight_tunnel(tessaro_call_t *call)
 {
-	tessaro_client_t	*client = call->client;
+	flight_work_t	*work = flight_work(call);
+	tessaro_client_t	*client = work->client;
 	tessaro_proxy_tunnel_t	*tunnel = (tessaro_proxy_tunnel_t *)calloc(1, sizeof(*tunnel));
 	char	value[TESSARO_CLIENT_AUTHORIZATION_ROOM], uri[300];
 	const char	*authorization;
 	int	result;
 
-	if((call->link->tunnel = tunnel) == NULL){
+	if((work->link->tunnel = tunnel) == NULL){
 		flight_end(call, tessaro_client_failed(client, TESSARO_CALL_ERR_MEMORY, "no memory for the proxy's tunnel"), 0);
 		return;
 	}
 	call->phase = TESSARO_CALL_TUNNELLING;
 	tessaro_client_tunnel_uri(client, uri, sizeof(uri));
 	authorization = tessaro_client_proxy_authorization(client, "CONNECT", uri, value, sizeof(value));
-	call->work->proxy_authorized = authorization != NULL;
+	work->proxy_authorized = authorization != NULL;
 	result = tessaro_proxy_tunnel_begin(tunnel, client->host, client->port, authorization);
 	memset(value, 0, sizeof(value));
 	if(result != 0)
@@ -1033,9 +1135,9 @@ static void flight_tunnel(tessaro_call_t *call)
 //the call's new connection is made: the request goes, over https once the tunnel and the session are
 static void flight_connected(tessaro_call_t *call)
 {
-	if(!call->client->tls)
+	if(!flight_client(call)->tls)
 		flight_send(call);
-	else if(call->settings->proxied)
+	else if(call->as.settings->proxied)
 		flight_tunnel(call);
 	else
 		flight_secure(call);
@@ -1044,19 +1146,21 @@ static void flight_connected(tessaro_call_t *call)
 //moves the call on as its socket's events say, its client at hand
 static void flight_move(tessaro_call_t *call)
 {
+	flight_work_t	*work = flight_work(call);
+
 	if(call->phase == TESSARO_CALL_RESOLVING){
 		flight_dial(call);
 	}else if(call->phase == TESSARO_CALL_CONNECTING){
-		if(!tessaro_socket_connected(call->link->socket) && flight_next_address(call))
+		if(!tessaro_socket_connected(work->link->socket) && flight_next_address(call))
 			return;
-		if(!tessaro_socket_connected(call->link->socket)){
-			flight_end(call, tessaro_client_failed(call->client, call->settings->proxied ? TESSARO_CALL_ERR_PROXY : TESSARO_CALL_ERR_CONNECT,
-				"connecting to %s%.255s:%u: the connection was refused or broke", call->settings->proxied ? "the proxy " : "", call->settings->target, (unsigned)call->settings->target_port), 0);
+		if(!tessaro_socket_connected(work->link->socket)){
+			flight_end(call, tessaro_client_failed(work->client, call->as.settings->proxied ? TESSARO_CALL_ERR_PROXY : TESSARO_CALL_ERR_CONNECT,
+				"connecting to %s%.255s:%u: the connection was refused or broke", call->as.settings->proxied ? "the proxy " : "", call->as.settings->target, (unsigned)call->as.settings->target_port), 0);
 			return;
 		}
 		flight_connected(call);
 	}else if(call->phase == TESSARO_CALL_TUNNELLING){
-		if(call->link->tunnel->answering)
+		if(work->link->tunnel->answering)
 			flight_tunnel_receive(call);
 		else
 			flight_tunnel_send(call);
@@ -1089,8 +1193,8 @@ static void flight_step(tessaro_call_t *call, short revents)
 //to its endpoint
 static int flight_route(tessaro_call_t *call)
 {
-	flight_settings_t	*settings = call->settings;
-	tessaro_client_t	*client = call->client;
+	flight_settings_t	*settings = call->as.settings;
+	tessaro_client_t	*client = flight_client(call);
 
 	if(settings->routed)
 		return 0;
@@ -1111,8 +1215,8 @@ static int flight_route(tessaro_call_t *call)
 static int flight_encode(tessaro_call_t *call)
 {
 	const tessaro_calls_project_t	*project = call->calls->project;
-	flight_work_t	*work = call->work;
-	tessaro_client_t	*client = call->client;
+	flight_work_t	*work = flight_work(call);
+	tessaro_client_t	*client = flight_client(call);
 	tessaro_trans_t	*trans = &client->connection;
 	void	*request = malloc(project->packet_size);
 	char	value[TESSARO_CLIENT_AUTHORIZATION_ROOM];
@@ -1125,7 +1229,7 @@ static int flight_encode(tessaro_call_t *call)
 	if(request == NULL)
 		return tessaro_client_failed(client, TESSARO_CALL_ERR_MEMORY, "no memory for the request");
 	if((result = project->request(client, call->operation, request, flight_asked(call))) != 0 ||
-			(result = tessaro_client_request_target(client, call->settings->proxied)) != 0){
+			(result = tessaro_client_request_target(client, call->as.settings->proxied)) != 0){
 		free(request);
 		return result;
 	}
@@ -1137,7 +1241,7 @@ static int flight_encode(tessaro_call_t *call)
 	work->authorized = authorization != NULL;
 	work->sent_scheme = client->auth_scheme;
 	//the settings' own, which outlive the call's client
-	work->wsse = project->wsse_of(&call->settings->client, request);
+	work->wsse = project->wsse_of(&call->as.settings->client, request);
 	result = project->send(client, request, work->wsse, authorization, &work->proxy_authorized);
 	memset(value, 0, sizeof(value));
 	trans->keep_sent = 0;
@@ -1157,11 +1261,13 @@ static int flight_encode(tessaro_call_t *call)
 static void flight_launch(tessaro_call_t *call, int result);
 static void flight_launch(tessaro_call_t *call, int result)
 {
+	tessaro_client_t	*client = flight_client(call);
+
 	//the client's port is the call's: its settings are shared from here, with what the set learned
-	if(result == 0 && (call->settings = flight_settings_of(call->calls, call->client)) == NULL)
-		result = tessaro_client_failed(call->client, TESSARO_CALL_ERR_MEMORY, "no memory for the call");
+	if(result == 0 && (call->as.settings = flight_settings_of(call->calls, client)) == NULL)
+		result = tessaro_client_failed(client, TESSARO_CALL_ERR_MEMORY, "no memory for the call");
 	if(result == 0){
-		flight_taught(call->client, &call->settings->learned);
+		flight_taught(client, &call->as.settings->learned);
 		result = flight_route(call);
 	}
 	//a request that points at the caller's storage is encoded while that is as the caller gave it
@@ -1190,15 +1296,15 @@ static int flight_new(tessaro_calls_t *calls, tessaro_client_t *client, int give
 	if((result = tessaro_client_call_begin(client, calls != NULL && made != NULL && given)) != 0)
 		return result;
 	//a spare client block of the set first: a thousand calls started in a row make no block each
-	if((call = (tessaro_call_t *)calloc(1, at + in_size)) == NULL || ((call->client = flight_reuse(calls, NULL)) == NULL &&
-			(call->client = (tessaro_client_t *)malloc(sizeof(*client))) == NULL)){
+	if((call = (tessaro_call_t *)calloc(1, at + in_size)) == NULL || ((call->held = flight_reuse(calls, NULL)) == NULL &&
+			(call->held = malloc(sizeof(*client))) == NULL)){
 		free(call);
 		return tessaro_client_failed(client, TESSARO_CALL_ERR_MEMORY, "no memory for the call");
 	}
 	memcpy((char *)call + at, in, in_size);
-	flight_copy(call->client, client);
+	flight_copy(flight_client(call), client);
 	call->calls = calls;
-	call->deadline = client->timeout < 0 ? 0 : tessaro_clock_usec() + (tessaro_usec_t)client->timeout * TESSARO_USEC_PER_SEC;
+	flight_set_deadline(call, client->timeout < 0 ? 0 : tessaro_clock_usec() + (tessaro_usec_t)client->timeout * TESSARO_USEC_PER_SEC);
 	calls->flying++;
 	flight_append(&calls->first, &calls->last, call);
 	*made = call;
@@ -1223,7 +1329,7 @@ void tessaro_call_cancel(tessaro_call_t *call)
 	if(call == NULL || call->calls == NULL || call->phase == TESSARO_CALL_DONE)
 		return;
 	if(flight_unpark(call) == 0)
-		tessaro_client_failed(call->client, TESSARO_CALL_ERR_CANCELLED, "cancelled while %s", phases[call->phase]);
+		tessaro_client_failed(flight_client(call), TESSARO_CALL_ERR_CANCELLED, "cancelled while %s", phases[call->phase]);
 	flight_end(call, TESSARO_CALL_ERR_CANCELLED, 0);
 }
 
@@ -1236,8 +1342,7 @@ void tessaro_call_free(tessaro_call_t *call)
 		flight_unlink(&call->calls->done_first, &call->calls->done_last, call);
 	}
 	flight_free_exchange(call);
-	flight_settings_release(call->settings);
-	free(call->client);
+	free(flight_client(call));
 	free(call);
 }
 
@@ -1272,7 +1377,7 @@ void tessaro_calls_free(tessaro_calls_t *calls)
 //the descriptor a call with a link waits on: its lookup's while the lookup goes on, else its connection
 static tessaro_socket_t flight_waits_on(const tessaro_call_t *call)
 {
-	return call->phase == TESSARO_CALL_RESOLVING ? tessaro_resolve_socket(call->work->lookup) : call->link->socket;
+	return call->phase == TESSARO_CALL_RESOLVING ? tessaro_resolve_socket(flight_work(call)->lookup) : flight_link(call)->socket;
 }
 
 //whether the call waits for room to send on its connection rather than for bytes to read
@@ -1283,9 +1388,9 @@ static int flight_waits_to_write(const tessaro_call_t *call)
 	case TESSARO_CALL_SENDING:
 		return 1;
 	case TESSARO_CALL_TUNNELLING:
-		return !call->link->tunnel->answering;
+		return !flight_link(call)->tunnel->answering;
 	case TESSARO_CALL_HANDSHAKING:
-		return call->work->wants_write;
+		return flight_work(call)->wants_write;
 	}
 	return 0;
 }
@@ -1293,20 +1398,21 @@ static int flight_waits_to_write(const tessaro_call_t *call)
 int tessaro_calls_fds(tessaro_calls_t *calls, tessaro_pollfd_t *fds, int room)
 {
 	tessaro_call_t	*call;
+	flight_link_t	*link;
 	int	count = 0;
 
 	if(calls == NULL || fds == NULL)
 		return 0;
 	for(call = calls->first; call != NULL; call = call->next){
-		if(call->link == NULL)
+		if((link = flight_link(call)) == NULL)
 			continue;
-		call->link->slot = -1;
+		link->slot = -1;
 		if(count >= room)
 			continue;
 		fds[count].fd = flight_waits_on(call);
 		fds[count].events = flight_waits_to_write(call) ? POLLOUT : POLLIN;
 		fds[count].revents = 0;
-		call->link->slot = count++;
+		link->slot = count++;
 	}
 	return count;
 }
@@ -1350,7 +1456,8 @@ static void flight_queue_deadlines(tessaro_calls_t *calls, tessaro_usec_t now)
 int tessaro_calls_advance(tessaro_calls_t *calls, const tessaro_pollfd_t *fds, int count)
 {
 	tessaro_call_t	*call, *next;
-	tessaro_usec_t	now = tessaro_clock_usec();
+	flight_link_t	*link;
+	tessaro_usec_t	now = tessaro_clock_usec(), deadline;
 	short	revents;
 
 	if(calls == NULL)
@@ -1358,12 +1465,12 @@ int tessaro_calls_advance(tessaro_calls_t *calls, const tessaro_pollfd_t *fds, i
 	for(call = calls->first; call != NULL; call = next){
 		next = call->next;
 		revents = 0;
-		if(call->link != NULL){
-			if(fds != NULL && call->link->slot >= 0 && call->link->slot < count && fds[call->link->slot].fd == flight_waits_on(call))
-				revents = fds[call->link->slot].revents;
-			call->link->slot = -1;
+		if((link = flight_link(call)) != NULL){
+			if(fds != NULL && link->slot >= 0 && link->slot < count && fds[link->slot].fd == flight_waits_on(call))
+				revents = fds[link->slot].revents;
+			link->slot = -1;
 		}
-		if(call->deadline != 0 && now >= call->deadline)
+		if((deadline = call->deadline) != 0 && now >= deadline)
 			flight_timed_out(call);
 		else
 			flight_step(call, revents);
@@ -1426,7 +1533,7 @@ void tessaro_call_set_deadline(tessaro_call_t *call, tessaro_usec_t at)
 {
 	if(call == NULL)
 		return;
-	call->deadline = at;
+	flight_set_deadline(call, at);
 	if(call->queued && at != 0 && (call->calls->queue_check == 0 || at < call->calls->queue_check))
 		call->calls->queue_check = at;
 }
@@ -1449,19 +1556,26 @@ int tessaro_call_phase(const tessaro_call_t *call)
 
 int tessaro_call_result(const tessaro_call_t *call)
 {
-	return call == NULL ? TESSARO_CALL_ERR_ARGUMENT : call->phase != TESSARO_CALL_DONE ? TESSARO_CALL_ERR_ARGUMENT : call->result;
+	return call == NULL ? TESSARO_CALL_ERR_ARGUMENT : call->phase != TESSARO_CALL_DONE ? TESSARO_CALL_ERR_ARGUMENT : call->as.ended.result;
 }
 
 const char *tessaro_call_error_detail(const tessaro_call_t *call)
 {
-	if(call == NULL || (call->client == NULL && call->result != TESSARO_CALL_ERR_MEMORY))
-		return "";
-	return call->client != NULL ? call->client->error_detail : "no memory for the call";
+	const tessaro_client_t	*client = call != NULL ? flight_client(call) : NULL;
+
+	if(client != NULL)
+		return client->error_detail;
+	//a call that ended without memory for a client to tell why
+	return call != NULL && call->phase == TESSARO_CALL_DONE && call->as.ended.result == TESSARO_CALL_ERR_MEMORY ? "no memory for the call" : "";
 }
 
 int tessaro_call_http_status(const tessaro_call_t *call)
 {
-	return call == NULL ? 0 : call->client != NULL ? call->client->http_status : call->http_status;
+	const tessaro_client_t	*client = call != NULL ? flight_client(call) : NULL;
+
+	if(client != NULL)
+		return client->http_status;
+	return call != NULL && call->phase == TESSARO_CALL_DONE ? call->as.ended.http_status : 0;
 }
 
 void tessaro_operation_cleared(const tessaro_operation_t *operation, void *out, void *fault, size_t fault_size)
@@ -1484,7 +1598,7 @@ int tessaro_operation_start(tessaro_calls_t *calls, tessaro_client_t *client, co
 	(*call)->fault = fault;
 	(*call)->operation = operation;
 	(*call)->basic_first = basic_first;
-	flight_launch(*call, tessaro_client_call_port((*call)->client, operation->endpoint));
+	flight_launch(*call, tessaro_client_call_port(flight_client(*call), operation->endpoint));
 	return 0;
 }
 

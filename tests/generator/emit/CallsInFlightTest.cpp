@@ -290,8 +290,8 @@ static void held_by_calls(void)
 	queued = held;
 	run_calls(calls, check_done);
 	counting = 0;
-	printf("answered %d wrong %d; a queued call holds under 176 bytes: %d; at once %ld client blocks and %ld packets\n", answered, wrong,
-		queued < 176L * CALLS, clients_most, packets_most);
+	printf("answered %d wrong %d; a queued call holds under 136 bytes: %d; at once %ld client blocks and %ld packets\n", answered, wrong,
+		queued < 136L * CALLS, clients_most, packets_most);
 	served_calls_free(calls);
 	tessaro_server_free(server);
 }
@@ -397,10 +397,12 @@ static served_call_t *call_in(served_calls_t *calls, int phase, char *big, serve
 
 /* a deadline and a cancel in every phase: the call ends with the result a blocking call's time-out
  * gives in that phase (or KVPROJ_ERR_CANCELLED), and a call beside it is not disturbed */
+static const int each_phase[] = {SERVED_CALL_QUEUED, SERVED_CALL_CONNECTING, SERVED_CALL_TUNNELLING, SERVED_CALL_HANDSHAKING,
+	SERVED_CALL_SENDING, SERVED_CALL_WAITING, SERVED_CALL_READING};
+
 static void phases(void)
 {
-	static const int each[] = {SERVED_CALL_QUEUED, SERVED_CALL_CONNECTING, SERVED_CALL_TUNNELLING, SERVED_CALL_HANDSHAKING, SERVED_CALL_SENDING,
-		SERVED_CALL_WAITING, SERVED_CALL_READING};
+	const int *each = each_phase;
 	size_t big_length = 32u << 20;
 	char *big = (char *)malloc(big_length + 1);
 	served_GreetReply_msg_t greeting, other_greeting;
@@ -416,7 +418,7 @@ static void phases(void)
 	memset(&greet, 0, sizeof(greet));
 	greet.Greet.name = "beside";
 	for(cancel = 0; cancel < 2; cancel++){
-		for(i = 0; i < (int)(sizeof(each) / sizeof(each[0])); i++){
+		for(i = 0; i < (int)(sizeof(each_phase) / sizeof(each_phase[0])); i++){
 			served_calls_t *calls = served_calls_new(1);
 			served_Greet_start(calls, &client, &greet, &other_greeting, NULL, &other);
 			call = call_in(calls, each[i], big, &greeting, &blocker);
@@ -441,6 +443,37 @@ static void phases(void)
 	}
 	free(big);
 	tessaro_server_free(server);
+}
+
+/* a deadline later than any the clock reaches leaves a call in every phase as it was, and a call on
+ * its way tells no status and no detail (it has none yet) */
+static void far_deadlines(void)
+{
+	size_t big_length = 32u << 20;
+	char *big = (char *)malloc(big_length + 1);
+	served_GreetReply_msg_t greeting;
+	served_call_t *call, *blocker;
+	size_t i;
+
+	memset(big, 'x', big_length);
+	big[big_length] = '\0';
+	for(i = 0; i < sizeof(each_phase) / sizeof(each_phase[0]); i++){
+		served_calls_t *calls = served_calls_new(1);
+		call = call_in(calls, each_phase[i], big, &greeting, &blocker);
+		served_call_set_deadline(call, (tessaro_usec_t)(~0ULL >> 1));
+		served_calls_advance(calls, NULL, 0);
+		printf("%s: %s %d \"%s\"\n", phase_names[each_phase[i]], phase_names[served_call_phase(call)], served_call_http_status(call),
+			served_call_error_detail(call));
+		served_call_cancel(call);
+		served_call_cancel(blocker);
+		served_calls_run(calls);
+		served_free_Greet(&greeting);
+		served_call_free(call);
+		served_call_free(blocker);
+		served_calls_free(calls);
+		tessaro_socket_close(peer_listener);
+	}
+	free(big);
 }
 
 /* the peer's next request on the accepted connection read, and the fault answered with a length */
@@ -1291,6 +1324,8 @@ int main(int argc, char **argv)
 		thousand();
 	else if(strcmp(mode, "phases") == 0)
 		phases();
+	else if(strcmp(mode, "far") == 0)
+		far_deadlines();
 	else if(strcmp(mode, "answers") == 0)
 		answers();
 	else if(strcmp(mode, "challenges") == 0)
@@ -1375,6 +1410,14 @@ TEST_F(CallsInFlightTest, ManyCallsFromOneThreadEachGetTheirAnswer)
                               "cancel sending: -50 told; beside 0 Hello, beside!\n"
                               "cancel waiting: -50 told; beside 0 Hello, beside!\n"
                               "cancel reading: -50 told; beside 0 Hello, beside!\n"},
+                   // a deadline past the clock's reach is no time-out, and a call on its way has no status
+                   {"far", "queued: queued 0 \"\"\n"
+                           "connecting: connecting 0 \"\"\n"
+                           "tunnelling: tunnelling 0 \"\"\n"
+                           "handshaking: handshaking 0 \"\"\n"
+                           "sending: sending 0 \"\"\n"
+                           "waiting: waiting 0 \"\"\n"
+                           "reading: reading 0 \"\"\n"},
                    // a chunked fault; an answer ended by the close is an HTTP error; a cut one cannot be
                    // read; a challenge is not answered; https to nothing fails to connect, directly or to its proxy
                    {"answers", "answer 0: 1 0 chunked\n"
@@ -1431,7 +1474,7 @@ TEST_F(CallsInFlightTest, ManyCallsFromOneThreadEachGetTheirAnswer)
                    {"counted", "answered 200 wrong 0; waits beside the loop's 0\n"},
                    // a thousand calls started at once hold little each while they wait, and the calls moved on
                    // one client block and one packet at a time (the blocks counted natively)
-                   {"held", "answered 1000 wrong 0; a queued call holds under 176 bytes: 1; at once 1 client blocks and 1 packets\n"},
+                   {"held", "answered 1000 wrong 0; a queued call holds under 136 bytes: 1; at once 1 client blocks and 1 packets\n"},
 #endif
                   },
                   " " + servedWsdl());
