@@ -58,6 +58,8 @@ TEST_F(SharedCodeGuardTest, TheLibrarysFamiliesStayOutOfTheGeneratedSource)
         {"decoding: an integer's digits read", "(~0ULL >> 1)"},
         {"decoding: an element as markup", "xmlNodeDump("},
         {"decoding: an element's content as markup", "xmlEncodeSpecialChars("},
+        {"HTTP: a message's header lines read into the packet", "valueend[-1]"},
+        {"HTTP: the header fields of a request refused for its form", "\"GET, HEAD, POST\""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(source_.find(c.onlyItsCode), std::string::npos) << c.family;
@@ -73,6 +75,8 @@ TEST_F(SharedCodeGuardTest, TheGeneratedSourceCallsTheLibraryInTheirPlace)
         "result = tessaro_client_call_authorized(&calc_calls_project, client, request, pk, ",
         "#define mydecode_named(cur, ns, name) tessaro_tree_named(cur, ns, name, mydecode_namespaces)",
         "#define mydecode_refuse(doc, member, key, cause) tessaro_tree_refuse(doc, member, key, cause, CALC_MAX_DECODE_ERROR_LEN + 1)",
+        "return tessaro_http_fields_read(buffer, &rooms, &pk->http_headers_count);",
+        "pk->http_headers_count = tessaro_http_refusal_fields(&rooms, refusal);",
     };
     for (const char* call : calls)
         EXPECT_NE(source_.find(call), std::string::npos) << call;
@@ -84,7 +88,7 @@ TEST_F(SharedCodeGuardTest, TheCalculatorsSourceStaysWithinItsLines)
 {
     const std::size_t lines = static_cast<std::size_t>(std::count(source_.begin(), source_.end(), '\n'));
     EXPECT_GT(lines, 500u);
-    EXPECT_LT(lines, 3350u);
+    EXPECT_LT(lines, 3280u);
 }
 
 } // namespace
