@@ -60,6 +60,9 @@ TEST_F(SharedCodeGuardTest, TheLibrarysFamiliesStayOutOfTheGeneratedSource)
         {"decoding: an element's content as markup", "xmlEncodeSpecialChars("},
         {"HTTP: a message's header lines read into the packet", "valueend[-1]"},
         {"HTTP: the header fields of a request refused for its form", "\"GET, HEAD, POST\""},
+        {"server: the request line told to the connection", "*strchr(target, ' ') = '\\0';"},
+        {"server: the seconds left of a request's time", "(left + TESSARO_USEC_PER_SEC - 1)"},
+        {"server: a fault's text made fit for XML", "text[at] = '?';"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(source_.find(c.onlyItsCode), std::string::npos) << c.family;
@@ -77,6 +80,7 @@ TEST_F(SharedCodeGuardTest, TheGeneratedSourceCallsTheLibraryInTheirPlace)
         "#define mydecode_refuse(doc, member, key, cause) tessaro_tree_refuse(doc, member, key, cause, CALC_MAX_DECODE_ERROR_LEN + 1)",
         "return tessaro_http_fields_read(buffer, &rooms, &pk->http_headers_count);",
         "pk->http_headers_count = tessaro_http_refusal_fields(&rooms, refusal);",
+        "tessaro_server_note_line(kept->line, connection);",
     };
     for (const char* call : calls)
         EXPECT_NE(source_.find(call), std::string::npos) << call;
@@ -88,7 +92,7 @@ TEST_F(SharedCodeGuardTest, TheCalculatorsSourceStaysWithinItsLines)
 {
     const std::size_t lines = static_cast<std::size_t>(std::count(source_.begin(), source_.end(), '\n'));
     EXPECT_GT(lines, 500u);
-    EXPECT_LT(lines, 3280u);
+    EXPECT_LT(lines, 3240u);
 }
 
 } // namespace
