@@ -964,24 +964,8 @@ void writeUnpack(const CEmitContext& context, CTextBuffer& out)
     out.line("//that does not is left out, never cut: a server's function finds it whole with ", p, "_http_header);");
     out.line("//-1 when it has no first line");
     out.line("static int ", p, "_proto_headers(char *buffer, ", p, "_proto_packet_t *pk)");
-    lines(out, {"{", "\tint i = 0;", "\tchar *beginindex, *endindex, *lineend, *valueend;", "",
-                "\tbeginindex = strstr(buffer, \"\\r\\n\");", "\tif(beginindex == NULL)", "\t\treturn -1;",
-                "\tbeginindex += 2;", ""});
-    out.line("\tfor(; pk->http_headers_count < ", P, "_MAX_HTTP_HEADER_NUM; beginindex = lineend + 2){");
-    lines(out, {"\t\tif(*(beginindex) == '\\r' && *(beginindex+1) == '\\n'){", "\t\t\tbreak;", "\t\t}", "",
-                "\t\t//a line without a colon before its end ends the header lines",
-                "\t\tendindex = strstr(beginindex, \":\");", "\t\tlineend = strstr(beginindex, \"\\r\\n\");",
-                "\t\tif(endindex == NULL || lineend == NULL || endindex > lineend)", "\t\t\tbreak;",
-                "\t\ti = pk->http_headers_count;",
-                "\t\tif(endindex - beginindex >= (long)sizeof(pk->http_headers[i].name))", "\t\t\tcontinue;",
-                "\t\tmydecode_copy(pk->http_headers[i].name, sizeof(pk->http_headers[i].name), beginindex, endindex - beginindex);",
-                "\t\t//the value without the blanks around it and without the line's end",
-                "\t\tfor(endindex++; endindex < lineend && (*endindex == ' ' || *endindex == '\\t'); endindex++)", "\t\t\t;",
-                "\t\tfor(valueend = lineend; valueend > endindex && (valueend[-1] == ' ' || valueend[-1] == '\\t'); valueend--)",
-                "\t\t\t;",
-                "\t\tif(valueend - endindex >= (long)sizeof(pk->http_headers[i].value))", "\t\t\tcontinue;",
-                "\t\tmydecode_copy(pk->http_headers[i].value, sizeof(pk->http_headers[i].value), endindex, valueend - endindex);",
-                "\t\tpk->http_headers_count++;", "\t}", "\treturn 0;", "}", ""});
+    lines(out, {"{", "\ttessaro_http_field_rooms_t\trooms = http_field_rooms(pk);", "",
+                "\treturn tessaro_http_fields_read(buffer, &rooms, &pk->http_headers_count);", "}", ""});
 
     out.line("//the message buffer[0..buffer_len) into pk, its SOAP message decoded by the deadline (negative: none);");
     out.line("//room as the decoder takes it");

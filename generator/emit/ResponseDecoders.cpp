@@ -149,11 +149,9 @@ public:
         if (usesFlags_)
             writeFlags(projUpper, out);
         if (usesMarkupDup_ || usesContent_)
-            writeDump(out);
+            writeMarkup(out);
         if (usesMarkupDup_)
             writeMarkupDup(out);
-        if (usesContent_)
-            writeContent(out);
         if (usesOwnType_)
             writeOwnType(context, out);
         if (usesTwins_)
@@ -250,82 +248,13 @@ public:
         out.emptyLine();
     }
 
-    // An element as markup: copied into a document of its own, so that the
-    // namespaces it uses are declared on it. The copy declares those of its
-    // names; the prefix of an xsi:type value is in none of them.
-    static void writeDump(CTextBuffer& out)
+    // An element, or an element's content, as markup: the support library's.
+    static void writeMarkup(CTextBuffer& out)
     {
-        out.line("//declares on copy (the copy of the element at cur) the prefix of each xsi:type value in it where");
-        out.line("//the copy leaves it undeclared, so that the type names still name their types");
-        out.line("static void mydecode_type_prefixes(xmlNodePtr cur, xmlNodePtr copy)");
-        out.open("{");
-        out.line("xmlChar\t*type = xmlGetNsProp(cur, (const xmlChar *)\"type\", (const xmlChar *)\"" +
-                 std::string(CXmlNamespaces::InstanceUri) + "\");");
-        out.line("const xmlChar\t*colon = type != NULL ? xmlStrchr(type, ':') : NULL;");
-        out.line("xmlNodePtr\tfrom, to;");
-        out.emptyLine();
-        out.line("if(colon != NULL){");
-        out.line("\txmlChar\t*prefix = xmlStrndup(type, (int)(colon - type));");
-        out.line("\txmlNsPtr\tns = prefix != NULL ? xmlSearchNs(cur->doc, cur, prefix) : NULL;");
-        out.line("\tif(ns != NULL && ns->href != NULL && xmlSearchNs(copy->doc, copy, prefix) == NULL)");
-        out.line("\t\txmlNewNs(copy, ns->href, prefix);");
-        out.line("\txmlFree(prefix);");
-        out.line("}");
-        out.line("if(type != NULL)");
-        out.line("\txmlFree(type);");
-        out.line("for(from = cur->children, to = copy->children; from != NULL && to != NULL; from = from->next, to = to->next){");
-        out.line("\tif(from->type == XML_ELEMENT_NODE && to->type == XML_ELEMENT_NODE)");
-        out.line("\t\tmydecode_type_prefixes(from, to);");
-        out.line("}");
-        out.close();
-        out.emptyLine();
-        out.line("//appends the element at cur to buffer as markup, with the namespaces it uses declared on it");
-        out.line("static int mydecode_dump(xmlNodePtr cur, xmlBufferPtr buffer)");
-        out.open("{");
-        out.line("xmlDocPtr\tcopy = xmlNewDoc((const xmlChar *)\"1.0\");");
-        out.line("xmlNodePtr\tnode = copy != NULL ? xmlDocCopyNode(cur, copy, 1) : NULL;");
-        out.line("int\tresult = -1;");
-        out.emptyLine();
-        out.line("if(node != NULL){");
-        out.line("\txmlDocSetRootElement(copy, node);");
-        out.line("\tmydecode_type_prefixes(cur, node);");
-        out.line("\tresult = xmlNodeDump(buffer, copy, node, 0, 0) >= 0 ? 0 : -1;");
-        out.line("}");
-        out.line("if(copy != NULL)");
-        out.line("\txmlFreeDoc(copy);");
-        out.line("return result;");
-        out.close();
-        out.emptyLine();
-    }
-
-    // The content of an element of anyType as markup: its elements each
-    // with the namespaces they use, its text escaped.
-    static void writeContent(CTextBuffer& out)
-    {
-        out.line("//the content of the element at cur (text and elements) as markup, to be freed with xmlFree;");
-        out.line("//NULL when it cannot be made");
-        out.line("static xmlChar *mydecode_content(xmlNodePtr cur)");
-        out.open("{");
-        out.line("xmlBufferPtr\tbuffer = xmlBufferCreate();");
-        out.line("xmlNodePtr\tchild;");
-        out.line("xmlChar\t*text, *result = NULL;");
-        out.line("int\tfailed = buffer == NULL;");
-        out.emptyLine();
-        out.line("for(child = cur->xmlChildrenNode; child != NULL && !failed; child = child->next){");
-        out.line("\tif(child->type == XML_ELEMENT_NODE){");
-        out.line("\t\tfailed = mydecode_dump(child, buffer) != 0;");
-        out.line("\t}else if(child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE){");
-        out.line("\t\ttext = xmlEncodeSpecialChars(cur->doc, child->content);");
-        out.line("\t\tfailed = text == NULL || xmlBufferCat(buffer, text) != 0;");
-        out.line("\t\txmlFree(text);");
-        out.line("\t}");
-        out.line("}");
-        out.line("if(!failed)");
-        out.line("\tresult = xmlStrdup(xmlBufferContent(buffer));");
-        out.line("if(buffer != NULL)");
-        out.line("\txmlBufferFree(buffer);");
-        out.line("return result;");
-        out.close();
+        out.line("//an element and an element's content as markup are the support library's (tessaro_tree_markup.h)");
+        out.line("#include \"tessaro_tree_markup.h\"");
+        out.line("#define mydecode_dump tessaro_tree_dump");
+        out.line("#define mydecode_content tessaro_tree_content");
         out.emptyLine();
     }
 

@@ -15,10 +15,9 @@ struct CStructDef;
 struct CStructMember;
 class CViewType;
 
-// The static mydecode_ helpers that turn a value's text into its member:
-// the text copy always, each number helper only when some decoder calls
-// it (Text in used: the copy into an allocated text), so that the file
-// stays free of unused static functions.
+// The mydecode_ names of the support library's helpers that turn a value's
+// text into its member (tessaro_tree_values.h): the text copies always,
+// each number reader only when some decoder calls it.
 // mydecode_refuse writes why a value failed into the text the parsed
 // document's _private points to (the packet's decode_error, of
 // <projUpper>_MAX_DECODE_ERROR_LEN), when it points to one.

@@ -14,6 +14,9 @@ typedef tessaro_http_buffer_t http_buffer_t;
 #define http_adopt tessaro_http_adopt
 #define http_request_line tessaro_http_request_line
 #define read_packet tessaro_http_read
+//the rooms of a packet's header fields, as the support library reads and sets them
+#define http_field_rooms(pk) {(pk)->http_headers[0].name, (pk)->http_headers[0].value, sizeof((pk)->http_headers[0]), \
+	sizeof((pk)->http_headers[0].name), sizeof((pk)->http_headers[0].value), KVPROJ_MAX_HTTP_HEADER_NUM}
 
 //the header lines of a request whose text is whole, into pk->http_head: -1 when no memory is left
 static int http_keep_head(kvproj_proto_packet_t *pk, const char *text)
@@ -38,6 +41,7 @@ _declspec(dllexport) const char *WINAPI kvproj_http_header(const kvproj_proto_pa
 static int http_refusal_answer(kvproj_proto_packet_t *pk, const http_buffer_t *message, int refusal)
 {
 	const tessaro_http_refusal_t	*answer = tessaro_http_refusal(refusal);
+	tessaro_http_field_rooms_t	rooms = http_field_rooms(pk);
 
 	//a message too long names the bound it passed
 	if(refusal == TESSARO_HTTP_REFUSED_HEAD_SIZE || refusal == TESSARO_HTTP_REFUSED_SIZE)
@@ -53,17 +57,7 @@ static int http_refusal_answer(kvproj_proto_packet_t *pk, const http_buffer_t *m
 	pk->msg.http_msg.err_code = answer->status;
 	snprintf(pk->msg.http_msg.err_code_string, sizeof(pk->msg.http_msg.err_code_string), "%s", answer->reason);
 	snprintf(pk->msg.http_msg.buffer, sizeof(pk->msg.http_msg.buffer), "%s\n", answer->why);
-	memset(pk->http_headers, 0, sizeof(pk->http_headers));
-	snprintf(pk->http_headers[0].name, sizeof(pk->http_headers[0].name), "Connection");
-	snprintf(pk->http_headers[0].value, sizeof(pk->http_headers[0].value), "close");
-	snprintf(pk->http_headers[1].name, sizeof(pk->http_headers[1].name), "Content-Type");
-	snprintf(pk->http_headers[1].value, sizeof(pk->http_headers[1].value), "text/plain; charset=utf-8");
-	pk->http_headers_count = 2;
-	if(refusal == TESSARO_HTTP_REFUSED_METHOD){
-		snprintf(pk->http_headers[2].name, sizeof(pk->http_headers[2].name), "Allow");
-		snprintf(pk->http_headers[2].value, sizeof(pk->http_headers[2].value), "GET, HEAD, POST");
-		pk->http_headers_count = 3;
-	}
+	pk->http_headers_count = tessaro_http_refusal_fields(&rooms, refusal);
 	pk->http_headers_received = 0;
 	pk->boundary_part[0] = '\0';
 	pk->boundary_received = 0;

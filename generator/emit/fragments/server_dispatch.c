@@ -2,6 +2,9 @@
 //packet, passed to its operation's function and answered from the worker's answer packet; a request
 //that cannot be read or taken is answered all the same, with the status or the fault that says why
 
+//what the dispatch takes apart from the packets is the support library's (tessaro_server_dispatch.h)
+#include "tessaro_server_dispatch.h"
+
 #define KVPROJ_SERVER_NO_OPERATION	(-1000)
 #define KVPROJ_SERVER_NO_FUNCTION	(-1001)
 
@@ -46,34 +49,12 @@ static void kvproj_server_free_scratch(void *scratch)
 	free(kept);
 }
 
-//the request line the reader kept in kept->line (or none) tells the connection the request's method and target
-static void kvproj_server_note_line(kvproj_server_scratch_t *kept, tessaro_server_connection_t *connection)
-{
-	char	*target;
-
-	//a request line is a method, a target and a version, one space between each
-	if(kept->line == NULL || (target = strchr(kept->line, ' ')) == NULL)
-		return;
-	*target++ = '\0';
-	*strchr(target, ' ') = '\0';
-	connection->method = kept->line;
-	connection->path = target;
-}
-
 //the HTTP status of the answer a packet holds
 static int kvproj_server_status(const kvproj_proto_packet_t *answer)
 {
 	if(answer->msg_type == KVPROJ_PROTO_HTTP)
 		return answer->msg.http_msg.err_code;
 	return answer->msg_type == KVPROJ_PROTO_SOAP_FAULT ? kvproj_fault_status(answer) : 200;
-}
-
-//the seconds left of the request's time
-static int kvproj_server_seconds(const tessaro_server_connection_t *connection)
-{
-	tessaro_usec_t	left = connection->deadline - tessaro_clock_usec();
-
-	return left <= 0 ? 1 : (int)((left + TESSARO_USEC_PER_SEC - 1) / TESSARO_USEC_PER_SEC);
 }
 
 //empties the answer for a fault in the request's version. What a function filled is its own or the
@@ -94,20 +75,6 @@ static kvproj_soap_fault_msg_t *kvproj_server_fault_answer(kvproj_proto_packet_t
 	return &answer->msg.soap_fault;
 }
 
-//a fault's text as XML can carry it: each byte of a character cut short (a value quoted up to a bound)
-//or of one XML has not becomes '?', so that the fault still goes out
-static void kvproj_server_fault_text(char *text)
-{
-	size_t	at, n, length = strlen(text);
-
-	for(at = 0; at < length; at += n){
-		if((n = myxmlchar((const unsigned char *)text + at, length - at)) == 0){
-			text[at] = '?';
-			n = 1;
-		}
-	}
-}
-
 //sets the answer to a fault of code (its version's name for it is chosen on sending) saying why
 static void kvproj_server_fault(kvproj_proto_packet_t *answer, const char *code, const char *why)
 {
@@ -115,7 +82,7 @@ static void kvproj_server_fault(kvproj_proto_packet_t *answer, const char *code,
 
 	snprintf(fault->faultcode, sizeof(fault->faultcode), "%s", code);
 	snprintf(fault->faultstring, sizeof(fault->faultstring), "%s", why);
-	kvproj_server_fault_text(fault->faultstring);
+	tessaro_server_fault_text(fault->faultstring);
 }
 
 //the fault a function filled goes out in place of its response, whose members are dropped; a fault
@@ -128,7 +95,7 @@ static void kvproj_server_take_fault(kvproj_proto_packet_t *answer, kvproj_soap_
 	memset(fault, 0, sizeof(*fault));
 	if(sent->faultcode[0] == '\0')
 		snprintf(sent->faultcode, sizeof(sent->faultcode), "SOAP-ENV:Server");
-	kvproj_server_fault_text(sent->faultstring);
+	tessaro_server_fault_text(sent->faultstring);
 }
 
 //fills fault with the fault of a WS-Security result (a TESSARO_WSSE_ one): in SOAP 1.1 the faultcode is the
@@ -288,15 +255,6 @@ static void kvproj_server_result(const kvproj_service_t *service, kvproj_server_
 	}
 }
 
-//whether text begins with the lower-case word, in any case
-static int kvproj_server_begins(const char *text, const char *word)
-{
-	for(; *word != '\0'; text++, word++)
-		if(*text != *word && !(*text >= 'A' && *text <= 'Z' && *text - 'A' + 'a' == *word))
-			return 0;
-	return 1;
-}
-
 //the SOAP version of a request whose envelope could not be read, by its media type: a broken
 //SOAP 1.2 message is refused in SOAP 1.2's terms
 static int kvproj_server_request_version(const kvproj_proto_packet_t *request)
@@ -304,8 +262,8 @@ static int kvproj_server_request_version(const kvproj_proto_packet_t *request)
 	int	i;
 
 	for(i = 0; i < request->http_headers_count && i < KVPROJ_MAX_HTTP_HEADER_NUM; i++)
-		if(kvproj_server_begins(request->http_headers[i].name, "content-type") && request->http_headers[i].name[12] == '\0')
-			return kvproj_server_begins(request->http_headers[i].value, "application/soap+xml") ? KVPROJ_SOAP_1_2 : KVPROJ_SOAP_1_1;
+		if(tessaro_server_begins(request->http_headers[i].name, "content-type") && request->http_headers[i].name[12] == '\0')
+			return tessaro_server_begins(request->http_headers[i].value, "application/soap+xml") ? KVPROJ_SOAP_1_2 : KVPROJ_SOAP_1_1;
 	return request->soap_version;
 }
 
@@ -386,7 +344,7 @@ static int kvproj_server_reply(const kvproj_service_t *service, kvproj_server_sc
 		kvproj_add_http_header(&kept->answer, "Connection", "close");
 	//a SOAP answer goes with the service's WS-Security (its Timestamp and signature, when they ask for them)
 	kept->answer.wsse = kept->answer.msg_type != KVPROJ_PROTO_HTTP ? service->wsse : NULL;
-	if(kvproj_server_send(trans, &kept->answer, service->wsse, kvproj_server_seconds(connection)) != 0)
+	if(kvproj_server_send(trans, &kept->answer, service->wsse, tessaro_server_seconds(connection)) != 0)
 		keep = 0;
 	connection->status = kvproj_server_status(&kept->answer);
 	//what a request that was read holds goes once the answer is out (a request that could not be read
@@ -492,11 +450,11 @@ static int kvproj_server_serve(void *context, tessaro_server_connection_t *conne
 	//a request line must come first: anything else is answered 400
 	free(kept->line);
 	kept->line = NULL;
-	taken = http_read_request(&trans, &kept->request, kvproj_server_seconds(connection), &kept->line);
+	taken = http_read_request(&trans, &kept->request, tessaro_server_seconds(connection), &kept->line);
 	connection->carry = trans.carry;
 	connection->carry_length = trans.carry_length;
 	connection->owned = trans.owned;
-	kvproj_server_note_line(kept, connection);
+	tessaro_server_note_line(kept->line, connection);
 	if(trans.document_status != 0)
 		return kvproj_server_document(&trans, connection);
 	//a connection that closes before a request, or after its last, wants no answer

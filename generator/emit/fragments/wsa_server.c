@@ -39,9 +39,9 @@ static void kvproj_wsa_http_action(const kvproj_proto_packet_t *request, char *a
 
 	action[0] = '\0';
 	for(i = 0; i < request->http_headers_count && i < KVPROJ_MAX_HTTP_HEADER_NUM && value == NULL; i++){
-		if(kvproj_server_begins(request->http_headers[i].name, "soapaction") && request->http_headers[i].name[10] == '\0')
+		if(tessaro_server_begins(request->http_headers[i].name, "soapaction") && request->http_headers[i].name[10] == '\0')
 			value = request->http_headers[i].value;
-		else if(kvproj_server_begins(request->http_headers[i].name, "content-type") && request->http_headers[i].name[12] == '\0' &&
+		else if(tessaro_server_begins(request->http_headers[i].name, "content-type") && request->http_headers[i].name[12] == '\0' &&
 				(at = strstr(request->http_headers[i].value, "action=")) != NULL)
 			value = at + 7;
 	}

@@ -223,6 +223,27 @@ void tessaro_http_head_end(tessaro_cursor_t *out, size_t length, const char *soa
  * message has no head or no memory is left (the message stays as it was). */
 int tessaro_http_reheader(char **message, tessaro_size_t *length, const char *name, const char *value, int had);
 
+/* The rooms of a project's packet that a message's header fields are read into: field i's name at
+ * names + i * stride (name_size bytes), its value at values + i * stride (value_size bytes), room
+ * fields in all (tessaro_http_fields.c). */
+typedef struct tessaro_http_field_rooms_t {
+    char *names;
+    char *values;
+    size_t stride;
+    size_t name_size;
+    size_t value_size;
+    int room;
+} tessaro_http_field_rooms_t;
+
+/* The header lines of the message in buffer after its first line, into the rooms from *count on while
+ * there is room: a name or value that does not fit whole is left out, never cut, a value without the
+ * blanks around it; a line without a colon ends them. -1 when the message has no first line. */
+int tessaro_http_fields_read(const char *buffer, const tessaro_http_field_rooms_t *rooms, int *count);
+/* The header fields of the answer to a request refused for its HTTP form (a TESSARO_HTTP_REFUSED_
+ * cause): the rooms emptied, then its connection's close, its plain text's type and, for a method
+ * refused, the methods allowed. Their count. */
+int tessaro_http_refusal_fields(const tessaro_http_field_rooms_t *rooms, int refusal);
+
 #ifdef __cplusplus
 }
 #endif

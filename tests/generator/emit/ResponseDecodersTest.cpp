@@ -697,7 +697,10 @@ TEST_F(ResponseDecodersTest, HelpersStandOnceBeforeTheirCallsWhenCalled)
         ASSERT_NE(decoder, std::string::npos);
         for (const char* helper : helpers) {
             SCOPED_TRACE(helper);
-            const std::string definition = std::string(helper) + "(xml";
+            // a helper of the project's own, or the short name of the support library's
+            const std::string function = std::string(helper) + "(xml", named = "#define " + std::string(helper) + " ";
+            const bool byName = source.find(function) == std::string::npos;
+            const std::string definition = byName ? named : function;
             const std::size_t defined = source.find(definition);
             const bool wanted = std::find(c.called.begin(), c.called.end(), helper) != c.called.end() ||
                 std::find(calledByTheFault.begin(), calledByTheFault.end(), helper) != calledByTheFault.end();
@@ -705,7 +708,11 @@ TEST_F(ResponseDecodersTest, HelpersStandOnceBeforeTheirCallsWhenCalled)
             if (!wanted)
                 continue;
             EXPECT_EQ(source.find(definition, defined + 1), std::string::npos);
-            EXPECT_EQ(source.find(std::string(helper) + "("), defined); // no call before it
+            const std::size_t firstCall = source.find(std::string(helper) + "(");
+            if (byName) // no call before it
+                EXPECT_GT(firstCall, defined);
+            else
+                EXPECT_EQ(firstCall, defined);
             EXPECT_LT(defined, decoder);
         }
     }

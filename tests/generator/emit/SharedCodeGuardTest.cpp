@@ -52,6 +52,17 @@ TEST_F(SharedCodeGuardTest, TheLibrarysFamiliesStayOutOfTheGeneratedSource)
         {"client: a service's challenge taken", "WWW-Authenticate:"},
         {"client: a proxy's challenge taken", "Proxy-Authenticate:"},
         {"client: a kept connection's check before its request goes", "tessaro_socket_idle_open("},
+        {"decoding: a value's failure noted in the decode error", "MYDECODE_KEPT) != 0"},
+        {"decoding: an element repeated among those before it", "before = before->prev"},
+        {"decoding: an element's text gathered from the tree", "xmlNodeListGetString("},
+        {"decoding: an integer's digits read", "(~0ULL >> 1)"},
+        {"decoding: an element as markup", "xmlNodeDump("},
+        {"decoding: an element's content as markup", "xmlEncodeSpecialChars("},
+        {"HTTP: a message's header lines read into the packet", "valueend[-1]"},
+        {"HTTP: the header fields of a request refused for its form", "\"GET, HEAD, POST\""},
+        {"server: the request line told to the connection", "*strchr(target, ' ') = '\\0';"},
+        {"server: the seconds left of a request's time", "(left + TESSARO_USEC_PER_SEC - 1)"},
+        {"server: a fault's text made fit for XML", "text[at] = '?';"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(source_.find(c.onlyItsCode), std::string::npos) << c.family;
@@ -65,6 +76,11 @@ TEST_F(SharedCodeGuardTest, TheGeneratedSourceCallsTheLibraryInTheirPlace)
         "return tessaro_operation_start((tessaro_calls_t *)calls, client, operation, in, out, fault, (tessaro_call_t **)call, basic_first);",
         "static const tessaro_calls_project_t\tcalc_calls_project = {sizeof(calc_proto_packet_t)",
         "result = tessaro_client_call_authorized(&calc_calls_project, client, request, pk, ",
+        "#define mydecode_named(cur, ns, name) tessaro_tree_named(cur, ns, name, mydecode_namespaces)",
+        "#define mydecode_refuse(doc, member, key, cause) tessaro_tree_refuse(doc, member, key, cause, CALC_MAX_DECODE_ERROR_LEN + 1)",
+        "return tessaro_http_fields_read(buffer, &rooms, &pk->http_headers_count);",
+        "pk->http_headers_count = tessaro_http_refusal_fields(&rooms, refusal);",
+        "tessaro_server_note_line(kept->line, connection);",
     };
     for (const char* call : calls)
         EXPECT_NE(source_.find(call), std::string::npos) << call;
@@ -76,7 +92,7 @@ TEST_F(SharedCodeGuardTest, TheCalculatorsSourceStaysWithinItsLines)
 {
     const std::size_t lines = static_cast<std::size_t>(std::count(source_.begin(), source_.end(), '\n'));
     EXPECT_GT(lines, 500u);
-    EXPECT_LT(lines, 3550u);
+    EXPECT_LT(lines, 3240u);
 }
 
 } // namespace

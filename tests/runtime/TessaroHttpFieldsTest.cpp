@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: Apache-2.0
+// A message's header fields read into a project's packet's rooms: whole or left out (never cut), the
+// blanks around a value gone, the rooms' count the bound; and the fields of an answer to a request
+// refused for its form.
+
+#include <gtest/gtest.h>
+
+#include "tessaro_http.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// A packet's header fields as a generated project lays them out, with small rooms.
+struct Field {
+    char name[16];
+    char value[12];
+};
+
+struct Packet {
+    Field fields[3];
+    int count = 0;
+
+    Packet() { memset(fields, 0, sizeof(fields)); }
+    tessaro_http_field_rooms_t rooms()
+    {
+        return {fields[0].name, fields[0].value, sizeof(Field), sizeof(fields[0].name), sizeof(fields[0].value), 3};
+    }
+    std::string read() const
+    {
+        std::string all;
+        for (int i = 0; i < count; i++)
+            all += std::string(fields[i].name) + "=" + fields[i].value + ";";
+        return all;
+    }
+};
+
+TEST(TessaroHttpFieldsTest, FieldsThatFitWholeAreReadUpToTheRoomsCount)
+{
+    const struct {
+        const char* message;
+        int result;
+        const char* fields;
+    } rows[] = {
+        {"POST / HTTP/1.1\r\nHost: a\r\nX-B:\t b c \r\n\r\nbody", 0, "Host=a;X-B=b c;"},
+        {"HTTP/1.1 200 OK\r\nAVeryMuchLongerName: v\r\nA: 123456789012\r\nB: 1\r\n\r\n", 0, "B=1;"},
+        {"HTTP/1.1 200 OK\r\nA: 1\r\nno colon here\r\nB: 2\r\n\r\n", 0, "A=1;"},
+        {"HTTP/1.1 200 OK\r\nA: 1\r\nB: 2\r\nC: 3\r\nD: 4\r\n\r\n", 0, "A=1;B=2;C=3;"},
+        {"HTTP/1.1 200 OK\r\nA: 1 \r\nB:x:y\r\n\r\n", 0, "A=1;B=x:y;"},
+        {"HTTP/1.1 200 OK\r\nA: 1", 0, ""},
+        {"no first line", -1, ""},
+    };
+    for (const auto& row : rows) {
+        Packet pk;
+        tessaro_http_field_rooms_t rooms = pk.rooms();
+        EXPECT_EQ(tessaro_http_fields_read(row.message, &rooms, &pk.count), row.result) << row.message;
+        EXPECT_EQ(pk.read(), row.fields) << row.message;
+    }
+}
+
+TEST(TessaroHttpFieldsTest, ARefusedRequestsAnswerClosesItsConnectionAndAMethodsNamesTheAllowed)
+{
+    const struct {
+        int refusal;
+        const char* fields;
+    } rows[] = {
+        {TESSARO_HTTP_REFUSED_METHOD, "Connection=close;Content-Type=text/plain;;Allow=GET, HEAD, ;"},
+        {TESSARO_HTTP_REFUSED_SIZE, "Connection=close;Content-Type=text/plain;;"},
+    };
+    for (const auto& row : rows) {
+        Packet pk;
+        pk.count = 3;
+        snprintf(pk.fields[2].name, sizeof(pk.fields[2].name), "Stale");
+        tessaro_http_field_rooms_t rooms = pk.rooms();
+        pk.count = tessaro_http_refusal_fields(&rooms, row.refusal);
+        EXPECT_EQ(pk.read(), row.fields) << row.refusal;
+        // what the packet held before is gone, past the fields set too
+        EXPECT_EQ(pk.count == 2 ? pk.fields[2].name[0] : '\0', '\0');
+    }
+}
+
+} // namespace
