@@ -70,8 +70,10 @@ TEST(TessaroServerDispatchTest, AWordBeginsATextInAnyCaseAndTheSecondsLeftAreAtL
     memset(&connection, 0, sizeof(connection));
     connection.deadline = tessaro_clock_usec() - TESSARO_USEC_PER_SEC;
     EXPECT_EQ(tessaro_server_seconds(&connection), 1);
-    connection.deadline = tessaro_clock_usec() + 90 * TESSARO_USEC_PER_SEC + 1;
-    EXPECT_EQ(tessaro_server_seconds(&connection), 91); // a part of a second counts whole
+    // half a second past 90 counts as 91, whatever time passes between here and the reading (a part
+    // of a second counts whole): a single microsecond past would depend on the clock not moving
+    connection.deadline = tessaro_clock_usec() + 90 * TESSARO_USEC_PER_SEC + TESSARO_USEC_PER_SEC / 2;
+    EXPECT_EQ(tessaro_server_seconds(&connection), 91);
 }
 
 } // namespace
