@@ -137,7 +137,8 @@ public:
     std::string applicationFolder() const override;
 
     // Opens the file in an editor tab through the document template and has the document save
-    // itself to the same path at once; a file the template cannot open gets no tab.
+    // itself to the same path at once; a file the template cannot open gets no tab. A file a tab
+    // already holds brings that tab to the front, its text as it stands, saved or not.
     void OpenProjectDocument(const CString& strPath);
 
     // Whether the docking pane is open and not slid away into its side.
@@ -152,6 +153,8 @@ public:
     CquorlinDoc* GetTabDocument(int index) const;
     // The first tab showing the file name (modified mark aside, letter case counted); -1 if none.
     int FindTab(const std::string& fileName) const;
+    // The tab whose document is the file at the path (made full; letter case aside); -1 for none.
+    int FindTabOfFile(const std::string& strPath) const;
     // The protocol record of the solution tree's selected item; null without either.
     const CProtocolRecord* GetSelectedProtocol() const;
     // The "Call the Service" window; null before it was first opened.
@@ -166,6 +169,8 @@ public:
     const CallService* GetCallService() const { return m_pCallService.get(); }
 
 protected:
+    // Brings the tab that holds the file to the front; false when none does.
+    bool showTabOfFile(const std::string& path);
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
 

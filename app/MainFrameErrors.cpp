@@ -13,19 +13,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The tab whose document is the file (letter case aside); -1 for none.
-int FindTabOfPath(const CMainFrame& frame, const std::string& strPath) {
-    for (int i = 0; i < frame.tabCount(); ++i) {
-        const CquorlinDoc* pDoc = frame.GetTabDocument(i);
-        if (pDoc && pDoc->GetPathName().CompareNoCase(strPath.c_str()) == 0) return i;
-    }
-    return -1;
-}
-
-}  // namespace
-
 BOOL CMainFrame::GoToOutputLine(int nLine) {
     CSourceLocation location;
     if (!GetPaneWindow(IDP_OUTPUT) || !ParseSourceLocation(m_wndOutput.GetLineText(nLine), location)) return FALSE;
@@ -38,13 +25,13 @@ BOOL CMainFrame::GoToOutputLine(int nLine) {
 BOOL CMainFrame::GoToSourceLocation(const CSourceLocation& location) {
     const std::string strFolder = GetProject() ? joinProjectPath(GetProject()->location, "") : applicationFolder();
     const std::string strPath = ResolveSourcePath(location.strFile, strFolder);
-    int nTab = FindTabOfPath(*this, strPath);
+    int nTab = FindTabOfFile(strPath);
     if (nTab < 0 && ::GetFileAttributesA(strPath.c_str()) == INVALID_FILE_ATTRIBUTES) {
         const std::string strCause = SystemErrorText(::GetLastError());
         ShowErrorBox(this, (strPath + " cannot be opened: " + strCause).c_str());
         return FALSE;
     }
-    if (nTab < 0 && openDocument(strPath)) nTab = FindTabOfPath(*this, strPath);
+    if (nTab < 0 && openDocument(strPath)) nTab = FindTabOfFile(strPath);
     CquorlinView* pView = nTab < 0 ? nullptr : GetTabView(nTab);
     if (!pView) {
         ShowErrorBox(this, (strPath + " cannot be opened in an editor tab.").c_str());

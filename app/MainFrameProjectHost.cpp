@@ -101,7 +101,28 @@ void CMainFrame::closeTab(int index) {
     }
 }
 
+int CMainFrame::FindTabOfFile(const std::string& strPath) const {
+    char szFull[MAX_PATH];
+    const DWORD nLength = ::GetFullPathNameA(strPath.c_str(), sizeof szFull, szFull, nullptr);
+    const CString strFull = nLength > 0 && nLength < sizeof szFull ? CString(szFull) : CString(strPath.c_str());
+    for (int i = 0; i < tabCount(); ++i) {
+        const CquorlinDoc* pDoc = GetTabDocument(i);
+        if (pDoc && pDoc->GetPathName().CompareNoCase(strFull) == 0) return i;
+    }
+    return -1;
+}
+
+// Two tabs of one file would each save their own text over the other's.
+bool CMainFrame::showTabOfFile(const std::string& path) {
+    const int nTab = FindTabOfFile(path);
+    CquorlinView* pView = nTab < 0 ? nullptr : GetTabView(nTab);
+    if (!pView) return false;
+    MDIActivate(pView->GetParentFrame());
+    return true;
+}
+
 bool CMainFrame::openDocument(const std::string& path) {
+    if (showTabOfFile(path)) return true;
     auto* pApp = dynamic_cast<CquorlinApp*>(AfxGetApp());
     CMultiDocTemplate* pTemplate = pApp ? pApp->GetDocTemplate() : nullptr;
     if (!pTemplate || !pTemplate->OpenDocumentFile(path.c_str(), TRUE)) return false;
@@ -110,6 +131,7 @@ bool CMainFrame::openDocument(const std::string& path) {
 }
 
 void CMainFrame::OpenProjectDocument(const CString& strPath) {
+    if (showTabOfFile(static_cast<LPCSTR>(strPath))) return;
     auto* pApp = dynamic_cast<CquorlinApp*>(AfxGetApp());
     CMultiDocTemplate* pTemplate = pApp ? pApp->GetDocTemplate() : nullptr;
     CDocument* pDoc = pTemplate ? pTemplate->OpenDocumentFile(strPath, TRUE) : nullptr;

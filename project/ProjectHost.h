@@ -46,8 +46,9 @@ public:
     virtual ChangedFileAnswer askChangedFile(const std::string& path) = 0;
     // Saves nothing: closes the tab's document, which removes its tab.
     virtual void closeTab(int index) = 0;
-    // Opens the file at path as a new visible document in a tab of its own;
-    // false when it could not be opened.
+    // Opens the file at path as a new visible document in a tab of its own,
+    // or brings the tab that already holds it to the front; false when it
+    // could not be opened.
     virtual bool openDocument(const std::string& path) = 0;
     // The tab row is redrawn after a command changed tabs.
     virtual void refreshTabs() {}

@@ -86,6 +86,14 @@ CRect VerticalTextRect(const CRect& rc, int nTop, int cyText) {
     return CRect(x, nTop, rc.right, rc.bottom);
 }
 
+// A menu title's room beside its text, as wide as a system menu bar gives: a title ending in a
+// letter whose ink reaches past its advance (View's w) would otherwise run into the next one.
+int TitleMargins(CDC* pDC) {
+    TEXTMETRIC tm{};
+    pDC->GetTextMetrics(&tm);
+    return std::max<int>(6, 2 * tm.tmAveCharWidth);
+}
+
 CSize DrawToolBarButton(CKLVPaintManager& pm, CDC* pDC, const ToolBarItem& item, BOOL bDraw) {
     CKLVControlFace* pControl = item.pControl;
     const BOOL bIcon = item.pImage != nullptr;
@@ -94,7 +102,7 @@ CSize DrawToolBarButton(CKLVPaintManager& pm, CDC* pDC, const ToolBarItem& item,
     const CSize szButton = bIcon ? item.szButton : CSize(22, 22);
     CSize sz;
     if (item.nType == CKLVControlFace::typePopup && !bIcon)
-        sz = CSize(item.szText.cx + 6, item.szText.cy + 6);
+        sz = CSize(item.szText.cx + TitleMargins(pDC), item.szText.cy + 6);
     else if (item.nType == CKLVControlFace::typePopup && !item.bCaption)
         sz = CSize(szButton.cx + 7, szButton.cy);
     else if (!item.bCaption)

@@ -54,6 +54,13 @@ TEST_F(Controls, ToolBarButtonsMeasureFromTheirCaptionAndIcon) {
     const CSize szText = Extent("Open");
     const int cy = std::max<int>(szText.cy + 6, 22);
     const int nSplit = m_pPaintManager->m_nSplitButtonDropDownWidth + 1;
+    // A title without icon has an average character's room on each side, as a system menu bar gives.
+    TEXTMETRIC tm{};
+    {
+        CKLVFontDC font(&m_dib.m_dc, m_pPaintManager->GetCommandBarFont(&m_bar, FALSE));
+        m_dib.m_dc.GetTextMetrics(&tm);
+    }
+    const int nTitleMargins = std::max<int>(6, 2 * tm.tmAveCharWidth);
     const struct {
         int nType, nStyle, nId;
         CSize sz;
@@ -63,7 +70,7 @@ TEST_F(Controls, ToolBarButtonsMeasureFromTheirCaptionAndIcon) {
         {CKLVControl::typeButton, CKLVControl::styleAutomatic, 0, CSize(szText.cx + 8, cy)},
         {CKLVControl::typeSplitButtonPopup, CKLVControl::styleIconAndCaption, kIconId,
          CSize(22 + szText.cx + 3 + nSplit, cy)},
-        {CKLVControl::typePopup, CKLVControl::styleAutomatic, 0, CSize(szText.cx + 6, szText.cy + 6)},
+        {CKLVControl::typePopup, CKLVControl::styleAutomatic, 0, CSize(szText.cx + nTitleMargins, szText.cy + 6)},
         {CKLVControl::typeEdit + 1, CKLVControl::styleAutomatic, 0, CSize(0, 0)},
     };
     for (const auto& c : cases)
