@@ -60,8 +60,8 @@ struct Level {
 };
 
 const Level Levels[] = {
-    {"kept_1", "1", "kept", 1.0},   {"kept_4", "4", "kept", 1.0}, {"kept_16", "16", "kept", 1.0},
-    {"kept_64", "64", "kept", 1.5}, {"new_64", "64", "new", 1.0}, {"tls_16", "16", "tls", 1.0},
+    {"kept_1", "1", "kept", 1.2},   {"kept_4", "4", "kept", 1.5}, {"kept_16", "16", "kept", 1.5},
+    {"kept_64", "64", "kept", 1.5}, {"new_64", "64", "new", 1.5}, {"tls_16", "16", "tls", 1.5},
 };
 const double PinnedGoal = 1.6;
 

@@ -611,6 +611,34 @@ TEST(TessaroServerHostile, QuickAnswerNotHeldBehindCostlyRequest)
     }
 }
 
+// Connections taken in one round, each with its request, are served one after another at once: the
+// answer of each goes before the next is served, not held for the worker's next wait, so that a quick
+// request is answered while a costly one of a connection taken after it is served. (Within a round of
+// kept connections alike: held, the answers would go all at once and their clients call again in step.)
+TEST(TessaroServerHostile, AnswerGoesBeforeTheNextIsServed)
+{
+    const tessaro_usec_t generous = 5 * TESSARO_USEC_PER_SEC;
+    HeldServer held;
+    const tessaro_port_t port = held.port();
+    {
+        Client holder(port, false);
+        ASSERT_EQ(holder.send(post("/kept")), 0);
+        ASSERT_EQ(holder.answer(), answer("ok"));
+        ASSERT_EQ(holder.send(post("/hold")), 0);
+        held.waitHolding();
+        // both wait at the listener, the quick one first, until the worker takes them in one round
+        Client quick(port, false);
+        ASSERT_EQ(quick.send(post("/quick")), 0);
+        Client costly(port, false);
+        ASSERT_EQ(costly.send(post("/hold")), 0);
+        held.letGo();
+        EXPECT_EQ(holder.answer(), answer("ok"));
+        EXPECT_EQ(quick.answer(generous), answer("ok")) << "while the request of the connection taken after it is served";
+        held.letGo();
+        EXPECT_EQ(costly.answer(), answer("ok"));
+    }
+}
+
 // New connections that come while one of two workers is held by a costly request are served by the other,
 // which waits, their next requests too: none waits for the held one to come back (a wait of the held
 // worker's that took the listener's wake-up would keep the new connection in the listener's backlog

@@ -51,8 +51,9 @@ void tessaro_server_ring_submit(tessaro_server_ring_t *ring);
 /* Whether the listener had connections waiting when its wait ended outside a wait (they are this
  * worker's to take, its wait having taken their wake-up); told once. */
 int tessaro_server_ring_accepting(tessaro_server_ring_t *ring);
-/* tessaro_socket_recv_now on sock, made in the ring with what is queued: one system call for both. */
-int tessaro_server_ring_recv(tessaro_server_ring_t *ring, tessaro_socket_t sock, void *buf, tessaro_size_t *len);
+/* tessaro_socket_recv_now on sock, made in the ring with what is queued, and (answers 1) with the
+ * answers it holds: one system call for all. */
+int tessaro_server_ring_recv(tessaro_server_ring_t *ring, tessaro_socket_t sock, void *buf, tessaro_size_t *len, int answers);
 /* Whether the listener's wait is in the ring. */
 int tessaro_server_ring_listening(const tessaro_server_ring_t *ring);
 /* Sends what it holds now, without waiting for readiness (a long round's answers made so far). */

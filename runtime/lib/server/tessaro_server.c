@@ -81,6 +81,8 @@ typedef pthread_t server_thread_t;
  * that came meanwhile waits for the request being served, not for every other one the round holds
  * (a round of large answers to clients that do not read them is long). */
 #define SERVER_ROUND_SLICE_USEC 2000
+/* A round of this many requests at most sends each answer as soon as it is made (see server_answers_go). */
+#define SERVER_ROUND_AT_ONCE 4
 /* Requests a TLS connection serves in a row while its session holds the next one already. */
 #define SERVER_PENDING_IN_A_ROW 16
 /* Readiness reports one wait takes at most (epoll): the rest come at the next. */
@@ -215,6 +217,7 @@ typedef struct server_worker {
     int resting;
     tessaro_usec_t stop_by; /* once the server stops, no request begins after this (0: not stopping) */
     tessaro_usec_t held_since; /* when the last round began, once it held the worker long (0: it did not) */
+    int answers_ahead; /* the answers held go with the next receive (see server_answers_go) */
     tessaro_server_defers_t *defers; /* its deferred answers, once it has had one (else NULL) */
 } server_worker_t;
 
@@ -976,6 +979,7 @@ static int server_ready_open(server_worker_t *worker)
 
 static void server_accepts_lock(struct tessaro_server *server, int side_by_side);
 static void server_accepts_unlock(struct tessaro_server *server, int side_by_side);
+static void server_answers_go(server_worker_t *worker, int more);
 
 /* In the worker's thread, which alone may use it: the ring it waits and answers through from now on,
  * where the system has one, the listener waited on there rather than in its epoll set. Its descriptor
@@ -1166,6 +1170,7 @@ static int server_ready_wait(server_worker_t *worker, int ms, int stopping)
     int accepting = 0, got, i, token;
 
     worker->ready_count = 0;
+    worker->answers_ahead = 0;
 #ifdef SERVER_EPOLL
     (void)stopping;
     if (worker->ring != NULL)
@@ -1776,9 +1781,11 @@ static void server_accept_round(server_worker_t *worker, tessaro_usec_t now)
 
     server_spare_restore(worker->server);
     /* (not once serving them has made the round long: the rest come at their readiness) */
-    for (i = 0; i < worker->server->config.backlog; i++)
+    for (i = 0; i < worker->server->config.backlog; i++) {
         if (server_accept(worker, now, i < SERVER_ACCEPTS_PER_ROUND && tessaro_clock_usec() - now < SERVER_ROUND_SLICE_USEC) != 0)
             break;
+        server_answers_go(worker, 1);
+    }
 }
 
 /* The connection's send, through its TLS session when it has one. */
@@ -2441,12 +2448,16 @@ static int server_take_request(server_worker_t *worker, int slot, const char *da
     return server_take_framed(worker, slot, data, have, framed, ended, stopping);
 }
 
-/* tessaro_socket_recv_now, in the ring with what it has queued when it has. */
+/* tessaro_socket_recv_now, in the ring with what it has queued when it has, and with the answers it
+ * holds when they are to go ahead of the request received (see server_answers_go). */
 static int server_recv_now(server_worker_t *worker, tessaro_socket_t sock, char *into, tessaro_size_t *len)
 {
 #ifdef SERVER_EPOLL
-    if (worker->ring != NULL && tessaro_server_ring_queued(worker->ring))
-        return tessaro_server_ring_recv(worker->ring, sock, into, len);
+    int answers = worker->answers_ahead;
+
+    worker->answers_ahead = 0;
+    if (worker->ring != NULL && (answers || tessaro_server_ring_queued(worker->ring)))
+        return tessaro_server_ring_recv(worker->ring, sock, into, len, answers);
 #else
     (void)worker;
 #endif
@@ -2602,6 +2613,16 @@ static int server_look_between(server_worker_t *worker, tessaro_usec_t *looked, 
     return 1;
 }
 
+/* The answers the ring holds go with the next receive when another request is served after them in
+ * the round, or a connection accepted after them (more): held for the wait, each would wait for those
+ * requests too, and the clients of a worker would call again all at once, in step round after round,
+ * where each may make its next call while the worker serves the others. The round's last answer
+ * still goes with the wait. */
+static void server_answers_go(server_worker_t *worker, int more)
+{
+    worker->answers_ahead = more;
+}
+
 /* Serves what readiness or the queue found on the connections, each once: the round's ready slots and
  * then those queued before it; once stopping, until the stop's bound, which is looked at again before
  * each: a long round does not serve on past a stop that came meanwhile. A long round takes new
@@ -2613,7 +2634,7 @@ static void server_serve_round(server_worker_t *worker, tessaro_usec_t started)
 {
     tessaro_usec_t stop_by, looked = tessaro_clock_usec();
     int front = 0, back = worker->ready_count - 1, newest_first = looked - started >= SERVER_ROUND_SLICE_USEC, slot,
-        queued = worker->queued, keep, stopping;
+        queued = worker->queued, keep, stopping, few = worker->ready_count + worker->queued <= SERVER_ROUND_AT_ONCE;
 
     while (front <= back) {
         slot = worker->ready[newest_first ? back-- : front++];
@@ -2632,6 +2653,7 @@ static void server_serve_round(server_worker_t *worker, tessaro_usec_t started)
         if (!keep)
             server_drop(worker, slot);
         newest_first = server_look_between(worker, &looked, started);
+        server_answers_go(worker, few && (front <= back || queued > 0));
 #ifdef SERVER_EPOLL
         if (newest_first)
             server_share(worker, &front, &back);
@@ -2645,6 +2667,7 @@ static void server_serve_round(server_worker_t *worker, tessaro_usec_t started)
         if (!server_serve_queued(worker, slot, stopping))
             server_drop(worker, slot);
         server_look_between(worker, &looked, started);
+        server_answers_go(worker, few && queued > 0);
     }
 }
 

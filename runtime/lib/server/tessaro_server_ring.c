@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 /* tessaro: the server's ring (Linux io_uring). A worker waits on its epoll set through the ring, and
- * the answers its handlers sent during a round are held and go out in the same system call as that
- * wait, each send told not to wait for room, so that each one's end is known once the call returns:
- * a kept connection's request then costs the wait and its receive, where it cost a send besides.
+ * the last answer its handlers sent in a round is held and goes out in the same system call as that
+ * wait (one made while the round has more to serve goes at once), each send told not to wait for
+ * room, so that each one's end is known once the call returns: a kept connection's request then
+ * costs the wait and its receive, where it cost a send besides.
  * What did not go whole, or is more than the ring holds, is spilled to the worker, which sends it as
  * its connection takes it.
  * Where the system has no ring, or not the operations it needs, there is none and the worker waits
@@ -599,22 +600,41 @@ int tessaro_server_ring_accepting(tessaro_server_ring_t *ring)
     return accepting;
 }
 
-/* Drops what is queued and not submitted: the ring refused it, and a receive left there would take
- * the connection's bytes at some later call. */
-static void ring_unqueue(tessaro_server_ring_t *ring)
+/* Drops the receive queued last when the system has not taken it: the ring refused it, and a receive
+ * left there would take the connection's bytes at some later call. */
+static void ring_unqueue_receive(tessaro_server_ring_t *ring)
 {
-    ring->tail = __atomic_load_n(ring->sq_head, __ATOMIC_ACQUIRE);
+    if (ring_unsubmitted(ring) == 0)
+        return;
+    ring->tail--;
     __atomic_store_n(ring->sq_tail, ring->tail, __ATOMIC_RELEASE);
 }
 
-int tessaro_server_ring_recv(tessaro_server_ring_t *ring, tessaro_socket_t sock, void *buf, tessaro_size_t *len)
+/* The held answers queued with a receive have gone (or went to the worker). */
+static void ring_answers_end(tessaro_server_ring_t *ring, int answers)
 {
-    struct io_uring_sqe *sqe = ring_entry_made(ring);
+    if (!answers)
+        return;
+    ring_submit_and_wait(ring, 0);
+    ring_finish(ring);
+}
+
+int tessaro_server_ring_recv(tessaro_server_ring_t *ring, tessaro_socket_t sock, void *buf, tessaro_size_t *len, int answers)
+{
+    struct io_uring_sqe *sqe;
     tessaro_size_t want = *len;
     int result, tries, submitted = 0;
 
-    if (sqe == NULL)
+    answers = answers && ring->count > 0;
+    if (answers && ring_queue_sends(ring) != 0) {
+        /* the ring refuses: they go the worker's way, then the receive as it may */
+        ring_answers_end(ring, 1);
+        answers = 0;
+    }
+    if ((sqe = ring_entry_made(ring)) == NULL) {
+        ring_answers_end(ring, answers);
         return tessaro_socket_recv_now(sock, buf, len);
+    }
     sqe->opcode = IORING_OP_RECV;
     sqe->fd = sock;
     sqe->addr = (uint64_t)(uintptr_t)buf;
@@ -634,9 +654,12 @@ int tessaro_server_ring_recv(tessaro_server_ring_t *ring, tessaro_socket_t sock,
     }
     if (ring->receiving) {
         ring->receiving = 0;
-        ring_unqueue(ring);
+        ring_unqueue_receive(ring);
+        ring_answers_end(ring, answers);
         return tessaro_socket_recv_now(sock, buf, len);
     }
+    /* (sent without waiting for room, they ended in the call that submitted them) */
+    ring_answers_end(ring, answers);
     return tessaro_socket_received(ring->received >= 0 ? ring->received : -1, (int)-ring->received, len);
 }
 
@@ -767,9 +790,10 @@ int tessaro_server_ring_accepting(tessaro_server_ring_t *ring)
     return 0;
 }
 
-int tessaro_server_ring_recv(tessaro_server_ring_t *ring, tessaro_socket_t sock, void *buf, tessaro_size_t *len)
+int tessaro_server_ring_recv(tessaro_server_ring_t *ring, tessaro_socket_t sock, void *buf, tessaro_size_t *len, int answers)
 {
     (void)ring;
+    (void)answers;
     return tessaro_socket_recv_now(sock, buf, len);
 }
 
