@@ -12,10 +12,12 @@ namespace {
 // names, folder by folder and file by file (the library's copy of a whole
 // tree refuses folders that exist on some systems). False with the failing
 // path in failure.
-bool copyTree(const fs::path& from, const fs::path& to, std::string& failure)
+bool copyTree(const fs::path& from, const fs::path& to, const CLibraryFileCopy& copy, std::string& failure)
 {
     std::error_code error;
     const auto copyFile = [&](const fs::path& source, const fs::path& target) {
+        if (copy)
+            return copy(source, target, failure);
         fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
         if (error)
             failure = "cannot copy " + source.generic_string() + " to " + target.generic_string() + ": " + error.message();
@@ -46,14 +48,14 @@ bool makeFolder(const fs::path& folder, std::string& failure)
 }
 
 // The support library's C sources, which stand beside its include folder.
-bool copySources(const fs::path& from, const fs::path& to, std::string& failure)
+bool copySources(const fs::path& from, const fs::path& to, const CLibraryFileCopy& copy, std::string& failure)
 {
     std::error_code error;
     int copied = 0;
     for (fs::directory_iterator it(from, error), end; !error && it != end; it.increment(error)) {
         if (it->path().extension() != ".c")
             continue;
-        if (!copyTree(it->path(), to / it->path().filename(), failure))
+        if (!copyTree(it->path(), to / it->path().filename(), copy, failure))
             return false;
         ++copied;
     }
@@ -66,7 +68,7 @@ bool copySources(const fs::path& from, const fs::path& to, std::string& failure)
 }  // namespace
 
 CProjectLayout copyProjectLibraries(const std::string& appFolder, const std::string& projectFolder,
-                                    bool windowsTarget)
+                                    bool windowsTarget, const CLibraryFileCopy& copyFile)
 {
     CProjectLayout layout;
     const fs::path app(appFolder);
@@ -77,15 +79,15 @@ CProjectLayout copyProjectLibraries(const std::string& appFolder, const std::str
         layout.failure = "the support library's folder " + headers.generic_string() + " is missing";
         return layout;
     }
-    if (!makeFolder(library / "include", layout.failure) || !copyTree(headers, library / "include", layout.failure)
-        || !makeFolder(library / "src", layout.failure) || !copySources(app / "lib", library / "src", layout.failure))
+    if (!makeFolder(library / "include", layout.failure) || !copyTree(headers, library / "include", copyFile, layout.failure)
+        || !makeFolder(library / "src", layout.failure) || !copySources(app / "lib", library / "src", copyFile, layout.failure))
         return layout;
     if (!makeFolder(library / "bin" / (windowsTarget ? "win32" : "redhat"), layout.failure))
         return layout;
     if (windowsTarget) {
         const fs::path xml2 = app / "libxml2";
         if (fs::is_directory(xml2 / "include") && fs::is_directory(xml2 / "lib")) {
-            if (!makeFolder(project / "libxml2", layout.failure) || !copyTree(xml2, project / "libxml2", layout.failure))
+            if (!makeFolder(project / "libxml2", layout.failure) || !copyTree(xml2, project / "libxml2", copyFile, layout.failure))
                 return layout;
         } else {
             layout.warning = "no libxml2 for Windows in " + xml2.generic_string()

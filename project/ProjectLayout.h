@@ -2,6 +2,8 @@
 #ifndef KELVANE_PROJECT_PROJECTLAYOUT_H
 #define KELVANE_PROJECT_PROJECTLAYOUT_H
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 // What a new project carries besides its generated files, copied from the
@@ -19,9 +21,15 @@ struct CProjectLayout {
     std::string warning;
 };
 
+// Copies one file, source to target, replacing a file of that name; false
+// with why (naming the file) in failure.
+using CLibraryFileCopy =
+    std::function<bool(const std::filesystem::path& source, const std::filesystem::path& target, std::string& failure)>;
+
 // appFolder is the program's folder holding lib/ (and libxml2/), ending in
-// a separator; projectFolder must exist.
+// a separator; projectFolder must exist. Each file goes through copyFile
+// when one is given.
 CProjectLayout copyProjectLibraries(const std::string& appFolder, const std::string& projectFolder,
-                                    bool windowsTarget);
+                                    bool windowsTarget, const CLibraryFileCopy& copyFile = {});
 
 #endif

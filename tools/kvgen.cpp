@@ -131,8 +131,14 @@ int generate(const KvgenArguments& args, const std::string& appFolder)
     // generated: it needs nothing of theirs, and its dozens of files cost the run's end system calls
     // rather than work. Should generating fail, the staging folder goes with what was copied. Where
     // no thread can be started the copy is made when its outcome is asked for.
+    // Each of its files is compared with the project's as it is read and staged only when it differs,
+    // so that a run over a project holding it already neither writes, reads back nor removes a copy.
+    const CLibraryFileCopy stageCopy = [&staging](const std::filesystem::path& source, const std::filesystem::path& target,
+                                                  std::string& failure) {
+        return staging.copy(source, target.string(), failure);
+    };
     std::future<CProjectLayout> libraries = std::async(std::launch::async | std::launch::deferred, copyProjectLibraries,
-                                                       appFolder, staging.folder(), args.windowsTarget);
+                                                       appFolder, staging.folder(), args.windowsTarget, stageCopy);
     CommandLineHost host(appFolder, staging.folder(), projectFolder);
     CProjectCommands commands(host);
     setUp(commands, args, staging.folder());

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -198,6 +199,74 @@ TEST(ProjectStaging, FilesWrittenAtTheSameTimeAreEachDecidedOn)
         ASSERT_TRUE(record.find(c.file, entry));
         EXPECT_EQ(entry.hash, recordHash(sourceText(c.file)));
     }
+}
+
+// The support library's files are copied as generated files are written:
+// one the project holds already is never staged (nor read back, nor
+// removed), the others are staged and decided on, the user's kept. Enough
+// files that several threads compare them at the end.
+TEST(ProjectStaging, CopiesAFileOnlyWhereTheProjectDiffers)
+{
+    enum Present { Absent, Same, Older, UserChanged };
+    const char* const shownAs[] = {"absent", "same", "older", "user-changed"};
+    testsupport::ScopedWorkingFolder folder;
+    fs::create_directories("app");
+    fs::create_directories("project/lib");
+    CWrittenFiles record;
+    std::vector<std::string> names;
+    for (int i = 0; i < 48; ++i) {
+        const std::string name = "lib/file" + std::to_string(i) + ".c";
+        names.push_back(name);
+        testsupport::writeBytes("app/" + name.substr(4), sourceText(name));
+        const Present present = static_cast<Present>(i % 4);
+        if (present == Same)
+            testsupport::writeBytes("project/" + name, sourceText(name));
+        if (present == Older || present == UserChanged) {
+            testsupport::writeBytes("project/" + name, sourceText("older"));
+            record.set(name, recordHash(sourceText(present == Older ? "older" : "what kvgen wrote")));
+        }
+    }
+    ASSERT_TRUE(record.save("project"));
+    CProjectStaging staging("project");
+    ASSERT_TRUE(staging.ready()) << staging.failure();
+    fs::create_directory(staging.folder() + "lib"); // as the library's copy makes its folders
+    for (const std::string& name : names) {
+        std::string failure;
+        ASSERT_TRUE(staging.copy("app/" + name.substr(4), staging.folder() + name, failure)) << failure;
+    }
+    std::vector<std::string> expectedKept;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i] + ", " + shownAs[i % 4]);
+        EXPECT_EQ(fs::exists(staging.folder() + names[i]), i % 4 != Same);
+        if (i % 4 == UserChanged)
+            expectedKept.push_back("project/" + names[i] + ": changed since kvgen wrote it");
+    }
+    std::vector<std::string> kept = staging.keptFiles();
+    std::sort(kept.begin(), kept.end());
+    std::sort(expectedKept.begin(), expectedKept.end());
+    EXPECT_EQ(kept, expectedKept);
+    ASSERT_TRUE(staging.commit()) << staging.failure();
+    record.load("project");
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i] + ", " + shownAs[i % 4]);
+        const bool user = i % 4 == UserChanged;
+        EXPECT_TRUE(testsupport::readBytes("project/" + names[i]) == sourceText(user ? "older" : names[i]));
+        CWrittenFiles::Entry entry;
+        ASSERT_TRUE(record.find(names[i], entry));
+        EXPECT_EQ(entry.hash, recordHash(sourceText(user ? "what kvgen wrote" : names[i])));
+    }
+}
+
+// A file that cannot be read is no copy, and says which file it was.
+TEST(ProjectStaging, ACopyOfAFileThatCannotBeReadFails)
+{
+    testsupport::ScopedWorkingFolder folder;
+    fs::create_directory("project");
+    CProjectStaging staging("project");
+    ASSERT_TRUE(staging.ready()) << staging.failure();
+    std::string failure;
+    EXPECT_FALSE(staging.copy("missing.c", staging.folder() + "lib/missing.c", failure));
+    EXPECT_NE(failure.find("missing.c"), std::string::npos) << failure;
 }
 
 // A project an earlier version recorded, by hashes of another kind: its

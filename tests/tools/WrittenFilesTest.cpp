@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -138,6 +141,34 @@ TEST(WrittenFiles, KeepsEachEntrysKindThroughASave)
             EXPECT_EQ(entry.hash, e.hash) << c.record << e.file;
             EXPECT_EQ(entry.kind, e.kind) << c.record << e.file;
         }
+    }
+}
+
+// A record that holds what a run would save is left as it is (rewriting
+// it in place costs the run a wait on the disk); any other is replaced.
+TEST(WrittenFiles, RewritesTheRecordOnlyWhenItsTextChanges)
+{
+    const std::string saved = "kvgen-record 3\n00000000000000ab calc_api.c\n";
+    const struct Case {
+        const char* present;
+        bool rewritten;
+    } cases[] = {
+        {"kvgen-record 3\n00000000000000ab calc_api.c\n", false},
+        {"kvgen-record 3\n00000000000000ac calc_api.c\n", true},
+        {"kvgen-record 3\n00000000000000ab calc_api.c\nmore", true}, // longer
+        {"kvgen-record 3\n00000000000000ab calc_api.c", true},        // shorter
+        {"", true},
+    };
+    for (const Case& c : cases) {
+        testsupport::ScopedWorkingFolder folder;
+        testsupport::writeBytes(CWrittenFiles::FileName, c.present);
+        const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+        std::filesystem::last_write_time(CWrittenFiles::FileName, old);
+        CWrittenFiles record;
+        record.set("calc_api.c", 0xab);
+        ASSERT_TRUE(record.save("."));
+        EXPECT_EQ(testsupport::readBytes(CWrittenFiles::FileName), saved) << c.present;
+        EXPECT_EQ(std::filesystem::last_write_time(CWrittenFiles::FileName) != old, c.rewritten) << c.present;
     }
 }
 

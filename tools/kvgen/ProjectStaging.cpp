@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <future>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -137,6 +139,24 @@ bool CProjectStaging::write(const std::string& path, const std::function<void(st
     return false;
 }
 
+bool CProjectStaging::copy(const fs::path& source, const std::string& path, std::string& failure)
+{
+    bool read = true;
+    const bool written = write(path, [&](std::ostream& out) {
+        // From its start each time: write may ask for the text twice.
+        std::ifstream in(source, std::ios::binary);
+        char block[CHashedReader::BlockSize];
+        while (in.read(block, sizeof block) || in.gcount() > 0)
+            out.write(block, in.gcount());
+        read = in.is_open() && !in.bad();
+    });
+    if (!read)
+        failure = "cannot read " + source.generic_string();
+    else if (!written)
+        failure = "cannot copy " + source.generic_string() + " to " + shown(path);
+    return read && written;
+}
+
 CProjectStaging::Compared CProjectStaging::compare(const fs::path& file, const CWrittenFiles& record) const
 {
     Compared compared;
@@ -199,14 +219,29 @@ std::vector<CProjectStaging::Compared>& CProjectStaging::compared()
     if (!compared_) {
         CWrittenFiles record;
         record.load(project_);
-        compared_.emplace();
-        for (const fs::path& file : writtenFiles())
-            compared_->push_back(compare(file, record));
+        std::vector<fs::path> files = writtenFiles();
         // Streamed files that the project holds already were never staged.
         for (const auto& streamed : streamed_) {
             if (streamed.second.same)
-                compared_->push_back(compare(streamed.first, record));
+                files.emplace_back(streamed.first);
         }
+        compared_.emplace(files.size());
+        // The support library's files and any others staged whole are read
+        // back beside the project's: dozens of small files, each a few
+        // system calls that wait on nothing but the system, at the end of
+        // the run where nothing else is left to do. A few threads share
+        // them; each compares its own files and changes nothing shared.
+        const std::size_t workers = std::min<std::size_t>(CompareThreads, (files.size() + FilesPerThread - 1) / FilesPerThread);
+        const auto compareFrom = [&](std::size_t first) {
+            for (std::size_t i = first; i < files.size(); i += std::max<std::size_t>(workers, 1))
+                (*compared_)[i] = compare(files[i], record);
+        };
+        std::vector<std::future<void>> others;
+        for (std::size_t worker = 1; worker < workers; ++worker)
+            others.push_back(std::async(std::launch::async | std::launch::deferred, compareFrom, worker));
+        compareFrom(0);
+        for (std::future<void>& other : others)
+            other.get();
     }
     return *compared_;
 }

@@ -41,6 +41,11 @@ public:
     // could not be written.
     bool write(const std::string& path, const std::function<void(std::ostream&)>& text);
 
+    // Copies the file source to path, a path in folder(), the way write
+    // writes: read as it is compared with the project's file of that name,
+    // and staged only when it differs. False with why in failure.
+    bool copy(const std::filesystem::path& source, const std::string& path, std::string& failure);
+
     // The project's files that a move would replace although they were
     // changed since kvgen last wrote them (or kvgen never wrote them), each
     // with why: "Makefile: changed since kvgen wrote it".
@@ -86,6 +91,11 @@ private:
         std::uint64_t hash = 0;
         bool same = false; // the project holds its bytes: nothing was staged
     };
+
+    // How many threads compare the files at the end, and the fewest files
+    // worth a thread of its own.
+    static constexpr std::size_t CompareThreads = 4;
+    static constexpr std::size_t FilesPerThread = 16;
 
     std::vector<std::filesystem::path> writtenFiles() const;
     std::vector<Compared>& compared();

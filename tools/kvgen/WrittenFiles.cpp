@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -43,6 +44,15 @@ private:
     const KindMark* first_;
     std::size_t count_;
 };
+
+// The file holds exactly text.
+bool holds(const std::filesystem::path& file, const std::string& text)
+{
+    std::ifstream present(file, std::ios::binary);
+    std::string bytes(text.size() + 1, '\0');
+    present.read(&bytes[0], static_cast<std::streamsize>(bytes.size()));
+    return static_cast<std::size_t>(present.gcount()) == text.size() && bytes.compare(0, text.size(), text) == 0;
+}
 
 char currentMark(CFileHash::Kind kind)
 {
@@ -169,13 +179,19 @@ void CWrittenFiles::load(const std::filesystem::path& folder)
 
 bool CWrittenFiles::save(const std::filesystem::path& folder) const
 {
-    std::ofstream record(folder / FileName, std::ios::binary | std::ios::trunc);
-    record << RecordVersion << '\n';
+    std::string text = std::string(RecordVersion) + '\n';
     for (const auto& file : entries_) {
         char digits[17];
         std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(file.second.hash));
-        record << digits << currentMark(file.second.kind) << file.first << '\n';
+        text.append(digits).append(1, currentMark(file.second.kind)).append(file.first).append(1, '\n');
     }
+    // A run that wrote what the project held already leaves its record as
+    // it is: rewriting a file in place has the file system put its blocks
+    // on the disk at once, the slowest step of such a run.
+    if (holds(folder / FileName, text))
+        return true;
+    std::ofstream record(folder / FileName, std::ios::binary | std::ios::trunc);
+    record.write(text.data(), static_cast<std::streamsize>(text.size()));
     record.close();
     return !record.fail();
 }
