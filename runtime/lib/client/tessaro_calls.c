@@ -30,10 +30,10 @@ typedef struct flight_link_t{
 	tessaro_socket_t	socket;
 	tessaro_tls_t	*tls;	//an https connection's session, once its handshake began
 	tessaro_proxy_tunnel_t	*tunnel;	//an https call's tunnel through its proxy while it is being opened
-	char	host[256];
 	tessaro_port_t	port;
 	tessaro_call_t	*call;	//NULL: kept open, idle
 	int	slot;	//its call's descriptor's place in the array tessaro_calls_fds filled last, or -1
+	char	host[1];	//as long as the name it holds: the block is made for it
 }flight_link_t;
 
 //what the calls of a set learn that its later calls from the same settings go on with, as one
@@ -52,13 +52,14 @@ typedef struct flight_learned_t{
 //started in a row from the same settings and freed with the last of them, with where their
 //connections go (worked out by the first of them) and what their challenges taught
 typedef struct flight_settings_t{
+	struct tessaro_calls_t	*calls;	//the set whose calls they are
 	int	users;	//the calls, and the set while they are its last
 	int	routed;
 	char	target[256];	//where the connections go: the endpoint's host, or its proxy's
 	tessaro_port_t	target_port;
 	int	proxied;	//through a proxy (plain http: the request line names the whole address)
 	tessaro_client_t	client;
-	flight_learned_t	learned;
+	flight_learned_t	*learned;	//NULL while every call's is none: a client copied from them holds it
 	//the connection's record as a call's client begins it, its request line's target worked out once
 	//for the calls that share these settings (targeted says it is)
 	int	targeted;
@@ -95,41 +96,49 @@ typedef struct flight_work_t{
 }flight_work_t;
 
 //the deadline's bits in a call's record: a deadline later than it holds is its latest (some
-//thousand years from the clock's start)
-#define FLIGHT_DEADLINE_BITS	56
+//hundred years from the clock's start)
+#define FLIGHT_DEADLINE_BITS	54
 #define FLIGHT_DEADLINE_MOST	(((tessaro_usec_t)1 << (FLIGHT_DEADLINE_BITS - 1)) - 1)
 
 //a call's record: every call started and not yet done holds one (a thousand queued hold a thousand),
-//so it keeps one pointer for what only a call on a connection or a call that failed holds, shares the
-//settings' room with what only an ended call tells, and packs its small fields beside its deadline
+//so it keeps one pointer for what only a call on a connection or a call that failed holds, finds its
+//set through its settings, shares its operation's room with what only an ended call tells, keeps
+//the fault's place only when the caller gave one, and packs its small fields beside its deadline:
+//sixty-four bytes, so that with a small request it is one block of eighty
 struct tessaro_call_t{
-	tessaro_calls_t	*calls;	//NULL once the caller took it from the set's done calls
 	tessaro_call_t	*prev, *next;	//in the set's calls in flight, or its done calls
 	//working: the call's work (flight_work_t), which holds its link and client; else its client, or
 	//NULL. A call holds a client of its own (its settings' copy, with its connection, detail and
 	//status) while it is moved on, and once it failed, for its detail
 	void	*held;
 	union{
-		flight_settings_t	*settings;	//until it ends
+		flight_settings_t	*settings;	//settled: from its launch until it ends; its set is theirs
+		tessaro_calls_t	*calls;	//else its set: NULL once the caller took it from the set's done calls
+	}of;
+	union{
+		const tessaro_operation_t	*operation;	//the call's row of the project's operations, until it ends
 		struct{
 			int	result;
 			int	http_status;	//once it has no client
 		}ended;
 	}as;
 	void	*out;
-	void	*fault;
-	const tessaro_operation_t	*operation;	//the call's row of the project's operations
 	void	*user;
 	tessaro_usec_t	deadline:FLIGHT_DEADLINE_BITS;	//0: none
 	unsigned long long	phase:5;
 	unsigned long long	queued:1;	//in the set's queue rather than among the calls on a connection
 	unsigned long long	basic_first:1;	//Basic credentials go with the first request, before any challenge
 	unsigned long long	working:1;
-	//the caller's request as it started the call follows the record (flight_asked)
+	unsigned long long	settled:1;
+	unsigned long long	faulted:1;	//the caller's place for a fault follows its request
+	//the caller's request as it started the call follows the record (flight_asked), and then, where
+	//the caller gave one, the place of its fault (flight_fault)
 };
 
 //where a call's copy of the caller's request lies behind its record, as aligned as a block of its own
 #define FLIGHT_ASKED_AT	((sizeof(tessaro_call_t) + 15) / 16 * 16)
+//where the place of its fault lies behind a request of in_size bytes
+#define FLIGHT_FAULT_AT(in_size)	(FLIGHT_ASKED_AT + ((in_size) + sizeof(void *) - 1) / sizeof(void *) * sizeof(void *))
 
 static flight_work_t *flight_work(const tessaro_call_t *call)
 {
@@ -166,6 +175,28 @@ static const void *flight_asked(const tessaro_call_t *call)
 	return (const char *)call + FLIGHT_ASKED_AT;
 }
 
+//the caller's place for the call's fault, or NULL (while the call has its operation)
+static void *flight_fault(const tessaro_call_t *call)
+{
+	void	*fault = NULL;
+
+	if(call->faulted)
+		memcpy(&fault, (const char *)call + FLIGHT_FAULT_AT(call->as.operation->in_size), sizeof(fault));
+	return fault;
+}
+
+//the call's settings, or NULL before its launch and once it ended
+static flight_settings_t *flight_settings(const tessaro_call_t *call)
+{
+	return call->settled ? call->of.settings : NULL;
+}
+
+//the call's set: NULL once the caller took the call from the set's done calls
+static tessaro_calls_t *flight_calls(const tessaro_call_t *call)
+{
+	return call->settled ? call->of.settings->calls : call->of.calls;
+}
+
 struct tessaro_calls_t{
 	const tessaro_calls_project_t	*project;
 	int	per_endpoint;
@@ -189,8 +220,10 @@ struct tessaro_calls_t{
 
 static void flight_settings_release(flight_settings_t *settings)
 {
-	if(settings != NULL && --settings->users == 0)
+	if(settings != NULL && --settings->users == 0){
+		free(settings->learned);
 		free(settings);
+	}
 }
 
 //client's endpoint and settings into to, without its connection, detail and status
@@ -226,9 +259,32 @@ static void flight_digest_copy(tessaro_digest_state_t *to, const tessaro_digest_
 	memcpy((char *)to + texts_end, (const char *)from + texts_end, sizeof(*to) - texts_end);
 }
 
-//what client learned, into the set's
-static void flight_learn(flight_learned_t *learned, const tessaro_client_t *client)
+//whether a challenge's state is none (as a client begins, or forgets it)
+static int flight_digest_none(const tessaro_digest_state_t *digest)
 {
+	static const tessaro_digest_state_t	none;
+	size_t	texts_end = offsetof(tessaro_digest_state_t, opaque_given);
+
+	return digest->realm[0] == '\0' && digest->nonce[0] == '\0' && digest->opaque[0] == '\0' &&
+		memcmp((const char *)digest + texts_end, (const char *)&none + texts_end, sizeof(none) - texts_end) == 0;
+}
+
+//whether the client has learned nothing: no challenge from the service or its proxy, nor the proxy's credentials
+static int flight_unlearned(const tessaro_client_t *client)
+{
+	return client->auth_scheme == 0 && client->proxy_scheme == 0 && client->proxy_user[0] == '\0' && client->proxy_password[0] == '\0' &&
+		flight_digest_none(&client->digest) && flight_digest_none(&client->proxy_digest);
+}
+
+//what client learned, into the settings' (their block made once there is something to learn; without
+//memory for it, it is forgotten, and the next call is challenged anew)
+static void flight_learn(flight_settings_t *settings, const tessaro_client_t *client)
+{
+	flight_learned_t	*learned = settings->learned;
+
+	if(learned == NULL && (flight_unlearned(client) || (learned = (flight_learned_t *)malloc(sizeof(*learned))) == NULL))
+		return;
+	settings->learned = learned;
 	learned->auth_scheme = client->auth_scheme;
 	flight_digest_copy(&learned->digest, &client->digest);
 	learned->proxy_scheme = client->proxy_scheme;
@@ -237,9 +293,14 @@ static void flight_learn(flight_learned_t *learned, const tessaro_client_t *clie
 	memcpy(learned->proxy_password, client->proxy_password, sizeof(learned->proxy_password));
 }
 
-//what the set learned, into a call's client
-static void flight_taught(tessaro_client_t *client, const flight_learned_t *learned)
+//what the set learned, into a call's client (made from the settings, or from a client that learned
+//nothing while they learned nothing)
+static void flight_taught(tessaro_client_t *client, const flight_settings_t *settings)
 {
+	const flight_learned_t	*learned = settings->learned;
+
+	if(learned == NULL)
+		return;
 	client->auth_scheme = learned->auth_scheme;
 	flight_digest_copy(&client->digest, &learned->digest);
 	client->proxy_scheme = learned->proxy_scheme;
@@ -271,10 +332,12 @@ static flight_settings_t *flight_settings_of(tessaro_calls_t *calls, const tessa
 		if((settings = (flight_settings_t *)malloc(sizeof(*settings))) == NULL)
 			return NULL;
 		flight_copy(&settings->client, client);
+		settings->calls = calls;
 		settings->users = 1;
 		settings->routed = 0;
 		settings->targeted = 0;
-		flight_learn(&settings->learned, client);
+		settings->learned = NULL;
+		flight_learn(settings, client);
 		flight_settings_release(calls->recent);
 		calls->recent = settings;
 	}
@@ -346,8 +409,8 @@ static void flight_park(tessaro_call_t *call)
 
 	if(client == NULL)
 		return;
-	flight_learn(&call->as.settings->learned, client);
-	flight_spare(call->calls, client, call->as.settings);
+	flight_learn(call->of.settings, client);
+	flight_spare(flight_calls(call), client, call->of.settings);
 	flight_hold_client(call, NULL);
 }
 
@@ -359,14 +422,14 @@ static int flight_unpark(tessaro_call_t *call)
 
 	if(flight_client(call) != NULL)
 		return 0;
-	if((client = flight_reuse(call->calls, call->as.settings)) == NULL){
+	if((client = flight_reuse(flight_calls(call), call->of.settings)) == NULL){
 		if((client = (tessaro_client_t *)malloc(sizeof(*client))) == NULL)
 			return -1;
-		memcpy(client, &call->as.settings->client, sizeof(*client));
+		memcpy(client, &call->of.settings->client, sizeof(*client));
 	}
 	flight_hold_client(call, client);
-	flight_taught(client, &call->as.settings->learned);
-	flight_target(client, call->as.settings);
+	flight_taught(client, call->of.settings);
+	flight_target(client, call->of.settings);
 	return 0;
 }
 
@@ -396,7 +459,7 @@ static void flight_append(tessaro_call_t **first, tessaro_call_t **last, tessaro
 
 static int flight_goes_to(const flight_link_t *link, const tessaro_call_t *call)
 {
-	return link->port == call->as.settings->target_port && strcmp(link->host, call->as.settings->target) == 0;
+	return link->port == call->of.settings->target_port && strcmp(link->host, call->of.settings->target) == 0;
 }
 
 //drops the link from the set and closes its connection
@@ -421,7 +484,7 @@ static void flight_serve_queue(tessaro_calls_t *calls, const tessaro_call_t *fre
 //when keep says so, else closed; a call queued for that endpoint then takes its place
 static void flight_release(tessaro_call_t *call, flight_link_t *link, int keep)
 {
-	tessaro_calls_t	*calls = call->calls;
+	tessaro_calls_t	*calls = flight_calls(call);
 
 	if(link == NULL)
 		return;
@@ -482,7 +545,7 @@ static void flight_free_exchange(tessaro_call_t *call)
 	if(work == NULL)
 		return;
 	if(work->pk != NULL)
-		call->calls->project->free_packet(work->pk);
+		flight_calls(call)->project->free_packet(work->pk);
 	//an answer's packet of its own, or the one in the request's block
 	if(work->request == NULL)
 		free(work->pk);
@@ -499,7 +562,7 @@ static void flight_free_exchange(tessaro_call_t *call)
 //the call's answer taken when one came whole (result 0), every failure with a detail: its result
 static int flight_taken(tessaro_call_t *call, int result)
 {
-	const tessaro_calls_project_t	*project = call->calls->project;
+	const tessaro_calls_project_t	*project = flight_calls(call)->project;
 	tessaro_client_t	*client = flight_client(call);
 	flight_work_t	*work = flight_work(call);
 	void	*pk = NULL;
@@ -515,7 +578,7 @@ static int flight_taken(tessaro_call_t *call, int result)
 	if(result != 0)
 		result = tessaro_client_failed(client, result, "%s", project->strerror(result));
 	else if(pk != NULL)
-		result = project->taken(client, call->operation, work->request, pk, call->out, call->fault);
+		result = project->taken(client, call->as.operation, work->request, pk, call->out, flight_fault(call));
 	return result;
 }
 
@@ -525,15 +588,15 @@ static int flight_taken(tessaro_call_t *call, int result)
 //call's encoding takes them again rather than a block of its own beside them
 static void flight_end(tessaro_call_t *call, int result, int keep)
 {
-	tessaro_calls_t	*calls = call->calls;
+	tessaro_calls_t	*calls = flight_calls(call);
 	tessaro_client_t	*client = flight_client(call);
 	flight_link_t	*link;
 	int	status;
 
 	keep = keep && result == 0;
 	//what it learned is the set's before a call queued behind it takes its connection
-	if(client != NULL && call->as.settings != NULL)
-		flight_learn(&call->as.settings->learned, client);
+	if(client != NULL && call->settled)
+		flight_learn(call->of.settings, client);
 	//without memory for a client to tell why, the result alone says it
 	if(flight_unpark(call) != 0)
 		result = TESSARO_CALL_ERR_MEMORY;
@@ -546,12 +609,14 @@ static void flight_end(tessaro_call_t *call, int result, int keep)
 	flight_free_exchange(call);
 	//a call that succeeded has nothing more to tell than its status
 	if(result == 0){
-		flight_spare(calls, client, call->as.settings);
+		flight_spare(calls, client, flight_settings(call));
 		call->held = NULL;
 	}
 	flight_release(call, link, keep);
 	//the settings' room holds its ending from here
-	flight_settings_release(call->as.settings);
+	flight_settings_release(flight_settings(call));
+	call->settled = 0;
+	call->of.calls = calls;
 	call->as.ended.result = result;
 	call->as.ended.http_status = status;
 	call->phase = TESSARO_CALL_DONE;
@@ -574,7 +639,7 @@ static void flight_reopen(tessaro_call_t *call)
 	flight_work_t	*work = flight_work(call);
 
 	work->link->call = NULL;
-	flight_drop(call->calls, work->link);
+	flight_drop(flight_calls(call), work->link);
 	work->link = NULL;
 	flight_open(call);
 }
@@ -663,13 +728,13 @@ static void flight_dial(tessaro_call_t *call)
 	while(result == 0){
 		//a deadline already past leaves no time, never all the time there is
 		left = call->deadline == 0 ? -1 : call->deadline - tessaro_clock_usec();
-		result = tessaro_connect_host_unawaited(&work->link->socket, address, call->as.settings->target_port, call->deadline == 0 ? -1 : left < 0 ? 0 : left);
+		result = tessaro_connect_host_unawaited(&work->link->socket, address, call->of.settings->target_port, call->deadline == 0 ? -1 : left < 0 ? 0 : left);
 		if(result == 0 || tessaro_resolve_address(work->lookup, work->address_index + 1, address, sizeof(address)) != 0)
 			break;
 		work->address_index++;
 	}
 	if(result != 0)
-		flight_end(call, tessaro_client_connect_failure(work->client, result, call->as.settings->target, call->as.settings->target_port, call->as.settings->proxied), 0);
+		flight_end(call, tessaro_client_connect_failure(work->client, result, call->of.settings->target, call->of.settings->target_port, call->of.settings->proxied), 0);
 	else
 		call->phase = TESSARO_CALL_CONNECTING;
 }
@@ -679,7 +744,8 @@ static void flight_dial(tessaro_call_t *call)
 static void flight_open(tessaro_call_t *call)
 {
 	flight_work_t	*work = flight_work(call);
-	flight_link_t	*link = (flight_link_t *)calloc(1, sizeof(*link));
+	size_t	name = strlen(call->of.settings->target);
+	flight_link_t	*link = (flight_link_t *)calloc(1, offsetof(flight_link_t, host) + name + 1);
 	int	result;
 
 	if(link == NULL){
@@ -688,14 +754,14 @@ static void flight_open(tessaro_call_t *call)
 	}
 	link->socket = INVALID_SOCKET;
 	link->slot = -1;
-	strcpy(link->host, call->as.settings->target);
-	link->port = call->as.settings->target_port;
+	memcpy(link->host, call->of.settings->target, name + 1);
+	link->port = call->of.settings->target_port;
 	link->call = call;
-	link->next = call->calls->links;
-	call->calls->links = link;
+	link->next = flight_calls(call)->links;
+	flight_calls(call)->links = link;
 	work->link = link;
-	if(work->lookup == NULL && (result = tessaro_resolve_begin(&work->lookup, call->as.settings->target)) != 0)
-		flight_end(call, tessaro_client_connect_failure(work->client, result, call->as.settings->target, call->as.settings->target_port, call->as.settings->proxied), 0);
+	if(work->lookup == NULL && (result = tessaro_resolve_begin(&work->lookup, call->of.settings->target)) != 0)
+		flight_end(call, tessaro_client_connect_failure(work->client, result, call->of.settings->target, call->of.settings->target_port, call->of.settings->proxied), 0);
 	else if(tessaro_resolve_socket(work->lookup) != INVALID_SOCKET)
 		//a name being looked up is waited for in the caller's loop, even when its answer came already:
 		//a call just started is then always resolving, whatever the resolver's pace
@@ -742,7 +808,7 @@ static int flight_begin(tessaro_call_t *call)
 //than the set's cap, else the call waits in the queue, holding no client
 static void flight_connect(tessaro_call_t *call)
 {
-	tessaro_calls_t	*calls = call->calls;
+	tessaro_calls_t	*calls = flight_calls(call);
 	flight_work_t	*work;
 	flight_link_t	*link, *next;
 	int	count = 0;
@@ -788,7 +854,7 @@ static void flight_serve_queue(tessaro_calls_t *calls, const tessaro_call_t *fre
 	int	result;
 
 	for(call = calls->queued_first; call != NULL; call = call->next){
-		if(call->as.settings->target_port == freed->as.settings->target_port && strcmp(call->as.settings->target, freed->as.settings->target) == 0){
+		if(call->of.settings->target_port == freed->of.settings->target_port && strcmp(call->of.settings->target, freed->of.settings->target) == 0){
 			flight_unlink(&calls->queued_first, &calls->queued_last, call);
 			call->queued = 0;
 			flight_append(&calls->first, &calls->last, call);
@@ -837,7 +903,7 @@ static int flight_answer_challenge(tessaro_call_t *call)
 {
 	const tessaro_wsse_t	*wsse = flight_work(call)->wsse;
 
-	if(call->operation->flat || (wsse != NULL && (wsse->use & TESSARO_WSSE_SENT) != 0))
+	if(call->as.operation->flat || (wsse != NULL && (wsse->use & TESSARO_WSSE_SENT) != 0))
 		return flight_encode(call);
 	return flight_recredit(call);
 }
@@ -847,8 +913,8 @@ static void flight_again(tessaro_call_t *call, int keep)
 {
 	flight_work_t	*work = flight_work(call);
 
-	call->calls->project->free_packet(work->pk);
-	memset(work->pk, 0, call->calls->project->packet_size);
+	flight_calls(call)->project->free_packet(work->pk);
+	memset(work->pk, 0, flight_calls(call)->project->packet_size);
 	if(work->answer == NULL)
 		work->size = 0;
 	work->have = 0;
@@ -869,7 +935,7 @@ static int flight_challenged(tessaro_call_t *call, int keep)
 	tessaro_client_t	*client = flight_client(call);
 	int	result;
 
-	if((result = call->calls->project->unauthorized(client, work->pk, work->authorized, work->sent_scheme, work->challenges++, &work->stale_answered)) != 0)
+	if((result = flight_calls(call)->project->unauthorized(client, work->pk, work->authorized, work->sent_scheme, work->challenges++, &work->stale_answered)) != 0)
 		return result;
 	if((result = flight_answer_challenge(call)) != 0)
 		return result;
@@ -890,14 +956,14 @@ static int flight_proxy_challenged(tessaro_call_t *call, int keep)
 	size_t	end;
 	int	scheme, stale, result, answered = work->proxy_authorized;
 
-	call->calls->project->http_status(work->pk, &head, &end);
+	flight_calls(call)->project->http_status(work->pk, &head, &end);
 	scheme = tessaro_digest_state_from_head(head, end, "Proxy-Authenticate:", &challenge, &stale);
 	if(work->proxy_challenges++ >= 2 || !tessaro_client_proxy_again(client, scheme, &challenge, stale))
-		return tessaro_client_proxy_refused(client, answered, call->as.settings->target, call->as.settings->target_port);
+		return tessaro_client_proxy_refused(client, answered, call->of.settings->target, call->of.settings->target_port);
 	if((result = flight_answer_challenge(call)) != 0)
 		return result;
 	if(!work->proxy_authorized)
-		return tessaro_client_proxy_refused(client, answered, call->as.settings->target, call->as.settings->target_port);
+		return tessaro_client_proxy_refused(client, answered, call->of.settings->target, call->of.settings->target_port);
 	flight_again(call, keep);
 	return 0;
 }
@@ -913,7 +979,7 @@ static void flight_read(tessaro_call_t *call, int closed)
 	tessaro_trans_t	*trans;
 	int	result, keep, status;
 
-	if(flight_unpark(call) != 0 || flight_packets(call->calls->project, work, 0) != 0){
+	if(flight_unpark(call) != 0 || flight_packets(flight_calls(call)->project, work, 0) != 0){
 		flight_out_of_memory(call, "the answer");
 		return;
 	}
@@ -930,7 +996,7 @@ static void flight_read(tessaro_call_t *call, int closed)
 	//the head the framing read as it came is not read again
 	trans->answer_framed = &work->frame;
 	call->phase = TESSARO_CALL_READING;
-	result = call->calls->project->read(client, work->pk, work->wsse);
+	result = flight_calls(call)->project->read(client, work->pk, work->wsse);
 	trans->answer_framed = NULL;
 	//nothing may follow an answer on a connection kept for the next call
 	keep = trans->keep_open && trans->carry_length == 0 && !closed;
@@ -941,10 +1007,10 @@ static void flight_read(tessaro_call_t *call, int closed)
 	trans->carry_length = 0;
 	trans->socket = INVALID_SOCKET;
 	trans->tls = NULL;
-	status = result == 0 ? call->calls->project->http_status(work->pk, NULL, NULL) : 0;
+	status = result == 0 ? flight_calls(call)->project->http_status(work->pk, NULL, NULL) : 0;
 	if(status == 401 && (result = flight_challenged(call, keep)) == 0)
 		return;
-	if(status == 407 && call->as.settings->proxied && (result = flight_proxy_challenged(call, keep)) == 0)
+	if(status == 407 && call->of.settings->proxied && (result = flight_proxy_challenged(call, keep)) == 0)
 		return;
 	flight_end(call, result, keep);
 }
@@ -953,7 +1019,7 @@ static void flight_read(tessaro_call_t *call, int closed)
 static void flight_receive(tessaro_call_t *call)
 {
 	flight_work_t	*work = flight_work(call);
-	size_t	limit = call->calls->project->max_read + 1, room;
+	size_t	limit = flight_calls(call)->project->max_read + 1, room;
 	tessaro_size_t	len;
 	char	*grown;
 	int	result = 0, closed = 0;
@@ -1006,12 +1072,12 @@ static void flight_timed_out(tessaro_call_t *call)
 	client = flight_client(call);
 
 	if(call->phase == TESSARO_CALL_QUEUED || call->phase == TESSARO_CALL_RESOLVING || call->phase == TESSARO_CALL_CONNECTING){
-		flight_end(call, tessaro_client_connect_failure(client, TESSARO_TIMEOUT, call->as.settings->target, call->as.settings->target_port, call->as.settings->proxied), 0);
+		flight_end(call, tessaro_client_connect_failure(client, TESSARO_TIMEOUT, call->of.settings->target, call->of.settings->target_port, call->of.settings->proxied), 0);
 		return;
 	}
 	if(call->phase == TESSARO_CALL_TUNNELLING){
 		flight_end(call, tessaro_client_tunnel_answered(client, TESSARO_TIMEOUT, &flight_link(call)->tunnel->answer, flight_work(call)->proxy_authorized,
-			flight_work(call)->proxy_challenges, call->as.settings->target, call->as.settings->target_port), 0);
+			flight_work(call)->proxy_challenges, call->of.settings->target, call->of.settings->target_port), 0);
 		return;
 	}
 	if(call->phase == TESSARO_CALL_HANDSHAKING){
@@ -1076,7 +1142,7 @@ static void flight_tunnel_answered(tessaro_call_t *call, int result)
 	tessaro_proxy_tunnel_t	*tunnel = work->link->tunnel;
 
 	result = tessaro_client_tunnel_answered(work->client, result, &tunnel->answer, work->proxy_authorized, work->proxy_challenges++,
-		call->as.settings->target, call->as.settings->target_port);
+		call->of.settings->target, call->of.settings->target_port);
 	if(result == 0)
 		flight_secure(call);
 	else if(result == 1)
@@ -1132,12 +1198,18 @@ static void flight_tunnel(tessaro_call_t *call)
 		flight_tunnel_send(call);
 }
 
-//the call's new connection is made: the request goes, over https once the tunnel and the session are
+//the call's new connection is made: the request goes, over https once the tunnel and the session are.
+//The lookup's other addresses are of no more use: its block goes back while the call waits (a call
+//that must connect again looks its target up anew)
 static void flight_connected(tessaro_call_t *call)
 {
+	flight_work_t	*work = flight_work(call);
+
+	tessaro_resolve_free(work->lookup);
+	work->lookup = NULL;
 	if(!flight_client(call)->tls)
 		flight_send(call);
-	else if(call->as.settings->proxied)
+	else if(call->of.settings->proxied)
 		flight_tunnel(call);
 	else
 		flight_secure(call);
@@ -1154,8 +1226,8 @@ static void flight_move(tessaro_call_t *call)
 		if(!tessaro_socket_connected(work->link->socket) && flight_next_address(call))
 			return;
 		if(!tessaro_socket_connected(work->link->socket)){
-			flight_end(call, tessaro_client_failed(work->client, call->as.settings->proxied ? TESSARO_CALL_ERR_PROXY : TESSARO_CALL_ERR_CONNECT,
-				"connecting to %s%.255s:%u: the connection was refused or broke", call->as.settings->proxied ? "the proxy " : "", call->as.settings->target, (unsigned)call->as.settings->target_port), 0);
+			flight_end(call, tessaro_client_failed(work->client, call->of.settings->proxied ? TESSARO_CALL_ERR_PROXY : TESSARO_CALL_ERR_CONNECT,
+				"connecting to %s%.255s:%u: the connection was refused or broke", call->of.settings->proxied ? "the proxy " : "", call->of.settings->target, (unsigned)call->of.settings->target_port), 0);
 			return;
 		}
 		flight_connected(call);
@@ -1193,7 +1265,7 @@ static void flight_step(tessaro_call_t *call, short revents)
 //to its endpoint
 static int flight_route(tessaro_call_t *call)
 {
-	flight_settings_t	*settings = call->as.settings;
+	flight_settings_t	*settings = call->of.settings;
 	tessaro_client_t	*client = flight_client(call);
 
 	if(settings->routed)
@@ -1214,7 +1286,7 @@ static int flight_route(tessaro_call_t *call)
 //addressing and WS-Security headers of its own (a nonce and a time a server has not seen)
 static int flight_encode(tessaro_call_t *call)
 {
-	const tessaro_calls_project_t	*project = call->calls->project;
+	const tessaro_calls_project_t	*project = flight_calls(call)->project;
 	flight_work_t	*work = flight_work(call);
 	tessaro_client_t	*client = flight_client(call);
 	tessaro_trans_t	*trans = &client->connection;
@@ -1228,8 +1300,8 @@ static int flight_encode(tessaro_call_t *call)
 	work->message_length = 0;
 	if(request == NULL)
 		return tessaro_client_failed(client, TESSARO_CALL_ERR_MEMORY, "no memory for the request");
-	if((result = project->request(client, call->operation, request, flight_asked(call))) != 0 ||
-			(result = tessaro_client_request_target(client, call->as.settings->proxied)) != 0){
+	if((result = project->request(client, call->as.operation, request, flight_asked(call))) != 0 ||
+			(result = tessaro_client_request_target(client, call->of.settings->proxied)) != 0){
 		free(request);
 		return result;
 	}
@@ -1241,7 +1313,7 @@ static int flight_encode(tessaro_call_t *call)
 	work->authorized = authorization != NULL;
 	work->sent_scheme = client->auth_scheme;
 	//the settings' own, which outlive the call's client
-	work->wsse = project->wsse_of(&call->as.settings->client, request);
+	work->wsse = project->wsse_of(&call->of.settings->client, request);
 	result = project->send(client, request, work->wsse, authorization, &work->proxy_authorized);
 	memset(value, 0, sizeof(value));
 	trans->keep_sent = 0;
@@ -1262,16 +1334,21 @@ static void flight_launch(tessaro_call_t *call, int result);
 static void flight_launch(tessaro_call_t *call, int result)
 {
 	tessaro_client_t	*client = flight_client(call);
+	flight_settings_t	*settings;
 
 	//the client's port is the call's: its settings are shared from here, with what the set learned
-	if(result == 0 && (call->as.settings = flight_settings_of(call->calls, client)) == NULL)
+	if(result == 0 && (settings = flight_settings_of(call->of.calls, client)) == NULL)
 		result = tessaro_client_failed(client, TESSARO_CALL_ERR_MEMORY, "no memory for the call");
 	if(result == 0){
-		flight_taught(client, &call->as.settings->learned);
+		call->of.settings = settings;
+		call->settled = 1;
+	}
+	if(result == 0){
+		flight_taught(client, call->of.settings);
 		result = flight_route(call);
 	}
 	//a request that points at the caller's storage is encoded while that is as the caller gave it
-	if(result == 0 && !call->operation->flat)
+	if(result == 0 && !call->as.operation->flat)
 		result = flight_prepare(call);
 	if(result != 0)
 		flight_end(call, result, 0);
@@ -1282,28 +1359,31 @@ static void flight_launch(tessaro_call_t *call, int result)
 }
 
 //a new call of the set for the client's endpoint and settings (its detail and status its own), with
-//a copy of the caller's request in (in_size bytes) in its own block; the caller's client is only
-//read. NULL arguments (given 0) and a call without memory are told to the client
-static int flight_new(tessaro_calls_t *calls, tessaro_client_t *client, int given, const void *in, size_t in_size,
-	tessaro_call_t **made);
-static int flight_new(tessaro_calls_t *calls, tessaro_client_t *client, int given, const void *in, size_t in_size,
-	tessaro_call_t **made)
+//a copy of the caller's request in (of the operation's in_size bytes) and the place of its fault in
+//its own block; the caller's client is only read. NULL arguments (given 0) and a call without memory
+//are told to the client
+static int flight_new(tessaro_calls_t *calls, tessaro_client_t *client, int given, const tessaro_operation_t *operation, const void *in,
+	void *fault, tessaro_call_t **made)
 {
-	size_t	at = FLIGHT_ASKED_AT;
+	size_t	size = fault != NULL ? FLIGHT_FAULT_AT(operation->in_size) + sizeof(fault) : FLIGHT_ASKED_AT + operation->in_size;
 	tessaro_call_t	*call;
 	int	result;
 
 	if((result = tessaro_client_call_begin(client, calls != NULL && made != NULL && given)) != 0)
 		return result;
 	//a spare client block of the set first: a thousand calls started in a row make no block each
-	if((call = (tessaro_call_t *)calloc(1, at + in_size)) == NULL || ((call->held = flight_reuse(calls, NULL)) == NULL &&
+	if((call = (tessaro_call_t *)calloc(1, size)) == NULL || ((call->held = flight_reuse(calls, NULL)) == NULL &&
 			(call->held = malloc(sizeof(*client))) == NULL)){
 		free(call);
 		return tessaro_client_failed(client, TESSARO_CALL_ERR_MEMORY, "no memory for the call");
 	}
-	memcpy((char *)call + at, in, in_size);
+	memcpy((char *)call + FLIGHT_ASKED_AT, in, operation->in_size);
+	call->as.operation = operation;
+	call->faulted = fault != NULL;
+	if(fault != NULL)
+		memcpy((char *)call + FLIGHT_FAULT_AT(operation->in_size), &fault, sizeof(fault));
 	flight_copy(flight_client(call), client);
-	call->calls = calls;
+	call->of.calls = calls;
 	flight_set_deadline(call, client->timeout < 0 ? 0 : tessaro_clock_usec() + (tessaro_usec_t)client->timeout * TESSARO_USEC_PER_SEC);
 	calls->flying++;
 	flight_append(&calls->first, &calls->last, call);
@@ -1326,7 +1406,7 @@ void tessaro_call_cancel(tessaro_call_t *call)
 {
 	static const char	*const phases[] = {"", "queued", "resolving", "connecting", "sending", "waiting", "reading", "", "tunnelling", "handshaking"};
 
-	if(call == NULL || call->calls == NULL || call->phase == TESSARO_CALL_DONE)
+	if(call == NULL || flight_calls(call) == NULL || call->phase == TESSARO_CALL_DONE)
 		return;
 	if(flight_unpark(call) == 0)
 		tessaro_client_failed(flight_client(call), TESSARO_CALL_ERR_CANCELLED, "cancelled while %s", phases[call->phase]);
@@ -1337,9 +1417,9 @@ void tessaro_call_free(tessaro_call_t *call)
 {
 	if(call == NULL)
 		return;
-	if(call->calls != NULL){
+	if(flight_calls(call) != NULL){
 		tessaro_call_cancel(call);
-		flight_unlink(&call->calls->done_first, &call->calls->done_last, call);
+		flight_unlink(&call->of.calls->done_first, &call->of.calls->done_last, call);
 	}
 	flight_free_exchange(call);
 	free(flight_client(call));
@@ -1491,7 +1571,7 @@ tessaro_call_t *tessaro_calls_done(tessaro_calls_t *calls)
 	if(calls == NULL || (call = calls->done_first) == NULL)
 		return NULL;
 	flight_unlink(&calls->done_first, &calls->done_last, call);
-	call->calls = NULL;
+	call->of.calls = NULL;
 	return call;
 }
 
@@ -1531,11 +1611,14 @@ int tessaro_calls_run(tessaro_calls_t *calls)
 
 void tessaro_call_set_deadline(tessaro_call_t *call, tessaro_usec_t at)
 {
+	tessaro_calls_t	*calls;
+
 	if(call == NULL)
 		return;
 	flight_set_deadline(call, at);
-	if(call->queued && at != 0 && (call->calls->queue_check == 0 || at < call->calls->queue_check))
-		call->calls->queue_check = at;
+	calls = flight_calls(call);
+	if(call->queued && at != 0 && (calls->queue_check == 0 || at < calls->queue_check))
+		calls->queue_check = at;
 }
 
 void tessaro_call_set_user(tessaro_call_t *call, void *user)
@@ -1591,12 +1674,10 @@ int tessaro_operation_start(tessaro_calls_t *calls, tessaro_client_t *client, co
 {
 	int	result;
 
-	if((result = flight_new(calls, client, in != NULL && (operation->out_size == 0 || out != NULL), in, operation->in_size, call)) != 0)
+	if((result = flight_new(calls, client, in != NULL && (operation->out_size == 0 || out != NULL), operation, in, fault, call)) != 0)
 		return result;
 	tessaro_operation_cleared(operation, out, fault, calls->project->fault_size);
 	(*call)->out = operation->out_size != 0 ? out : NULL;
-	(*call)->fault = fault;
-	(*call)->operation = operation;
 	(*call)->basic_first = basic_first;
 	flight_launch(*call, tessaro_client_call_port(flight_client(*call), operation->endpoint));
 	return 0;

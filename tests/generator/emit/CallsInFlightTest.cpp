@@ -206,13 +206,13 @@ int poll(struct pollfd *fds, nfds_t count, int wait)
 }
 
 /* count calls of Add to client started in the set, the i-th asking for i + 3i into slot i */
-static void start_sums(served_calls_t *calls, served_client_t *client, int count)
+static void start_sums_from(served_calls_t *calls, served_client_t *client, int from, int count)
 {
 	served_AddRequest_msg_t add;
 	int i;
 
 	memset(&add, 0, sizeof(add));
-	for(i = 0; i < count; i++){
+	for(i = from; i < from + count; i++){
 		slots[i].index = i;
 		slots[i].kind = 0;
 		add.Add.a = i;
@@ -220,6 +220,11 @@ static void start_sums(served_calls_t *calls, served_client_t *client, int count
 		if(served_Add_start(calls, client, &add, &slots[i].sum, &slots[i].fault, &slots[i].call) == 0)
 			served_call_set_user(slots[i].call, &slots[i]);
 	}
+}
+
+static void start_sums(served_calls_t *calls, served_client_t *client, int count)
+{
+	start_sums_from(calls, client, 0, count);
 }
 
 /* calls on kept connections, each handed from the call before it that read its whole answer: the
@@ -272,26 +277,59 @@ static void count_given(const volatile void *block)
 		count_block(__sanitizer_get_allocated_size(block), -1);
 }
 
+/* what a queued call's record holds besides what it asked: its links, client or work, settings,
+ * operation, answer's place, user pointer and small fields, and the place of its fault */
+#define QUEUED_CALL_BOUND (64 + sizeof(served_AddRequest_msg_t) + sizeof(void *))
+/* what a set holds beside its calls while they wait: one copy of the client's settings, one client
+ * block, and the work of a call on each of its connections (what the project's encoders keep once
+ * for every call, blocking or not, held before the count) */
+#define SET_BOUND 20480L
+
+/* "within" the bound, or what was held over it */
+static const char *bound_kept(long bytes, long bound)
+{
+	static char over[2][48];
+	static int which;
+
+	if(bytes <= bound)
+		return "within";
+	which = !which;
+	snprintf(over[which], sizeof(over[which]), "over at %ld", bytes);
+	return over[which];
+}
+
 /* a thousand calls started at once: while they wait for a connection each holds little more than its
- * record and the copy of what it asked (the set's shared blocks counted among them); and however many
- * wait, the calls moved on hold one client block and one packet at a time, as a call that ends gives
- * its own back before the call it hands its connection to takes them */
+ * record and the copy of what it asked (the set's shared blocks counted among them); the second half
+ * of them, all queued, tell what each queued call holds, and the rest is what the set holds beside
+ * them; and however many wait, the calls moved on hold one client block and one packet at a time, as
+ * a call that ends gives its own back before the call it hands its connection to takes them */
 static void held_by_calls(void)
 {
 	served_client_t client;
 	served_calls_t *calls = served_calls_new(PER_ENDPOINT);
-	long queued;
+	served_AddRequest_msg_t add;
+	served_AddReply_msg_t sum;
+	long half, queued, each;
 
 	start_server();
 	client_at(&client, endpoint);
+	memset(&add, 0, sizeof(add));
+	if(served_Add(&client, &add, &sum, NULL) != 0)
+		wrong++;
+	served_client_close(&client);
 	__sanitizer_install_malloc_and_free_hooks(count_taken, count_given);
 	counting = 1;
-	start_sums(calls, &client, CALLS);
+	start_sums_from(calls, &client, 0, CALLS / 2);
+	half = held;
+	start_sums_from(calls, &client, CALLS / 2, CALLS - CALLS / 2);
 	queued = held;
 	run_calls(calls, check_done);
 	counting = 0;
+	each = (queued - half) / (CALLS - CALLS / 2);
 	printf("answered %d wrong %d; a queued call holds under 136 bytes: %d; at once %ld client blocks and %ld packets\n", answered, wrong,
 		queued < 136L * CALLS, clients_most, packets_most);
+	printf("a queued call holds %s its bound, the set beside its calls %s its\n", bound_kept(each, (long)QUEUED_CALL_BOUND),
+		bound_kept(queued - each * CALLS, SET_BOUND));
 	served_calls_free(calls);
 	tessaro_server_free(server);
 }
@@ -1474,7 +1512,9 @@ TEST_F(CallsInFlightTest, ManyCallsFromOneThreadEachGetTheirAnswer)
                    {"counted", "answered 200 wrong 0; waits beside the loop's 0\n"},
                    // a thousand calls started at once hold little each while they wait, and the calls moved on
                    // one client block and one packet at a time (the blocks counted natively)
-                   {"held", "answered 1000 wrong 0; a queued call holds under 136 bytes: 1; at once 1 client blocks and 1 packets\n"},
+                   {"held", "answered 1000 wrong 0; a queued call holds under 136 bytes: 1; at once 1 client blocks and 1 packets\n"
+                            // each queued call, and the set beside them, held within their bounds
+                            "a queued call holds within its bound, the set beside its calls within its\n"},
 #endif
                   },
                   " " + servedWsdl());
