@@ -148,9 +148,12 @@ int tessaro_send_end(const tessaro_packet_layout_t *layout, tessaro_trans_t *tra
     int result = -1, request = strncmp(start, "HTTP/", 5) != 0;
 
     /* the addressing headers go in first: the Security header is made around the envelope they are in */
-    send_wsa_view(layout, pk, &wsa);
-    tessaro_wsa_address_body(&wsa, body, envelope);
-    tessaro_wsse_secure_body(*MEMBER(pk, layout->wsse_at, const tessaro_wsse_t *), body, envelope);
+    if (*MEMBER(pk, layout->wsa_version_at, int) != 0) {
+        send_wsa_view(layout, pk, &wsa);
+        tessaro_wsa_address_body(&wsa, body, envelope);
+    }
+    if (*MEMBER(pk, layout->wsse_at, const tessaro_wsse_t *) != NULL)
+        tessaro_wsse_secure_body(*MEMBER(pk, layout->wsse_at, const tessaro_wsse_t *), body, envelope);
     if (body->mtom != NULL)
         tessaro_mtom_parts(body);
     send_attachment(layout, pk, body);
