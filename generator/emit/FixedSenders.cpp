@@ -14,16 +14,26 @@
 
 namespace {
 
-// "<indent>result = <proj>_<sender>_send(trans, pk, timeout);".
-void writeSendCall(const CEmitContext& context, CTextBuffer& out, const char* indent, const std::string& sender)
+// "<indent>result = <proj>_send_envelope(trans, pk, <proj>_<message>_send, timeout);": the library sends
+// what the message's sender writes.
+void writeSendCall(const CEmitContext& context, CTextBuffer& out, const char* indent, const std::string& message)
 {
-    out.line(indent, "result = ", context.proj(), "_", sender, "_send(trans, pk, timeout);");
+    const std::string& p = context.proj();
+    out.line(indent, "result = ", p, "_send_envelope(trans, pk, ", p, "_", message, "_send, timeout);");
 }
 
-void writeCase(const CEmitContext& context, CTextBuffer& out, const std::string& label, const std::string& sender)
+void writeCase(const CEmitContext& context, CTextBuffer& out, const std::string& label, const std::string& message)
 {
     out.line("\t\tcase ", context.projUpper(), "_PROTO_", label, ":");
-    writeSendCall(context, out, "\t\t\t", sender);
+    writeSendCall(context, out, "\t\t\t", message);
+    out.line("\t\t\tbreak;");
+}
+
+// The case of a message kind of every project, sent by "<proj>_<sender>_send(trans, pk, timeout)".
+void writeFixedCase(const CEmitContext& context, CTextBuffer& out, const char* label, const char* sender)
+{
+    out.line("\t\tcase ", context.projUpper(), "_PROTO_", label, ":");
+    out.line("\t\t\tresult = ", context.proj(), "_", sender, "_send(trans, pk, timeout);");
     out.line("\t\t\tbreak;");
 }
 
@@ -93,8 +103,8 @@ void writePacketDispatch(const CEmitContext& context, CTextBuffer& source)
     source.emptyLine();
     source.line("\tswitch (pk->msg_type)");
     source.line("\t{");
-    writeCase(context, source, "HTTP", "http_resp");
-    writeCase(context, source, "SOAP_FAULT", "soap_fault");
+    writeFixedCase(context, source, "HTTP", "http_resp");
+    writeFixedCase(context, source, "SOAP_FAULT", "soap_fault");
     // A message kind met again (a shared element or operation name) keeps
     // the case of its first message.
     CMetIndexes labels; // by key index

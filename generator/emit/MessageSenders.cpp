@@ -48,11 +48,11 @@ public:
             context.namespaces().declarations() + ">";
         const auto start = [](const char* uri) { return std::string("<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"") + uri + "\""; };
         if (!bindsSoapVersion(context.view(), 12))
-            return {"mystrcat(&body, " + cStringLiteral(start(CXmlNamespaces::EnvelopeUri) + rest) + ");"};
-        return {"mystrcat(&body, pk->soap_version == " + context.projUpper() + "_SOAP_1_2 ? " +
+            return {"mystrcat(body, " + cStringLiteral(start(CXmlNamespaces::EnvelopeUri) + rest) + ");"};
+        return {"mystrcat(body, pk->soap_version == " + context.projUpper() + "_SOAP_1_2 ? " +
                     cStringLiteral(start(CXmlNamespaces::Envelope12Uri)) + " : " +
                     cStringLiteral(start(CXmlNamespaces::EnvelopeUri)) + ");",
-                "mystrcat(&body, " + cStringLiteral(rest) + ");"};
+                "mystrcat(body, " + cStringLiteral(rest) + ");"};
     }
 
     void write(const CStructDef& def)
@@ -102,7 +102,7 @@ private:
         std::string declaration, headerOpen, headerClose, bodyOpen, bodyClose, envelopeClose;
     };
 
-    static std::string statement(const std::string& xml) { return "mystrcat(&body, " + cStringLiteral(xml) + ");"; }
+    static std::string statement(const std::string& xml) { return "mystrcat(body, " + cStringLiteral(xml) + ");"; }
     static const CFixedMarkup& fixedMarkup()
     {
         static const CFixedMarkup fixed{statement("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
@@ -111,7 +111,7 @@ private:
                                         statement("</SOAP-ENV:Envelope>")};
         return fixed;
     }
-    void add(const std::string& xml) { body_.line("mystrcat(&body, ", cStringLiteral(xml), ");"); }
+    void add(const std::string& xml) { body_.line("mystrcat(body, ", cStringLiteral(xml), ");"); }
 
     bool soap12Encoding() const { return encoded_ && use_.operation->soapVersion == 12; }
     std::string encodingAttributes() const
@@ -172,7 +172,7 @@ private:
         }
         if (member.userType != nullptr) {
             if (context_.layout().structOf(member.userType) != nullptr)
-                body_.line("encode_", member.userType->cName, "_t(&body, ", cStringLiteral(tag), ", &", access, ", ",
+                body_.line("encode_", member.userType->cName, "_t(body, ", cStringLiteral(tag), ", &", access, ", ",
                            !encoded ? "0" : soap12Encoding() ? "2" : "1", ");");
             return;
         }
@@ -191,19 +191,19 @@ private:
         // Neither '<', '/' nor '>' is escaped in a literal: the tag's body serves both.
         const std::string tagBody = cStringBody(tag);
         if (refusedWhenNull(member)) // named by its place in the packet
-            writeNullRefusal(body_, "&body", access, access.compare(0, 4, "pk->") == 0 ? access.substr(4) : access);
+            writeNullRefusal(body_, "body", access, access.compare(0, 4, "pk->") == 0 ? access.substr(4) : access);
         if (!member.typeName.empty())
             writeOwnTypeOpen(member, access, tagBody, member.valueBuiltin != 0 ? type : std::string());
         else if (member.valueBuiltin != 0 && !type.empty())
-            body_.line("mystrcat(&body, \"<", tagBody, " xsi:type=\\\"", cStringBody(type), "\\\">\");");
+            body_.line("mystrcat(body, \"<", tagBody, " xsi:type=\\\"", cStringBody(type), "\\\">\");");
         else
-            body_.line("mystrcat(&body, \"<", tagBody, ">\");");
+            body_.line("mystrcat(body, \"<", tagBody, ">\");");
         if (member.kind == CStructMember::Number) {
-            writeNumberAppend(body_, member, "&body", access);
+            writeNumberAppend(body_, member, "body", access);
         } else if (member.kind == CStructMember::Text) {
-            writeTextAppend(body_, member.anyContent ? "mymarkupcat" : "mytstrcat", "&body", member, access);
+            writeTextAppend(body_, member.anyContent ? "mymarkupcat" : "mytstrcat", "body", member, access);
         }
-        body_.line("mystrcat(&body, \"</", tagBody, ">\");");
+        body_.line("mystrcat(body, \"</", tagBody, ">\");");
     }
 
     // An anyType value's start tag with the value's own xsi:type, or where
@@ -211,13 +211,13 @@ private:
     void writeOwnTypeOpen(const CStructMember& member, const std::string& access, const std::string& tagBody,
                           const std::string& type)
     {
-        body_.line("mystrcat(&body, \"<", tagBody, "\");");
-        writeOwnTypeAppend(body_, "&body", member, access.substr(0, access.size() - member.cName.size()));
+        body_.line("mystrcat(body, \"<", tagBody, "\");");
+        writeOwnTypeAppend(body_, "body", member, access.substr(0, access.size() - member.cName.size()));
         if (!type.empty()) {
             body_.line("else");
-            body_.line("\tmystrcat(&body, \" xsi:type=\\\"", cStringBody(type), "\\\"\");");
+            body_.line("\tmystrcat(body, \" xsi:type=\\\"", cStringBody(type), "\\\"\");");
         }
-        body_.line("mystrcat(&body, \">\");");
+        body_.line("mystrcat(body, \">\");");
     }
 
     const CEmitContext& context_;
@@ -282,7 +282,7 @@ public:
 private:
     void writeSender(const CSenderStart& start, const std::string& body)
     {
-        writeSenderOpen(context_, out_, start);
+        writeSenderOpen(context_, out_, start, body.find("pk->") != std::string::npos);
         out_.append(body);
         out_.line("}");
         out_.emptyLine();

@@ -8,30 +8,27 @@
 class CEmitContext;
 class CTextBuffer;
 
-// The opening and closing of every generated sender. A message is built in
-// one heap buffer: the body through a bounded cursor behind a room for the
-// head, the head written into that room once the body's length is known, so
-// the message goes out in one piece and nothing is copied twice. The helpers
-// they call ("<proj>_send_begin", "<proj>_send_end", "myrawcat") are the
-// sender frame fragment (Fragments.h), written once before the senders.
+// The opening and closing of every generated sender. A sender writes its
+// message's envelope alone, into the body its caller gives, and says the way
+// the message goes (a request or an answer, and its soapAction); the support
+// library's tessaro_send_envelope (tessaro_send.h) gives it the body, a heap
+// buffer with room for the head in front, and adds the headers, attachment
+// and head behind it and sends the message in one piece.
 
-// The start line of a sender "<proj>_<name>_send": a C string expression,
-// or the format and arguments of snprintf when formatted is set. Both
-// views are of text that outlives the sender's writing (the message's
-// name in the view, a literal).
+// A sender "<proj>_<name>_send": its message's name, and whether it goes as
+// a request (formatted: the library writes its request line) or as a 200
+// answer. The views are of text that outlives the sender's writing.
 struct CSenderStart {
     std::string_view name;
     std::string_view line;
     bool formatted = false;
 };
 
-// The opening of a sender: its head, locals and the start of the body.
-void writeSenderOpen(const CEmitContext& context, CTextBuffer& source, const CSenderStart& start);
+// The opening of a sender: its head and, where it reads it, the packet it writes from.
+void writeSenderOpen(const CEmitContext& context, CTextBuffer& source, const CSenderStart& start, bool readsPacket);
 
-// The statement that ends a sender, written to body: the message is finished with the
-// attachment, the head with the extra headers, Content-Type,
-// Content-Length and the soapAction (a C expression, "NULL" for none), and
-// sent.
+// The statement that ends a sender, written to body: the way the message goes,
+// its soapAction a C expression ("NULL" for none).
 void writeSendEnd(const CEmitContext& context, CTextBuffer& body, const CSenderStart& start,
                   const std::string& soapAction);
 

@@ -35,15 +35,12 @@ void writeCodecDeclarations(const CEmitContext& context, CTextBuffer& out)
     }
 }
 
-// Sections 2 to 4: send functions of the messages that get one, print
-// functions of the global elements, and the packet functions.
+// Sections 2 to 4: print functions of the global elements, and the packet
+// functions (the messages' senders stand before the one that calls them).
 void writeOtherDeclarations(const CEmitContext& context, CTextBuffer& out)
 {
     const std::string& p = context.proj();
     const std::string arguments = "(" + p + "_proto_trans_t *trans, " + p + "_proto_packet_t *pk, int timeout);";
-    for (const CStructDef* def : context.layout().messageStructs())
-        out.line("static int ", p, "_", def->message->cName, "_send", arguments);
-    out.emptyLine();
     for (const CViewSchema& schema : context.view().schemas()) {
         for (const CViewElement* element : schema.elements) {
             if (element->type.isKnown())

@@ -1,24 +1,5 @@
-static int kvproj_http_resp_send(kvproj_proto_trans_t *trans, kvproj_proto_packet_t *pk, int timeout)
-{
-	char		start[1024];
-	int		length;
-	char		*buffer;
-	mycursor_t	body;
-
-	//an answer names no host: the transport that sends it was connected to by its client
-	length = snprintf(start, sizeof(start), "HTTP/1.1 %d %.*s\r\n", pk->msg.http_msg.err_code, (int)sizeof(pk->msg.http_msg.err_code_string), pk->msg.http_msg.err_code_string);
-	if(length < 0 || length >= (int)sizeof(start))
-		return -1;
-	//a status and its text: no SOAP message to go as a XOP package
-	pk->mtom = 0;
-	buffer = kvproj_send_begin(pk, &body);
-	if(buffer == NULL)
-		return -1;
-
-	myrawcat(&body, pk->msg.http_msg.buffer, sizeof(pk->msg.http_msg.buffer));
-
-	return kvproj_send_end(trans, pk, buffer, start, &body, NULL, timeout);
-}
+//a plain HTTP message: its status and reason, its text the body
+#define kvproj_http_resp_send(trans, pk, timeout) tessaro_send_http_answer(&kvproj_packet_layout, trans, pk, timeout)
 
 //a fault is written by the support library (tessaro_fault.h) from its texts, the fault message of the
 //service its detail holds written here between its parts
@@ -71,19 +52,13 @@ static int kvproj_fault_status(const kvproj_proto_packet_t *pk)
 //understands; its detail element holds the fault message it holds, else its markup
 static int kvproj_soap_fault_send(kvproj_proto_trans_t *trans, kvproj_proto_packet_t *pk, int timeout)
 {
-	char		start[1024];
-	int		length;
-	char		*buffer;
+	const char	*start = kvproj_fault_status(pk) == 400 ? "HTTP/1.1 400 Bad Request\r\n" : "HTTP/1.1 500 Internal Server Error\r\n";
 	mycursor_t	body;
 	tessaro_fault_text_t	text = kvproj_fault_text(pk);
 	int		soap12 = kvproj_fault_in_soap12(pk);
 	const char	*tag = soap12 ? "SOAP-ENV:Detail" : "detail";
 
-	length = snprintf(start, sizeof(start), "HTTP/1.1 %s\r\n", kvproj_fault_status(pk) == 400 ? "400 Bad Request" : "500 Internal Server Error");
-	if(length < 0 || length >= (int)sizeof(start))
-		return -1;
-	buffer = kvproj_send_begin(pk, &body);
-	if(buffer == NULL)
+	if(tessaro_send_begin(&kvproj_packet_layout, pk, &body) == NULL)
 		return -1;
 
 	if(!soap12)
@@ -93,5 +68,5 @@ static int kvproj_soap_fault_send(kvproj_proto_trans_t *trans, kvproj_proto_pack
 		tessaro_fault_detail(&body, pk->msg.soap_fault.detail, tag);
 	tessaro_fault_close(&body);
 
-	return kvproj_send_end(trans, pk, buffer, start, &body, NULL, timeout);
+	return tessaro_send_end(&kvproj_packet_layout, trans, pk, start, &body, NULL, timeout);
 }

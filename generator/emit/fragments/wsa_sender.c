@@ -6,6 +6,7 @@
 #define kvproj_wsa_namespace tessaro_wsa_namespace
 
 //the view of wsa the library reads and writes
+static void kvproj_wsa_view(const kvproj_wsa_t *wsa, tessaro_wsa_view_t *view) KVPROJ_MAYBE_UNUSED;
 static void kvproj_wsa_view(const kvproj_wsa_t *wsa, tessaro_wsa_view_t *view)
 {
 	kvproj_wsa_t	*held = (kvproj_wsa_t *)wsa;
@@ -18,14 +19,4 @@ static void kvproj_wsa_view(const kvproj_wsa_t *wsa, tessaro_wsa_view_t *view)
 	view->values[TESSARO_WSA_FAULT_TO] = held->fault_to;
 	view->values[TESSARO_WSA_RELATES_TO] = held->relates_to;
 	view->size = sizeof(held->action);
-}
-
-//the body's envelope, from its XML on, with the packet's addressing headers first in its Header; -1 with
-//the body spent when they do not fit or a value is no XML text
-static int kvproj_wsa_address_body(const kvproj_proto_packet_t *pk, mycursor_t *body, char *from)
-{
-	tessaro_wsa_view_t	view;
-
-	kvproj_wsa_view(&pk->wsa, &view);
-	return tessaro_wsa_address_body(&view, body, from);
 }

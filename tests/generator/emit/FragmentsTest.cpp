@@ -69,8 +69,8 @@ TEST_F(FragmentsTest, EachFragmentCompilesAsCOnItsOwn)
     } cases[] = {
         {CFragment::TextCursor, "text cursor", {}},
         {CFragment::TransportIo, "transport io", {}},
-        {CFragment::TransportExports, "transport exports", {}},
-        {CFragment::PacketPool, "packet pool", {}},
+        {CFragment::TransportExports, "transport exports", {CFragment::TransportIo}},
+        {CFragment::PacketPool, "packet pool", {CFragment::TransportIo}},
         {CFragment::ThreadKept, "thread keeping", {}, true},
         {CFragment::SenderFrame, "sender frame",
          {CFragment::TextCursor, CFragment::TransportIo, CFragment::TransportExports, CFragment::MtomSender,

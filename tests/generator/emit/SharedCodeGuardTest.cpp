@@ -63,6 +63,10 @@ TEST_F(SharedCodeGuardTest, TheLibrarysFamiliesStayOutOfTheGeneratedSource)
         {"server: the request line told to the connection", "*strchr(target, ' ') = '\\0';"},
         {"server: the seconds left of a request's time", "(left + TESSARO_USEC_PER_SEC - 1)"},
         {"server: a fault's text made fit for XML", "text[at] = '?';"},
+        {"sending: a message's buffer kept by the thread", "tessaro_kept_block_take("},
+        {"sending: a message's HTTP head", "tessaro_http_head_end("},
+        {"sending: an attachment behind the envelope", "memcpy(body->tail, pk->attachment"},
+        {"sending: a packet's header field added", "strcpy(header->name, name);"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(source_.find(c.onlyItsCode), std::string::npos) << c.family;
@@ -81,6 +85,9 @@ TEST_F(SharedCodeGuardTest, TheGeneratedSourceCallsTheLibraryInTheirPlace)
         "return tessaro_http_fields_read(buffer, &rooms, &pk->http_headers_count);",
         "pk->http_headers_count = tessaro_http_refusal_fields(&rooms, refusal);",
         "tessaro_server_note_line(kept->line, connection);",
+        "static const tessaro_packet_layout_t calc_packet_layout = TESSARO_PACKET_LAYOUT(calc_proto_packet_t, CALC_MAX_HTTP_HEADER_NUM);",
+        "result = calc_send_envelope(trans, pk, calc_AddRequest_send, timeout);",
+        "return tessaro_sending(sending, 1, \"urn:kelvane:calculator#Add\");",
     };
     for (const char* call : calls)
         EXPECT_NE(source_.find(call), std::string::npos) << call;
@@ -92,7 +99,7 @@ TEST_F(SharedCodeGuardTest, TheCalculatorsSourceStaysWithinItsLines)
 {
     const std::size_t lines = static_cast<std::size_t>(std::count(source_.begin(), source_.end(), '\n'));
     EXPECT_GT(lines, 500u);
-    EXPECT_LT(lines, 3240u);
+    EXPECT_LT(lines, 2980u);
 }
 
 } // namespace
