@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 /* The Digest challenge reader of the support library, as the generated client (the example
- * calculator with Digest authentication, project "fd") calls it: any
+ * calculator with Digest authentication, project "fd") calls it through the library: any
  * bytes as the value of a WWW-Authenticate line. A challenge it takes is answered, as the client
  * would, so that every field it kept is hashed. The same bytes, as text, are a proxy's challenges
  * one a line and a proxy address whose credentials are decoded. A crash or a sanitizer report is
@@ -27,8 +27,8 @@ int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 		return 0;
 	memcpy(text, head, sizeof(head) - 1);
 	memcpy(text + sizeof(head) - 1, data, size);
-	if(fd_head_challenge(text, sizeof(head) - 1 + size, "WWW-Authenticate:", &found, &stale) == TESSARO_AUTH_DIGEST){
-		ask = myauth_ask(&found);
+	if(tessaro_digest_state_from_head(text, sizeof(head) - 1 + size, "WWW-Authenticate:", &found, &stale) == TESSARO_AUTH_DIGEST){
+		ask = tessaro_digest_state_ask(&found);
 		tessaro_digest_response(&ask, "user", "password", "POST", "/soap", "00000001", "0a4f113b", response);
 	}
 	free(text);
@@ -36,7 +36,7 @@ int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 		return 0;
 	memcpy(line, data, size);
 	line[size] = '\0';
-	fd_list_challenge(line, &found, &stale);
+	tessaro_digest_state_from_list(line, &found, &stale);
 	tessaro_proxy_address(line, 1, host, sizeof(host), &port, user, password, sizeof(user));
 	free(line);
 	return 0;

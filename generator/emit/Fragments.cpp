@@ -53,19 +53,7 @@ const char* const StructStream =
 const char* const ClientExports =
 #include "fragments/client_exports.inc"
     ;
-const char* const HttpChallenge =
-#include "fragments/http_challenge.inc"
     ;
-const char* const ProxyAuth =
-#include "fragments/proxy_auth.inc"
-    ;
-const char* const ClientCalls =
-#include "fragments/client_calls.inc"
-    ;
-    ;
-    ;
-const char* const ClientAuth =
-#include "fragments/client_auth.inc"
     ;
 const char* const CallsInFlight =
 #include "fragments/calls_in_flight.inc"
@@ -76,17 +64,11 @@ const char* const WsseSender =
 const char* const WsseReader =
 #include "fragments/wsse_reader.inc"
     ;
-const char* const WsseClient =
-#include "fragments/wsse_client.inc"
-    ;
 const char* const WsaSender =
 #include "fragments/wsa_sender.inc"
     ;
 const char* const WsaReader =
 #include "fragments/wsa_reader.inc"
-    ;
-const char* const WsaClient =
-#include "fragments/wsa_client.inc"
     ;
 const char* const WsaServer =
 #include "fragments/wsa_server.inc"
@@ -133,17 +115,11 @@ const char* fragmentText(CFragment fragment)
     case CFragment::ItemStream: return ItemStream;
     case CFragment::StructStream: return StructStream;
     case CFragment::ClientExports: return ClientExports;
-    case CFragment::HttpChallenge: return HttpChallenge;
-    case CFragment::ProxyAuth: return ProxyAuth;
-    case CFragment::ClientCalls: return ClientCalls;
-    case CFragment::ClientAuth: return ClientAuth;
     case CFragment::CallsInFlight: return CallsInFlight;
     case CFragment::WsseSender: return WsseSender;
     case CFragment::WsseReader: return WsseReader;
-    case CFragment::WsseClient: return WsseClient;
     case CFragment::WsaSender: return WsaSender;
     case CFragment::WsaReader: return WsaReader;
-    case CFragment::WsaClient: return WsaClient;
     case CFragment::WsaServer: return WsaServer;
     case CFragment::DemoRoad: return DemoRoad;
     case CFragment::ServerDispatch: return ServerDispatch;

@@ -24,18 +24,12 @@ enum class CFragment {
     EnvelopeReader,   // the envelope's place in a message, faults, values by reference
     ItemStream,       // the library's reading of items one at a time, where the service has messages of items
     StructStream,     // the library's reading of a document message straight into its struct, where its type allows
-    ClientExports,    // <proj>_client_init and <proj>_strerror, the support library's client under the project's names
-    HttpChallenge,    // the challenges of HTTP authentication and the Basic and Digest values that answer them
-    ProxyAuth,        // the answers to a proxy's challenges with its address's credentials
-    ClientCalls,      // what every operation's call uses of the project's packets; its connection is the library's
-    ClientAuth,       // <proj>_client_set_credentials and a 401 refused in the project's words; the library answers challenges
-    CallsInFlight,    // the operations' calls, and the library's calls in flight given the project's packets
+    ClientExports,    // <proj>_client_init and <proj>_strerror: the support library's client under the project's names
+    CallsInFlight,    // the library's calls and calls in flight given the project's packet layout
     WsseSender,       // the Security header of a message sent
     WsseReader,       // the security check of a message read
-    WsseClient,       // <proj>_client_set_wsse_* and the settings of a call
     WsaSender,        // the WS-Addressing headers of a message sent
     WsaReader,        // the WS-Addressing headers of a message read
-    WsaClient,        // the WS-Addressing headers of a call and the check of its answer
     WsaServer,        // the WS-Addressing of a request served and of its answer
     DemoRoad,         // the demo's call of one operation and its server's answers
     ServerDispatch,   // the generated server's serving of one request
@@ -47,8 +41,8 @@ enum class CFragment {
 // Every fragment of "<proj>_api.c", in the order they stand there (DemoRoad
 // stands in the demo; the authentication's in projects with one, one
 // scheme's of the two; the item stream in services with messages of items,
-// the struct stream in those with document messages it reads; WS-Security's
-// client's and WS-Addressing's where there are calls; the server's last, its addressing behind it).
+// the struct stream in those with document messages it reads; the calls' where
+// there are calls; the server's last, its addressing behind it).
 constexpr CFragment AllFragments[] = {CFragment::TextCursor,     CFragment::TransportIo,   CFragment::TransportExports,
                                       CFragment::PacketPool,
                                       CFragment::WsseSender,     CFragment::MtomSender,    CFragment::WsaSender,
@@ -57,9 +51,7 @@ constexpr CFragment AllFragments[] = {CFragment::TextCursor,     CFragment::Tran
                                       CFragment::ValueChecks,    CFragment::PacketReader,  CFragment::DecodeNames,
                                       CFragment::MtomValues,     CFragment::EnvelopeReader, CFragment::MtomReader,
                                       CFragment::ItemStream,     CFragment::StructStream,  CFragment::WsseReader,
-                                      CFragment::WsaReader,      CFragment::ClientExports, CFragment::WsseClient,
-                                      CFragment::HttpChallenge,  CFragment::ProxyAuth,     CFragment::ClientCalls,
-                                      CFragment::WsaClient,      CFragment::ClientAuth,     CFragment::CallsInFlight,
+                                      CFragment::WsaReader,      CFragment::ClientExports, CFragment::CallsInFlight,
                                       CFragment::ServerDispatch, CFragment::WsaServer};
 
 // The fragment as its file holds it.

@@ -44,13 +44,13 @@ bool isTakenName(std::string_view name)
         "calls_new", "calls_free", "calls_in_flight", "calls_fds", "calls_poll_timeout", "calls_advance", "calls_done", "calls_run",
         "call_cancel", "call_free", "call_set_deadline", "call_set_user", "call_user", "call_phase", "call_result",
         "call_error_detail", "call_http_status", "operations", "answer_types", "operation_request", "operation_taken",
-        "operation_cleared", "operation_call", "operation_answered", "operation_start"};
+        "operation_cleared", "operation_call", "operation_answered", "operation_start", "packet_layout"};
     const auto startsWith = [&](std::string_view start) { return name.substr(0, start.size()) == start; };
     const auto endsWith = [&](std::string_view end) {
         return name.size() > end.size() && name.substr(name.size() - end.size()) == end;
     };
     return taken.find(name) != taken.end() || startsWith("print_") || startsWith("free_") || endsWith("_t") ||
-        endsWith("_send") || startsWith("flight_");
+        endsWith("_send") || startsWith("flight_") || startsWith("layout_");
 }
 
 // What one operation's call reads and writes: the entities whose names
@@ -286,7 +286,7 @@ void writeCall(const CEmitContext& context, const OperationCall& call, std::size
     const std::string& p = context.proj();
     writePrototype(context, call, "", out);
     out.line("{");
-    out.line("\treturn ", p, "_operation_call(client, ", p, "_operations + ", std::to_string(row), ", in, ",
+    out.line("\treturn tessaro_operation_call(&", p, "_packet_layout, client, ", p, "_operations + ", std::to_string(row), ", in, ",
              call.response != nullptr ? "out" : "NULL", ", fault, ", basicFirst(context), ");");
     out.line("}");
     out.emptyLine();
@@ -335,8 +335,8 @@ void writeCallStart(const CEmitContext& context, const OperationCall& call, std:
     const std::string& p = context.proj();
     writeStartPrototype(context, call, "", out);
     out.line("{");
-    out.line("\treturn ", p, "_operation_start(calls, client, ", p, "_operations + ", std::to_string(row), ", in, ",
-             call.response != nullptr ? "out" : "NULL", ", fault, call, ", basicFirst(context), ");");
+    out.line("\treturn tessaro_operation_start((tessaro_calls_t *)calls, client, ", p, "_operations + ", std::to_string(row),
+             ", in, ", call.response != nullptr ? "out" : "NULL", ", fault, (tessaro_call_t **)call, ", basicFirst(context), ");");
     out.line("}");
     out.emptyLine();
 }
@@ -421,17 +421,9 @@ void writeOperationCalls(const CEmitContext& context, CTextBuffer& source)
     writeFragment(context, CFragment::ClientExports, source);
     const OperationCalls calls = operationCalls(context);
     // Without a call, what the calls share would stand unused.
-    if (!calls.calls.empty()) {
-        writeWsSecurityClient(context, source);
-        writeFragment(context, CFragment::HttpChallenge, source);
-        writeFragment(context, CFragment::ProxyAuth, source);
-        writeFragment(context, CFragment::ClientCalls, source);
-        writeFragment(context, CFragment::WsaClient, source);
-        writeFragment(context, CFragment::ClientAuth, source);
-        writeFragment(context, CFragment::CallsInFlight, source);
-    }
     if (calls.calls.empty())
         return;
+    writeFragment(context, CFragment::CallsInFlight, source);
     writeOperationTable(context, calls, CPortEndpoints(context), source);
     CHeldStorage known;
     const OperationNames names = operationNamesOf(calls);

@@ -20,8 +20,8 @@ void writeWsAddressingPacketMember(const CEmitContext& context, CTextBuffer& hea
 void writeWsAddressingError(const CEmitContext& context, CTextBuffer& header);
 // The setting of <proj>_service_t.
 void writeWsAddressingServiceMember(const CEmitContext& context, CTextBuffer& header);
-// The sender's, the reader's and the client's are the fragments WsaSender,
-// WsaReader and WsaClient.
+// The sender's and the reader's are the fragments WsaSender and WsaReader;
+// the client's is the support library's.
 // The server's: the fragment, then each served request kind's Actions.
 void writeWsAddressingServer(const CEmitContext& context, CTextBuffer& source);
 

@@ -190,8 +190,3 @@ void writeWsSecurityReader(const CEmitContext& context, CTextBuffer& source)
     writeFragment(context, CFragment::WsseReader, source);
     writeSealedHeaders(context, source);
 }
-
-void writeWsSecurityClient(const CEmitContext& context, CTextBuffer& source)
-{
-    writeFragment(context, CFragment::WsseClient, source);
-}

@@ -16,11 +16,10 @@ class CTextBuffer;
 void writeWsSecurityConstants(const CEmitContext& context, CTextBuffer& header);
 // <proj>_client_set_wsse_user, _timestamp, _signature and _trust.
 void writeWsSecurityDeclarations(const CEmitContext& context, CTextBuffer& header);
-// What the sender uses (before the sender frame), what the reader uses
-// (before the packet reader) and what the client's calls use.
+// What the sender uses (before the sender frame) and what the reader uses
+// (before the packet reader); the client's settings are the support library's.
 void writeWsSecuritySender(const CEmitContext& context, CTextBuffer& source);
 void writeWsSecurityReader(const CEmitContext& context, CTextBuffer& source);
-void writeWsSecurityClient(const CEmitContext& context, CTextBuffer& source);
 // The header blocks the WS-SecurityPolicy of some operation served encrypts ("{namespace}name", a
 // name of "*" for any), each once, in the order of the operations: the reader tells for each whether
 // it came in the clear.

@@ -81,6 +81,20 @@ int tessaro_client_set_tls(tessaro_client_t *client, const char *ca_file, int ve
 int tessaro_client_set_proxy(tessaro_client_t *client, const char *proxy);
 int tessaro_client_set_credentials(tessaro_client_t *client, const char *user, const char *password);
 const char *tessaro_client_error_detail(const tessaro_client_t *client);
+/* WS-Security of the calls (tessaro_wsse_settings.h): each setter's result as the calls answer it,
+ * TESSARO_CALL_ERR_ARGUMENT or TESSARO_CALL_ERR_SECURITY (why in the client's detail) */
+int tessaro_client_set_wsse_user(tessaro_client_t *client, const char *user, const char *password, int how);
+int tessaro_client_set_wsse_timestamp(tessaro_client_t *client, int seconds);
+int tessaro_client_set_wsse_signature(tessaro_client_t *client, const char *key_file, const char *cert_file, const char *password,
+	int signature_method, int digest_method);
+int tessaro_client_set_wsse_trust(tessaro_client_t *client, const char *pem_file);
+/* headers: the header blocks encrypted with the Body (the WSDL's policy's), ended by a NULL */
+int tessaro_client_set_wsse_encryption(tessaro_client_t *client, const char *cert_file, int data_method, int key_transport,
+	const char *const *headers);
+int tessaro_client_set_wsse_key_reference(tessaro_client_t *client, int reference);
+int tessaro_client_set_wsse_encryption_order(tessaro_client_t *client, int order);
+int tessaro_client_set_wsse_encryption_required(tessaro_client_t *client, int required);
+int tessaro_client_set_wsse_decryption(tessaro_client_t *client, const char *key_file, const char *cert_file, const char *password);
 
 /* result, and why the call failed in the client's error detail unless a step of the call has said it
  * already (the first cause is the one that counts) */

@@ -445,7 +445,7 @@ int main(void)
 	strcpy(rfc.nonce, "7ypf/xlj9XXwfDPEoM4URrv/xwf94BcCAzFZH4GiTo0v");
 	rfc.qop = 1;
 	for(rfc.algorithm = 0; rfc.algorithm < 2; rfc.algorithm++){
-		ask = myauth_ask(&rfc);
+		ask = tessaro_digest_state_ask(&rfc);
 		result = tessaro_digest_response(&ask, "Mufasa", "Circle of Life", "GET", "/dir/index.html", "00000001",
 			"f2/wE4q74E6zIJEtWaHKaf5wv/H5QzzpXusqGemxURZJ", response);
 		printf("%d %s\n", result, response);
@@ -454,7 +454,7 @@ int main(void)
 	strcpy(rfc.realm, "testrealm@host.com");
 	strcpy(rfc.nonce, "dcd98b7102dd2f0e8b11d0f600bfb0c093");
 	rfc.qop = 1;
-	ask = myauth_ask(&rfc);
+	ask = tessaro_digest_state_ask(&rfc);
 	result = tessaro_digest_response(&ask, "Mufasa", "Circle Of Life", "GET", "/dir/index.html", "00000001", "0a4f113b", response);
 	printf("%d %s\n", result, response);
 
@@ -466,7 +466,7 @@ int main(void)
 		if(i == 6)
 			memcpy(pk.msg.http_msg.buffer + 27, "www-authenticate", 16);
 		stale = -1;
-		result = calc_challenged(&client, &pk, &stale);
+		result = tessaro_client_challenged(&client, pk.msg.http_msg.buffer, strlen(pk.msg.http_msg.buffer), &stale);
 		printf("%d", result);
 		if(result == 0)
 			printf(" realm=[%s] nonce=[%s] alg=%d sess=%d qop=%d opaque=%d[%s] stale=%d", client.digest.realm,
@@ -527,7 +527,7 @@ int main(void)
 	for(i = 0; i < sizeof(users) / sizeof(users[0]); i++){
 		strcpy(client.user, users[i][0]);
 		strcpy(client.password, users[i][1]);
-		given = calc_authorization(&client, value, sizeof(value));
+		given = tessaro_client_authorization(&client, value, sizeof(value));
 		printf("%s\n", given != NULL ? given : "(none)");
 	}
 	printf("%d %d\n", calc_client_set_credentials(&client, "a:b", "c"), calc_client_set_credentials(&client, "a", "b:c"));

@@ -81,7 +81,7 @@ int main(void)
 			printf("refused %s\n", client.proxy_user);
 			continue;
 		}
-		found = calc_proxy_of(&client, host, sizeof(host), &port);
+		found = tessaro_client_proxy_of(&client, host, sizeof(host), &port);
 		if(found == 1 && client.proxy_user[0] != '\0')
 			printf("%s:%u [%s] [%s]\n", host, (unsigned)port, client.proxy_user, client.proxy_password);
 		else if(found == 1)

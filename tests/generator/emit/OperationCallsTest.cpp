@@ -655,6 +655,30 @@ TEST_F(OperationCallsHeaderTest, HeaderPartsAndHttpHeadersGoFromTheClientsPacket
         << run.messages;
 }
 
+// Operations named as the functions the library's macros define in a project's source get no call of
+// their own: a call of that name would be defined twice, and the source would not compile.
+class OperationCallsTakenNameTest : public GeneratorTest {};
+
+TEST_F(OperationCallsTakenNameTest, NamesTheLibrarysMacrosDefineGetNoCall)
+{
+    if (!canCompileC())
+        GTEST_SKIP() << "no C compiler";
+    const struct {
+        const char* operation;
+    } cases[] = {{"layout_send"}, {"layout_taken"}, {"packet_layout"}};
+    for (const auto& c : cases) {
+        std::string wsdl = testsupport::readBytes(KELVANE_SOURCE_DIR "/runtime/example/calculator.wsdl");
+        for (std::size_t at = wsdl.find("operation name=\"Add\""); at != std::string::npos;
+             at = wsdl.find("operation name=\"Add\"", at))
+            wsdl.replace(at, 20, std::string("operation name=\"") + c.operation + "\"");
+        view(wsdl);
+        const std::string header = emitHeader("calc", CProjectRecord::Unix);
+        EXPECT_EQ(header.find(std::string("calc_") + c.operation + "(calc_client_t"), std::string::npos) << c.operation;
+        const CompileResult compiled = compilePartialSource();
+        EXPECT_EQ(compiled.status, 0) << c.operation << "\n" << compiled.output;
+    }
+}
+
 // Every operation's call and start are a row of one table handed to shared code: a service of many
 // operations carries the call code once. Measured as the source an added operation (with its own
 // one-member type, messages and senders) costs: 9,082 bytes when each call held its own code, 6,856

@@ -67,6 +67,16 @@ TEST_F(SharedCodeGuardTest, TheLibrarysFamiliesStayOutOfTheGeneratedSource)
         {"sending: a message's HTTP head", "tessaro_http_head_end("},
         {"sending: an attachment behind the envelope", "memcpy(body->tail, pk->attachment"},
         {"sending: a packet's header field added", "strcpy(header->name, name);"},
+        {"client: a call's request lent to a send", "own->attachment"},
+        {"client: an answer that is not the response", "SOAP fault %.100s"},
+        {"client: a 401 refused", "the service refused the credentials"},
+        {"client: a service's challenge read from the answer's head", "tessaro_client_challenged("},
+        {"client: the WS-Security settings' results", "TESSARO_WSSE_SET_ARGUMENT"},
+        {"client: the WS-Security settings a request goes with", "tessaro_wsse_chosen("},
+        {"client: the WS-Addressing of an answer checked", "tessaro_wsa_answered("},
+        {"client: why an exchange failed", "tessaro_exchange_why("},
+        {"client: the words of the calls' results", "tessaro_call_result_text("},
+        {"calls in flight: the set's functions", "tessaro_calls_advance("},
     };
     for (const auto& c : cases)
         EXPECT_EQ(source_.find(c.onlyItsCode), std::string::npos) << c.family;
@@ -75,11 +85,10 @@ TEST_F(SharedCodeGuardTest, TheLibrarysFamiliesStayOutOfTheGeneratedSource)
 TEST_F(SharedCodeGuardTest, TheGeneratedSourceCallsTheLibraryInTheirPlace)
 {
     const char* const calls[] = {
-        "return tessaro_client_init(client, endpoint, CALC_DEFAULT_ENDPOINT);",
-        "return (calc_calls_t *)tessaro_calls_new(&calc_calls_project, per_endpoint);",
-        "return tessaro_operation_start((tessaro_calls_t *)calls, client, operation, in, out, fault, (tessaro_call_t **)call, basic_first);",
-        "static const tessaro_calls_project_t\tcalc_calls_project = {sizeof(calc_proto_packet_t)",
-        "result = tessaro_client_call_authorized(&calc_calls_project, client, request, pk, ",
+        "TESSARO_CLIENT_EXPORTS(calc, CALC)",
+        "TESSARO_OPERATION_CALLS(calc, CALC)",
+        "return tessaro_operation_call(&calc_packet_layout, client, calc_operations + 0, in, out, fault, 0);",
+        "return tessaro_operation_start((tessaro_calls_t *)calls, client, calc_operations + 1, in, out, fault, (tessaro_call_t **)call, 0);",
         "#define mydecode_named(cur, ns, name) tessaro_tree_named(cur, ns, name, mydecode_namespaces)",
         "#define mydecode_refuse(doc, member, key, cause) tessaro_tree_refuse(doc, member, key, cause, CALC_MAX_DECODE_ERROR_LEN + 1)",
         "return tessaro_http_fields_read(buffer, &rooms, &pk->http_headers_count);",
@@ -99,7 +108,7 @@ TEST_F(SharedCodeGuardTest, TheCalculatorsSourceStaysWithinItsLines)
 {
     const std::size_t lines = static_cast<std::size_t>(std::count(source_.begin(), source_.end(), '\n'));
     EXPECT_GT(lines, 500u);
-    EXPECT_LT(lines, 2980u);
+    EXPECT_LT(lines, 2569u);
 }
 
 } // namespace
