@@ -58,6 +58,13 @@ TEST_F(SharedCodeGuardTest, TheLibrarysFamiliesStayOutOfTheGeneratedSource)
         {"decoding: an integer's digits read", "(~0ULL >> 1)"},
         {"decoding: an element as markup", "xmlNodeDump("},
         {"decoding: an element's content as markup", "xmlEncodeSpecialChars("},
+        {"decoding: a message's envelope walked", "the Envelope holds no Body"},
+        {"decoding: the bytes behind the envelope kept as the attachment", "there is a attachment"},
+        {"decoding: a SOAP 1.1 fault's fields", "mydecode_named(cur, \"\", \"faultcode\")"},
+        {"decoding: the struct stream set going", "reader.road = road;"},
+        {"decoding: the struct stream's kind tested", "return mysax_struct(reader, "},
+        {"decoding: the struct stream's usual conversions", "is no xsd:int\");\n\treturn result;"},
+        {"decoding: where a read message's WS-Security check goes", "read->why_size"},
         {"HTTP: a message's header lines read into the packet", "valueend[-1]"},
         {"HTTP: the header fields of a request refused for its form", "\"GET, HEAD, POST\""},
         {"server: the request line told to the connection", "*strchr(target, ' ') = '\\0';"},
@@ -79,6 +86,8 @@ TEST_F(SharedCodeGuardTest, TheGeneratedSourceCallsTheLibraryInTheirPlace)
         "#define mydecode_named(cur, ns, name) tessaro_tree_named(cur, ns, name, mydecode_namespaces)",
         "#define mydecode_refuse(doc, member, key, cause) tessaro_tree_refuse(doc, member, key, cause, CALC_MAX_DECODE_ERROR_LEN + 1)",
         "return tessaro_http_fields_read(buffer, &rooms, &pk->http_headers_count);",
+        "return tessaro_envelope_read(&calc_envelope, buffer, pk, buffer_len, deadline, room);",
+        "static const tessaro_envelope_kind_t\tcalc_struct_kinds[] = {",
         "pk->http_headers_count = tessaro_http_refusal_fields(&rooms, refusal);",
         "tessaro_server_note_line(kept->line, connection);",
     };
@@ -92,7 +101,7 @@ TEST_F(SharedCodeGuardTest, TheCalculatorsSourceStaysWithinItsLines)
 {
     const std::size_t lines = static_cast<std::size_t>(std::count(source_.begin(), source_.end(), '\n'));
     EXPECT_GT(lines, 500u);
-    EXPECT_LT(lines, 3240u);
+    EXPECT_LT(lines, 2980u);
 }
 
 } // namespace
