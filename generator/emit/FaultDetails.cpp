@@ -180,8 +180,9 @@ void writeFaultDetailDecoders(const CEmitContext& context, CTextBuffer& source)
     }
     source.line("//a fault's detail (SOAP 1.1's detail, SOAP 1.2's Detail) at cur: its content as markup into value->detail",
                 declared ? ", and the fault message it holds decoded" : "");
-    source.line("static int mydecode_fault_detail(xmlDocPtr doc, xmlNodePtr cur, ", p, "_soap_fault_msg_t *value)");
+    source.line("static int mydecode_fault_detail(void *fault, xmlDocPtr doc, xmlNodePtr cur)");
     source.line("{");
+    source.line("\t", p, "_soap_fault_msg_t\t*value = (", p, "_soap_fault_msg_t *)fault;");
     source.line("\tint\tresult = 0;");
     source.line("\txmlChar\t*key = mydecode_content(cur);");
     source.emptyLine();

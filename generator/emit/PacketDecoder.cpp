@@ -188,14 +188,32 @@ CPartElement headerElement(const CViewPart& part)
     return partElement(part, part.name);
 }
 
+// The start of a function the reader calls back with the packet (pk) and
+// where its reading stands (doc, and header where header is set): the
+// name the function takes its arguments by, then its locals.
+void writeCallbackHead(const CEmitContext& context, const std::string& head, bool header, CTextBuffer& out)
+{
+    const std::string& p = context.proj();
+    out.line("static int ", p, "_proto_", head);
+    out.line("{");
+    out.line("\t", p, "_proto_packet_t\t*pk = (", p, "_proto_packet_t *)packet;");
+    lines(out, {"\txmlDocPtr\tdoc = at->doc;", "\txmlChar\t\t*key = NULL;", "\tint\t\tresult = 0;"});
+    if (header)
+        out.line("\txmlNodePtr\theader = at->header;");
+    out.emptyLine();
+    out.line(header ? "\t(void)pk, (void)doc, (void)key, (void)header;" : "\t(void)pk, (void)doc, (void)key;");
+}
+
 // Each soap:header part with a packet member, once, read from whichever
-// child of the Header carries its name.
-void writeHeaderRun(const CEmitContext& context, CTextBuffer& out)
+// child of the Header carries its name: the reader's header_part, which
+// tells the entries of the service's header parts from any other. False
+// when the service has none.
+bool writeHeaderPart(const CEmitContext& context, CTextBuffer& out)
 {
     const CStructLayout& layout = context.layout();
     std::unordered_set<const CStructMember*> written;
     std::set<std::pair<std::string_view, std::string_view>> known; // every header part's element
-    out.line("\t\t\tfor(cur = mydecode_element(cur); cur != NULL; cur = mydecode_element(cur->next)){");
+    CTextBuffer blocks;
     forEachBoundMessage(context.view(), [&](const CViewPortType&, const CViewOperation&, int, const CViewDirection& side) {
         for (const CHeaderPart& header : headerParts(side)) {
             const CStructMember* member = layout.headerMember(header.message, header.partIndex);
@@ -205,25 +223,25 @@ void writeHeaderRun(const CEmitContext& context, CTextBuffer& out)
             if (member == nullptr || part == nullptr || !written.insert(member).second)
                 continue;
             writeBlock(accessOf(context, member, "pk->" + std::string(member->cName)), headerElement(*part), BlockMode::Matched,
-                       "\t\t\t\t", out);
+                       "\t", blocks);
         }
     });
+    if (known.empty())
+        return false;
     // An entry no header part names, which this node must understand, fails the message.
     std::string understood;
     for (const auto& [ns, name] : known)
         understood.append(understood.empty() ? "" : " || ").append(namedTest(ns, name));
-    out.line("\t\t\t\tif(", context.proj(), "_wsa_read(pk, cur, &result) != 0){");
-    out.line("\t\t\t\t\tif(result != 0)");
-    out.line("\t\t\t\t\t\tgoto over;");
-    out.line("\t\t\t\t\tcontinue;");
-    out.line("\t\t\t\t}");
-    out.line("\t\t\t\tif(", understood.empty() ? std::string() : "!(" + understood + ") && ", "!", context.proj(),
-             "_header_understood(pk, cur) && mydecode_must_understand(doc, cur, pk->not_understood, sizeof(pk->not_understood))){");
-    out.line("\t\t\t\t\tpk->decode_fault = \"SOAP-ENV:MustUnderstand\";");
-    out.line("\t\t\t\t\tresult = -1;");
-    out.line("\t\t\t\t\tgoto over;");
-    out.line("\t\t\t\t}");
-    out.line("\t\t\t}");
+    out.line("//a Header entry cur: -1 when it is a header part of the service that does not decode, 1 for another of");
+    out.line("//those, 0 for any other entry");
+    writeCallbackHead(context, "header_part(void *packet, const tessaro_envelope_at_t *at, xmlNodePtr cur)", false, out);
+    out.append(blocks.text());
+    if (!blocks.empty())
+        lines(out, {"over:", "\tif(key != NULL)", "\t\txmlFree(key);"});
+    lines(out, {"\tif(result != 0)", "\t\treturn -1;"});
+    out.line("\treturn ", understood, ";");
+    lines(out, {"}", ""});
+    return true;
 }
 
 // The further header parts a message holds in its own struct, read from the
@@ -241,13 +259,13 @@ void writeOwnHeaderParts(const CEmitContext& context, const CViewDirection& side
         const CStructMember* member = messageMember(def, *part);
         if (member != nullptr)
             writeBlock(accessOf(context, member, std::string("pk->msg.").append(message.cName) + "." + std::string(member->cName)),
-                       headerElement(*part), BlockMode::Matched, "\t\t\t\t\t\t", blocks);
+                       headerElement(*part), BlockMode::Matched, "\t\t\t", blocks);
     }
     if (blocks.empty())
         return;
-    out.line("\t\t\t\t\tfor(cur = header != NULL ? mydecode_element(header->xmlChildrenNode) : NULL; cur != NULL; cur = mydecode_element(cur->next)){");
+    out.line("\t\tfor(cur = header != NULL ? mydecode_element(header->xmlChildrenNode) : NULL; cur != NULL; cur = mydecode_element(cur->next)){");
     out.append(blocks.text());
-    out.line("\t\t\t\t\t}");
+    out.line("\t\t}");
 }
 
 // The parts of a message in order from where its test leaves cur; the
@@ -274,7 +292,7 @@ void writeParts(const CEmitContext& context, const CViewOperation& operation, co
         if (member != nullptr)
             access.append("pk->msg.").append(message.cName).append(".").append(member->cName);
         writeBlock(accessOf(context, member, std::move(access)), partElement(part, xmlName),
-                   document && first ? BlockMode::OnElement : run, "\t\t\t\t\t", out);
+                   document && first ? BlockMode::OnElement : run, "\t\t", out);
         first = false;
     }
 }
@@ -309,11 +327,11 @@ void writeVersionTest(int versions, CTextBuffer& out)
 {
     if (versions != 1 && versions != 2)
         return;
-    out.line("\t\t\t\t\tif(pk->soap_version ", versions == 1 ? "==" : "!=", " 12){");
-    out.line("\t\t\t\t\t\tpk->decode_fault = \"SOAP-ENV:VersionMismatch\";");
-    out.line("\t\t\t\t\t\tresult = mydecode_fail_at(doc, \"no operation of the message's SOAP version takes\", cur);");
-    out.line("\t\t\t\t\t\tgoto over;");
-    out.line("\t\t\t\t\t}");
+    out.line("\t\tif(pk->soap_version ", versions == 1 ? "==" : "!=", " 12){");
+    out.line("\t\t\tpk->decode_fault = \"SOAP-ENV:VersionMismatch\";");
+    out.line("\t\t\tresult = mydecode_fail_at(doc, \"no operation of the message's SOAP version takes\", cur);");
+    out.line("\t\t\tgoto over;");
+    out.line("\t\t}");
 }
 
 // Whether a message of the service is SOAP-encoded (its values may come by reference).
@@ -408,16 +426,16 @@ void writeMessageRun(const CEmitContext& context, const std::vector<CKindBlock>&
     const bool soap12 = bindsSoapVersion(context.view(), 12);
     const std::vector<int> versions = soap12 ? versionsOfKinds(context) : std::vector<int>();
     for (const CKindBlock& kind : kinds) {
-        writeKindTest(context, kind, "\t\t\t\tif(", "){", out);
-        out.line("\t\t\t\t\tpk->msg_type = ", P, "_PROTO_", kind.key.id, ";");
+        writeKindTest(context, kind, "\tif(", "){", out);
+        out.line("\t\tpk->msg_type = ", P, "_PROTO_", kind.key.id, ";");
         if (soap12)
             writeVersionTest(versions[kind.key.index], out);
         if (kind.rpc)
-            out.line("\t\t\t\t\tcur = cur->xmlChildrenNode;");
+            out.line("\t\tcur = cur->xmlChildrenNode;");
         writeParts(context, kind.operation, kind.side, out);
         writeOwnHeaderParts(context, kind.side, out);
-        out.line("\t\t\t\t\tgoto over;");
-        out.line("\t\t\t\t}");
+        out.line("\t\tgoto over;");
+        out.line("\t}");
         out.emptyLine();
     }
 }
@@ -533,62 +551,40 @@ void writeKindChain(const CEmitContext& context, const CKindChain& chain, CTextB
     }
 }
 
-// One reading without the whole tree, as the decoder calls it:
-// "<proj>_proto_<name>(xml, length, pk, time)" and its kind function
-// "<proj>_proto_<name>_kind(reader, cur)".
+// One reading without the whole tree, as the reader (tessaro_envelope_read.h)
+// calls it: its kind function "<proj>_proto_<name>_kind(reader, cur)" and
+// the names its glance looks for, "<proj>_<name>_names".
 struct CStreamEntry {
     const char* name;
     const char* readerType;
-    const char* readFunction;
-    const char* what;                  // what the kind function sets, in its comment
-    std::vector<std::string> settings; // the reader's fields beyond its kind, packet and version
-    bool roads = false;                // the caller names the roads it may take (mysax_t's road)
+    const char* what; // what the kind function sets, in its comment
 };
 
-// The kind function of a reading over the chain, the names its glance
-// looks for, and its entry: the packet as it was where the reading leaves
-// the message to the tree.
+// The local names of the Body's first elements whose messages a reading
+// takes, which its glance looks for: "<proj>_<name>_names".
+void writeStreamNames(const CEmitContext& context, const char* name, const CKindChain& chain, CTextBuffer& out)
+{
+    out.line("//the local names of the Body's first elements whose messages the reading takes");
+    out.line("static const char *const ", context.proj(), "_", name, "_names[] = {");
+    for (std::string_view element : chain.names)
+        out.line("\t", cStringLiteral(element), ",");
+    lines(out, {"\tNULL", "};", ""});
+}
+
+// The kind function of a reading over the chain, and the names its glance
+// looks for.
 void writeStreamEntry(const CEmitContext& context, const CStreamEntry& entry, const CKindChain& chain, CTextBuffer& out)
 {
     const std::string& p = context.proj();
-    const std::string kindFunction = p + "_proto_" + entry.name + "_kind";
-    const std::string names = p + "_" + entry.name + "_names";
     out.line("//the kind of the message whose Body's first element is cur, and ", entry.what, ":");
     out.line("//0 where the reading takes the message, else 1");
-    out.line("static int ", kindFunction, "(", entry.readerType, " *reader, xmlNodePtr cur)");
+    out.line("static int ", p, "_proto_", entry.name, "_kind(", entry.readerType, " *reader, xmlNodePtr cur)");
     out.line("{");
     out.line("\t", p, "_proto_packet_t\t*pk = (", p, "_proto_packet_t *)reader->packet;");
     lines(out, {"", "\tpk->soap_version = mydecode_version(cur->parent);"});
     writeKindChain(context, chain, out);
     lines(out, {"\treturn 1;", "}", ""});
-    out.line("//the local names of the Body's first elements whose messages the reading takes");
-    out.line("static const char *const ", names, "[] = {");
-    for (std::string_view name : chain.names)
-        out.line("\t", cStringLiteral(name), ",");
-    lines(out, {"\tNULL", "};", ""});
-    out.line("//the SOAP message xml[0..length) read without the whole tree where it is a message the reading");
-    out.line("//takes (see ", entry.readFunction, "): 0 when it was, else 1 (or 2) with the packet as it was",
-             entry.roads ? "; on the roads given" : "");
-    out.line("static int ", p, "_proto_", entry.name, "(const char *xml, size_t length, ", p,
-             "_proto_packet_t *pk, mydecode_time_t *time", entry.roads ? ", int road" : "", ")");
-    out.line("{");
-    out.line("\t", entry.readerType, "\treader;");
-    lines(out, {"\tunsigned int\tkind = pk->msg_type;", "\tint\tversion = pk->soap_version, result;", "",
-                "\tmemset(&reader, 0, sizeof(reader));"});
-    out.line("\treader.kind = ", kindFunction, ";");
-    out.line("\treader.packet = pk;");
-    out.line("\treader.names = ", names, ";");
-    // A service with SOAP 1.2 operations reads either envelope.
-    out.line("\treader.soap11 = ", bindsSoapVersion(context.view(), 12) ? "0" : "1", ";");
-    for (const std::string& setting : entry.settings)
-        out.line("\treader.", setting, ";");
-    if (entry.roads)
-        out.line("\treader.road = road;");
-    out.line("\tresult = ", entry.readFunction, "(&reader, xml, length, time);");
-    out.line("\tif(result != 0){");
-    out.line("\t\t", p, "_free_proto_packet(pk);");
-    lines(out, {"\t\tmemset(&pk->msg, 0, sizeof(pk->msg));", "\t\tpk->msg_type = kind;", "\t\tpk->soap_version = version;",
-                "\t\tpk->decode_error[0] = '\\0';", "\t}", "\treturn result;", "}", ""});
+    writeStreamNames(context, entry.name, chain, out);
 }
 
 // The reading of a message item by item, where the service has messages of
@@ -606,10 +602,7 @@ bool writeItemStream(const CEmitContext& context, const std::vector<CKindBlock>&
     writeFragment(context, CFragment::ItemStream, out);
     out.emptyLine();
     // An encoded message may give any element an id.
-    writeStreamEntry(context,
-                     {"stream", "mystream_t", "mystream_read", "how the reader reads its items",
-                      {"error = pk->decode_error", std::string("encoded = ") + (usesEncoding(context) ? "1" : "0")}},
-                     chain, out);
+    writeStreamEntry(context, {"stream", "mystream_t", "how the reader reads its items"}, chain, out);
     return true;
 }
 
@@ -636,6 +629,40 @@ int structRunOf(const CEmitContext& context, const CKindBlock& kind, CStructStre
     return tables.add(*member->userType);
 }
 
+// The struct stream's table of kinds (tessaro_envelope_kind_t), in the
+// decoder's order up to the last kind it takes: one it does not take is
+// the tree's.
+void writeStructKinds(const CEmitContext& context, const CKindChain& chain, CStructStream& tables, CTextBuffer& out)
+{
+    const std::string& p = context.proj();
+    const bool soap12 = bindsSoapVersion(context.view(), 12);
+    const std::vector<int> versions = soap12 ? versionsOfKinds(context) : std::vector<int>();
+    out.line("//the messages the struct stream reads, in the order the Body's first element is tested for them: its");
+    out.line("//namespace and name, the packet's way it asks, its kind and versions, part, struct and the struct's place");
+    out.line("static const tessaro_envelope_kind_t\t", p, "_struct_kinds[] = {");
+    for (std::size_t k = 0; k < chain.end; ++k) {
+        const CKindBlock& kind = chain.kinds[k];
+        const std::string name = kind.element == kind.key.tagValue()
+                                     ? context.projUpper() + "_" + std::string(kind.key.id) + "_TAG"
+                                     : cStringLiteral(kind.element);
+        const std::string way = kind.other < 0 ? std::string("0") : (kind.second ? "" : "-") + context.directionConstant(kind.other);
+        std::string row = "\t{" + cStringLiteral(kind.ns) + ", " + name + ", " + way + ", ";
+        if (chain.taken[k]) {
+            const CViewMessage& message = *kind.side.message;
+            const CStructMember* member = messageMember(context.layout().structOf(&message), message.parts.front());
+            row.append(context.projUpper()).append("_PROTO_").append(kind.key.id).append(", ");
+            row.append(std::to_string(soap12 ? versions[kind.key.index] : 3)).append(", ");
+            row.append(!kind.rpc ? "-1" : kind.side.encoded ? "1" : "0").append(", ");
+            row.append(std::to_string(structRunOf(context, kind, tables))).append(", offsetof(").append(p).append("_proto_packet_t, msg.");
+            row.append(message.cName).append(".").append(member->cName).append(")},");
+        } else {
+            row.append("0, 0, 0, 0, 0},");
+        }
+        out.line(row);
+    }
+    lines(out, {"\t{NULL, NULL, 0, 0, 0, 0, 0, 0}", "};", ""});
+}
+
 // The reading of document messages straight into their structs, where the
 // service has such messages: only a message that starts with one the
 // stream reads is read so; any other goes to the tree.
@@ -643,25 +670,15 @@ bool writeStructStream(const CEmitContext& context, const std::vector<CKindBlock
 {
     CStructStream tables(context);
     // Every table is added while the kinds are taken, before the tables are written.
-    const CStreamKinds reading{
-        [&](const CKindBlock& kind) { return structRunOf(context, kind, tables) >= 0; },
-        [&](const CKindBlock& kind, const std::string& indent, CTextBuffer& lines) {
-            const CViewMessage& message = *kind.side.message;
-            const CStructMember* member = messageMember(context.layout().structOf(&message), message.parts.front());
-            if (kind.rpc)
-                lines.line(indent, "mysax_part(reader, ", kind.side.encoded ? "1" : "0", ");");
-            lines.line(indent, "return mysax_struct(reader, ", std::to_string(structRunOf(context, kind, tables)),
-                       ", &pk->msg.", message.cName, ".", member->cName, ");");
-        }};
+    // Its kinds go in a table (writeStructKinds), not in a function.
+    const CStreamKinds reading{[&](const CKindBlock& kind) { return structRunOf(context, kind, tables) >= 0; },
+                               [](const CKindBlock&, const std::string&, CTextBuffer&) {}};
     const CKindChain chain = kindChain(kinds, reading);
     if (chain.end == 0)
         return false;
     tables.write(out);
-    writeStreamEntry(context,
-                     {"struct_stream", "mysax_t", "mysax_read", "the struct the reading fills",
-                      {"types = mysax_types", "members = mysax_members", "namespaces = mydecode_namespaces"},
-                      true},
-                     chain, out);
+    writeStructKinds(context, chain, tables, out);
+    writeStreamNames(context, "struct_stream", chain, out);
     return true;
 }
 
@@ -731,11 +748,11 @@ void writeEmptyVersionTest(const std::vector<CEmptyBody>& candidates, CTextBuffe
         test.append(test.empty() ? "" : " || ").append("(pk->soap_version != 12 && (" + only[1] + "))");
     if (test.empty())
         return;
-    out.line("\t\t\t\tif(", test, "){");
-    out.line("\t\t\t\t\tpk->decode_fault = \"SOAP-ENV:VersionMismatch\";");
-    out.line("\t\t\t\t\tresult = mydecode_fail_at(doc, \"no operation of the message's SOAP version takes an empty Body\", NULL);");
-    out.line("\t\t\t\t\tgoto over;");
-    out.line("\t\t\t\t}");
+    out.line("\t\tif(", test, "){");
+    out.line("\t\t\tpk->decode_fault = \"SOAP-ENV:VersionMismatch\";");
+    out.line("\t\t\tresult = mydecode_fail_at(doc, \"no operation of the message's SOAP version takes an empty Body\", NULL);");
+    out.line("\t\t\tgoto over;");
+    out.line("\t\t}");
 }
 
 // Which message an empty Body is: a request (the first line is no status
@@ -750,26 +767,26 @@ void writeEmptyBody(const CEmitContext& context, CTextBuffer& out)
         const std::vector<CEmptyBody>& candidates = bodies[direction];
         if (candidates.empty())
             continue;
-        out.line(std::string("\t\t\tif(cur == NULL && strncmp(buffer, \"HTTP\", 4) ") + (direction == 0 ? "!=" : "==") +
+        out.line(std::string("\tif(cur == NULL && strncmp(buffer, \"HTTP\", 4) ") + (direction == 0 ? "!=" : "==") +
                  " 0){");
-        const std::string indent = candidates.size() > 1 ? "\t\t\t\t\t" : "\t\t\t\t";
+        const std::string indent = candidates.size() > 1 ? "\t\t\t" : "\t\t";
         for (std::size_t i = 0; candidates.size() > 1 && i < candidates.size(); ++i) {
-            out.line("\t\t\t\t" + std::string(i > 0 ? "else " : "") + "if(" + actionTest(candidates[i]) + ")");
+            out.line("\t\t" + std::string(i > 0 ? "else " : "") + "if(" + actionTest(candidates[i]) + ")");
             out.line(indent, "pk->msg_type = ", candidates[i].id, ";");
         }
         const auto first12 = std::find_if(candidates.begin(), candidates.end(),
                                           [](const CEmptyBody& candidate) { return (candidate.versions & 2) != 0; });
         if (candidates.size() > 1 && first12 != candidates.end() && first12->id != candidates.front().id) {
-            out.line("\t\t\t\telse if(pk->soap_version == 12)");
+            out.line("\t\telse if(pk->soap_version == 12)");
             out.line(indent, "pk->msg_type = ", first12->id, ";");
         }
         if (candidates.size() > 1)
-            out.line("\t\t\t\telse");
+            out.line("\t\telse");
         out.line(indent, "pk->msg_type = ", candidates.front().id, ";");
         if (soap12)
             writeEmptyVersionTest(candidates, out);
-        out.line("\t\t\t\tgoto over;");
-        out.line("\t\t\t}");
+        out.line("\t\tgoto over;");
+        out.line("\t}");
     }
 }
 
@@ -780,11 +797,17 @@ std::string fixedKind(const CEmitContext& context, const std::string& kind, cons
     return context.keys().hasOperations() ? context.projUpper() + "_PROTO_" + kind : std::string(value);
 }
 
-// Whether the decoder reads some messages without the whole tree (item by
-// item, or straight into their structs).
-bool writeDecoderHead(const CEmitContext& context, const std::vector<CKindBlock>& kinds, CTextBuffer& out)
+// Which readings the decoder's table names: the struct stream, the item
+// stream, the header parts.
+struct CDecoderReadings {
+    bool structs = false;
+    bool items = false;
+    bool headerParts = false;
+};
+
+// The fragments the decoder calls, and its readings.
+CDecoderReadings writeDecoderHead(const CEmitContext& context, const std::vector<CKindBlock>& kinds, CTextBuffer& out)
 {
-    const std::string& p = context.proj();
     writeFragment(context, CFragment::EnvelopeReader, out);
     writeFragment(context, CFragment::MtomReader, out);
     writeWsSecurityReader(context, out);
@@ -819,138 +842,78 @@ bool writeDecoderHead(const CEmitContext& context, const std::vector<CKindBlock>
     }
     const bool structStreamed = writeStructStream(context, kinds, out);
     const bool itemStreamed = writeItemStream(context, kinds, out);
-    lines(out, {"//the SOAP message of one HTTP message: the envelope is found by parsing the body",
-                "//(or its multipart root part) whole; its bytes behind the envelope are the attachment. The",
-                "//parse ends by the call's deadline (negative: none) or sooner (KVPROJ_MAX_DECODE_USEC). A",
-                "//buffer the caller hands on (room, else NULL) may give a XOP package's largest part to its value"});
-    out.line("static int ", p, "_proto_decode_message(char *buffer, ", p, "_proto_packet_t *pk, tessaro_size_t buffer_len, ",
-             "tessaro_usec_t deadline, struct mymtom_room_t *room)");
-    lines(out, {"{", "\tint result = 0;", "\tsize_t\t\theader_end, xml_beg, part_end, root_end, attach_beg, i;",
-                "\txmlDocPtr\tdoc;", "\txmlNodePtr\tcur, header = NULL, body = NULL;", "\txmlChar\t\t*key = NULL;",
-                "\tconst char\t*why = NULL;", "\tint\t\treferences = 0;", "\tmymtom_package_t\tpackage;", "\tmydecode_time_t\ttime;"});
-    if (structStreamed)
-        out.line("\tint\t\tplain = 2;");
-    lines(out, {"",
-                "\theader_end = mydecode_find(buffer, 0, buffer_len, \"\\r\\n\\r\\n\", 4);",
-                "\tif(header_end == buffer_len)", "\t\treturn -1;"});
-    out.line("\tpk->msg_direction = strncmp(buffer, \"HTTP\", 4) == 0 ? " + context.directionConstant(1) + " : " +
-             context.directionConstant(0) + ";");
-    lines(out, {
-                "\tif(mydecode_locate(buffer, header_end, buffer_len, &xml_beg, &part_end, &why) != 0){",
-                "\t\tsnprintf(pk->decode_error, sizeof(pk->decode_error), \"%s\", why);", "\t\treturn -1;", "\t}",
-                "\tmydecode_copy(pk->boundary_part, sizeof(pk->boundary_part), buffer + header_end + 4, xml_beg - header_end - 4);",
-                "\t//a XOP package's binary parts are found before its root is read, and kept where they lie",
-                "\tif(mymtom_read(buffer, header_end, buffer_len, xml_beg, &package, pk->decode_error, sizeof(pk->decode_error)) != 0){",
-                "\t\tmymtom_free(&package);", "\t\tpk->decode_fault = \"SOAP-ENV:Client\";", "\t\treturn -1;", "\t}",
-                "\tmydecode_time_start(&time, deadline);", "\tmydecode_spending = &time;", ""});
-    if (structStreamed) {
-        out.line("\t//a plain document message of structs is read straight from its bytes into them, its markup held to");
-        out.line("\t//the bounds as it is read: no other reading passes over those bytes");
-        out.line("\tif(!package.xop && (plain = ", p,
-                 "_proto_struct_stream(buffer + xml_beg, part_end - xml_beg, pk, &time, TESSARO_SAX_ROAD_PLAIN)) == 0){");
-        lines(out, {"\t\troot_end = part_end - xml_beg;", "\t\tgoto attachment;", "\t}"});
-    }
-    lines(out, {"\t//markup that would make the parse dear is refused before it",
-                "\tif(mydecode_within_bounds(buffer + xml_beg, part_end - xml_beg, pk->decode_error, sizeof(pk->decode_error)) != 0){",
-                "\t\tmymtom_free(&package);", "\t\tpk->decode_fault = \"SOAP-ENV:Client\";", "\t\treturn -1;", "\t}"});
-    if (structStreamed) {
-        out.line("\t//a document message of structs the plain road left is read straight into them, without the tree");
-        out.line("\tif(!package.xop && plain == 2 && ", p,
-                 "_proto_struct_stream(buffer + xml_beg, part_end - xml_beg, pk, &time, TESSARO_SAX_ROAD_PARSER) == 0){");
-        lines(out, {"\t\troot_end = part_end - xml_beg;", "\t\tgoto attachment;", "\t}"});
-    }
-    if (itemStreamed) {
-        out.line("\t//a message of items the struct reading left is read item by item, without the whole tree");
-        out.line("\tif(!package.xop && ", p, "_proto_stream(buffer + xml_beg, part_end - xml_beg, pk, &time) == 0){");
-        lines(out, {"\t\troot_end = part_end - xml_beg;", "\t\tgoto attachment;", "\t}"});
-    }
-    lines(out, {"\txmlResetLastError();", "\tdoc = mydecode_parse(buffer + xml_beg, part_end - xml_beg, &time, &root_end, &references);",
-                "\tif(doc == NULL){",
-                "\t\tif(mydecode_stopped(&time, pk->decode_error, sizeof(pk->decode_error)) == 0)",
-                "\t\t\tmydecode_parse_failure(pk->decode_error, sizeof(pk->decode_error), part_end - xml_beg);",
-                "\t\tmymtom_free(&package);", "\t\tpk->decode_fault = \"SOAP-ENV:Client\";", "\t\treturn -1;", "\t}",
-                "\t//where a value that fails says which member it is",
-                "\tdoc->_private = pk->decode_error;",
-                "\t//the elements a package's xop:Include elements stand in hold their parts",
-                "\tif(package.xop && mymtom_include(doc, &package) != 0){", "\t\tresult = -1;", "\t\tgoto over;", "\t}",
-                "\t//the message then holds only what lies in front of that part",
-                "\tif(package.xop && room != NULL){", "\t\tmymtom_in_place(&package, room, part_end);", "\t\tbuffer = room->text;",
-                "\t\tbuffer_len = room->length;", "\t}", "",
-                "\t//an Envelope of the SOAP 1.1 or SOAP 1.2 namespace, whatever its prefix; an Envelope of",
-                "\t//another namespace is of a version this node does not speak",
-                "\tcur = xmlDocGetRootElement(doc);", "\tpk->soap_version = mydecode_version(cur);"});
-    // A service without SOAP 1.2 operations speaks SOAP 1.1 alone.
-    const bool soap12 = bindsSoapVersion(context.view(), 12);
-    const std::string noEnvelope = soap12 ? "\"the root element is no SOAP 1.1 or SOAP 1.2 Envelope:\""
-                                          : "\"the root element is no SOAP 1.1 Envelope:\"";
-    out.line("\tif(cur != NULL && !xmlStrcmp(cur->name, (const xmlChar *)\"Envelope\") && ",
-             soap12 ? "pk->soap_version == 0" : "pk->soap_version != 11", "){");
-    lines(out, {"\t\tpk->decode_fault = \"SOAP-ENV:VersionMismatch\";"});
-    out.line("\t\tresult = mydecode_fail_at(doc, ", noEnvelope, ", cur);");
-    lines(out, {"\t\tgoto over;", "\t}", "\tif(!mydecode_is_soap(cur, \"Envelope\")){"});
-    out.line("\t\tresult = mydecode_fail_at(doc, ", noEnvelope, ", cur);");
-    lines(out, {
-                "\t\tgoto over;", "\t}", "",
-                "\tfor(cur = mydecode_element(cur->xmlChildrenNode); cur != NULL; cur = mydecode_element(cur->next))",
-                "\t{", "\t\tif(mydecode_is_soap(cur, \"Header\")){", "\t\t\theader = cur;",
-                "\t\t\tcur = cur->xmlChildrenNode;"});
-    return itemStreamed || structStreamed;
+    return CDecoderReadings{structStreamed, itemStreamed, writeHeaderPart(context, out)};
 }
 
-// streamed: a message read without the whole tree goes on at its attachment.
-void writeDecoderBody(const CEmitContext& context, const std::vector<CKindBlock>& kinds, bool streamed, CTextBuffer& out)
+// The reader's empty_body: which message an empty Body stands for, where
+// one does. False when none does.
+bool writeEmptyBodyCallback(const CEmitContext& context, CTextBuffer& out)
 {
-    const std::string& P = context.projUpper();
-    writeHeaderRun(context, out);
-    lines(out, {"", "\t\t\tcur = header;", "", "\t\t}else if(mydecode_is_soap(cur, \"Body\")){"});
-    if (usesEncoding(context)) {
-        out.line("\t\t\t//values by reference stand where they are referred to (the parse saw whether any may)");
-        lines(out, {"\t\t\tif(references && mydecode_resolve(doc, cur, part_end - xml_beg) != 0){", "\t\t\t\tresult = -1;", "\t\t\t\tgoto over;", "\t\t\t}"});
-    }
-    lines(out, {"\t\t\tbody = cur;", "\t\t\tcur = mydecode_element(cur->xmlChildrenNode);"});
-    writeEmptyBody(context, out);
-    lines(out, {"\t\t\twhile (cur != NULL)", "\t\t\t{"});
-    writeMessageRun(context, kinds, out);
-    out.line("\t\t\t\tif(mydecode_is_soap(cur, ", P, "_SOAP_FAULT_TAG)){");
-    out.line("\t\t\t\t\tpk->msg_type = ", fixedKind(context, "SOAP_FAULT", "0x2"), ";");
-    lines(out, {"\t\t\t\t\tif(pk->soap_version == 12)", "\t\t\t\t\t\tresult = mydecode_fault12(cur, &pk->msg.soap_fault, mydecode_fault_detail);",
-                "\t\t\t\t\telse",
-                "\t\t\t\t\t\tresult = decode_soap_fault_msg_t(doc, cur, &pk->msg.soap_fault);", "\t\t\t\t\tgoto over;",
-                "\t\t\t\t}", "", "\t\t\t\tcur = mydecode_element(cur->next);", "\t\t\t}",
-                "\t\t\tcur = mydecode_element(body->xmlChildrenNode);",
-                "\t\t\tresult = mydecode_fail_at(doc, cur != NULL ? \"the Body holds no message of the service and no Fault, but\" : \"the Body is empty\", cur);",
-                "\t\t\tgoto over;", "\t\t}", "\t}", "\tresult = mydecode_fail_at(doc, \"the Envelope holds no Body\", NULL);", "over:",
-                "\tif(key != NULL)", "\t\txmlFree(key);", "\txmlFreeDoc(doc);", "\tmymtom_free(&package);", "",
-                "\t//a message that does not decode is the sender's fault, unless a header said otherwise",
-                "\tif(result != 0 && pk->decode_fault == NULL)", "\t\tpk->decode_fault = \"SOAP-ENV:Client\";",
-                "\tif(result != 0)", "\t\treturn result;", ""});
-    if (streamed)
-        out.line("attachment:");
-    lines(out, {"\t//the bytes behind the envelope, unless they are only blanks up to the part's end",
-                "\tattach_beg = root_end < part_end - xml_beg ? xml_beg + root_end : part_end;",
-                "\tfor(i = attach_beg; i < part_end; i++){",
-                "\t\tif(buffer[i] != ' ' && buffer[i] != '\\t' && buffer[i] != '\\r' && buffer[i] != '\\n')",
-                "\t\t\tbreak;", "\t}", "\tif(i == part_end)", "\t\tattach_beg = part_end;",
-                "\t//the CR LF a sender puts between the envelope and the attachment is not the attachment's",
-                "\telse if(attach_beg + 1 < buffer_len && buffer[attach_beg] == '\\r' && buffer[attach_beg + 1] == '\\n')",
-                "\t\tattach_beg += 2;",
-                "\t//a package's parts are its values', none an attachment",
-                "\tif(package.xop)", "\t\tattach_beg = buffer_len;",
-                "\tif(attach_beg < buffer_len){", "\t\t//there is a attachment",
-                "\t\tpk->attachment = (char*)malloc(buffer_len - attach_beg + 1);", "\t\tif(pk->attachment){",
-                "\t\t\tmemcpy(pk->attachment, buffer + attach_beg, buffer_len - attach_beg);",
-                "\t\t\tpk->attachment[buffer_len - attach_beg] = '\\0';",
-                "\t\t\tpk->attachment_length = (int)(buffer_len - attach_beg);", "\t\t}", "\t}", "", "\treturn result;",
-                "}", ""});
+    CTextBuffer run;
+    writeEmptyBody(context, run);
+    if (run.empty())
+        return false;
+    out.line("//an empty Body: 1 where it stands for a message of the service, *out whether it decodes");
+    writeCallbackHead(context, "empty_body(void *packet, const tessaro_envelope_at_t *at, int *out)", false, out);
+    lines(out, {"\tconst char\t*buffer = at->buffer;", "\tsize_t\t\theader_end = at->header_end;",
+                "\txmlNodePtr\tcur = NULL;", "", "\t(void)header_end;"});
+    out.append(run.text());
+    lines(out, {"\treturn 0;", "over:", "\t*out = result;", "\treturn 1;", "}", ""});
+    return true;
+}
+
+// The reader's body, fault and free_packet, its table, and the decoder
+// the rest of the source calls.
+void writeDecoderBody(const CEmitContext& context, const std::vector<CKindBlock>& kinds, const CDecoderReadings& readings,
+                      CTextBuffer& out)
+{
     const std::string& p = context.proj();
-    out.line("//the SOAP message of one HTTP message (see ", p, "_proto_decode_message), what its decoders allocate");
-    out.line("//counted against its reading's budget (mydecode_spending) while it is decoded");
+    const bool emptyBody = writeEmptyBodyCallback(context, out);
+    out.line("//the Body's element cur: 1 where it starts a message of the service, *out whether it decodes");
+    writeCallbackHead(context, "body(void *packet, const tessaro_envelope_at_t *at, xmlNodePtr cur, int *out)", true, out);
+    out.emptyLine();
+    writeMessageRun(context, kinds, out);
+    lines(out, {"\treturn 0;"});
+    if (!kinds.empty())
+        lines(out, {"over:", "\tif(key != NULL)", "\t\txmlFree(key);"});
+    lines(out, {"\t*out = result;", "\treturn 1;", "}", ""});
+    out.line("//a Fault into the packet: 0, else -1");
+    out.line("static int ", p, "_proto_fault(void *packet, xmlNodePtr cur)");
+    out.line("{");
+    out.line("\t", p, "_proto_packet_t\t*pk = (", p, "_proto_packet_t *)packet;");
+    lines(out, {"", "\treturn pk->soap_version == 12 ? mydecode_fault(cur, &pk->msg.soap_fault, 1) : decode_soap_fault_msg_t(cur->doc, cur, &pk->msg.soap_fault);",
+                "}", ""});
+    out.line("static void ", p, "_proto_free(void *packet)");
+    out.line("{");
+    out.line("\t", p, "_free_proto_packet((", p, "_proto_packet_t *)packet);");
+    lines(out, {"}", ""});
+    const std::string at = "offsetof(" + p + "_proto_packet_t, ";
+    const std::string room = "TESSARO_ENVELOPE_ROOM(" + p + "_proto_packet_t, ";
+    out.line("//what the support library's reader (tessaro_envelope_read.h) knows of the packet and the messages");
+    out.line("static const tessaro_envelope_project_t\t", p, "_envelope = {&mydecode_limits, &mymtom_limits, ", at, "msg_direction), ",
+             room, "boundary_part),");
+    out.line("\t", at, "msg_type), ", room, "msg), ", at, "attachment), ", at, "attachment_length), ", room, "decode_error),");
+    out.line("\t", at, "decode_fault), ", at, "soap_version), ", room, "not_understood), ", at, "understood), ", at, "wsse),");
+    out.line("\t", context.directionConstant(0), ", ", context.directionConstant(1), ", ", fixedKind(context, "SOAP_FAULT", "0x2"), ", ",
+             bindsSoapVersion(context.view(), 12) ? "1" : "0", ", ", usesEncoding(context) ? "1" : "0", ",");
+    if (readings.structs)
+        out.line("\ttessaro_envelope_structs, ", p, "_struct_kinds, ", p, "_struct_stream_names, mysax_types, mysax_members,");
+    else
+        out.line("\tNULL, NULL, NULL, NULL, NULL,");
+    if (readings.items)
+        out.line("\ttessaro_envelope_items, ", p, "_proto_stream_kind, ", p, "_stream_names, ", usesEncoding(context) ? "1" : "0",
+                 ", mydecode_namespaces,");
+    else
+        out.line("\tNULL, NULL, NULL, 0, mydecode_namespaces,");
+    out.line("\t", readings.headerParts ? p + "_proto_header_part" : std::string("NULL"), ", ", p, "_wsa_read, ",
+             emptyBody ? p + "_proto_empty_body" : std::string("NULL"), ", ", p, "_proto_body, ", p, "_proto_fault, ", p, "_proto_free};");
+    out.emptyLine();
+    out.line("//the SOAP message of one HTTP message (see tessaro_envelope_read)");
     out.line("static int ", p, "_proto_decoder(char *buffer, ", p, "_proto_packet_t *pk, tessaro_size_t buffer_len, tessaro_usec_t deadline, ",
              "struct mymtom_room_t *room)");
     out.line("{");
-    out.line("\tmydecode_time_t\t*spending = mydecode_spending;");
-    out.line("\tint\tresult = ", p, "_proto_decode_message(buffer, pk, buffer_len, deadline, room);");
-    lines(out, {"", "\tmydecode_spending = spending;", "\treturn result;", "}", ""});
+    out.line("\treturn tessaro_envelope_read(&", p, "_envelope, buffer, pk, buffer_len, deadline, room);");
+    lines(out, {"}", ""});
 }
 
 // The header lines and the status of a message, then its SOAP message. A
@@ -1093,7 +1056,7 @@ void writeMatchedPart(const CEmitContext& context, const CStructMember& member, 
 void writePacketDecoder(const CEmitContext& context, CTextBuffer& source)
 {
     const std::vector<CKindBlock> kinds = kindBlocks(context);
-    const bool streamed = writeDecoderHead(context, kinds, source);
-    writeDecoderBody(context, kinds, streamed, source);
+    const CDecoderReadings readings = writeDecoderHead(context, kinds, source);
+    writeDecoderBody(context, kinds, readings, source);
     writeReadPacket(context, source);
 }

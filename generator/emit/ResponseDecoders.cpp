@@ -61,23 +61,6 @@ CStructMember faultDetailMember()
     return member;
 }
 
-// The fault's decoder reads two texts and the detail, as SOAP 1.2's
-// decoder reads its Detail (mydecode_fault_detail).
-void decodeFault(CMemberDecoder& decoder)
-{
-    for (const char* name : {"faultcode", "faultstring"}) {
-        CStructMember member;
-        member.kind = CStructMember::Text;
-        member.cName = name;
-        decoder.child(member, name, [&](const std::string& indent) { decoder.text(member, "value->" + std::string(member.cName), indent); });
-    }
-    const CStructMember detail = faultDetailMember();
-    decoder.child(detail, "detail", [&](const std::string& indent) {
-        decoder.line(indent + "if((result = mydecode_fault_detail(doc, cur, value)) != 0)");
-        decoder.line(indent + "\tgoto over;");
-    });
-}
-
 void decodeType(CMemberDecoder& decoder, const CViewType& type, const CStructDef& def)
 {
     for (const CStructMember& member : def.members)
@@ -340,11 +323,31 @@ class CDecoderWriter : public CMemberDecoder {
 public:
     CDecoderWriter(const CEmitContext& context, CTextBuffer& out) : context_(context), text_(out) {}
 
+    // The fault's decoder: the support library reads a fault whatever the
+    // service (tessaro_envelope.h), its detail through mydecode_fault_detail.
     void writeFault()
     {
-        begin("soap_fault_msg");
-        decodeFault(*this);
-        end();
+        const std::string& p = context_.proj();
+        const std::string& P = context_.projUpper();
+        text_.line("//a fault into value, SOAP 1.2's Fault when soap12, else SOAP 1.1's: 0, else -1 with why");
+        text_.line("#include \"tessaro_envelope.h\"");
+        text_.line("static int mydecode_fault(xmlNodePtr fault, ", p, "_soap_fault_msg_t *value, int soap12)");
+        text_.line("{");
+        text_.line("\tconst tessaro_fault_reading_t\treading = {TESSARO_FAULT12_INTO(value), \"", p,
+                   "_soap_fault_msg_t\", mydecode_namespaces, ", P, "_MAX_DECODE_ERROR_LEN + 1,");
+        text_.line("\t\tmydecode_fault_detail, value};");
+        text_.emptyLine();
+        text_.line("\tif(soap12)");
+        text_.line("\t\tmemset(value, 0, sizeof(*value));");
+        text_.line("\treturn tessaro_envelope_fault(fault, &reading, soap12);");
+        text_.line("}");
+        text_.emptyLine();
+        text_.line("static int decode_soap_fault_msg_t(xmlDocPtr doc, xmlNodePtr cur, ", p, "_soap_fault_msg_t *value)");
+        text_.line("{");
+        text_.line("\t(void)doc;");
+        text_.line("\treturn mydecode_fault(cur, value, 0);");
+        text_.line("}");
+        text_.emptyLine();
     }
 
     void writeType(const CViewType& type, const CStructDef& def)
@@ -824,7 +827,6 @@ void writeResponseDecoders(const CEmitContext& context, CTextBuffer& source)
         }
     }
     needs.useConversion(faultDetailMember());
-    decodeFault(needs);
     CElementTwins twins;
     for (const CViewType* type : layout.codecTypes()) {
         decodeType(needs, *type, *layout.structOf(type));

@@ -98,9 +98,24 @@ void appendOffset(CTextBuffer& out, std::string_view structType, std::string_vie
         out.append("offsetof(", structType, ", ", field, ")");
 }
 
+// The conversions the support library has stores for (tessaro_struct_stream.h),
+// as a store of the code here would read: they are numbered before any of
+// the project's own, and named by the library's names.
+const char* const LibraryStores[][2] = {
+    {"\tlong long\tnumber = 0;\n\tresult = mydecode_long(key, &number);\n\tif(result == 0){\n\t\t(*(int *)at) = (int)number;\n"
+     "\t\tif((long long)(*(int *)at) != number)\n\t\t\tresult = -1;\n\t}\n\tif(result != 0)\n"
+     "\t\tmydecode_refuse(doc, \"\", key, \"is no xsd:int\");\n",
+     "tessaro_sax_store_int"},
+    {"\tif((result = mydecode_textdup(doc, &(*(char **)at), key)) != 0)\n\t\tmydecode_refuse(doc, \"\", key, \"cannot be held\");\n",
+     "tessaro_sax_store_text"},
+};
+const std::size_t LibraryStoreCount = sizeof(LibraryStores) / sizeof(LibraryStores[0]);
+
 std::string storeName(std::size_t number)
 {
-    return "mysax_store" + std::to_string(number);
+    if (number < LibraryStoreCount)
+        return LibraryStores[number][1];
+    return "mysax_store" + std::to_string(number - LibraryStoreCount);
 }
 
 } // namespace
@@ -247,6 +262,8 @@ void CStructStream::writeStores(CTextBuffer& out)
     forEachValue([&count](const CStructMember&) { ++count; });
     memberStores_.reserve(count);
     storesOut_ = &out;
+    for (std::size_t i = 0; i < LibraryStoreCount; ++i)
+        stores_.emplace(LibraryStores[i][0], i);
     forEachValue([this](const CStructMember& value) { memberStores_.push_back(static_cast<std::uint32_t>(storeOf(value))); });
     storesOut_ = nullptr;
     stores_.clear();

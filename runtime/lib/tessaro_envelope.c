@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "tessaro_decode.h"
+#include "tessaro_tree_values.h"
 
 #define TESSARO_SOAP11_NS	"http://schemas.xmlsoap.org/soap/envelope/"
 #define TESSARO_SOAP12_NS	"http://www.w3.org/2003/05/soap-envelope"
@@ -147,4 +148,50 @@ int tessaro_envelope_fail_at(xmlDocPtr doc, const char *why, xmlNodePtr cur, siz
 		snprintf(error, error_size, "%s {%.80s}%.80s", why, cur->ns != NULL && cur->ns->href != NULL ? (const char *)cur->ns->href : "",
 			(const char *)cur->name);
 	return -1;
+}
+
+//a SOAP 1.1 fault's text field (name) at cur into dest (size bytes): 0, else -1 and why
+static int tessaro_envelope_fault11_text(xmlNodePtr cur, const tessaro_fault_reading_t *reading, const char *name, char *dest, size_t size)
+{
+	char	member[160];
+	xmlChar	*key;
+	int	result = 0;
+
+	snprintf(member, sizeof(member), "%s.%s", reading->type, name);
+	if(tessaro_tree_repeated(cur, reading->own))
+		return tessaro_tree_refuse(cur->doc, member, NULL, "stands twice", reading->error_size);
+	if((key = tessaro_tree_key(cur->doc, cur)) == NULL)
+		return 0;
+	if((result = tessaro_tree_text(dest, size, key)) != 0)
+		tessaro_tree_refuse(cur->doc, member, key, "does not fit", reading->error_size);
+	tessaro_tree_key_free(cur, key);
+	return result;
+}
+
+int tessaro_envelope_fault(xmlNodePtr fault, const tessaro_fault_reading_t *reading, int soap12)
+{
+	const tessaro_fault12_t	*into = &reading->into;
+	char	member[160];
+	xmlNodePtr	cur;
+	int	result = 0;
+
+	if(soap12){
+		if(tessaro_envelope_fault12(fault, into, &cur) != 0)
+			return -1;
+		return cur != NULL ? reading->detail(reading->fault, fault->doc, cur) : 0;
+	}
+	for(cur = tessaro_decode_element(fault->xmlChildrenNode); cur != NULL && result == 0; cur = tessaro_decode_element(cur->next)){
+		if(tessaro_tree_named(cur, "", "faultcode", reading->own))
+			result = tessaro_envelope_fault11_text(cur, reading, "faultcode", into->faultcode, into->faultcode_size);
+		if(result == 0 && tessaro_tree_named(cur, "", "faultstring", reading->own))
+			result = tessaro_envelope_fault11_text(cur, reading, "faultstring", into->faultstring, into->faultstring_size);
+		if(result == 0 && tessaro_tree_named(cur, "", "detail", reading->own)){
+			snprintf(member, sizeof(member), "%s.detail", reading->type);
+			if(tessaro_tree_repeated(cur, reading->own))
+				result = tessaro_tree_refuse(cur->doc, member, NULL, "stands twice", reading->error_size);
+			else
+				result = reading->detail(reading->fault, cur->doc, cur);
+		}
+	}
+	return result;
 }

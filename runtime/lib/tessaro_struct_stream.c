@@ -2,10 +2,13 @@
 /* tessaro: the struct stream (see tessaro_struct_stream.h). */
 #include "tessaro_struct_stream.h"
 
+#include <limits.h>
 #include <stdlib.h>
 
 #include <libxml/parserInternals.h>
 #include <libxml/uri.h>
+
+#include "tessaro_tree_values.h"
 
 //where a name met is noted by its one pointer: names lie apart by a block of a few words at least (the
 //reading's copies, one after another) or by their own bytes (the parser's), so that the pointer's
@@ -1400,4 +1403,20 @@ int tessaro_sax_read(tessaro_sax_t *reader, const char *xml, size_t length, tess
 	free(reader->text);
 	free(reader->frames);
 	return result;
+}
+
+int tessaro_sax_store_int(xmlDocPtr doc, const xmlChar *key, void *at)
+{
+	long long	number = 0;
+
+	(void)doc;
+	if(tessaro_tree_long(key, &number) != 0 || number < INT_MIN || number > INT_MAX)
+		return -1;
+	*(int *)at = (int)number;
+	return 0;
+}
+
+int tessaro_sax_store_text(xmlDocPtr doc, const xmlChar *key, void *at)
+{
+	return tessaro_tree_textdup(doc, (char **)at, key);
 }

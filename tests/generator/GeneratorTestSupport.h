@@ -44,24 +44,37 @@ struct CompileResult {
     std::string output;
 };
 
-// The decoder's call of the struct stream as a test names it, with no road.
-inline const char* const StructStreamCall = "demo_proto_struct_stream(buffer + xml_beg, part_end - xml_beg, pk, &time)";
+// The reader's call of a stream as a test names it (tessaro_envelope_read.h):
+// the struct stream's, on a road, and the item stream's.
+inline const char* const StructStreamCall = "tessaro_envelope_structs(project, xml, length, pk, time, road)";
+inline const char* const ItemStreamCall = "tessaro_envelope_items(project, xml, length, pk, time)";
 
-// Each of the decoder's calls of the struct stream in source (one a road) put
-// as made puts StructStreamCall, that call in its place; how many there were.
+// The stream named (StructStreamCall or ItemStreamCall) of the reader's
+// table in source made a function of the source whose result is made,
+// which calls the stream by that name; how many tables named it.
+inline int replaceStreamCall(std::string& source, const std::string& named, const std::string& made)
+{
+    const std::string stream = named.substr(0, named.find('('));
+    const std::string entry = stream + ", ";
+    const std::size_t at = source.find(entry);
+    const std::size_t table = source.find("static const tessaro_envelope_project_t");
+    if (at == std::string::npos || table == std::string::npos || table > at)
+        return 0;
+    const std::string function = "demo_test_" + stream.substr(std::string("tessaro_envelope_").size());
+    source.replace(at, entry.size(), function + ", ");
+    const bool structs = named == StructStreamCall;
+    source.insert(table, "static int " + function +
+                             "(const tessaro_envelope_project_t *project, const char *xml, size_t length, void *pk, "
+                             "tessaro_decode_time_t *time" + (structs ? ", int road" : "") + ")\n{\n\treturn " + made +
+                             ";\n}\n\n");
+    return 1;
+}
+
+// The reader's struct stream put as made puts StructStreamCall; how many
+// tables named it.
 inline int replaceStructStreamCalls(std::string& source, const std::string& made)
 {
-    const std::string named(StructStreamCall);
-    const std::string opening = named.substr(0, named.size() - 1);
-    int count = 0;
-    for (std::size_t at = source.find(opening); at != std::string::npos; at = source.find(opening, at), ++count) {
-        const std::size_t close = source.find(')', at + opening.size());
-        std::string replaced = made;
-        replaced.replace(replaced.find(named), named.size(), source.substr(at, close + 1 - at));
-        source.replace(at, close + 1 - at, replaced);
-        at += replaced.size();
-    }
-    return count;
+    return replaceStreamCall(source, StructStreamCall, made);
 }
 
 inline bool canCompileC()

@@ -5,20 +5,8 @@
 //service its detail holds written here between its parts
 static tessaro_fault_text_t kvproj_fault_text(const kvproj_proto_packet_t *pk)
 {
-	const kvproj_soap_fault_msg_t	*fault = &pk->msg.soap_fault;
-	tessaro_fault_text_t	text;
+	const tessaro_fault_text_t	text = TESSARO_FAULT_TEXT(&pk->msg.soap_fault, pk->not_understood);
 
-	text.faultcode = fault->faultcode;
-	text.faultcode_size = sizeof(fault->faultcode);
-	text.faultstring = fault->faultstring;
-	text.faultstring_size = sizeof(fault->faultstring);
-	text.subcode = fault->subcode;
-	text.subcode_size = sizeof(fault->subcode);
-	text.subcode_ns = fault->subcode_ns;
-	text.subcode_ns_size = sizeof(fault->subcode_ns);
-	text.lang = fault->lang;
-	text.lang_size = sizeof(fault->lang);
-	text.not_understood = pk->not_understood;
 	return text;
 }
 

@@ -3,8 +3,9 @@
 
 //1 when the header entry is an addressing header (kept in pk->wsa when it is one the packet holds), with
 //*result -1 and why in the packet when it cannot be taken; 0 for any other entry
-static int kvproj_wsa_read(kvproj_proto_packet_t *pk, xmlNodePtr entry, int *result)
+static int kvproj_wsa_read(void *packet, xmlNodePtr entry, int *result)
 {
+	kvproj_proto_packet_t	*pk = (kvproj_proto_packet_t *)packet;
 	tessaro_wsa_view_t	view;
 
 	kvproj_wsa_view(&pk->wsa, &view);

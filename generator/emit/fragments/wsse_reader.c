@@ -10,23 +10,9 @@
 static const char *const *kvproj_wsse_sealed_headers(void);
 static int kvproj_wsse_headers_sealed(int msg_type, const unsigned char *sealed);
 
-//whether a header entry is one this node processes although no header part of the service names it
-#define kvproj_header_understood(pk, entry) tessaro_envelope_understood((pk)->understood, (pk)->wsse != NULL, entry)
-
-//where the check of a message read into the packet goes
-static void kvproj_wsse_reading(tessaro_wsse_read_t *read, kvproj_proto_packet_t *pk)
-{
-	read->decode = &mydecode_limits;
-	read->mtom = &mymtom_limits;
-	read->sealed_names = kvproj_wsse_sealed_headers();
-	read->identity = &pk->wsse_identity;
-	read->checked = &pk->wsse_checked;
-	read->sealed = &pk->wsse_sealed;
-	read->sealed_headers = pk->wsse_sealed_headers;
-	read->why = pk->decode_error;
-	read->why_size = sizeof(pk->decode_error);
-	read->fault = &pk->decode_fault;
-}
+//where the check of a message read into the packet pk goes
+#define kvproj_wsse_reading(pk) {&mydecode_limits, &mymtom_limits, kvproj_wsse_sealed_headers(), &(pk)->wsse_identity, &(pk)->wsse_checked, \
+	&(pk)->wsse_sealed, (pk)->wsse_sealed_headers, (pk)->decode_error, sizeof((pk)->decode_error), &(pk)->decode_fault}
 
 //the envelope of buffer[0..buffer_len) checked against the transport's settings: 0, the identity of a
 //message that passed saying whether its Body came encrypted, and whether the header blocks its
@@ -34,9 +20,8 @@ static void kvproj_wsse_reading(tessaro_wsse_read_t *read, kvproj_proto_packet_t
 //decode_error, the fault that answers it in decode_fault and the check's result in trans->wsse_result
 static int kvproj_wsse_check(kvproj_proto_trans_t *trans, const char *buffer, size_t buffer_len, kvproj_proto_packet_t *pk)
 {
-	tessaro_wsse_read_t	read;
+	const tessaro_wsse_read_t	read = kvproj_wsse_reading(pk);
 
-	kvproj_wsse_reading(&read, pk);
 	if(tessaro_wsse_check(trans, buffer, buffer_len, pk->msg_type == KVPROJ_PROTO_HTTP, &read) != 0)
 		return -1;
 	if(pk->wsse_sealed)
@@ -50,8 +35,7 @@ static int kvproj_wsse_check(kvproj_proto_trans_t *trans, const char *buffer, si
 //Security header checked: 0, or -1 with why in the packet's decode_error, the fault in decode_fault
 static int kvproj_xenc_open(kvproj_proto_trans_t *trans, http_buffer_t *message, tessaro_size_t *buffer_len, kvproj_proto_packet_t *pk)
 {
-	tessaro_wsse_read_t	read;
+	const tessaro_wsse_read_t	read = kvproj_wsse_reading(pk);
 
-	kvproj_wsse_reading(&read, pk);
 	return tessaro_wsse_open(trans, message, buffer_len, &read);
 }

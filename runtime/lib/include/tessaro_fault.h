@@ -32,6 +32,12 @@ typedef struct tessaro_fault_text_t {
     const char *not_understood;
 } tessaro_fault_text_t;
 
+/* The texts of a project's fault message (fault: a struct with the members named so) and the header
+ * entry not understood, as a tessaro_fault_text_t's initializer */
+#define TESSARO_FAULT_TEXT(fault, not_understood) {(fault)->faultcode, sizeof((fault)->faultcode), (fault)->faultstring, \
+    sizeof((fault)->faultstring), (fault)->subcode, sizeof((fault)->subcode), (fault)->subcode_ns, sizeof((fault)->subcode_ns), \
+    (fault)->lang, sizeof((fault)->lang), not_understood}
+
 /* The SOAP 1.2 Code/Value of a fault code, as a name of the envelope's namespace: SOAP 1.1's Client and
  * Server (also dotted, "Server.Database") become Sender and Receiver; the five codes of SOAP 1.2 stay;
  * any other code is the Receiver's. */

@@ -200,6 +200,12 @@ TESSARO_INLINE void tessaro_sax_part(tessaro_sax_t *reader, int encoded)
 //bound (the parser's road may read it once the bounds are checked)
 int tessaro_sax_read(tessaro_sax_t *reader, const char *xml, size_t length, tessaro_decode_time_t *time);
 
+//the conversions most members take, as a member's store: the text key into the int (xsd:int) or the
+//allocated text (an xsd:string, its copy counted against the message's budget) at at; -1 where it
+//does not convert or cannot be held (the reading's document is quiet: no decode error is written)
+int tessaro_sax_store_int(xmlDocPtr doc, const xmlChar *key, void *at);
+int tessaro_sax_store_text(xmlDocPtr doc, const xmlChar *key, void *at);
+
 //how many documents the calling thread's plain road began to read and then left to another reading
 //(which reads them again from their start): none where each message takes one reader
 unsigned long tessaro_sax_plain_left_count(void);

@@ -201,7 +201,8 @@ TEST_F(ItemStreamTest, StructStreamReadsPlainItemsFirst)
     const std::string source = emitSourceWithReaders() + LoopbackPeer + ReadMessage + ReadEachCase;
     const auto run = [&](const std::string& made) {
         std::string text = source;
-        EXPECT_EQ(replaceStructStreamCalls(text, made), 2);
+        // One entry of the reader's table, which it calls on both roads.
+        EXPECT_EQ(replaceStructStreamCalls(text, made), 1);
         return buildAndRunC("#include \"demo_api.c\"\n",
                             {{"demo_api.h", headerText()}, {"demo_api.c", counted + text + report}, {"cases.h", table}}, true);
     };

@@ -62,8 +62,8 @@ const std::string Report = ScaleValuesReport + R"(	if(result == 0 && pk->msg_typ
 }
 )";
 
-// The decoder's call of the item stream, as the generated source has it.
-const char* const StreamCall = "demo_proto_stream(buffer + xml_beg, part_end - xml_beg, pk, &time)";
+// The reader's call of the item stream, as the test names it.
+const char* const StreamCall = ItemStreamCall;
 
 std::string request(const std::string& body)
 {
@@ -177,13 +177,13 @@ TEST_F(PlainItemRunTest, ItemsReadFromTheBytesReadAsTheTreeReadsThem)
     view(runsDocument());
     emitHeader("demo", programPlatform());
     const std::string source = emitSourceWithReaders() + LoopbackPeer + ReadMessage + ReadEachCase;
-    ASSERT_NE(source.find(StreamCall), std::string::npos);
+    ASSERT_NE(source.find("tessaro_envelope_items, "), std::string::npos);
     std::string table;
     for (const RunCase& c : cases)
         table += cLiteral(c.message) + ",\n";
     const auto run = [&](const std::string& call) {
         std::string text = source;
-        text.replace(text.find(StreamCall), std::string(StreamCall).size(), call);
+        replaceStreamCall(text, StreamCall, call);
         const std::string counted = "static int streamed_count, reported_count;\n"
                                     "#define STREAMED(result) ((result) == 0 ? (streamed_count++, 0) : (result))\n";
         return buildAndRunC("#include \"demo_api.c\"\n",

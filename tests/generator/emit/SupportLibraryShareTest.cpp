@@ -123,7 +123,9 @@ TEST_F(SupportLibraryShareTest, TheStreamsOfAServiceOfArraysAndStructsAreTheLibr
     viewLocation(KELVANE_HOST_SOURCE_DIR "/bench/generated/ledger.wsdl");
     const std::string source = emitLibrary("ledger").back().second;
     expectNoLibraryDefinitions(source);
-    for (const char* call : {"mysax_read(", "mystream_read(", "myarray_shape(", "static const mysax_member_t mysax_members[]"}) {
+    // The reader's table names the library's streams, which the library calls.
+    for (const char* call : {"tessaro_envelope_structs, ", "tessaro_envelope_items, ", "myarray_shape(",
+                             "static const mysax_member_t mysax_members[]"}) {
         SCOPED_TRACE(call);
         EXPECT_NE(source.find(call), std::string::npos);
     }
