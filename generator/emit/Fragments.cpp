@@ -88,9 +88,6 @@ const char* const WsaReader =
 const char* const WsaClient =
 #include "fragments/wsa_client.inc"
     ;
-const char* const WsaServer =
-#include "fragments/wsa_server.inc"
-    ;
 const char* const DemoRoad =
 #include "fragments/demo_road.inc"
     ;
@@ -144,7 +141,6 @@ const char* fragmentText(CFragment fragment)
     case CFragment::WsaSender: return WsaSender;
     case CFragment::WsaReader: return WsaReader;
     case CFragment::WsaClient: return WsaClient;
-    case CFragment::WsaServer: return WsaServer;
     case CFragment::DemoRoad: return DemoRoad;
     case CFragment::ServerDispatch: return ServerDispatch;
     case CFragment::MtomSender: return MtomSender;

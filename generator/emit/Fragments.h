@@ -36,9 +36,8 @@ enum class CFragment {
     WsaSender,        // the WS-Addressing headers of a message sent
     WsaReader,        // the WS-Addressing headers of a message read
     WsaClient,        // the WS-Addressing headers of a call and the check of its answer
-    WsaServer,        // the WS-Addressing of a request served and of its answer
     DemoRoad,         // the demo's call of one operation and its server's answers
-    ServerDispatch,   // the generated server's serving of one request
+    ServerDispatch,   // the generated server's table for the support library's serving of a request
     MtomSender,       // a message sent as a XOP package, its binary values as parts
     MtomValues,       // the parts of a XOP package read, as the values' readers take them
     MtomReader        // finding a XOP package's parts and taking its xop:Include elements
@@ -48,7 +47,7 @@ enum class CFragment {
 // stands in the demo; the authentication's in projects with one, one
 // scheme's of the two; the item stream in services with messages of items,
 // the struct stream in those with document messages it reads; WS-Security's
-// client's and WS-Addressing's where there are calls; the server's last, its addressing behind it).
+// client's and WS-Addressing's where there are calls; the server's last).
 constexpr CFragment AllFragments[] = {CFragment::TextCursor,     CFragment::TransportIo,   CFragment::TransportExports,
                                       CFragment::PacketPool,
                                       CFragment::WsseSender,     CFragment::MtomSender,    CFragment::WsaSender,
@@ -60,7 +59,7 @@ constexpr CFragment AllFragments[] = {CFragment::TextCursor,     CFragment::Tran
                                       CFragment::WsaReader,      CFragment::ClientExports, CFragment::WsseClient,
                                       CFragment::HttpChallenge,  CFragment::ProxyAuth,     CFragment::ClientCalls,
                                       CFragment::WsaClient,      CFragment::ClientAuth,     CFragment::CallsInFlight,
-                                      CFragment::ServerDispatch, CFragment::WsaServer};
+                                      CFragment::ServerDispatch};
 
 // The fragment as its file holds it.
 const char* fragmentText(CFragment fragment);

@@ -63,6 +63,12 @@ TEST_F(SharedCodeGuardTest, TheLibrarysFamiliesStayOutOfTheGeneratedSource)
         {"server: the request line told to the connection", "*strchr(target, ' ') = '\\0';"},
         {"server: the seconds left of a request's time", "(left + TESSARO_USEC_PER_SEC - 1)"},
         {"server: a fault's text made fit for XML", "text[at] = '?';"},
+        {"server: a worker's packets kept between requests", "no memory is left for a request"},
+        {"server: a request that could not be read answered", "the request could not be read"},
+        {"server: an answer its encoders refused sent as a fault", "the answer could not be written"},
+        {"server: what a request's operation asks of its Security header", "tessaro_wsse_meets("},
+        {"server: a request's WS-Addressing checked", "tessaro_wsa_refusal("},
+        {"server: a deferred answer's calls cancelled before it is made", "waits->cancel("},
     };
     for (const auto& c : cases)
         EXPECT_EQ(source_.find(c.onlyItsCode), std::string::npos) << c.family;
@@ -80,7 +86,8 @@ TEST_F(SharedCodeGuardTest, TheGeneratedSourceCallsTheLibraryInTheirPlace)
         "#define mydecode_refuse(doc, member, key, cause) tessaro_tree_refuse(doc, member, key, cause, CALC_MAX_DECODE_ERROR_LEN + 1)",
         "return tessaro_http_fields_read(buffer, &rooms, &pk->http_headers_count);",
         "pk->http_headers_count = tessaro_http_refusal_fields(&rooms, refusal);",
-        "tessaro_server_note_line(kept->line, connection);",
+        "TESSARO_SERVER_PROJECT(calc, http_read_request, calc_fault_status, http_frame_request)",
+        "return calc_support_result(tessaro_served_start(server, config, &calc_server_project, calc_server_serve, service), CALC_ERR_SERVER);",
     };
     for (const char* call : calls)
         EXPECT_NE(source_.find(call), std::string::npos) << call;
@@ -92,7 +99,7 @@ TEST_F(SharedCodeGuardTest, TheCalculatorsSourceStaysWithinItsLines)
 {
     const std::size_t lines = static_cast<std::size_t>(std::count(source_.begin(), source_.end(), '\n'));
     EXPECT_GT(lines, 500u);
-    EXPECT_LT(lines, 3240u);
+    EXPECT_LT(lines, 2680u);
 }
 
 } // namespace
