@@ -70,9 +70,6 @@ const char* const WsaSender =
 const char* const WsaReader =
 #include "fragments/wsa_reader.inc"
     ;
-const char* const WsaServer =
-#include "fragments/wsa_server.inc"
-    ;
 const char* const DemoRoad =
 #include "fragments/demo_road.inc"
     ;
@@ -120,7 +117,6 @@ const char* fragmentText(CFragment fragment)
     case CFragment::WsseReader: return WsseReader;
     case CFragment::WsaSender: return WsaSender;
     case CFragment::WsaReader: return WsaReader;
-    case CFragment::WsaServer: return WsaServer;
     case CFragment::DemoRoad: return DemoRoad;
     case CFragment::ServerDispatch: return ServerDispatch;
     case CFragment::MtomSender: return MtomSender;

@@ -30,9 +30,8 @@ enum class CFragment {
     WsseReader,       // the security check of a message read
     WsaSender,        // the WS-Addressing headers of a message sent
     WsaReader,        // the WS-Addressing headers of a message read
-    WsaServer,        // the WS-Addressing of a request served and of its answer
     DemoRoad,         // the demo's call of one operation and its server's answers
-    ServerDispatch,   // the generated server's serving of one request
+    ServerDispatch,   // the generated server's table for the support library's serving of a request
     MtomSender,       // a message sent as a XOP package, its binary values as parts
     MtomValues,       // the parts of a XOP package read, as the values' readers take them
     MtomReader        // finding a XOP package's parts and taking its xop:Include elements
@@ -42,7 +41,7 @@ enum class CFragment {
 // stands in the demo; the authentication's in projects with one, one
 // scheme's of the two; the item stream in services with messages of items,
 // the struct stream in those with document messages it reads; the calls' where
-// there are calls; the server's last, its addressing behind it).
+// there are calls; the server's last).
 constexpr CFragment AllFragments[] = {CFragment::TextCursor,     CFragment::TransportIo,   CFragment::TransportExports,
                                       CFragment::PacketPool,
                                       CFragment::WsseSender,     CFragment::MtomSender,    CFragment::WsaSender,
@@ -52,7 +51,7 @@ constexpr CFragment AllFragments[] = {CFragment::TextCursor,     CFragment::Tran
                                       CFragment::MtomValues,     CFragment::EnvelopeReader, CFragment::MtomReader,
                                       CFragment::ItemStream,     CFragment::StructStream,  CFragment::WsseReader,
                                       CFragment::WsaReader,      CFragment::ClientExports, CFragment::CallsInFlight,
-                                      CFragment::ServerDispatch, CFragment::WsaServer};
+                                      CFragment::ServerDispatch};
 
 // The fragment as its file holds it.
 const char* fragmentText(CFragment fragment);

@@ -162,13 +162,19 @@ void writeServerDispatch(const CEmitContext& context, CTextBuffer& source)
 {
     const std::string& p = context.proj();
     const std::string& P = context.projUpper();
+    const std::vector<CServedOperation> served = servedOperations(context);
     writeFragment(context, CFragment::ServerDispatch, source);
     source.emptyLine();
-    source.line("static int ", p, "_server_call(const ", p, "_service_t *service, ", p, "_served_t *served, ", p,
-                "_proto_packet_t *request, ", p, "_proto_packet_t *answer, ", p, "_soap_fault_msg_t *fault)");
+    source.line("static int ", p, "_server_call(const void *context, tessaro_served_t *served, void *request_packet, void *answer_packet, ",
+                "void *fault)");
     source.open("{");
+    source.line("const ", p, "_service_t\t*service = (const ", p, "_service_t *)context;");
+    source.line(p, "_proto_packet_t\t*request = (", p, "_proto_packet_t *)request_packet, *answer = (", p, "_proto_packet_t *)answer_packet;");
+    source.emptyLine();
+    if (served.empty())
+        source.line("(void)service, (void)served, (void)answer, (void)fault;");
     source.line("switch(request->msg_type){");
-    for (const CServedOperation& one : servedOperations(context)) {
+    for (const CServedOperation& one : served) {
         source.line("case ", P, "_PROTO_", one.request->id, ":");
         source.indent();
         if (one.response != nullptr) {
@@ -179,21 +185,21 @@ void writeServerDispatch(const CEmitContext& context, CTextBuffer& source)
             source.line("snprintf(answer->msg.http_msg.err_code_string, sizeof(answer->msg.http_msg.err_code_string), \"Accepted\");");
         }
         source.line("if(service->", one.function, " == NULL)");
-        source.line("\treturn ", P, "_SERVER_NO_FUNCTION;");
+        source.line("\treturn TESSARO_SERVED_NO_FUNCTION;");
         const std::string response =
             one.response != nullptr ? "&answer->msg." + std::string(one.operation->output->cName) + ", " : std::string();
-        source.line("return service->", one.function, "(served, &request->msg.", one.operation->input->cName, ", ", response,
-                    "fault);");
+        source.line("return service->", one.function, "((", p, "_served_t *)served, &request->msg.", one.operation->input->cName, ", ",
+                    response, "(", p, "_soap_fault_msg_t *)fault);");
         source.outdent();
     }
     source.line("}");
-    source.line("return ", P, "_SERVER_NO_OPERATION;");
+    source.line("return TESSARO_SERVED_NO_OPERATION;");
     source.close();
     source.emptyLine();
-    source.line("static int ", p, "_server_policy(const ", p, "_proto_packet_t *request, const char **operation)");
+    source.line("static int ", p, "_server_policy(const void *request, const char **operation)");
     source.open("{");
-    source.line("switch(request->msg_type){");
-    for (const CServedOperation& one : servedOperations(context)) {
+    source.line("switch(((const ", p, "_proto_packet_t *)request)->msg_type){");
+    for (const CServedOperation& one : served) {
         source.line("case ", P, "_PROTO_", one.request->id, ":");
         source.line("\t*operation = ", cStringLiteral(std::string(one.operation->name)), ";");
         source.line("\treturn ", wsseRequirement(one.operation->securityPolicy), ";");

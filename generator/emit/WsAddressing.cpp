@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "generator/emit/WsAddressing.h"
 
-#include "generator/emit/Fragments.h"
 #include "generator/emit/ServerDispatch.h"
 #include "generator/emit/TextBuffer.h"
 #include "generator/model/EmitContext.h"
@@ -56,7 +55,6 @@ void writeWsAddressingServer(const CEmitContext& context, CTextBuffer& source)
 {
     const std::string& p = context.proj();
     const std::string& P = context.projUpper();
-    writeFragment(context, CFragment::WsaServer, source);
     source.line("static int ", p, "_wsa_actions(unsigned int msg_type, const char **input, const char **soap_action, const char **output, ",
                 "const char **default_input)");
     source.open("{");

@@ -1,16 +1,269 @@
 // SPDX-License-Identifier: Apache-2.0
-// What a generated server's dispatch takes apart from its packets: the request line told to the
-// connection, a fault's text made fit for XML, a header's word in any case, the seconds left.
+// A generated server's dispatch: the request line told to the connection, a fault's text made fit for
+// XML, a header's word in any case, the seconds left; and the serving of a request through a
+// project's table, on packets laid out as a project's are, the answer each kind of request gets.
 
 #include <gtest/gtest.h>
 
 #include "tessaro_server_dispatch.h"
 #include "tessaro_util.h"
 
+#include <cstddef>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
+
+// A project's packet, fault and service, their members named and ordered as a generated header's
+// (the rooms smaller), with one operation.
+struct test_http_header_t {
+    char name[25];
+    char value[129];
+};
+struct test_soap_fault_msg_t {
+    char faultcode[41];
+    char faultstring[161];
+    char* detail;
+    char subcode[41];
+    char lang[41];
+    char subcode_ns[41];
+};
+struct test_http_msg_t {
+    int err_code;
+    char err_code_string[33];
+    char buffer[65];
+};
+struct test_wsa_t {
+    int version;
+    char action[81], message_id[81], to[81], reply_to[81], fault_to[81], relates_to[81];
+};
+struct test_proto_packet_t {
+    test_http_header_t http_headers[3];
+    int http_headers_count;
+    char* http_head;
+    unsigned int msg_type;
+    union {
+        test_http_msg_t http_msg;
+        test_soap_fault_msg_t soap_fault;
+        int sum;
+    } msg;
+    char decode_error[81];
+    const char* decode_fault;
+    int msg_direction;
+    int soap_version;
+    test_wsa_t wsa;
+    const tessaro_wsse_t* wsse;
+    tessaro_wsse_identity_t wsse_identity;
+    char not_understood[81];
+    long mtom;
+    void* pool;
+};
+struct test_served_t {
+    void* context;
+    const test_proto_packet_t* request;
+    test_proto_packet_t* answer;
+    int gone;
+    void* deferral;
+};
+struct test_service_t {
+    void* context;
+    int (*headers)(test_served_t* served, test_soap_fault_msg_t* fault);
+    const tessaro_wsse_t* wsse;
+    int (*wsse_policy)(test_served_t* served, const char* operation, int required);
+    const char* const* understood;
+    long mtom;
+    int (*Add)(test_served_t* served, const int* in, int* out, test_soap_fault_msg_t* fault);
+    int addressing;
+};
+
+const unsigned int AddType = 3, AddAnswerType = 4;
+
+// What the request read holds (the reader's), and what was sent.
+test_proto_packet_t g_read;
+int g_readResult;
+std::vector<test_proto_packet_t> g_sent;
+std::vector<std::string> g_added;
+
+int test_read(tessaro_trans_t* trans, void* pk, int, char** line)
+{
+    memcpy(pk, &g_read, sizeof(g_read));
+    trans->received = 1;
+    trans->keep_open = 1;
+    *line = nullptr;
+    return g_readResult;
+}
+int test_send(tessaro_trans_t*, void* pk, int)
+{
+    g_sent.push_back(*static_cast<test_proto_packet_t*>(pk));
+    return 0;
+}
+int test_fault_status(const void*)
+{
+    return 500;
+}
+void test_free(void*) {}
+int test_add_header(void*, const char* name, const char* value)
+{
+    g_added.push_back(std::string(name) + ": " + value);
+    return 0;
+}
+int test_call(const void* context, tessaro_served_t* served, void* request, void* answer, void* fault)
+{
+    const test_service_t* service = static_cast<const test_service_t*>(context);
+    test_proto_packet_t* in = static_cast<test_proto_packet_t*>(request);
+    test_proto_packet_t* out = static_cast<test_proto_packet_t*>(answer);
+    if (in->msg_type != AddType)
+        return TESSARO_SERVED_NO_OPERATION;
+    out->msg_type = AddAnswerType;
+    if (service->Add == nullptr)
+        return TESSARO_SERVED_NO_FUNCTION;
+    return service->Add(reinterpret_cast<test_served_t*>(served), &in->msg.sum, &out->msg.sum, static_cast<test_soap_fault_msg_t*>(fault));
+}
+int test_policy(const void*, const char** operation)
+{
+    *operation = "Add";
+    return -1;
+}
+int test_actions(unsigned int type, const char** input, const char** soap_action, const char** output, const char** default_input)
+{
+    if (type != AddType)
+        return -1;
+    *input = "urn:test/Add";
+    *soap_action = "";
+    *output = "urn:test/AddResponse";
+    *default_input = "";
+    return 0;
+}
+
+const tessaro_server_project_t TestProject = {
+    TESSARO_SERVER_LAYOUT(test_proto_packet_t, test_soap_fault_msg_t, test_service_t),
+    test_read, test_send, test_fault_status, test_free, test_free, test_add_header, test_call, test_policy, test_actions, nullptr};
+
+int addsOne(test_served_t*, const int* in, int* out, test_soap_fault_msg_t*)
+{
+    *out = *in + 1;
+    return 0;
+}
+int faultsWithoutCode(test_served_t*, const int*, int*, test_soap_fault_msg_t* fault)
+{
+    snprintf(fault->faultstring, sizeof(fault->faultstring), "no sum today");
+    return TESSARO_SERVED_FAULTED;
+}
+int failsMinusFive(test_served_t*, const int*, int*, test_soap_fault_msg_t*)
+{
+    return -5;
+}
+
+TEST(TessaroServerDispatchTest, EachRequestGetsTheAnswerOrTheFaultThatSaysWhy)
+{
+    const struct {
+        const char* name;
+        int readResult;
+        unsigned int type;
+        int version;
+        const char* contentType;     // the request's one header (nullptr: none)
+        const char* decodeFault;
+        const char* decodeError;
+        const char* notUnderstood;
+        int (*add)(test_served_t*, const int*, int*, test_soap_fault_msg_t*);
+        int addressing;
+        unsigned int sentType;
+        const char* faultcode;
+        const char* subcode;
+        const char* faultstring;
+        const char* wsaAction;       // of the answer ("": none)
+        int keep;
+    } rows[] = {
+        {"taken", 0, AddType, 11, nullptr, nullptr, "", "", addsOne, 0, AddAnswerType, "", "", "", "", 1},
+        {"a fault without a code is the server's", 0, AddType, 11, nullptr, nullptr, "", "", faultsWithoutCode, 0, TESSARO_SERVED_FAULT,
+         "SOAP-ENV:Server", "", "no sum today", "", 1},
+        {"a function's failure", 0, AddType, 11, nullptr, nullptr, "", "", failsMinusFive, 0, TESSARO_SERVED_FAULT, "SOAP-ENV:Server", "",
+         "the operation failed (-5)", "", 1},
+        {"no operation takes it", 0, 9, 12, nullptr, nullptr, "", "", addsOne, 0, TESSARO_SERVED_FAULT, "SOAP-ENV:Client", "",
+         "no operation of the service takes this message", "", 1},
+        {"no function serves it", 0, AddType, 11, nullptr, nullptr, "", "", nullptr, 0, TESSARO_SERVED_FAULT, "SOAP-ENV:Server", "",
+         "the service does not serve this operation", "", 1},
+        {"addressing required and absent", 0, AddType, 12, nullptr, nullptr, "", "", addsOne, TESSARO_SERVED_WSA_1_0, TESSARO_SERVED_FAULT,
+         "SOAP-ENV:Sender", "wsa:MessageAddressingHeaderRequired", nullptr, "http://www.w3.org/2005/08/addressing/fault", 1},
+        {"unreadable, its version by its media type", -1, 0, 0, "application/soap+xml; charset=utf-8", "SOAP-ENV:Client", "bad value",
+         "", addsOne, 0, TESSARO_SERVED_FAULT, "SOAP-ENV:Client", "", "the request could not be read: bad value", "", 0},
+        {"an addressing header unreadable", -1, 0, 12, nullptr, "wsa:InvalidAddressingHeader", "To", "", addsOne, 0,
+         TESSARO_SERVED_FAULT, "SOAP-ENV:Sender", "wsa:InvalidAddressingHeader", "the request could not be read: To",
+         "http://www.w3.org/2005/08/addressing/fault", 0},
+        {"a header not understood", -1, 0, 11, nullptr, "SOAP-ENV:MustUnderstand", "", "{urn:x}h", addsOne, 0, TESSARO_SERVED_FAULT,
+         "SOAP-ENV:MustUnderstand", "", "header {urn:x}h must be understood, and is not", "", 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        memset(&g_read, 0, sizeof(g_read));
+        g_readResult = row.readResult;
+        g_read.msg_type = row.type;
+        g_read.soap_version = row.version;
+        g_read.msg.sum = 41;
+        if (row.contentType != nullptr) {
+            snprintf(g_read.http_headers[0].name, sizeof(g_read.http_headers[0].name), "Content-Type");
+            snprintf(g_read.http_headers[0].value, sizeof(g_read.http_headers[0].value), "%s", row.contentType);
+            g_read.http_headers_count = 1;
+        }
+        g_read.decode_fault = row.decodeFault;
+        snprintf(g_read.decode_error, sizeof(g_read.decode_error), "%s", row.decodeError);
+        snprintf(g_read.not_understood, sizeof(g_read.not_understood), "%s", row.notUnderstood);
+        g_sent.clear();
+        g_added.clear();
+        test_service_t service{};
+        service.Add = row.add;
+        service.addressing = row.addressing;
+        void* scratch = nullptr;
+        tessaro_server_connection_t connection;
+        memset(&connection, 0, sizeof(connection));
+        connection.scratch = &scratch;
+        connection.deadline = tessaro_clock_usec() + 10 * TESSARO_USEC_PER_SEC;
+        EXPECT_EQ(tessaro_served_serve(&TestProject, &service, &connection), row.keep);
+        ASSERT_EQ(g_sent.size(), 1u);
+        const test_proto_packet_t& sent = g_sent[0];
+        EXPECT_EQ(sent.msg_type, row.sentType);
+        EXPECT_EQ(sent.msg_direction, TESSARO_SERVED_RESPONSE);
+        if (row.sentType == AddAnswerType) {
+            EXPECT_EQ(sent.msg.sum, 42);
+        } else {
+            EXPECT_EQ(sent.soap_version, row.version != 0 ? row.version : TESSARO_SERVED_SOAP_1_2);
+        }
+        if (row.sentType == TESSARO_SERVED_FAULT) {
+            EXPECT_STREQ(sent.msg.soap_fault.faultcode, row.faultcode);
+            EXPECT_STREQ(sent.msg.soap_fault.subcode, row.subcode);
+            if (row.faultstring != nullptr)
+                EXPECT_STREQ(sent.msg.soap_fault.faultstring, row.faultstring);
+        }
+        EXPECT_STREQ(sent.wsa.action, row.wsaAction);
+        EXPECT_EQ(connection.status, row.sentType == AddAnswerType ? 200 : 500);
+        EXPECT_EQ(!g_added.empty() && g_added.back() == "Connection: close", row.keep == 0);
+        tessaro_served_free_scratch(scratch);
+    }
+}
+
+TEST(TessaroServerDispatchTest, ARefusedCallerGetsFailedAuthenticationInItsVersionsTerms)
+{
+    const struct {
+        int version;
+        const char* faultcode;
+        const char* subcode;
+    } rows[] = {{11, "wsse:FailedAuthentication", ""}, {12, "SOAP-ENV:Sender", "wsse:FailedAuthentication"}};
+    for (const auto& row : rows) {
+        test_proto_packet_t request{};
+        request.soap_version = row.version;
+        tessaro_served_t served{};
+        served.request = &request;
+        test_soap_fault_msg_t fault;
+        memset(&fault, 'x', sizeof(fault));
+        fault.detail = nullptr;
+        EXPECT_EQ(tessaro_served_refuse(&TestProject, &served, &fault, "not you"), TESSARO_SERVED_FAULTED);
+        EXPECT_STREQ(fault.faultcode, row.faultcode) << row.version;
+        EXPECT_STREQ(fault.subcode, row.subcode) << row.version;
+        EXPECT_STREQ(fault.faultstring, "not you") << row.version;
+        EXPECT_EQ(fault.lang[0], '\0') << row.version;
+    }
+}
 
 TEST(TessaroServerDispatchTest, ARequestLineGivesItsMethodAndTargetAndAnyOtherNothing)
 {

@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: Apache-2.0
-/* tessaro: a generated server's dispatch apart from its packets (see tessaro_server_dispatch.h). */
+/* tessaro: a generated server's dispatch of a request (see tessaro_server_dispatch.h). */
 #include "tessaro_server_dispatch.h"
 
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+
+#include <libxml/parser.h>
 
 #include "tessaro_text.h"
 #include "tessaro_util.h"
+#include "tessaro_wsa.h"
 
 void tessaro_server_note_line(char *line, tessaro_server_connection_t *connection)
 {
@@ -45,4 +51,686 @@ int tessaro_server_begins(const char *text, const char *word)
 		if(*text != *word && !(*text >= 'A' && *text <= 'Z' && *text - 'A' + 'a' == *word))
 			return 0;
 	return 1;
+}
+
+//a member of a packet, fault or service at its offset
+#define MEMBER(base, at, type)	((type *)((char *)(base) + (at)))
+#define READ_MEMBER(base, at, type)	((const type *)((const char *)(base) + (at)))
+
+//what a worker keeps between requests: a packet each way and the fault a function may fill (in the
+//block after it); between requests the answer and the fault are empty, cleared once an answer went
+//rather than before the next request's call, so that the clearing does not hold its answer back. line:
+//the last request's line, its method and target, which the server's access log is told of after its answer
+typedef struct served_scratch {
+	const tessaro_server_project_t	*project;
+	char	*line;
+	void	*request, *answer, *fault;
+} served_scratch_t;
+
+//a deferred answer (tessaro_served_defer): the set of calls it waits on and what makes it, then, once the
+//server took it, the request's scratch (the worker's no longer) and what its serving knew
+struct tessaro_served_deferral {
+	const tessaro_server_waits_t	*waits;
+	void	*set;
+	tessaro_served_finish_t	finish;
+	void	*state;
+	const void	*service;
+	served_scratch_t	*kept;
+	tessaro_served_t	served;
+	const char	*method, *path, *operation;
+	int	keep;	//the request asked to keep the connection
+};
+
+//a packet's room rounded up so that the next one after it is aligned as any member may ask
+static size_t served_room(size_t size)
+{
+	return (size + 15) & ~(size_t)15;
+}
+
+//on the heap, once a worker: a service's messages may not fit a thread's stack
+static served_scratch_t *served_scratch_new(const tessaro_server_project_t *project)
+{
+	const tessaro_server_layout_t	*layout = &project->layout;
+	size_t	head = served_room(sizeof(served_scratch_t)), packet = served_room(layout->packet_size);
+	served_scratch_t	*kept = (served_scratch_t *)calloc(1, head + 2 * packet + layout->fault_size);
+
+	if(kept == NULL)
+		return NULL;
+	kept->project = project;
+	kept->request = (char *)kept + head;
+	kept->answer = (char *)kept->request + packet;
+	kept->fault = (char *)kept->answer + packet;
+	return kept;
+}
+
+void tessaro_served_free_scratch(void *scratch)
+{
+	served_scratch_t	*kept = (served_scratch_t *)scratch;
+
+	kept->project->free_packet(kept->request);
+	kept->project->release_packet(kept->answer);
+	free(kept->line);
+	free(kept);
+}
+
+static unsigned int served_type(const tessaro_server_layout_t *layout, const void *pk)
+{
+	return *READ_MEMBER(pk, layout->msg_type_at, unsigned int);
+}
+
+static int served_version(const tessaro_server_layout_t *layout, const void *pk)
+{
+	return *READ_MEMBER(pk, layout->soap_version_at, int);
+}
+
+//a packet's answer goes back the request's way and version
+static void served_response(const tessaro_server_layout_t *layout, void *answer, int version)
+{
+	*MEMBER(answer, layout->soap_version_at, int) = version;
+	*MEMBER(answer, layout->msg_direction_at, int) = TESSARO_SERVED_RESPONSE;
+}
+
+//the HTTP status of the answer a packet holds
+static int served_status(const tessaro_server_project_t *project, const void *answer)
+{
+	unsigned int	type = served_type(&project->layout, answer);
+
+	if(type == TESSARO_SERVED_HTTP)
+		return *READ_MEMBER(answer, project->layout.status_at, int);
+	return type == TESSARO_SERVED_FAULT ? project->fault_status(answer) : 200;
+}
+
+//the fault's code, string, subcode and its namespace
+static char *fault_code(void *fault)
+{
+	return (char *)fault;
+}
+
+static char *fault_string(const tessaro_server_layout_t *layout, void *fault)
+{
+	return MEMBER(fault, layout->faultstring_at, char);
+}
+
+//empties the answer for a fault in the request's version. What a function filled is its own or the
+//answer's memory (its pool), never freed member by member: the memory stays until the answer went, as
+//the fault taken from the function may point into it too
+static void *served_fault_answer(const tessaro_server_project_t *project, void *answer)
+{
+	const tessaro_server_layout_t	*layout = &project->layout;
+	int	version = served_version(layout, answer);
+	void	**pool = MEMBER(answer, layout->pool_at, void *), *kept = *pool;
+
+	*pool = NULL;
+	project->release_packet(answer);
+	memset(answer, 0, layout->packet_size);
+	*MEMBER(answer, layout->pool_at, void *) = kept;
+	served_response(layout, answer, version);
+	*MEMBER(answer, layout->msg_type_at, unsigned int) = TESSARO_SERVED_FAULT;
+	return MEMBER(answer, layout->fault_at, char);
+}
+
+//sets the answer to a fault of code (its version's name for it is chosen on sending) saying why, as
+//format and what follows it say
+static void served_fault(const tessaro_server_project_t *project, void *answer, const char *code, const char *format, ...)
+{
+	const tessaro_server_layout_t	*layout = &project->layout;
+	void	*fault = served_fault_answer(project, answer);
+	va_list	why;
+
+	snprintf(fault_code(fault), layout->faultcode_size, "%s", code);
+	va_start(why, format);
+	vsnprintf(fault_string(layout, fault), layout->faultstring_size, format, why);
+	va_end(why);
+	tessaro_server_fault_text(fault_string(layout, fault));
+}
+
+//the fault a function filled goes out in place of its response, whose members are dropped; a fault
+//without a code is the server's
+static void served_take_fault(const tessaro_server_project_t *project, void *answer, void *fault)
+{
+	const tessaro_server_layout_t	*layout = &project->layout;
+	void	*sent = served_fault_answer(project, answer);
+
+	memcpy(sent, fault, layout->fault_size);
+	memset(fault, 0, layout->fault_size);
+	if(fault_code(sent)[0] == '\0')
+		snprintf(fault_code(sent), layout->faultcode_size, "SOAP-ENV:Server");
+	tessaro_server_fault_text(fault_string(layout, sent));
+}
+
+//fills fault with the fault of a WS-Security result (a TESSARO_WSSE_ one): in SOAP 1.1 the faultcode is the
+//WS-Security code itself, in SOAP 1.2 a Sender fault with it as the subcode; the faultstring stays
+static void served_security_code(const tessaro_server_layout_t *layout, void *fault, int soap12, int security)
+{
+	const char	*ns;
+	const char	*code = tessaro_wsse_fault_code(security, &ns);
+
+	snprintf(fault_code(fault), layout->faultcode_size, "%s", soap12 ? "SOAP-ENV:Sender" : code);
+	snprintf(MEMBER(fault, layout->subcode_at, char), layout->faultcode_size, "%s", soap12 ? code : "");
+	snprintf(MEMBER(fault, layout->subcode_ns_at, char), layout->faultcode_size, "%s", ns);
+}
+
+//the fault of a request that failed its WS-Security check (security, a TESSARO_WSSE_ result)
+static void served_security_fault(const tessaro_server_project_t *project, void *answer, int security, const char *why)
+{
+	const tessaro_server_layout_t	*layout = &project->layout;
+	void	*fault = MEMBER(answer, layout->fault_at, char);
+
+	served_fault(project, answer, "", "");
+	served_security_code(layout, fault, served_version(layout, answer) == TESSARO_SERVED_SOAP_1_2, security);
+	snprintf(fault_string(layout, fault), layout->faultstring_size, "the request failed its security check: %s", why);
+}
+
+int tessaro_served_refuse(const tessaro_server_project_t *project, const tessaro_served_t *served, void *fault, const char *why)
+{
+	const tessaro_server_layout_t	*layout = &project->layout;
+
+	memset(fault, 0, layout->fault_size);
+	served_security_code(layout, fault, served_version(layout, served->request) == TESSARO_SERVED_SOAP_1_2, TESSARO_WSSE_FAILED_AUTH);
+	snprintf(fault_string(layout, fault), layout->faultstring_size, "%s", why != NULL ? why : "");
+	return TESSARO_SERVED_FAULTED;
+}
+
+//whether the request carries what its operation asks of its Security header: what the WSDL's policy for
+//it asks, else what the service's settings ask of every request, as the service's wsse_policy sets it;
+//the operation's name in *operation. 0, or -1 with the answer the fault that refuses it
+static int served_security(const tessaro_server_project_t *project, const tessaro_service_head_t *service, tessaro_served_t *served,
+	void *answer, const char **operation)
+{
+	int	required = project->policy(served->request, operation), security;
+	char	why[160];
+
+	if(service->wsse == NULL)
+		return 0;
+	if(required < 0)
+		required = service->wsse->use & TESSARO_WSSE_REQUIRED;
+	if(service->wsse_policy != NULL && *operation != NULL)
+		required = service->wsse_policy(served, *operation, required);
+	security = tessaro_wsse_meets(required, READ_MEMBER(served->request, project->layout.wsse_identity_at, tessaro_wsse_identity_t),
+		why, sizeof(why));
+	if(security == 0)
+		return 0;
+	served_security_fault(project, answer, security, why);
+	return -1;
+}
+
+int tessaro_served_defer(tessaro_served_t *served, const tessaro_server_waits_t *waits, void *set, tessaro_served_finish_t finish, void *state)
+{
+	tessaro_served_deferral_t	*deferral;
+
+	if(served == NULL || waits == NULL || finish == NULL || served->deferral != NULL)
+		return TESSARO_SERVED_ERR_ARGUMENT;
+	if((deferral = (tessaro_served_deferral_t *)calloc(1, sizeof(*deferral))) == NULL)
+		return TESSARO_SERVED_ERR_MEMORY;
+	deferral->waits = waits;
+	deferral->set = set;
+	deferral->finish = finish;
+	deferral->state = state;
+	served->deferral = deferral;
+	return TESSARO_SERVED_DEFERRED;
+}
+
+//finish, called once: the calls still in flight are cancelled first, and the set goes after it. Its
+//result, which answers the request unless gone says no answer can go
+static int served_finish(tessaro_served_deferral_t *deferral, tessaro_served_t *served, int gone)
+{
+	int	result;
+
+	served->gone = gone;
+	deferral->waits->cancel(deferral->set);
+	result = deferral->finish(served, deferral->set, deferral->state);
+	deferral->waits->release(deferral->set);
+	return result;
+}
+
+//a deferral that will not be waited for: finished as gone, and freed (a second one finish made among them)
+static void served_drop_deferral(tessaro_served_deferral_t *deferral, tessaro_served_t *served)
+{
+	tessaro_served_deferral_t	*again;
+
+	while(deferral != NULL){
+		served->deferral = NULL;
+		served_finish(deferral, served, 1);
+		again = served->deferral;
+		free(deferral);
+		deferral = again;
+	}
+	served->gone = 0;
+}
+
+//the HTTP action of a request: its SOAPAction, or the action parameter of a SOAP 1.2 Content-Type, unquoted,
+//into action (size bytes, at least a header value's room); "" for none
+static void served_http_action(const tessaro_server_layout_t *layout, const void *request, char *action, size_t size)
+{
+	const char	*value = NULL, *at, *name, *field;
+	int	i, count = *READ_MEMBER(request, layout->headers_count_at, int);
+
+	action[0] = '\0';
+	for(i = 0; i < count && (size_t)i < layout->headers_most && value == NULL; i++){
+		name = READ_MEMBER(request, layout->headers_at + i * layout->header_size, char);
+		field = name + layout->header_value_at - layout->headers_at;
+		if(tessaro_server_begins(name, "soapaction") && name[10] == '\0')
+			value = field;
+		else if(tessaro_server_begins(name, "content-type") && name[12] == '\0' && (at = strstr(field, "action=")) != NULL)
+			value = at + 7;
+	}
+	//one cut short by the packet's room is not known
+	if(value != NULL && strlen(value) + 1 < layout->header_value_size)
+		tessaro_wsa_http_action(value, action, size);
+}
+
+//the addressing version the service requires, 0 when the request's operation needs none (asked: its
+//binding asks for it)
+static int served_wsa_required(const tessaro_server_layout_t *layout, const void *service, int asked)
+{
+	int	addressing = *READ_MEMBER(service, layout->addressing_at, int);
+
+	if(addressing == TESSARO_SERVED_WSA_1_0 || addressing == TESSARO_SERVED_WSA_2004)
+		return addressing;
+	return addressing == 0 && asked == 1 ? TESSARO_SERVED_WSA_1_0 : 0;
+}
+
+//the answer becomes the addressing fault named (its SOAP 1.1 code, a SOAP 1.2 Sender fault's subcode),
+//saying why as format and what follows it say
+static void served_wsa_fault(const tessaro_server_project_t *project, void *answer, int version, const char *name, const char *format, ...)
+{
+	const tessaro_server_layout_t	*layout = &project->layout;
+	void	*fault = served_fault_answer(project, answer);
+	va_list	why;
+
+	if(served_version(layout, answer) == TESSARO_SERVED_SOAP_1_2){
+		snprintf(fault_code(fault), layout->faultcode_size, "SOAP-ENV:Sender");
+		snprintf(MEMBER(fault, layout->subcode_at, char), layout->faultcode_size, "wsa:%s", name);
+		snprintf(MEMBER(fault, layout->subcode_ns_at, char), layout->faultcode_size, "%s", tessaro_wsa_namespace(version));
+	}else{
+		//the prefix is the one the answer's Envelope declares with its addressing headers
+		snprintf(fault_code(fault), layout->faultcode_size, "wsa:%s", name);
+	}
+	va_start(why, format);
+	vsnprintf(fault_string(layout, fault), layout->faultstring_size, format, why);
+	va_end(why);
+}
+
+//the addressing fault the request is refused with (the support library's check), made the answer: 1; 0
+//for a request taken
+static int served_wsa_refusal(const tessaro_server_project_t *project, const void *service, const void *request, void *answer)
+{
+	const tessaro_server_layout_t	*layout = &project->layout;
+	const char	*output = NULL, *fault;
+	char	why[1024], room[1024], *http_action;
+	tessaro_wsa_served_t	served;
+	int	version;
+
+	served.input = served.soap_action = served.default_input = NULL;
+	served.required = served_wsa_required(layout, service, project->actions(served_type(layout, request), &served.input,
+		&served.soap_action, &output, &served.default_input));
+	served.response_due = output != NULL;
+	served.version = *READ_MEMBER(request, layout->wsa_version_at, int);
+	served.action = READ_MEMBER(request, layout->wsa_action_at, char);
+	served.message_id = READ_MEMBER(request, layout->wsa_message_id_at, char);
+	served.reply_to = READ_MEMBER(request, layout->wsa_reply_to_at, char);
+	served.fault_to = READ_MEMBER(request, layout->wsa_fault_to_at, char);
+	if(served.version == 0 && served.required == 0)
+		return 0;
+	//the action is no longer than the header's value
+	http_action = layout->header_value_size <= sizeof(room) ? room : (char *)malloc(layout->header_value_size);
+	if(http_action == NULL)
+		return 0;
+	served_http_action(layout, request, http_action, layout->header_value_size);
+	served.http_action = http_action;
+	fault = tessaro_wsa_refusal(&served, &version, why, sizeof(why));
+	if(http_action != room)
+		free(http_action);
+	if(fault == NULL)
+		return 0;
+	served_wsa_fault(project, answer, version, fault, "%s", why);
+	return 1;
+}
+
+//the answer's addressing headers, for a request that had them or was refused for want of them
+static void served_wsa_reply(const tessaro_server_project_t *project, const void *service, const void *request, void *answer)
+{
+	const tessaro_server_layout_t	*layout = &project->layout;
+	const char	*input = NULL, *soap_action = NULL, *output = NULL, *default_input = NULL;
+	int	required = served_wsa_required(layout, service, project->actions(served_type(layout, request), &input, &soap_action, &output,
+		&default_input));
+	int	version = *READ_MEMBER(request, layout->wsa_version_at, int);
+	unsigned int	type = served_type(layout, answer);
+	char	*action = MEMBER(answer, layout->wsa_action_at, char);
+
+	version = version != 0 ? version : required;
+	if(version == 0 || type == TESSARO_SERVED_HTTP)
+		return;
+	memset(MEMBER(answer, layout->wsa_version_at, char), 0, layout->wsa_relates_to_at + layout->wsa_uri_size - layout->wsa_version_at);
+	*MEMBER(answer, layout->wsa_version_at, int) = version;
+	if(type == TESSARO_SERVED_FAULT)
+		snprintf(action, layout->wsa_uri_size, "%s/fault", tessaro_wsa_namespace(version));
+	else if(output != NULL)
+		snprintf(action, layout->wsa_uri_size, "%s", output);
+	snprintf(MEMBER(answer, layout->wsa_relates_to_at, char), layout->wsa_uri_size, "%s",
+		READ_MEMBER(request, layout->wsa_message_id_at, char));
+}
+
+//the answer to the function's result
+static void served_result(const tessaro_server_project_t *project, const tessaro_service_head_t *service, served_scratch_t *kept,
+	int result)
+{
+	const tessaro_server_layout_t	*layout = &project->layout;
+	void	*answer = kept->answer;
+	long	*mtom = MEMBER(answer, layout->mtom_at, long);
+
+	//a function may have filled the packet anew: it goes back the request's way and version
+	served_response(layout, answer, served_version(layout, kept->request));
+	if(result == TESSARO_SERVED_NO_OPERATION){
+		served_fault(project, answer, "SOAP-ENV:Client", "no operation of the service takes this message");
+	}else if(result == TESSARO_SERVED_NO_FUNCTION){
+		served_fault(project, answer, "SOAP-ENV:Server", "the service does not serve this operation");
+	}else if(result == TESSARO_SERVED_FAULTED){
+		served_take_fault(project, answer, kept->fault);
+	}else if(result != 0){
+		served_fault(project, answer, "SOAP-ENV:Server", "the operation failed (%d)", result);
+	}else if(*mtom == 0){
+		*mtom = service->mtom;
+	}
+}
+
+//the answer to a request that was read: its operation's, or a fault that says why there is none. 1 when
+//its function deferred it (served->deferral), else 0
+static int served_answer(const tessaro_server_project_t *project, const void *context, served_scratch_t *kept, tessaro_served_t *served,
+	const char **operation)
+{
+	const tessaro_service_head_t	*service = (const tessaro_service_head_t *)context;
+	void	*answer = kept->answer;
+	int	result;
+
+	served_response(&project->layout, answer, served_version(&project->layout, kept->request));
+	if(served_security(project, service, served, answer, operation) != 0)
+		return 0;
+	if(service->headers != NULL && service->headers(served, kept->fault) != 0){
+		served_take_fault(project, answer, kept->fault);
+		return 0;
+	}
+	if(served_wsa_refusal(project, context, kept->request, answer) != 0)
+		return 0;
+	result = project->call(context, served, kept->request, answer, kept->fault);
+	if(result == TESSARO_SERVED_DEFERRED && served->deferral != NULL)
+		return 1;
+	//a deferral the function did not return is not waited for
+	served_drop_deferral(served->deferral, served);
+	served_result(project, service, kept, result);
+	return 0;
+}
+
+//the SOAP version of a request whose envelope could not be read, by its media type: a broken
+//SOAP 1.2 message is refused in SOAP 1.2's terms
+static int served_request_version(const tessaro_server_layout_t *layout, const void *request)
+{
+	const char	*name;
+	int	i, count = *READ_MEMBER(request, layout->headers_count_at, int);
+
+	for(i = 0; i < count && (size_t)i < layout->headers_most; i++){
+		name = READ_MEMBER(request, layout->headers_at + i * layout->header_size, char);
+		if(tessaro_server_begins(name, "content-type") && name[12] == '\0')
+			return tessaro_server_begins(name + layout->header_value_at - layout->headers_at, "application/soap+xml") ?
+				TESSARO_SERVED_SOAP_1_2 : TESSARO_SERVED_SOAP_1_1;
+	}
+	return served_version(layout, request);
+}
+
+//the answer to a request the reader refused for its SOAP message: the fault it named (a Client fault
+//unless a header must be understood, or its security check failed: security is its TESSARO_WSSE_ result)
+static void served_refused_message(const tessaro_server_project_t *project, void *request, void *answer, int security)
+{
+	const tessaro_server_layout_t	*layout = &project->layout;
+	const char	*error = READ_MEMBER(request, layout->decode_error_at, char);
+	const char	*code = *READ_MEMBER(request, layout->decode_fault_at, const char *);
+	const char	*not_understood = READ_MEMBER(request, layout->not_understood_at, char);
+	const char	*colon = error[0] != '\0' ? ": " : "";
+	int	wsa = *READ_MEMBER(request, layout->wsa_version_at, int);
+
+	if(security != 0){
+		served_security_fault(project, answer, security, error);
+	}else if(not_understood[0] != '\0'){
+		//the entry named whole, and in SOAP 1.2 in a NotUnderstood block too
+		served_fault(project, answer, "SOAP-ENV:MustUnderstand", "");
+		snprintf(fault_string(layout, MEMBER(answer, layout->fault_at, char)), layout->faultstring_size,
+			"header %.*s must be understood, and is not", (int)layout->faultstring_size - 40, not_understood);
+		memcpy(MEMBER(answer, layout->not_understood_at, char), not_understood, layout->not_understood_size);
+	}else if(code != NULL && strncmp(code, "wsa:", 4) == 0){
+		//an addressing fault goes with the addressing headers that declare its prefix
+		wsa = wsa != 0 ? wsa : TESSARO_SERVED_WSA_1_0;
+		served_wsa_fault(project, answer, wsa, code + 4, "the request could not be read%s%s", colon, error);
+		*MEMBER(answer, layout->wsa_version_at, int) = wsa;
+		snprintf(MEMBER(answer, layout->wsa_action_at, char), layout->wsa_uri_size, "%s/fault", tessaro_wsa_namespace(wsa));
+	}else{
+		served_fault(project, answer, code != NULL ? code : "SOAP-ENV:Client", "the request could not be read%s%s", colon, error);
+	}
+}
+
+//the answer to a request that could not be read: the HTTP status the reader chose for its form, else
+//the fault it named for its SOAP message
+static void served_refusal(const tessaro_server_project_t *project, served_scratch_t *kept, int security)
+{
+	const tessaro_server_layout_t	*layout = &project->layout;
+	void	*request = kept->request, *answer = kept->answer;
+
+	memset(answer, 0, layout->packet_size);
+	if(served_type(layout, request) == TESSARO_SERVED_HTTP){
+		memcpy(answer, request, layout->packet_size);
+		memset(request, 0, layout->packet_size);
+		return;
+	}
+	*MEMBER(answer, layout->soap_version_at, int) = served_version(layout, request) != 0 ? served_version(layout, request) :
+		served_request_version(layout, request);
+	served_refused_message(project, request, answer, security);
+	project->add_header(answer, "Connection", "close");
+}
+
+//the reader answered a GET or HEAD on the connection: 1 when the connection stays
+static int served_document(const tessaro_trans_t *trans, tessaro_server_connection_t *connection)
+{
+	connection->status = trans->document_status > 0 ? trans->document_status : 0;
+	return trans->keep_open && !connection->stopping;
+}
+
+//sends the answer; one that cannot be written (a required member NULL, a value outside its type: the
+//sender says why in its decode_error, and sends nothing) goes as a Server fault that says why
+static int served_send(const tessaro_server_project_t *project, tessaro_trans_t *trans, void *answer, const tessaro_wsse_t *wsse,
+	int seconds)
+{
+	const tessaro_server_layout_t	*layout = &project->layout;
+	char	*error, *why;
+
+	trans->failure = 0;
+	if(project->send(trans, answer, seconds) == 0)
+		return 0;
+	error = MEMBER(answer, layout->decode_error_at, char);
+	if(trans->failure != 0 || error[0] == '\0' || served_type(layout, answer) == TESSARO_SERVED_HTTP)
+		return -1;
+	//the fault empties the packet the text is in
+	if((why = (char *)malloc(layout->decode_error_size)) == NULL)
+		return -1;
+	memcpy(why, error, layout->decode_error_size);
+	served_fault(project, answer, "SOAP-ENV:Server", "the answer could not be written: %s", why);
+	free(why);
+	*MEMBER(answer, layout->wsse_at, const tessaro_wsse_t *) = wsse;
+	return project->send(trans, answer, seconds);
+}
+
+//the transport of the connection's answer: its socket, session and time
+static void served_link(tessaro_trans_t *trans, tessaro_server_connection_t *connection)
+{
+	memset(trans, 0, sizeof(*trans));
+	trans->socket = connection->socket;
+	trans->tls = connection->tls;
+	trans->deadline = connection->deadline;
+	trans->connection = connection;
+}
+
+//sends the answer kept holds (keep: the connection stays after it; taken: the request could not be read)
+//and empties kept for the next request: 1 when the connection stays
+static int served_reply(const tessaro_service_head_t *service, served_scratch_t *kept, tessaro_trans_t *trans,
+	tessaro_server_connection_t *connection, int keep, int taken)
+{
+	const tessaro_server_project_t	*project = kept->project;
+	const tessaro_server_layout_t	*layout = &project->layout;
+	void	*answer = kept->answer;
+
+	if(!keep && taken == 0)
+		project->add_header(answer, "Connection", "close");
+	//a SOAP answer goes with the service's WS-Security (its Timestamp and signature, when they ask for them)
+	*MEMBER(answer, layout->wsse_at, const tessaro_wsse_t *) = served_type(layout, answer) != TESSARO_SERVED_HTTP ? service->wsse : NULL;
+	if(served_send(project, trans, answer, service->wsse, tessaro_server_seconds(connection)) != 0)
+		keep = 0;
+	connection->status = served_status(project, answer);
+	//what a request that was read holds goes once the answer is out (a request that could not be read
+	//holds nothing: its reader freed it), and of the answer only the memory it was given: whatever else
+	//its members point at is the functions'
+	if(taken == 0)
+		project->free_packet(kept->request);
+	project->release_packet(answer);
+	memset(answer, 0, layout->packet_size);
+	memset(kept->fault, 0, layout->fault_size);
+	return keep;
+}
+
+//the answer deferred is due (connection NULL: none can go): finish makes it, and it goes as any answer;
+//the request's scratch then goes back to the worker when it has none
+static int served_deferred(void *state, tessaro_server_connection_t *connection)
+{
+	tessaro_served_deferral_t	*deferral = (tessaro_served_deferral_t *)state;
+	served_scratch_t	*kept = deferral->kept;
+	const tessaro_service_head_t	*service = (const tessaro_service_head_t *)deferral->service;
+	tessaro_trans_t	trans;
+	int	result = served_finish(deferral, &deferral->served, connection == NULL), keep = 0;
+
+	//a deferral finish made is not waited for
+	served_drop_deferral(deferral->served.deferral, &deferral->served);
+	if(connection != NULL){
+		connection->method = deferral->method;
+		connection->path = deferral->path;
+		connection->operation = deferral->operation;
+		served_result(kept->project, service, kept, result);
+		served_wsa_reply(kept->project, service, kept->request, kept->answer);
+		served_link(&trans, connection);
+		keep = served_reply(service, kept, &trans, connection, deferral->keep && !connection->stopping, 0);
+	}
+	if(connection != NULL && *connection->scratch == NULL)
+		*connection->scratch = kept;
+	else
+		tessaro_served_free_scratch(kept);
+	free(deferral);
+	return keep;
+}
+
+//the server takes the answer the function deferred, with the request's scratch (the worker takes a new
+//one for its next request): 0, or -1 when it cannot (no memory is left), the deferral then dropped and
+//a Server fault the answer
+static int served_defer(const void *service, served_scratch_t *kept, tessaro_served_t *served, tessaro_server_connection_t *connection,
+	int keep)
+{
+	tessaro_served_deferral_t	*deferral = served->deferral;
+
+	deferral->service = service;
+	deferral->kept = kept;
+	deferral->served = *served;
+	deferral->served.deferral = NULL;
+	deferral->method = connection->method;
+	deferral->path = connection->path;
+	deferral->operation = connection->operation;
+	deferral->keep = keep;
+	if(tessaro_server_defer(connection, deferral->waits, deferral->set, served_deferred, deferral) == 0){
+		*connection->scratch = NULL;
+		return 0;
+	}
+	served_drop_deferral(deferral, served);
+	served_fault(kept->project, kept->answer, "SOAP-ENV:Server", "no memory is left to wait for the operation's calls");
+	return -1;
+}
+
+//the transport a request is read with: whatever its Security header carries is checked as it is read
+//(checked: the service's settings, less what must be carried, known once its operation is); the request
+//has come whole, and is read from what the server read, what follows it staying there
+static void served_reader(tessaro_trans_t *trans, const tessaro_service_head_t *service, tessaro_wsse_t *checked,
+	tessaro_server_connection_t *connection)
+{
+	served_link(trans, connection);
+	if(service->wsse != NULL){
+		*checked = *service->wsse;
+		checked->use &= ~TESSARO_WSSE_REQUIRED;
+		trans->wsse = checked;
+	}
+	trans->understood = service->understood;
+	trans->max_read = connection->max_request_bytes;
+	trans->carry = connection->carry;
+	trans->carry_length = connection->carry_length;
+	trans->owned = connection->owned;
+	trans->owned_room = connection->owned_room;
+	trans->framed = connection->frame;
+	trans->documents = connection->documents;
+}
+
+int tessaro_served_serve(const tessaro_server_project_t *project, const void *context, tessaro_server_connection_t *connection)
+{
+	const tessaro_service_head_t	*service = (const tessaro_service_head_t *)context;
+	served_scratch_t	*kept = (served_scratch_t *)*connection->scratch;
+	tessaro_trans_t	trans;
+	tessaro_wsse_t	checked;
+	tessaro_served_t	served;
+	int	keep, taken;
+
+	if(kept == NULL){
+		if((kept = served_scratch_new(project)) == NULL){
+			tessaro_server_send_status(connection->socket, 503, "Service Unavailable", "no memory is left for a request\n", TESSARO_USEC_PER_SEC);
+			connection->status = 503;
+			return 0;
+		}
+		*connection->scratch = kept;
+	}
+	served_reader(&trans, service, &checked, connection);
+	//a request line must come first: anything else is answered 400
+	free(kept->line);
+	kept->line = NULL;
+	taken = project->read(&trans, kept->request, tessaro_server_seconds(connection), &kept->line);
+	connection->carry = trans.carry;
+	connection->carry_length = trans.carry_length;
+	connection->owned = trans.owned;
+	tessaro_server_note_line(kept->line, connection);
+	if(trans.document_status != 0)
+		return served_document(&trans, connection);
+	//a connection that closes before a request, or after its last, wants no answer
+	if(taken != 0 && trans.received == 0)
+		return 0;
+	if(taken != 0){
+		served_refusal(project, kept, trans.wsse_result);
+		//what the client still sends of a refused request is read away, so that the answer is not lost to a reset
+		connection->linger = 1;
+		keep = 0;
+	}else{
+		memset(&served, 0, sizeof(served));
+		served.context = service->context;
+		served.request = kept->request;
+		served.answer = kept->answer;
+		//a deferred answer is made once the calls it waits on are done, the worker serving others meanwhile
+		if(served_answer(project, context, kept, &served, &connection->operation) != 0 &&
+				served_defer(context, kept, &served, connection, trans.keep_open) == 0)
+			return 1;
+		served_wsa_reply(project, context, kept->request, kept->answer);
+		keep = trans.keep_open && !connection->stopping;
+	}
+	return served_reply(service, kept, &trans, connection, keep, taken);
+}
+
+int tessaro_served_start(tessaro_server_t **server, const tessaro_server_config_t *config, const tessaro_server_project_t *project,
+	int (*serve)(void *service, tessaro_server_connection_t *connection), const void *service)
+{
+	tessaro_server_handler_t	handler;
+
+	//libxml2 sets itself up once, here, before the workers parse side by side: set up lazily by
+	//several threads at once, it loses some of its state
+	xmlInitParser();
+	handler.serve = serve;
+	handler.free_scratch = tessaro_served_free_scratch;
+	handler.context = (void *)service;
+	return tessaro_server_start_reading(server, config, &handler, project->frame);
 }

@@ -39,21 +39,20 @@ TEST_F(FragmentsTest, EachFragmentCompilesAsCOnItsOwn)
 {
     if (!canCompileC())
         GTEST_SKIP() << "no C compiler";
-    // what the service's code defines between the server's dispatch and its addressing, and after both
+    // what the service's code defines after the server's dispatch
     const char* const ServedFunctions =
-        "static int kvproj_server_call(const kvproj_service_t *service, kvproj_served_t *served, kvproj_proto_packet_t *request, "
-        "kvproj_proto_packet_t *answer, kvproj_soap_fault_msg_t *fault)\n{\n\treturn KVPROJ_SERVER_NO_OPERATION;\n}\n"
+        "static int kvproj_server_call(const void *service, tessaro_served_t *served, void *request, void *answer, void *fault)\n"
+        "{\n\t(void)service; (void)served; (void)request; (void)answer; (void)fault;\n\treturn TESSARO_SERVED_NO_OPERATION;\n}\n"
         "static int http_read_request(kvproj_proto_trans_t *trans, kvproj_proto_packet_t *pk, int timeout, char **request_line)\n"
         "{\n\t(void)trans; (void)pk; (void)timeout; (void)request_line;\n\treturn -1;\n}\n"
         "static int http_frame_request(const char *bytes, tessaro_size_t have, tessaro_size_t max_request_bytes, "
         "tessaro_server_frame_t *state)\n{\n\t(void)bytes; (void)have; (void)max_request_bytes; (void)state;\n\treturn TESSARO_FRAME_WHOLE;\n}\n"
-        "static int kvproj_server_policy(const kvproj_proto_packet_t *request, const char **operation)\n"
+        "static int kvproj_server_policy(const void *request, const char **operation)\n"
         "{\n\t(void)request;\n\t*operation = NULL;\n\treturn -1;\n}\n"
         "static int kvproj_fault_status(const kvproj_proto_packet_t *pk)\n{\n\t(void)pk;\n\treturn 500;\n}\n"
         "static int kvproj_wsa_actions(unsigned int msg_type, const char **input, const char **soap_action, const char **output,\n"
         "\tconst char **default_input)\n"
         "{\n\t(void)msg_type, (void)input, (void)soap_action, (void)output, (void)default_input;\n\treturn -1;\n}\n";
-    const std::string ServedAfter = std::string(fragmentText(CFragment::WsaServer)) + ServedFunctions;
     // what the generated reader defines after its fragment: the header blocks a policy encrypts (none)
     const char* const SealedHeaders =
         "static const char *const *kvproj_wsse_sealed_headers(void)\n{\n\tstatic const char *const names[] = {NULL};\n\treturn names;\n}\n"
@@ -109,12 +108,7 @@ TEST_F(FragmentsTest, EachFragmentCompilesAsCOnItsOwn)
         {CFragment::DemoRoad, "demo road", {}},
         {CFragment::ServerDispatch, "server dispatch",
          {CFragment::TextCursor, CFragment::TransportIo, CFragment::PacketPool, CFragment::WsaSender, CFragment::ClientExports},
-         true, ServedAfter.c_str()},
-        {CFragment::WsaServer, "WS-Addressing server",
-         {CFragment::TextCursor, CFragment::TransportIo, CFragment::PacketPool, CFragment::WsaSender, CFragment::ClientExports,
-          CFragment::ServerDispatch},
-         true,
-         ServedFunctions},
+         true, ServedFunctions},
     };
     // The demo's fragment stands in no list of the library's.
     ASSERT_EQ(std::size(cases), std::size(AllFragments) + 1);

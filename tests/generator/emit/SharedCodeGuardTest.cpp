@@ -84,6 +84,12 @@ TEST_F(SharedCodeGuardTest, TheLibrarysFamiliesStayOutOfTheGeneratedSource)
         {"client: why an exchange failed", "tessaro_exchange_why("},
         {"client: the words of the calls' results", "tessaro_call_result_text("},
         {"calls in flight: the set's functions", "tessaro_calls_advance("},
+        {"server: a worker's packets kept between requests", "no memory is left for a request"},
+        {"server: a request that could not be read answered", "the request could not be read"},
+        {"server: an answer its encoders refused sent as a fault", "the answer could not be written"},
+        {"server: what a request's operation asks of its Security header", "tessaro_wsse_meets("},
+        {"server: a request's WS-Addressing checked", "tessaro_wsa_refusal("},
+        {"server: a deferred answer's calls cancelled before it is made", "waits->cancel("},
     };
     for (const auto& c : cases)
         EXPECT_EQ(source_.find(c.onlyItsCode), std::string::npos) << c.family;
@@ -102,10 +108,11 @@ TEST_F(SharedCodeGuardTest, TheGeneratedSourceCallsTheLibraryInTheirPlace)
         "return tessaro_envelope_read(&calc_envelope, buffer, pk, buffer_len, deadline, room);",
         "static const tessaro_envelope_kind_t\tcalc_struct_kinds[] = {",
         "pk->http_headers_count = tessaro_http_refusal_fields(&rooms, refusal);",
-        "tessaro_server_note_line(kept->line, connection);",
         "static const tessaro_packet_layout_t calc_packet_layout = TESSARO_PACKET_LAYOUT(calc_proto_packet_t, CALC_MAX_HTTP_HEADER_NUM);",
         "result = calc_send_envelope(trans, pk, calc_AddRequest_send, timeout);",
         "return tessaro_sending(sending, 1, \"urn:kelvane:calculator#Add\");",
+        "TESSARO_SERVER_PROJECT(calc, http_read_request, calc_fault_status, http_frame_request)",
+        "return calc_support_result(tessaro_served_start(server, config, &calc_server_project, calc_server_serve, service), CALC_ERR_SERVER);",
     };
     for (const char* call : calls)
         EXPECT_NE(source_.find(call), std::string::npos) << call;
