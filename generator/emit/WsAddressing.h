@@ -21,8 +21,7 @@ void writeWsAddressingError(const CEmitContext& context, CTextBuffer& header);
 // The setting of <proj>_service_t.
 void writeWsAddressingServiceMember(const CEmitContext& context, CTextBuffer& header);
 // The sender's, the reader's and the client's are the fragments WsaSender,
-// WsaReader and WsaClient.
-// The server's: the fragment, then each served request kind's Actions.
-void writeWsAddressingServer(const CEmitContext& context, CTextBuffer& source);
+// WsaReader and WsaClient; the server's is the support library's, given each
+// served operation's Actions (ServerDispatch.h).
 
 #endif

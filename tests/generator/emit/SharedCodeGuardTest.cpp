@@ -87,6 +87,7 @@ TEST_F(SharedCodeGuardTest, TheGeneratedSourceCallsTheLibraryInTheirPlace)
         "return tessaro_http_fields_read(buffer, &rooms, &pk->http_headers_count);",
         "pk->http_headers_count = tessaro_http_refusal_fields(&rooms, refusal);",
         "TESSARO_SERVER_PROJECT(calc, http_read_request, calc_fault_status, http_frame_request)",
+        "static const tessaro_served_operation_t\tcalc_server_operations[] = {",
         "return calc_support_result(tessaro_served_start(server, config, &calc_server_project, calc_server_serve, service), CALC_ERR_SERVER);",
     };
     for (const char* call : calls)
@@ -99,7 +100,7 @@ TEST_F(SharedCodeGuardTest, TheCalculatorsSourceStaysWithinItsLines)
 {
     const std::size_t lines = static_cast<std::size_t>(std::count(source_.begin(), source_.end(), '\n'));
     EXPECT_GT(lines, 500u);
-    EXPECT_LT(lines, 2680u);
+    EXPECT_LT(lines, 2640u);
 }
 
 } // namespace
