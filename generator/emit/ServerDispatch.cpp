@@ -158,13 +158,41 @@ void writeServerDeclarations(const CEmitContext& context, CTextBuffer& header)
     header.emptyLine();
 }
 
+namespace {
+
+// The table of the operations served, ended by a row of request type 0.
+void writeServedOperations(const CEmitContext& context, const std::vector<CServedOperation>& served, CTextBuffer& source)
+{
+    source.line("//the operations served: each request kind's operation, what its WS-SecurityPolicy asks, whether its binding");
+    source.line("//asks for WS-Addressing, and its Actions (tessaro_served_operation_t)");
+    source.line("static const tessaro_served_operation_t\t", context.proj(), "_server_operations[] = {");
+    source.indent();
+    for (const CServedOperation& one : served) {
+        const CViewOperation& operation = *one.operation;
+        source.line("{", context.projUpper(), "_PROTO_", one.request->id, ", ", cStringLiteral(std::string(operation.name)), ", ",
+                    wsseRequirement(operation.securityPolicy), ", ", operation.addressing ? "1" : "0", ", ",
+                    cStringLiteral(operation.inputAction), ", ", cStringLiteral(operation.soapAction), ",");
+        source.line("\t", one.response != nullptr ? cStringLiteral(operation.outputAction) : std::string("NULL"), ", ",
+                    cStringLiteral(operation.defaultInputAction), "},");
+    }
+    source.line("{0, NULL, -1, 0, NULL, NULL, NULL, NULL}");
+    source.outdent();
+    source.line("};");
+    source.emptyLine();
+}
+
+} // namespace
+
 void writeServerDispatch(const CEmitContext& context, CTextBuffer& source)
 {
     const std::string& p = context.proj();
     const std::string& P = context.projUpper();
     const std::vector<CServedOperation> served = servedOperations(context);
-    writeFragment(context, CFragment::ServerDispatch, source);
+    source.line("//the server: the support library's dispatch (tessaro_server_dispatch.h), given the operations and the call");
+    source.line("//of each one's function");
+    source.line("#include \"tessaro_server_dispatch.h\"");
     source.emptyLine();
+    writeServedOperations(context, served, source);
     source.line("static int ", p, "_server_call(const void *context, tessaro_served_t *served, void *request_packet, void *answer_packet, ",
                 "void *fault)");
     source.open("{");
@@ -196,18 +224,5 @@ void writeServerDispatch(const CEmitContext& context, CTextBuffer& source)
     source.line("return TESSARO_SERVED_NO_OPERATION;");
     source.close();
     source.emptyLine();
-    source.line("static int ", p, "_server_policy(const void *request, const char **operation)");
-    source.open("{");
-    source.line("switch(((const ", p, "_proto_packet_t *)request)->msg_type){");
-    for (const CServedOperation& one : served) {
-        source.line("case ", P, "_PROTO_", one.request->id, ":");
-        source.line("\t*operation = ", cStringLiteral(std::string(one.operation->name)), ";");
-        source.line("\treturn ", wsseRequirement(one.operation->securityPolicy), ";");
-    }
-    source.line("}");
-    source.line("*operation = NULL;");
-    source.line("return -1;");
-    source.close();
-    source.emptyLine();
-    writeWsAddressingServer(context, source);
+    writeFragment(context, CFragment::ServerDispatch, source);
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "generator/emit/WsAddressing.h"
 
-#include "generator/emit/ServerDispatch.h"
 #include "generator/emit/TextBuffer.h"
 #include "generator/model/EmitContext.h"
 #include "generator/model/NameForms.h"
@@ -49,32 +48,4 @@ void writeWsAddressingServiceMember(const CEmitContext& context, CTextBuffer& he
     header.line("//WS-Addressing required of requests: 0 as the WSDL says, ", context.projUpper(),
                 "_WSA_1_0 or _WSA_2004 always, _WSA_OFF never");
     header.line("int addressing;");
-}
-
-void writeWsAddressingServer(const CEmitContext& context, CTextBuffer& source)
-{
-    const std::string& p = context.proj();
-    const std::string& P = context.projUpper();
-    source.line("static int ", p, "_wsa_actions(unsigned int msg_type, const char **input, const char **soap_action, const char **output, ",
-                "const char **default_input)");
-    source.open("{");
-    const std::vector<CServedOperation> served = servedOperations(context);
-    if (served.empty())
-        source.line("(void)input, (void)soap_action, (void)output, (void)default_input;");
-    source.line("switch(msg_type){");
-    for (const CServedOperation& one : served) {
-        const CViewOperation& operation = *one.operation;
-        source.line("case ", P, "_PROTO_", one.request->id, ":");
-        source.indent();
-        source.line("*input = ", cStringLiteral(operation.inputAction), ";");
-        source.line("*soap_action = ", cStringLiteral(operation.soapAction), ";");
-        source.line("*output = ", one.response != nullptr ? cStringLiteral(operation.outputAction) : std::string("NULL"), ";");
-        source.line("*default_input = ", cStringLiteral(operation.defaultInputAction), ";");
-        source.line("return ", operation.addressing ? "1" : "0", ";");
-        source.outdent();
-    }
-    source.line("}");
-    source.line("return -1;");
-    source.close();
-    source.emptyLine();
 }

@@ -21,8 +21,7 @@ void writeWsAddressingError(const CEmitContext& context, CTextBuffer& header);
 // The setting of <proj>_service_t.
 void writeWsAddressingServiceMember(const CEmitContext& context, CTextBuffer& header);
 // The sender's and the reader's are the fragments WsaSender and WsaReader;
-// the client's is the support library's.
-// The server's: the fragment, then each served request kind's Actions.
-void writeWsAddressingServer(const CEmitContext& context, CTextBuffer& source);
+// the client's and the server's are the support library's, the server's given
+// each served operation's Actions (ServerDispatch.h).
 
 #endif

@@ -120,25 +120,12 @@ int test_call(const void* context, tessaro_served_t* served, void* request, void
         return TESSARO_SERVED_NO_FUNCTION;
     return service->Add(reinterpret_cast<test_served_t*>(served), &in->msg.sum, &out->msg.sum, static_cast<test_soap_fault_msg_t*>(fault));
 }
-int test_policy(const void*, const char** operation)
-{
-    *operation = "Add";
-    return -1;
-}
-int test_actions(unsigned int type, const char** input, const char** soap_action, const char** output, const char** default_input)
-{
-    if (type != AddType)
-        return -1;
-    *input = "urn:test/Add";
-    *soap_action = "";
-    *output = "urn:test/AddResponse";
-    *default_input = "";
-    return 0;
-}
+const tessaro_served_operation_t TestOperations[] = {{AddType, "Add", -1, 0, "urn:test/Add", "", "urn:test/AddResponse", ""},
+                                                     {0, nullptr, -1, 0, nullptr, nullptr, nullptr, nullptr}};
 
 const tessaro_server_project_t TestProject = {
     TESSARO_SERVER_LAYOUT(test_proto_packet_t, test_soap_fault_msg_t, test_service_t),
-    test_read, test_send, test_fault_status, test_free, test_free, test_add_header, test_call, test_policy, test_actions, nullptr};
+    test_read, test_send, test_fault_status, test_free, test_free, test_add_header, test_call, TestOperations, nullptr};
 
 int addsOne(test_served_t*, const int* in, int* out, test_soap_fault_msg_t*)
 {
@@ -232,8 +219,9 @@ TEST(TessaroServerDispatchTest, EachRequestGetsTheAnswerOrTheFaultThatSaysWhy)
         if (row.sentType == TESSARO_SERVED_FAULT) {
             EXPECT_STREQ(sent.msg.soap_fault.faultcode, row.faultcode);
             EXPECT_STREQ(sent.msg.soap_fault.subcode, row.subcode);
-            if (row.faultstring != nullptr)
+            if (row.faultstring != nullptr) {
                 EXPECT_STREQ(sent.msg.soap_fault.faultstring, row.faultstring);
+            }
         }
         EXPECT_STREQ(sent.wsa.action, row.wsaAction);
         EXPECT_EQ(connection.status, row.sentType == AddAnswerType ? 200 : 500);

@@ -99,6 +99,17 @@ typedef struct tessaro_server_layout {
 	offsetof(packet, wsa.fault_to), offsetof(packet, wsa.relates_to), TESSARO_SERVER_MEMBER_SIZE(packet, wsa.action), \
 	offsetof(service, addressing)}
 
+/* An operation a project serves: a row of its table, which ends with a row of request_type 0. */
+typedef struct tessaro_served_operation {
+	unsigned int	request_type;	/* its request's msg_type */
+	const char	*name;
+	int	policy;	/* what the WSDL's WS-SecurityPolicy asks its requests to carry (TESSARO_WSSE_ bits; -1: it says nothing) */
+	int	addressing;	/* its binding asks for WS-Addressing */
+	/* its Actions: the input's, its soapAction, the output's (NULL without a response) and the default
+	 * pattern's input ("" unless it is another) */
+	const char	*input, *soap_action, *output, *default_input;
+} tessaro_served_operation_t;
+
 /* What a project's server is to the dispatch: its layout, and its functions that read, send and free
  * packets and know its operations (a packet is the project's <proj>_proto_packet_t). */
 typedef struct tessaro_server_project {
@@ -116,21 +127,13 @@ typedef struct tessaro_server_project {
 	/* hands the request to its operation's function in service: the function's result, or
 	 * TESSARO_SERVED_NO_OPERATION / _NO_FUNCTION */
 	int	(*call)(const void *service, tessaro_served_t *served, void *request, void *answer, void *fault);
-	/* the operation a request is for: its name into *operation (NULL: none), and what the WSDL's
-	 * WS-SecurityPolicy asks its requests to carry (TESSARO_WSSE_ bits; -1: it says nothing) */
-	int	(*policy)(const void *request, const char **operation);
-	/* the Actions of a request kind's operation (output NULL without a response, default_input "" unless the
-	 * default pattern's is another): 1 when its binding asks for addressing, 0 when not, -1 for a kind no
-	 * operation takes */
-	int	(*actions)(unsigned int msg_type, const char **input, const char **soap_action, const char **output,
-		const char **default_input);
+	const tessaro_served_operation_t	*operations;
 	tessaro_server_frame_fn	frame;
 } tessaro_server_project_t;
 
 /* A project's table, <proj>_server_project, and its server's serve, <proj>_server_serve: the packet's
- * functions that take the project's own types called through ones that take the dispatch's. Its own
- * call, policy and wsa_actions functions are <proj>_server_call, _server_policy and _wsa_actions; read,
- * fault_status and frame are named. */
+ * functions that take the project's own types called through ones that take the dispatch's. Its call
+ * is <proj>_server_call, its operations <proj>_server_operations; read, fault_status and frame are named. */
 #define TESSARO_SERVER_PROJECT(proj, read, fault_status, frame) \
 static int proj##_served_read(tessaro_trans_t *trans, void *pk, int timeout, char **line) \
 	{ return read(trans, (proj##_proto_packet_t *)pk, timeout, line); } \
@@ -144,7 +147,7 @@ static int proj##_served_add_header(void *pk, const char *name, const char *valu
 static const tessaro_server_project_t proj##_server_project = { \
 	TESSARO_SERVER_LAYOUT(proj##_proto_packet_t, proj##_soap_fault_msg_t, proj##_service_t), proj##_served_read, \
 	proj##_served_send, proj##_served_fault_status, proj##_served_free, proj##_served_release, proj##_served_add_header, \
-	proj##_server_call, proj##_server_policy, proj##_wsa_actions, frame}; \
+	proj##_server_call, proj##_server_operations, frame}; \
 static int proj##_server_serve(void *service, tessaro_server_connection_t *connection) \
 	{ return tessaro_served_serve(&proj##_server_project, service, connection); }
 

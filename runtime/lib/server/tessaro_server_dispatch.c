@@ -58,11 +58,12 @@ int tessaro_server_begins(const char *text, const char *word)
 #define READ_MEMBER(base, at, type)	((const type *)((const char *)(base) + (at)))
 
 //what a worker keeps between requests: a packet each way and the fault a function may fill (in the
-//block after it); between requests the answer and the fault are empty, cleared once an answer went
+//block after it), and the operation of the request it holds; between requests the answer and the fault are empty, cleared once an answer went
 //rather than before the next request's call, so that the clearing does not hold its answer back. line:
 //the last request's line, its method and target, which the server's access log is told of after its answer
 typedef struct served_scratch {
 	const tessaro_server_project_t	*project;
+	const tessaro_served_operation_t	*operation;	//the request's (NULL: none takes it)
 	char	*line;
 	void	*request, *answer, *fault;
 } served_scratch_t;
@@ -231,15 +232,27 @@ int tessaro_served_refuse(const tessaro_server_project_t *project, const tessaro
 	return TESSARO_SERVED_FAULTED;
 }
 
-//whether the request carries what its operation asks of its Security header: what the WSDL's policy for
-//it asks, else what the service's settings ask of every request, as the service's wsse_policy sets it;
-//the operation's name in *operation. 0, or -1 with the answer the fault that refuses it
-static int served_security(const tessaro_server_project_t *project, const tessaro_service_head_t *service, tessaro_served_t *served,
-	void *answer, const char **operation)
+//the operation that takes a request of type, NULL when none does
+static const tessaro_served_operation_t *served_operation(const tessaro_server_project_t *project, unsigned int type)
 {
-	int	required = project->policy(served->request, operation), security;
+	const tessaro_served_operation_t	*operation;
+
+	for(operation = project->operations; operation->request_type != 0; operation++)
+		if(operation->request_type == type)
+			return operation;
+	return NULL;
+}
+
+//whether the request carries what its operation (row, or NULL) asks of its Security header: what the
+//WSDL's policy for it asks, else what the service's settings ask of every request, as the service's
+//wsse_policy sets it; the operation's name in *operation. 0, or -1 with the answer the fault that refuses it
+static int served_security(const tessaro_server_project_t *project, const tessaro_service_head_t *service, tessaro_served_t *served,
+	const tessaro_served_operation_t *row, void *answer, const char **operation)
+{
+	int	required = row != NULL ? row->policy : -1, security;
 	char	why[160];
 
+	*operation = row != NULL ? row->name : NULL;
 	if(service->wsse == NULL)
 		return 0;
 	if(required < 0)
@@ -351,20 +364,22 @@ static void served_wsa_fault(const tessaro_server_project_t *project, void *answ
 	va_end(why);
 }
 
-//the addressing fault the request is refused with (the support library's check), made the answer: 1; 0
-//for a request taken
-static int served_wsa_refusal(const tessaro_server_project_t *project, const void *service, const void *request, void *answer)
+//the addressing fault the request (its operation row, or NULL) is refused with (the support library's
+//check), made the answer: 1; 0 for a request taken
+static int served_wsa_refusal(const tessaro_server_project_t *project, const void *service, const tessaro_served_operation_t *row,
+	const void *request, void *answer)
 {
 	const tessaro_server_layout_t	*layout = &project->layout;
-	const char	*output = NULL, *fault;
+	const char	*fault;
 	char	why[1024], room[1024], *http_action;
 	tessaro_wsa_served_t	served;
 	int	version;
 
-	served.input = served.soap_action = served.default_input = NULL;
-	served.required = served_wsa_required(layout, service, project->actions(served_type(layout, request), &served.input,
-		&served.soap_action, &output, &served.default_input));
-	served.response_due = output != NULL;
+	served.input = row != NULL ? row->input : NULL;
+	served.soap_action = row != NULL ? row->soap_action : NULL;
+	served.default_input = row != NULL ? row->default_input : NULL;
+	served.required = served_wsa_required(layout, service, row != NULL ? row->addressing : -1);
+	served.response_due = row != NULL && row->output != NULL;
 	served.version = *READ_MEMBER(request, layout->wsa_version_at, int);
 	served.action = READ_MEMBER(request, layout->wsa_action_at, char);
 	served.message_id = READ_MEMBER(request, layout->wsa_message_id_at, char);
@@ -387,13 +402,14 @@ static int served_wsa_refusal(const tessaro_server_project_t *project, const voi
 	return 1;
 }
 
-//the answer's addressing headers, for a request that had them or was refused for want of them
-static void served_wsa_reply(const tessaro_server_project_t *project, const void *service, const void *request, void *answer)
+//the answer's addressing headers, for a request (its operation row, or NULL) that had them or was refused
+//for want of them
+static void served_wsa_reply(const tessaro_server_project_t *project, const void *service, const tessaro_served_operation_t *row,
+	const void *request, void *answer)
 {
 	const tessaro_server_layout_t	*layout = &project->layout;
-	const char	*input = NULL, *soap_action = NULL, *output = NULL, *default_input = NULL;
-	int	required = served_wsa_required(layout, service, project->actions(served_type(layout, request), &input, &soap_action, &output,
-		&default_input));
+	const char	*output = row != NULL ? row->output : NULL;
+	int	required = served_wsa_required(layout, service, row != NULL ? row->addressing : -1);
 	int	version = *READ_MEMBER(request, layout->wsa_version_at, int);
 	unsigned int	type = served_type(layout, answer);
 	char	*action = MEMBER(answer, layout->wsa_action_at, char);
@@ -444,13 +460,14 @@ static int served_answer(const tessaro_server_project_t *project, const void *co
 	int	result;
 
 	served_response(&project->layout, answer, served_version(&project->layout, kept->request));
-	if(served_security(project, service, served, answer, operation) != 0)
+	kept->operation = served_operation(project, served_type(&project->layout, kept->request));
+	if(served_security(project, service, served, kept->operation, answer, operation) != 0)
 		return 0;
 	if(service->headers != NULL && service->headers(served, kept->fault) != 0){
 		served_take_fault(project, answer, kept->fault);
 		return 0;
 	}
-	if(served_wsa_refusal(project, context, kept->request, answer) != 0)
+	if(served_wsa_refusal(project, context, kept->operation, kept->request, answer) != 0)
 		return 0;
 	result = project->call(context, served, kept->request, answer, kept->fault);
 	if(result == TESSARO_SERVED_DEFERRED && served->deferral != NULL)
@@ -611,7 +628,7 @@ static int served_deferred(void *state, tessaro_server_connection_t *connection)
 		connection->path = deferral->path;
 		connection->operation = deferral->operation;
 		served_result(kept->project, service, kept, result);
-		served_wsa_reply(kept->project, service, kept->request, kept->answer);
+		served_wsa_reply(kept->project, service, kept->operation, kept->request, kept->answer);
 		served_link(&trans, connection);
 		keep = served_reply(service, kept, &trans, connection, deferral->keep && !connection->stopping, 0);
 	}
@@ -715,7 +732,7 @@ int tessaro_served_serve(const tessaro_server_project_t *project, const void *co
 		if(served_answer(project, context, kept, &served, &connection->operation) != 0 &&
 				served_defer(context, kept, &served, connection, trans.keep_open) == 0)
 			return 1;
-		served_wsa_reply(project, context, kept->request, kept->answer);
+		served_wsa_reply(project, context, kept->operation, kept->request, kept->answer);
 		keep = trans.keep_open && !connection->stopping;
 	}
 	return served_reply(service, kept, &trans, connection, keep, taken);

@@ -39,20 +39,18 @@ TEST_F(FragmentsTest, EachFragmentCompilesAsCOnItsOwn)
 {
     if (!canCompileC())
         GTEST_SKIP() << "no C compiler";
-    // what the service's code defines after the server's dispatch
+    // what the service's code defines ahead of the server's table: the operations, their call, and the
+    // reader's and senders' functions the table names
     const char* const ServedFunctions =
+        "#include \"tessaro_server_dispatch.h\"\n"
+        "static const tessaro_served_operation_t kvproj_server_operations[] = {{0, NULL, -1, 0, NULL, NULL, NULL, NULL}};\n"
         "static int kvproj_server_call(const void *service, tessaro_served_t *served, void *request, void *answer, void *fault)\n"
         "{\n\t(void)service; (void)served; (void)request; (void)answer; (void)fault;\n\treturn TESSARO_SERVED_NO_OPERATION;\n}\n"
         "static int http_read_request(kvproj_proto_trans_t *trans, kvproj_proto_packet_t *pk, int timeout, char **request_line)\n"
         "{\n\t(void)trans; (void)pk; (void)timeout; (void)request_line;\n\treturn -1;\n}\n"
         "static int http_frame_request(const char *bytes, tessaro_size_t have, tessaro_size_t max_request_bytes, "
         "tessaro_server_frame_t *state)\n{\n\t(void)bytes; (void)have; (void)max_request_bytes; (void)state;\n\treturn TESSARO_FRAME_WHOLE;\n}\n"
-        "static int kvproj_server_policy(const void *request, const char **operation)\n"
-        "{\n\t(void)request;\n\t*operation = NULL;\n\treturn -1;\n}\n"
-        "static int kvproj_fault_status(const kvproj_proto_packet_t *pk)\n{\n\t(void)pk;\n\treturn 500;\n}\n"
-        "static int kvproj_wsa_actions(unsigned int msg_type, const char **input, const char **soap_action, const char **output,\n"
-        "\tconst char **default_input)\n"
-        "{\n\t(void)msg_type, (void)input, (void)soap_action, (void)output, (void)default_input;\n\treturn -1;\n}\n";
+        "static int kvproj_fault_status(const kvproj_proto_packet_t *pk)\n{\n\t(void)pk;\n\treturn 500;\n}\n";
     // what the generated reader defines after its fragment: the header blocks a policy encrypts (none)
     const char* const SealedHeaders =
         "static const char *const *kvproj_wsse_sealed_headers(void)\n{\n\tstatic const char *const names[] = {NULL};\n\treturn names;\n}\n"
@@ -63,8 +61,9 @@ TEST_F(FragmentsTest, EachFragmentCompilesAsCOnItsOwn)
         const char* name;
         std::vector<CFragment> buildsOn;
         bool usesXml = false;
-        // what the service's own code defines after the fragment
+        // what the service's own code defines after the fragment, and ahead of it
         const char* after = "";
+        const char* before = "";
     } cases[] = {
         {CFragment::TextCursor, "text cursor", {}},
         {CFragment::TransportIo, "transport io", {}},
@@ -108,7 +107,7 @@ TEST_F(FragmentsTest, EachFragmentCompilesAsCOnItsOwn)
         {CFragment::DemoRoad, "demo road", {}},
         {CFragment::ServerDispatch, "server dispatch",
          {CFragment::TextCursor, CFragment::TransportIo, CFragment::PacketPool, CFragment::WsaSender, CFragment::ClientExports},
-         true, ServedFunctions},
+         true, "", ServedFunctions},
     };
     // The demo's fragment stands in no list of the library's.
     ASSERT_EQ(std::size(cases), std::size(AllFragments) + 1);
@@ -127,6 +126,7 @@ TEST_F(FragmentsTest, EachFragmentCompilesAsCOnItsOwn)
             std::string unit = std::string(Includes) + (c.usesXml ? XmlIncludes : "");
             for (CFragment before : c.buildsOn)
                 unit += fragmentText(before);
+            unit += c.before;
             unit += fragmentText(c.fragment);
             unit += c.after;
             const CompileResult result = compileC(unit, {{"kvproj_api.h", header}}, platform == CProjectRecord::Windows,

@@ -112,6 +112,7 @@ TEST_F(SharedCodeGuardTest, TheGeneratedSourceCallsTheLibraryInTheirPlace)
         "result = calc_send_envelope(trans, pk, calc_AddRequest_send, timeout);",
         "return tessaro_sending(sending, 1, \"urn:kelvane:calculator#Add\");",
         "TESSARO_SERVER_PROJECT(calc, http_read_request, calc_fault_status, http_frame_request)",
+        "static const tessaro_served_operation_t\tcalc_server_operations[] = {",
         "return calc_support_result(tessaro_served_start(server, config, &calc_server_project, calc_server_serve, service), CALC_ERR_SERVER);",
     };
     for (const char* call : calls)
