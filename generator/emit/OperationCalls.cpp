@@ -44,7 +44,7 @@ bool isTakenName(std::string_view name)
         "calls_new", "calls_free", "calls_in_flight", "calls_fds", "calls_poll_timeout", "calls_advance", "calls_done", "calls_run",
         "call_cancel", "call_free", "call_set_deadline", "call_set_user", "call_user", "call_phase", "call_result",
         "call_error_detail", "call_http_status", "operations", "answer_types", "operation_request", "operation_taken",
-        "operation_cleared", "operation_call", "operation_answered", "operation_start", "packet_layout"};
+        "operation_cleared", "operation_call", "operation_answered", "operation_start", "packet_layout", "call_layout"};
     const auto startsWith = [&](std::string_view start) { return name.substr(0, start.size()) == start; };
     const auto endsWith = [&](std::string_view end) {
         return name.size() > end.size() && name.substr(name.size() - end.size()) == end;
@@ -286,7 +286,7 @@ void writeCall(const CEmitContext& context, const OperationCall& call, std::size
     const std::string& p = context.proj();
     writePrototype(context, call, "", out);
     out.line("{");
-    out.line("\treturn tessaro_operation_call(&", p, "_packet_layout, client, ", p, "_operations + ", std::to_string(row), ", in, ",
+    out.line("\treturn tessaro_operation_call(&", p, "_call_layout, client, ", p, "_operations + ", std::to_string(row), ", in, ",
              call.response != nullptr ? "out" : "NULL", ", fault, ", basicFirst(context), ");");
     out.line("}");
     out.emptyLine();

@@ -13,7 +13,7 @@
 #define CMEMBER(pk, at, t) ((const t *)((const char *)(pk) + (at)))
 
 //the view of a packet's addressing headers (at wsa) the library reads and writes
-static void wsa_view(const tessaro_packet_layout_t *layout, const void *wsa, tessaro_wsa_view_t *view)
+static void wsa_view(const tessaro_call_layout_t *layout, const void *wsa, tessaro_wsa_view_t *view)
 {
 	char	*held = (char *)wsa;
 	int	i;
@@ -24,7 +24,7 @@ static void wsa_view(const tessaro_packet_layout_t *layout, const void *wsa, tes
 	view->size = layout->wsa_value_size;
 }
 
-int tessaro_packet_addressed(const tessaro_packet_layout_t *layout, const void *wsa)
+int tessaro_packet_addressed(const tessaro_call_layout_t *layout, const void *wsa)
 {
 	int	i;
 
@@ -39,7 +39,7 @@ int tessaro_packet_addressed(const tessaro_packet_layout_t *layout, const void *
 //a call's request begins as the client's headers packet, or empty. Its addressing headers, most of the
 //packet, are copied only when the headers packet sets any; else each of their texts is only ended at
 //its start, since the request is the call's own and nothing reads past the end of a text
-static void request_begin(const tessaro_packet_layout_t *layout, const tessaro_client_t *client, void *request)
+static void request_begin(const tessaro_call_layout_t *layout, const tessaro_client_t *client, void *request)
 {
 	const void	*headers = client->headers;
 	size_t	size = layout->calls.packet_size, at = layout->calls.wsa_at, behind = at + layout->calls.wsa_size;
@@ -73,7 +73,7 @@ static int wsa_version(const tessaro_client_t *client, int asked)
 
 //the request goes with its Action, a new MessageID, To (the endpoint) and an anonymous ReplyTo (what
 //the headers packet gave stays)
-static int wsa_request(const tessaro_packet_layout_t *layout, tessaro_client_t *client, void *request, int asked, const char *action)
+static int wsa_request(const tessaro_call_layout_t *layout, tessaro_client_t *client, void *request, int asked, const char *action)
 {
 	tessaro_wsa_view_t	view;
 	int	version = wsa_version(client, asked);
@@ -87,7 +87,7 @@ static int wsa_request(const tessaro_packet_layout_t *layout, tessaro_client_t *
 }
 
 //the request of the call from in, and the client at the port's address: 0 or why not
-static int operation_request(const tessaro_packet_layout_t *layout, tessaro_client_t *client, const tessaro_operation_t *operation,
+static int operation_request(const tessaro_call_layout_t *layout, tessaro_client_t *client, const tessaro_operation_t *operation,
 	void *request, const void *in)
 {
 	int	result;
@@ -101,14 +101,14 @@ static int operation_request(const tessaro_packet_layout_t *layout, tessaro_clie
 	return result;
 }
 
-int tessaro_packet_request(const tessaro_packet_layout_t *layout, tessaro_client_t *client, const tessaro_operation_t *operation,
+int tessaro_packet_request(const tessaro_call_layout_t *layout, tessaro_client_t *client, const tessaro_operation_t *operation,
 	void *request, const void *in)
 {
 	request_begin(layout, client, request);
 	return operation_request(layout, client, operation, request, in);
 }
 
-const tessaro_wsse_t *tessaro_packet_wsse_of(const tessaro_packet_layout_t *layout, const tessaro_client_t *client, const void *request)
+const tessaro_wsse_t *tessaro_packet_wsse_of(const tessaro_call_layout_t *layout, const tessaro_client_t *client, const void *request)
 {
 	return tessaro_wsse_chosen(*CMEMBER(request, layout->wsse_at, const tessaro_wsse_t *), &client->wsse);
 }
@@ -125,7 +125,7 @@ typedef struct request_own_t {
 //and for this send alone the Authorization value given unless NULL and a copy of its attachment, which
 //the sender releases once sent, their own kept in own. 0, or the failure with its detail (the request
 //as it was)
-static int request_lend(const tessaro_packet_layout_t *layout, tessaro_client_t *client, void *request, request_own_t *own,
+static int request_lend(const tessaro_call_layout_t *layout, tessaro_client_t *client, void *request, request_own_t *own,
 	const tessaro_wsse_t *wsse, const char *authorization)
 {
 	const char	**sent_authorization = MEMBER(request, layout->authorization_at, const char *);
@@ -155,7 +155,7 @@ static int request_lend(const tessaro_packet_layout_t *layout, tessaro_client_t 
 }
 
 //gives the request lent to a send its own Authorization and attachment back, the copy released
-static void request_give_back(const tessaro_packet_layout_t *layout, void *request, const request_own_t *own)
+static void request_give_back(const tessaro_call_layout_t *layout, void *request, const request_own_t *own)
 {
 	char	**attachment = MEMBER(request, layout->attachment_at, char *);
 
@@ -168,7 +168,7 @@ static void request_give_back(const tessaro_packet_layout_t *layout, void *reque
 //sends the call's request, lent and given its own back, on the client's open connection, answering a
 //proxy's challenge through a proxy (*answered_proxy: whether it did). 0, TESSARO_CALL_ERR_SEND, or the
 //encoders' refusal or the attachment's copy's with its detail
-int tessaro_packet_send(const tessaro_packet_layout_t *layout, tessaro_client_t *client, void *request, const tessaro_wsse_t *wsse,
+int tessaro_packet_send(const tessaro_call_layout_t *layout, tessaro_client_t *client, void *request, const tessaro_wsse_t *wsse,
 	const char *authorization, int *answered_proxy)
 {
 	tessaro_trans_t	*trans = &client->connection;
@@ -197,7 +197,7 @@ int tessaro_packet_send(const tessaro_packet_layout_t *layout, tessaro_client_t 
 
 //reads the answer to the request sent into pk (which the reader empties first), checked against the
 //WS-Security settings the request went with
-int tessaro_packet_read(const tessaro_packet_layout_t *layout, tessaro_client_t *client, void *pk, const tessaro_wsse_t *wsse)
+int tessaro_packet_read(const tessaro_call_layout_t *layout, tessaro_client_t *client, void *pk, const tessaro_wsse_t *wsse)
 {
 	tessaro_trans_t	*trans = &client->connection;
 
@@ -209,7 +209,7 @@ int tessaro_packet_read(const tessaro_packet_layout_t *layout, tessaro_client_t 
 }
 
 //the length of the head a packet read holds
-static size_t head_end(const tessaro_packet_layout_t *layout, const void *pk)
+static size_t head_end(const tessaro_call_layout_t *layout, const void *pk)
 {
 	const char	*head = CMEMBER(pk, layout->http_head_at, char);
 	size_t	end = 0;
@@ -219,7 +219,7 @@ static size_t head_end(const tessaro_packet_layout_t *layout, const void *pk)
 	return end;
 }
 
-int tessaro_packet_http_status(const tessaro_packet_layout_t *layout, const void *pk, const char **head, size_t *end)
+int tessaro_packet_http_status(const tessaro_call_layout_t *layout, const void *pk, const char **head, size_t *end)
 {
 	if(*CMEMBER(pk, layout->msg_type_at, unsigned int) != layout->http_type)
 		return 0;
@@ -241,7 +241,7 @@ static int reason_length(const char *reason)
 //authorized: the request that got it carried credentials, of sent_scheme; attempt: the answers to
 //challenges sent before it. The answer to a challenge goes out once, and once more when the challenge
 //only says the nonce was stale (*stale_answered counts that) or asks in another way
-int tessaro_packet_unauthorized(const tessaro_packet_layout_t *layout, tessaro_client_t *client, const void *pk, int authorized,
+int tessaro_packet_unauthorized(const tessaro_call_layout_t *layout, tessaro_client_t *client, const void *pk, int authorized,
 	int sent_scheme, int attempt, int *stale_answered)
 {
 	const char	*reason = CMEMBER(pk, layout->http_reason_at, char);
@@ -262,7 +262,7 @@ int tessaro_packet_unauthorized(const tessaro_packet_layout_t *layout, tessaro_c
 
 //why the exchange's last attempt failed: sending, reading the answer, decoding it or its security
 //check, from what the transport and the packet reader kept
-int tessaro_packet_exchange_failure(const tessaro_packet_layout_t *layout, tessaro_client_t *client, const void *pk, int result)
+int tessaro_packet_exchange_failure(const tessaro_call_layout_t *layout, tessaro_client_t *client, const void *pk, int result)
 {
 	char	why[sizeof(client->error_detail)];
 	tessaro_exchange_failure_t	failed;
@@ -280,7 +280,7 @@ int tessaro_packet_exchange_failure(const tessaro_packet_layout_t *layout, tessa
 }
 
 //an answer that is not the operation's response: a fault, an HTTP error or another message
-static int call_answer(const tessaro_packet_layout_t *layout, tessaro_client_t *client, void *pk, void *fault)
+static int call_answer(const tessaro_call_layout_t *layout, tessaro_client_t *client, void *pk, void *fault)
 {
 	unsigned int	type = *CMEMBER(pk, layout->msg_type_at, unsigned int);
 	char	*msg = MEMBER(pk, layout->msg_at, char);
@@ -311,7 +311,7 @@ static int call_answer(const tessaro_packet_layout_t *layout, tessaro_client_t *
 //the answer to a request that went with addressing headers must carry RelatesTo its MessageID and the
 //response's Action (action; NULL: the operation has none), a fault any Action: 0, or
 //TESSARO_CALL_ERR_ADDRESSING with why
-static int wsa_answered(const tessaro_packet_layout_t *layout, tessaro_client_t *client, const void *request, const void *pk,
+static int wsa_answered(const tessaro_call_layout_t *layout, tessaro_client_t *client, const void *request, const void *pk,
 	const char *action)
 {
 	const char	*asked = (const char *)request + layout->calls.wsa_at, *got = (const char *)pk + layout->calls.wsa_at;
@@ -328,7 +328,7 @@ static int wsa_answered(const tessaro_packet_layout_t *layout, tessaro_client_t 
 //once the answer came (pk) or the call failed (result): the response into *out (whose arrays and
 //binaries the packet's free then leaves), a fault into *fault, or why it is neither. request NULL: it
 //carried no addressing headers
-static int operation_taken(const tessaro_packet_layout_t *layout, tessaro_client_t *client, const tessaro_operation_t *operation,
+static int operation_taken(const tessaro_call_layout_t *layout, tessaro_client_t *client, const tessaro_operation_t *operation,
 	const void *request, void *pk, void *out, void *fault, int result)
 {
 	unsigned int	type = *CMEMBER(pk, layout->msg_type_at, unsigned int);
@@ -354,13 +354,13 @@ static int operation_taken(const tessaro_packet_layout_t *layout, tessaro_client
 	return call_answer(layout, client, pk, fault);
 }
 
-int tessaro_packet_taken(const tessaro_packet_layout_t *layout, tessaro_client_t *client, const tessaro_operation_t *operation,
+int tessaro_packet_taken(const tessaro_call_layout_t *layout, tessaro_client_t *client, const tessaro_operation_t *operation,
 	const void *request, void *pk, void *out, void *fault)
 {
 	return operation_taken(layout, client, operation, request, pk, out, fault, 0);
 }
 
-int tessaro_operation_call(const tessaro_packet_layout_t *layout, tessaro_client_t *client, const tessaro_operation_t *operation,
+int tessaro_operation_call(const tessaro_call_layout_t *layout, tessaro_client_t *client, const tessaro_operation_t *operation,
 	const void *in, void *out, void *fault, int basic_first)
 {
 	size_t	size = layout->calls.packet_size;

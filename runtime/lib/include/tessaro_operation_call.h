@@ -3,7 +3,7 @@
  * packets: its request built from the client's headers packet and what the caller asked, sent with
  * its WS-Security, MTOM and WS-Addressing, and its answer taken as the response, a fault or the
  * failure that tells why. A project's packet (<proj>_proto_packet_t) is its own struct: the library
- * reaches its members through where they lie (a tessaro_packet_layout_t), and its encoders and reader
+ * reaches its members through where they lie (a tessaro_call_layout_t), and its encoders and reader
  * through the project's functions. One use of TESSARO_OPERATION_CALLS(proj, PROJ) in the generated
  * source makes a project's layout and the exported functions of its calls and calls in flight. */
 #ifndef TESSARO_OPERATION_CALL_H
@@ -18,7 +18,7 @@
 extern "C" {
 #endif
 
-typedef struct tessaro_packet_layout_t {
+typedef struct tessaro_call_layout_t {
 	/* what a set of calls in flight asks of the packets; its functions are those below, each given this layout */
 	tessaro_calls_project_t	calls;
 	const char	*project;	/* the project's name, for words that name its functions */
@@ -36,31 +36,31 @@ typedef struct tessaro_packet_layout_t {
 	int	(*send_packet)(tessaro_trans_t *trans, void *pk, int timeout);
 	int	(*read_packet)(tessaro_trans_t *trans, void *pk, int timeout);
 	int	(*set_attachment)(void *pk, const char *attachment, unsigned int length);
-} tessaro_packet_layout_t;
+} tessaro_call_layout_t;
 
 /* the functions of a layout's calls member, each the blocking call's own (see tessaro_calls_project_t) */
-int tessaro_packet_addressed(const tessaro_packet_layout_t *layout, const void *wsa);
-int tessaro_packet_request(const tessaro_packet_layout_t *layout, tessaro_client_t *client, const tessaro_operation_t *operation,
+int tessaro_packet_addressed(const tessaro_call_layout_t *layout, const void *wsa);
+int tessaro_packet_request(const tessaro_call_layout_t *layout, tessaro_client_t *client, const tessaro_operation_t *operation,
 	void *request, const void *in);
-const tessaro_wsse_t *tessaro_packet_wsse_of(const tessaro_packet_layout_t *layout, const tessaro_client_t *client, const void *request);
-int tessaro_packet_send(const tessaro_packet_layout_t *layout, tessaro_client_t *client, void *request, const tessaro_wsse_t *wsse,
+const tessaro_wsse_t *tessaro_packet_wsse_of(const tessaro_call_layout_t *layout, const tessaro_client_t *client, const void *request);
+int tessaro_packet_send(const tessaro_call_layout_t *layout, tessaro_client_t *client, void *request, const tessaro_wsse_t *wsse,
 	const char *authorization, int *answered_proxy);
-int tessaro_packet_read(const tessaro_packet_layout_t *layout, tessaro_client_t *client, void *pk, const tessaro_wsse_t *wsse);
-int tessaro_packet_http_status(const tessaro_packet_layout_t *layout, const void *pk, const char **head, size_t *end);
-int tessaro_packet_unauthorized(const tessaro_packet_layout_t *layout, tessaro_client_t *client, const void *pk, int authorized,
+int tessaro_packet_read(const tessaro_call_layout_t *layout, tessaro_client_t *client, void *pk, const tessaro_wsse_t *wsse);
+int tessaro_packet_http_status(const tessaro_call_layout_t *layout, const void *pk, const char **head, size_t *end);
+int tessaro_packet_unauthorized(const tessaro_call_layout_t *layout, tessaro_client_t *client, const void *pk, int authorized,
 	int sent_scheme, int attempt, int *stale_answered);
-int tessaro_packet_exchange_failure(const tessaro_packet_layout_t *layout, tessaro_client_t *client, const void *pk, int result);
-int tessaro_packet_taken(const tessaro_packet_layout_t *layout, tessaro_client_t *client, const tessaro_operation_t *operation,
+int tessaro_packet_exchange_failure(const tessaro_call_layout_t *layout, tessaro_client_t *client, const void *pk, int result);
+int tessaro_packet_taken(const tessaro_call_layout_t *layout, tessaro_client_t *client, const tessaro_operation_t *operation,
 	const void *request, void *pk, void *out, void *fault);
 
 /* An operation's blocking call: in sent as its request, the response into out (NULL for an operation
  * answered by a status of 2xx) or a fault into fault (NULL: not wanted); basic_first: Basic
  * credentials go with the first request, else only after a challenge. 0, TESSARO_CALL_FAULT, or the
  * failure told in the client's detail */
-int tessaro_operation_call(const tessaro_packet_layout_t *layout, tessaro_client_t *client, const tessaro_operation_t *operation,
+int tessaro_operation_call(const tessaro_call_layout_t *layout, tessaro_client_t *client, const tessaro_operation_t *operation,
 	const void *in, void *out, void *fault, int basic_first);
 
-/* A project's packet layout, <proj>_packet_layout, and the functions it points to; proj and PROJ are
+/* A project's packet layout, <proj>_call_layout, and the functions it points to; proj and PROJ are
  * the project's names (<proj>_proto_packet_t, <PROJ>_PROTO_HTTP). */
 #define TESSARO_PACKET_LAYOUT(p, P) \
 static int p##_layout_send(tessaro_trans_t *trans, void *pk, int timeout) { return p##_proto_sendpacket(trans, (p##_proto_packet_t *)pk, timeout); } \
@@ -76,7 +76,7 @@ static int p##_layout_http_status(const void *pk, const char **head, size_t *end
 static int p##_layout_unauthorized(tessaro_client_t *client, const void *pk, int authorized, int sent_scheme, int attempt, int *stale_answered); \
 static int p##_layout_exchange_failure(tessaro_client_t *client, const void *pk, int result); \
 static int p##_layout_taken(tessaro_client_t *client, const tessaro_operation_t *operation, const void *request, void *pk, void *out, void *fault); \
-static const tessaro_packet_layout_t p##_packet_layout = {{sizeof(p##_proto_packet_t), sizeof(p##_soap_fault_msg_t), \
+static const tessaro_call_layout_t p##_call_layout = {{sizeof(p##_proto_packet_t), sizeof(p##_soap_fault_msg_t), \
 	offsetof(p##_proto_packet_t, wsa), sizeof(p##_wsa_t), P##_MAX_READ_MESSAGE_LEN, p##_layout_addressed, p##_layout_request, \
 	p##_layout_wsse_of, p##_layout_send_request, p##_layout_read_answer, p##_layout_http_status, p##_layout_unauthorized, \
 	p##_layout_exchange_failure, p##_strerror, p##_layout_taken, p##_layout_free}, #p, \
@@ -90,27 +90,27 @@ static const tessaro_packet_layout_t p##_packet_layout = {{sizeof(p##_proto_pack
 	P##_DIRECTION_REQUEST, offsetof(p##_wsa_t, version), {offsetof(p##_wsa_t, action), offsetof(p##_wsa_t, message_id), \
 	offsetof(p##_wsa_t, to), offsetof(p##_wsa_t, reply_to), offsetof(p##_wsa_t, fault_to), offsetof(p##_wsa_t, relates_to)}, \
 	sizeof(((p##_wsa_t *)0)->action), p##_layout_send, p##_layout_read, p##_layout_attach}; \
-static int p##_layout_addressed(const void *wsa) { return tessaro_packet_addressed(&p##_packet_layout, wsa); } \
+static int p##_layout_addressed(const void *wsa) { return tessaro_packet_addressed(&p##_call_layout, wsa); } \
 static int p##_layout_request(tessaro_client_t *client, const tessaro_operation_t *operation, void *request, const void *in) \
-	{ return tessaro_packet_request(&p##_packet_layout, client, operation, request, in); } \
+	{ return tessaro_packet_request(&p##_call_layout, client, operation, request, in); } \
 static const tessaro_wsse_t *p##_layout_wsse_of(const tessaro_client_t *client, const void *request) \
-	{ return tessaro_packet_wsse_of(&p##_packet_layout, client, request); } \
+	{ return tessaro_packet_wsse_of(&p##_call_layout, client, request); } \
 static int p##_layout_send_request(tessaro_client_t *client, void *request, const tessaro_wsse_t *wsse, const char *authorization, int *answered_proxy) \
-	{ return tessaro_packet_send(&p##_packet_layout, client, request, wsse, authorization, answered_proxy); } \
+	{ return tessaro_packet_send(&p##_call_layout, client, request, wsse, authorization, answered_proxy); } \
 static int p##_layout_read_answer(tessaro_client_t *client, void *pk, const tessaro_wsse_t *wsse) \
-	{ return tessaro_packet_read(&p##_packet_layout, client, pk, wsse); } \
+	{ return tessaro_packet_read(&p##_call_layout, client, pk, wsse); } \
 static int p##_layout_http_status(const void *pk, const char **head, size_t *end) \
-	{ return tessaro_packet_http_status(&p##_packet_layout, pk, head, end); } \
+	{ return tessaro_packet_http_status(&p##_call_layout, pk, head, end); } \
 static int p##_layout_unauthorized(tessaro_client_t *client, const void *pk, int authorized, int sent_scheme, int attempt, int *stale_answered) \
-	{ return tessaro_packet_unauthorized(&p##_packet_layout, client, pk, authorized, sent_scheme, attempt, stale_answered); } \
+	{ return tessaro_packet_unauthorized(&p##_call_layout, client, pk, authorized, sent_scheme, attempt, stale_answered); } \
 static int p##_layout_exchange_failure(tessaro_client_t *client, const void *pk, int result) \
-	{ return tessaro_packet_exchange_failure(&p##_packet_layout, client, pk, result); } \
+	{ return tessaro_packet_exchange_failure(&p##_call_layout, client, pk, result); } \
 static int p##_layout_taken(tessaro_client_t *client, const tessaro_operation_t *operation, const void *request, void *pk, void *out, void *fault) \
-	{ return tessaro_packet_taken(&p##_packet_layout, client, operation, request, pk, out, fault); }
+	{ return tessaro_packet_taken(&p##_call_layout, client, operation, request, pk, out, fault); }
 
 /* The exported functions of a project's calls in flight, each the library's of the same name. */
 #define TESSARO_CALLS_EXPORTS(p) \
-_declspec(dllexport) p##_calls_t *WINAPI p##_calls_new(int per_endpoint) { return (p##_calls_t *)tessaro_calls_new(&p##_packet_layout.calls, per_endpoint); } \
+_declspec(dllexport) p##_calls_t *WINAPI p##_calls_new(int per_endpoint) { return (p##_calls_t *)tessaro_calls_new(&p##_call_layout.calls, per_endpoint); } \
 _declspec(dllexport) void WINAPI p##_calls_free(p##_calls_t *calls) { tessaro_calls_free((tessaro_calls_t *)calls); } \
 _declspec(dllexport) int WINAPI p##_calls_in_flight(const p##_calls_t *calls) { return tessaro_calls_in_flight((const tessaro_calls_t *)calls); } \
 _declspec(dllexport) int WINAPI p##_calls_fds(p##_calls_t *calls, p##_pollfd_t *fds, int room) { return tessaro_calls_fds((tessaro_calls_t *)calls, fds, room); } \

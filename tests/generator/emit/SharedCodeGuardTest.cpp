@@ -100,7 +100,7 @@ TEST_F(SharedCodeGuardTest, TheGeneratedSourceCallsTheLibraryInTheirPlace)
     const char* const calls[] = {
         "TESSARO_CLIENT_EXPORTS(calc, CALC)",
         "TESSARO_OPERATION_CALLS(calc, CALC)",
-        "return tessaro_operation_call(&calc_packet_layout, client, calc_operations + 0, in, out, fault, 0);",
+        "return tessaro_operation_call(&calc_call_layout, client, calc_operations + 0, in, out, fault, 0);",
         "return tessaro_operation_start((tessaro_calls_t *)calls, client, calc_operations + 1, in, out, fault, (tessaro_call_t **)call, 0);",
         "#define mydecode_named(cur, ns, name) tessaro_tree_named(cur, ns, name, mydecode_namespaces)",
         "#define mydecode_refuse(doc, member, key, cause) tessaro_tree_refuse(doc, member, key, cause, CALC_MAX_DECODE_ERROR_LEN + 1)",
