@@ -9,8 +9,11 @@ void writeSenderOpen(const CEmitContext& context, CTextBuffer& source, const CSe
     const std::string& p = context.proj();
     source.line("static int ", p, "_", start.name, "_send(mycursor_t *body, void *packet, tessaro_sending_t *sending)");
     source.line("{");
-    if (!readsPacket) // a message without parts
+    if (!readsPacket) { // a message without parts
+        source.line("\t(void)packet;");
+        source.emptyLine();
         return;
+    }
     source.line("\t", p, "_proto_packet_t\t*pk = (", p, "_proto_packet_t *)packet;");
     source.emptyLine();
 }

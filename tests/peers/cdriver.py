@@ -69,8 +69,9 @@ class Header:
         # union lists the messages in the order of the constants after HTTP and SOAP_FAULT.
         self.message_of = {}
         by_name = {m.name: m for m in self.union}
-        for const, message in re.findall(r"case (%s_PROTO_\w+):\s*result = %s_(\w+)_send\(" % (
-                re.escape(self.upper), re.escape(prefix)), source):
+        # (a message's sender is handed to the library's send_envelope; a fixed one is called)
+        for const, message in re.findall(r"case (%s_PROTO_\w+):\s*result = %s_(?:send_envelope\(trans, pk, %s_)?(\w+)_send[(,]" % (
+                re.escape(self.upper), re.escape(prefix), re.escape(prefix)), source):
             if message in by_name:
                 self.message_of[const] = by_name[message]
         if not self.message_of:
