@@ -125,7 +125,7 @@ TEST_F(SharedCodeGuardTest, TheCalculatorsSourceStaysWithinItsLines)
 {
     const std::size_t lines = static_cast<std::size_t>(std::count(source_.begin(), source_.end(), '\n'));
     EXPECT_GT(lines, 500u);
-    EXPECT_LT(lines, 2569u);
+    EXPECT_LT(lines, 1470u);
 }
 
 } // namespace
