@@ -62,7 +62,7 @@ int tessaro_operation_call(const tessaro_call_layout_t *layout, tessaro_client_t
 
 /* A project's packet layout, <proj>_call_layout, and the functions it points to; proj and PROJ are
  * the project's names (<proj>_proto_packet_t, <PROJ>_PROTO_HTTP). */
-#define TESSARO_PACKET_LAYOUT(p, P) \
+#define TESSARO_CALL_LAYOUT(p, P) \
 static int p##_layout_send(tessaro_trans_t *trans, void *pk, int timeout) { return p##_proto_sendpacket(trans, (p##_proto_packet_t *)pk, timeout); } \
 static int p##_layout_read(tessaro_trans_t *trans, void *pk, int timeout) { return p##_proto_readpacket(trans, (p##_proto_packet_t *)pk, timeout); } \
 static int p##_layout_attach(void *pk, const char *bytes, unsigned int length) { return p##_set_attachment((p##_proto_packet_t *)pk, bytes, length); } \
@@ -156,7 +156,7 @@ _declspec(dllexport) int WINAPI p##_client_set_wsse_decryption(p##_client_t *cli
 /* A project's calls: its packet layout, its client's credentials and WS-Security settings, and its
  * calls in flight. */
 #define TESSARO_OPERATION_CALLS(p, P) \
-TESSARO_PACKET_LAYOUT(p, P) \
+TESSARO_CALL_LAYOUT(p, P) \
 _declspec(dllexport) int WINAPI p##_client_set_credentials(p##_client_t *client, const char *user, const char *password) \
 	{ return tessaro_client_set_credentials(client, user, password); } \
 TESSARO_CLIENT_WSSE_EXPORTS(p, P) \
