@@ -66,17 +66,6 @@ char *tessaro_send_begin(const tessaro_packet_layout_t *layout, void *pk, tessar
     return buffer;
 }
 
-/* the packet's addressing headers as the library reads them */
-static void send_wsa_view(const tessaro_packet_layout_t *layout, void *pk, tessaro_wsa_view_t *view)
-{
-    int field;
-
-    view->version = MEMBER(pk, layout->wsa_version_at, int);
-    for (field = 0; field < TESSARO_WSA_FIELDS; field++)
-        view->values[field] = MEMBER(pk, layout->wsa_at[field], char);
-    view->size = layout->wsa_size;
-}
-
 /* the attachment follows the envelope; it is released once it is in the message */
 static void send_attachment(const tessaro_packet_layout_t *layout, void *pk, tessaro_cursor_t *body)
 {
@@ -148,8 +137,8 @@ int tessaro_send_end(const tessaro_packet_layout_t *layout, tessaro_trans_t *tra
     int result = -1, request = strncmp(start, "HTTP/", 5) != 0;
 
     /* the addressing headers go in first: the Security header is made around the envelope they are in */
-    if (*MEMBER(pk, layout->wsa_version_at, int) != 0) {
-        send_wsa_view(layout, pk, &wsa);
+    if (*MEMBER(pk, layout->wsa.version_at, int) != 0) {
+        tessaro_wsa_view_at(&layout->wsa, pk, &wsa);
         tessaro_wsa_address_body(&wsa, body, envelope);
     }
     if (*MEMBER(pk, layout->wsse_at, const tessaro_wsse_t *) != NULL)

@@ -161,6 +161,17 @@ static void tessaro_wsa_headers(const tessaro_wsa_view_t *wsa, tessaro_cursor_t 
 		tessaro_strcat(headers, "</SOAP-ENV:Header>");
 }
 
+void tessaro_wsa_view_at(const tessaro_wsa_place_t *place, void *base, tessaro_wsa_view_t *view)
+{
+	char *held = (char *)base;
+	int field;
+
+	view->version = (int *)(held + place->version_at);
+	for (field = 0; field < TESSARO_WSA_FIELDS; field++)
+		view->values[field] = held + place->values_at[field];
+	view->size = place->size;
+}
+
 int tessaro_wsa_address_body(const tessaro_wsa_view_t *wsa, tessaro_cursor_t *body, char *from)
 {
 	tessaro_cursor_t	headers;

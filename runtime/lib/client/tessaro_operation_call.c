@@ -12,26 +12,14 @@
 #define MEMBER(pk, at, t) ((t *)((char *)(pk) + (at)))
 #define CMEMBER(pk, at, t) ((const t *)((const char *)(pk) + (at)))
 
-//the view of a packet's addressing headers (at wsa) the library reads and writes
-static void wsa_view(const tessaro_call_layout_t *layout, const void *wsa, tessaro_wsa_view_t *view)
-{
-	char	*held = (char *)wsa;
-	int	i;
-
-	view->version = (int *)(held + layout->wsa_version_at);
-	for(i = 0; i < TESSARO_WSA_FIELDS; i++)
-		view->values[i] = held + layout->wsa_values_at[i];
-	view->size = layout->wsa_value_size;
-}
-
 int tessaro_packet_addressed(const tessaro_call_layout_t *layout, const void *wsa)
 {
 	int	i;
 
-	if(*CMEMBER(wsa, layout->wsa_version_at, int) != 0)
+	if(*CMEMBER(wsa, layout->wsa.version_at, int) != 0)
 		return 1;
 	for(i = 0; i < TESSARO_WSA_FIELDS; i++)
-		if(*CMEMBER(wsa, layout->wsa_values_at[i], char) != '\0')
+		if(*CMEMBER(wsa, layout->wsa.values_at[i], char) != '\0')
 			return 1;
 	return 0;
 }
@@ -57,9 +45,9 @@ static void request_begin(const tessaro_call_layout_t *layout, const tessaro_cli
 		memset(request, 0, at);
 		memset((char *)request + behind, 0, size - behind);
 	}
-	*MEMBER(wsa, layout->wsa_version_at, int) = 0;
+	*MEMBER(wsa, layout->wsa.version_at, int) = 0;
 	for(i = 0; i < TESSARO_WSA_FIELDS; i++)
-		wsa[layout->wsa_values_at[i]] = '\0';
+		wsa[layout->wsa.values_at[i]] = '\0';
 }
 
 //the addressing version a call goes in, 0 for none: where the client is set to it, or left as the WSDL
@@ -80,7 +68,7 @@ static int wsa_request(const tessaro_call_layout_t *layout, tessaro_client_t *cl
 
 	if(version == 0)
 		return 0;
-	wsa_view(layout, (char *)request + layout->calls.wsa_at, &view);
+	tessaro_wsa_view_at(&layout->wsa, (char *)request + layout->calls.wsa_at, &view);
 	if(tessaro_wsa_request(&view, version, action, client->tls, client->host, (unsigned)client->port, client->path) != 0)
 		return tessaro_client_failed(client, TESSARO_CALL_ERR_ADDRESSING, "the platform gave no random bytes for the request's MessageID");
 	return 0;
@@ -315,11 +303,11 @@ static int wsa_answered(const tessaro_call_layout_t *layout, tessaro_client_t *c
 	const char *action)
 {
 	const char	*asked = (const char *)request + layout->calls.wsa_at, *got = (const char *)pk + layout->calls.wsa_at;
-	const size_t	*at = layout->wsa_values_at;
+	const size_t	*at = layout->wsa.values_at;
 	unsigned int	type = *CMEMBER(pk, layout->msg_type_at, unsigned int);
 	char	why[1024];
 
-	if(tessaro_wsa_answered(*CMEMBER(asked, layout->wsa_version_at, int), asked + at[TESSARO_WSA_MESSAGE_ID], got + at[TESSARO_WSA_RELATES_TO],
+	if(tessaro_wsa_answered(*CMEMBER(asked, layout->wsa.version_at, int), asked + at[TESSARO_WSA_MESSAGE_ID], got + at[TESSARO_WSA_RELATES_TO],
 			got + at[TESSARO_WSA_ACTION], type == layout->http_type, type == layout->fault_type, action, why, sizeof(why)) != 0)
 		return tessaro_client_failed(client, TESSARO_CALL_ERR_ADDRESSING, "%s", why);
 	return 0;

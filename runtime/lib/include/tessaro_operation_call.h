@@ -30,9 +30,7 @@ typedef struct tessaro_call_layout_t {
 	size_t	faultcode_at, faultstring_at;	/* where a fault's code and string lie in the fault */
 	unsigned int	http_type, fault_type;	/* the msg_types of an HTTP answer and of a SOAP fault */
 	int	request_direction;	/* msg_direction's value for a request */
-	/* where the addressing headers' version and values (each value_size bytes) lie in them, in the
-	 * order of tessaro_wsa.h's TESSARO_WSA_ values */
-	size_t	wsa_version_at, wsa_values_at[TESSARO_WSA_FIELDS], wsa_value_size;
+	tessaro_wsa_place_t	wsa;	/* from the addressing headers' start */
 	int	(*send_packet)(tessaro_trans_t *trans, void *pk, int timeout);
 	int	(*read_packet)(tessaro_trans_t *trans, void *pk, int timeout);
 	int	(*set_attachment)(void *pk, const char *attachment, unsigned int length);
@@ -87,9 +85,9 @@ static const tessaro_call_layout_t p##_call_layout = {{sizeof(p##_proto_packet_t
 	offsetof(p##_proto_packet_t, msg.http_msg.err_code), offsetof(p##_proto_packet_t, msg.http_msg.err_code_string), \
 	offsetof(p##_proto_packet_t, msg.http_msg.buffer), sizeof(((p##_proto_packet_t *)0)->msg.http_msg.buffer), \
 	offsetof(p##_soap_fault_msg_t, faultcode), offsetof(p##_soap_fault_msg_t, faultstring), P##_PROTO_HTTP, P##_PROTO_SOAP_FAULT, \
-	P##_DIRECTION_REQUEST, offsetof(p##_wsa_t, version), {offsetof(p##_wsa_t, action), offsetof(p##_wsa_t, message_id), \
+	P##_DIRECTION_REQUEST, {offsetof(p##_wsa_t, version), {offsetof(p##_wsa_t, action), offsetof(p##_wsa_t, message_id), \
 	offsetof(p##_wsa_t, to), offsetof(p##_wsa_t, reply_to), offsetof(p##_wsa_t, fault_to), offsetof(p##_wsa_t, relates_to)}, \
-	sizeof(((p##_wsa_t *)0)->action), p##_layout_send, p##_layout_read, p##_layout_attach}; \
+	sizeof(((p##_wsa_t *)0)->action)}, p##_layout_send, p##_layout_read, p##_layout_attach}; \
 static int p##_layout_addressed(const void *wsa) { return tessaro_packet_addressed(&p##_call_layout, wsa); } \
 static int p##_layout_request(tessaro_client_t *client, const tessaro_operation_t *operation, void *request, const void *in) \
 	{ return tessaro_packet_request(&p##_call_layout, client, operation, request, in); } \

@@ -27,7 +27,7 @@ typedef struct tessaro_packet_layout_t {
     size_t decode_error_at, decode_error_size;
     size_t attachment_at, attachment_length_at;
     size_t authorization_at, soap_version_at, wsse_at, mtom_at, pool_at;
-    size_t wsa_version_at, wsa_at[TESSARO_WSA_FIELDS], wsa_size;
+    tessaro_wsa_place_t wsa; /* from the packet's start */
     /* msg.http_msg: a plain HTTP message's status, its reason and its text */
     size_t status_at, reason_at, reason_size, text_at, text_size;
 } tessaro_packet_layout_t;
@@ -40,9 +40,9 @@ typedef struct tessaro_packet_layout_t {
     offsetof(type, boundary_part), TESSARO_MEMBER_SIZE(type, boundary_part), offsetof(type, boundary_received), \
     offsetof(type, decode_error), TESSARO_MEMBER_SIZE(type, decode_error), offsetof(type, attachment), \
     offsetof(type, attachment_length), offsetof(type, authorization), offsetof(type, soap_version), offsetof(type, wsse), \
-    offsetof(type, mtom), offsetof(type, pool), offsetof(type, wsa.version), {offsetof(type, wsa.action), \
+    offsetof(type, mtom), offsetof(type, pool), {offsetof(type, wsa.version), {offsetof(type, wsa.action), \
     offsetof(type, wsa.message_id), offsetof(type, wsa.to), offsetof(type, wsa.reply_to), offsetof(type, wsa.fault_to), \
-    offsetof(type, wsa.relates_to)}, TESSARO_MEMBER_SIZE(type, wsa.action), offsetof(type, msg.http_msg.err_code), \
+    offsetof(type, wsa.relates_to)}, TESSARO_MEMBER_SIZE(type, wsa.action)}, offsetof(type, msg.http_msg.err_code), \
     offsetof(type, msg.http_msg.err_code_string), TESSARO_MEMBER_SIZE(type, msg.http_msg.err_code_string), \
     offsetof(type, msg.http_msg.buffer), TESSARO_MEMBER_SIZE(type, msg.http_msg.buffer)}
 

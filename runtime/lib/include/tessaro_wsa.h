@@ -31,6 +31,14 @@ typedef struct tessaro_wsa_view_t {
     size_t size;
 } tessaro_wsa_view_t;
 
+/* Where addressing headers' version and values (each size bytes) lie from a base address. */
+typedef struct tessaro_wsa_place_t {
+    size_t version_at, values_at[TESSARO_WSA_FIELDS], size;
+} tessaro_wsa_place_t;
+
+/* The view of the addressing headers that lie at base as place says. */
+void tessaro_wsa_view_at(const tessaro_wsa_place_t *place, void *base, tessaro_wsa_view_t *view);
+
 /* The namespace of the version. */
 const char *tessaro_wsa_namespace(int version);
 
