@@ -10,6 +10,7 @@
 #include "generator/emit/Fragments.h"
 #include "generator/emit/MetIndexes.h"
 #include "generator/emit/TextBuffer.h"
+#include "generator/emit/UriPrefixes.h"
 
 
 namespace {
@@ -22,11 +23,19 @@ void writeSendCall(const CEmitContext& context, CTextBuffer& out, const char* in
     out.line(indent, "result = ", p, "_send_envelope(trans, pk, ", p, "_", message, "_send, timeout);");
 }
 
+// The case of a kind of one message, a line of the macro writeCaseForm defines.
 void writeCase(const CEmitContext& context, CTextBuffer& out, const std::string& label, const std::string& message)
 {
-    out.line("\t\tcase ", context.projUpper(), "_PROTO_", label, ":");
-    writeSendCall(context, out, "\t\t\t", message);
-    out.line("\t\t\tbreak;");
+    out.line("\t\t", context.projUpper(), "_SEND(", label, ", ", message, ")");
+}
+
+// The macro of a kind's case: the kind and the message its sender writes.
+void writeCaseForm(const CEmitContext& context, CTextBuffer& out)
+{
+    const std::string& p = context.proj();
+    const std::string& P = context.projUpper();
+    out.line("#define ", P, "_SEND(k, m) case ", P, "_PROTO_##k: result = ", p, "_send_envelope(trans, pk, ", p,
+             "_##m##_send, timeout); break;");
 }
 
 // The case of a message kind of every project, sent by "<proj>_<sender>_send(trans, pk, timeout)".
@@ -89,6 +98,8 @@ void writeFixedSenders(const CEmitContext& context, CTextBuffer& source)
     writeUpgradeHeader(context, source);
     writeFaultDetailSenderHook(context, source);
     writeFragment(context, CFragment::FixedSenders, source);
+    // the tables and senders further on name the service's Actions and namespaces by these
+    CUriPrefixes(context).writeDefinitions(source);
 }
 
 void writePacketDispatch(const CEmitContext& context, CTextBuffer& source)
@@ -101,6 +112,7 @@ void writePacketDispatch(const CEmitContext& context, CTextBuffer& source)
     source.emptyLine();
     source.line("\tint result = 0;");
     source.emptyLine();
+    writeCaseForm(context, source);
     source.line("\tswitch (pk->msg_type)");
     source.line("\t{");
     writeFixedCase(context, source, "HTTP", "http_resp");
@@ -121,6 +133,7 @@ void writePacketDispatch(const CEmitContext& context, CTextBuffer& source)
         }
     });
     source.line("\t}");
+    source.line("#undef ", P, "_SEND");
     source.emptyLine();
     source.line("\treturn result;");
     source.line("}");

@@ -4,9 +4,11 @@
 #include "generator/model/EmitContext.h"
 #include "generator/model/NameForms.h"
 #include "generator/model/OperationWalk.h"
+#include "generator/emit/MacroArgument.h"
 #include "generator/emit/SenderFrame.h"
 #include "generator/emit/TextBuffer.h"
 #include "generator/emit/TypeEncoders.h"
+#include "generator/emit/UriPrefixes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -29,19 +31,16 @@ struct CMessageUse {
 // with their xsi:type, every soap:header part in the Header.
 class CEnvelopeWriter {
 public:
-    // envelopeOpen: the statements that append the Envelope's start tag;
     // access: room for the parts' access paths.
-    CEnvelopeWriter(const CEmitContext& context, CTextBuffer& body, const CMessageUse& use,
-                    const std::vector<std::string>& envelopeOpen, std::string& access)
-        : context_(context), body_(body), use_(use), envelopeOpen_(envelopeOpen), access_(access),
-          encoded_(use.side->encoded)
+    CEnvelopeWriter(const CEmitContext& context, CTextBuffer& body, const CMessageUse& use, std::string& access)
+        : context_(context), body_(body), use_(use), access_(access), encoded_(use.side->encoded)
     {
     }
 
     // The statements that append the Envelope's start tag, the same in every
     // message; in a service with SOAP 1.2 operations the envelope namespace
     // is the packet's version's.
-    static std::vector<std::string> envelopeOpen(const CEmitContext& context)
+    static std::vector<std::string> envelopeStart(const CEmitContext& context)
     {
         const std::string rest = std::string(" xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\"") +
             " xmlns:xsi=\"" + CXmlNamespaces::InstanceUri + "\"" + " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"" +
@@ -55,14 +54,32 @@ public:
                 "mystrcat(body, " + cStringLiteral(rest) + ");"};
     }
 
+    // The function every sender starts its envelope with: the declaration and the Envelope's start tag.
+    static void writeEnvelopeOpen(const CEmitContext& context, CTextBuffer& out)
+    {
+        const std::string& p = context.proj();
+        out.line("//the start of every envelope sent: the XML declaration and the Envelope's start tag with the");
+        out.line("//namespaces of every message");
+        out.line("static void ", p, "_envelope_open(mycursor_t *body, const void *packet)");
+        out.open("{");
+        const std::vector<std::string> start = envelopeStart(context);
+        if (start.size() == 1)
+            out.line("(void)packet;");
+        else
+            out.line("const ", p, "_proto_packet_t\t*pk = (const ", p, "_proto_packet_t *)packet;");
+        out.line(fixedMarkup().declaration);
+        for (const std::string& statement : start)
+            out.line(statement);
+        out.close();
+        out.emptyLine();
+    }
+
+    bool hasHeaders() const { return !headerParts(*use_.side).empty(); }
+
     void write(const CStructDef& def)
     {
-        const CViewOperation& operation = *use_.operation;
-        const CViewMessage& message = *use_.side->message;
         const CFixedMarkup& fixed = fixedMarkup();
-        body_.line(fixed.declaration);
-        for (const std::string& statement : envelopeOpen_)
-            body_.line(statement);
+        body_.line(context_.proj(), "_envelope_open(body, packet);");
         const CListRun<CHeaderPart> headers = headerParts(*use_.side);
         if (!headers.empty()) {
             body_.line(fixed.headerOpen);
@@ -71,6 +88,16 @@ public:
             body_.line(fixed.headerClose);
         }
         body_.line(fixed.bodyOpen);
+        writeBody(def, headers);
+        body_.line(fixed.bodyClose);
+        body_.line(fixed.envelopeClose);
+    }
+
+    // What the Body holds: the parts not in the Header.
+    void writeBody(const CStructDef& def, CListRun<CHeaderPart> headers = CListRun<CHeaderPart>())
+    {
+        const CViewOperation& operation = *use_.operation;
+        const CViewMessage& message = *use_.side->message;
         const bool rpc = operation.style == CViewOperation::Rpc;
         std::string wrapper;
         if (rpc) {
@@ -92,8 +119,6 @@ public:
         }
         if (rpc)
             add("</" + wrapper + ">");
-        body_.line(fixed.bodyClose);
-        body_.line(fixed.envelopeClose);
     }
 
 private:
@@ -223,17 +248,13 @@ private:
     const CEmitContext& context_;
     CTextBuffer& body_;
     const CMessageUse& use_;
-    const std::vector<std::string>& envelopeOpen_;
     std::string& access_;
     bool encoded_;
 };
 
 class CMessageSenderWriter {
 public:
-    CMessageSenderWriter(const CEmitContext& context, CTextBuffer& out)
-        : context_(context), out_(out), envelopeOpen_(CEnvelopeWriter::envelopeOpen(context))
-    {
-    }
+    CMessageSenderWriter(const CEmitContext& context, CTextBuffer& out) : context_(context), out_(out), uris_(context) {}
 
     // One function per message. When operations that share it send
     // different envelopes or soapActions, the packet's message type picks
@@ -248,9 +269,12 @@ public:
         const CStructDef* def = context_.layout().structOf(message);
         if (def == nullptr)
             return;
+        if (!envelopeOpened_) {
+            CEnvelopeWriter::writeEnvelopeOpen(context_, out_);
+            envelopeOpened_ = true;
+        }
         if (uses.size() == 1) { // most messages: one envelope, taken as it stands
-            const CTextBuffer& body = writeEnvelope(*def, uses.front());
-            writeSender(startOf(uses.front()), body.text());
+            writeOne(*def, uses.front());
             return;
         }
         std::vector<CMessageUse> byVersion[2]; // SOAP 1.1's, SOAP 1.2's
@@ -265,10 +289,12 @@ public:
             if (soap12 != soap11)
                 text = "\tif(pk->soap_version == " + context_.projUpper() + "_SOAP_1_2){\r\n" + deeper(soap12) + "\t}\r\n" +
                     std::move(soap11);
-            else if (uses.size() == 2 && uses[0].direction == uses[1].direction)
+            else if (uses.size() == 2 && uses[0].direction == uses[1].direction) {
                 // one operation of each version sending the same text the same way: nothing to
                 // dispatch on, the text is the body (the body of both would come to it)
-                text = std::move(soap11);
+                writeOne(*def, uses.front());
+                return;
+            }
         }
         if (text.empty())
             text = bodyOf(*def, uses);
@@ -280,6 +306,22 @@ public:
     }
 
 private:
+    // A sender of one envelope: without header parts, a line of the library's macro holding the
+    // statements of its Body; else a function of its own.
+    void writeOne(const CStructDef& def, const CMessageUse& use)
+    {
+        body_.clear();
+        body_.indent();
+        CEnvelopeWriter envelope(context_, body_, use, access_);
+        if (envelope.hasHeaders()) {
+            writeSender(startOf(use), writeEnvelope(def, use).text());
+            return;
+        }
+        envelope.writeBody(def);
+        out_.line("TESSARO_SENDER(", context_.proj(), ", ", use.side->message->cName, ", ", use.direction == 0 ? "1" : "0", ", ",
+                  actionOf(use), ",", macroStatements(body_.text()), ")");
+    }
+
     void writeSender(const CSenderStart& start, const std::string& body)
     {
         writeSenderOpen(context_, out_, start, body.find("pk->") != std::string::npos);
@@ -362,7 +404,7 @@ private:
     {
         body_.clear();
         body_.indent();
-        CEnvelopeWriter envelope(context_, body_, use, envelopeOpen_, access_);
+        CEnvelopeWriter envelope(context_, body_, use, access_);
         envelope.write(def);
         body_.emptyLine();
         writeEnd(body_, use);
@@ -386,13 +428,19 @@ private:
     // repeats a soapAction the operation has.
     void writeEnd(CTextBuffer& body, const CMessageUse& use) const
     {
+        writeSendEnd(context_, body, startOf(use), actionOf(use));
+    }
+
+    // The soapAction, a C expression.
+    std::string actionOf(const CMessageUse& use) const
+    {
         std::string action;
         for (char c : use.operation->soapAction) {
             if (c != '\r' && c != '\n' && c != '"')
                 action += c;
         }
         const bool none = use.direction == 1 && action.empty();
-        writeSendEnd(context_, body, startOf(use), none ? "NULL" : cStringLiteral(action));
+        return none ? "NULL" : uris_.literal(action);
     }
 
     // The text one tab deeper, for a case of the switch.
@@ -414,7 +462,8 @@ private:
 
     const CEmitContext& context_;
     CTextBuffer& out_;
-    const std::vector<std::string> envelopeOpen_;
+    const CUriPrefixes uris_;
+    bool envelopeOpened_ = false; // the function every envelope starts with, written before the first sender
     std::string access_; // a part's access path, in room that stays from message to message
     CTextBuffer body_; // one use's envelope, in room that stays from message to message
 };

@@ -6,8 +6,10 @@
 #include "generator/emit/ClientTransport.h"
 #include "generator/emit/Fragments.h"
 #include "generator/emit/HeaderConstants.h"
+#include "generator/emit/MacroArgument.h"
 #include "generator/emit/PacketFree.h"
 #include "generator/emit/TextBuffer.h"
+#include "generator/emit/UriPrefixes.h"
 #include "generator/emit/WsAddressing.h"
 #include "generator/emit/WsSecurity.h"
 #include "generator/model/EmitContext.h"
@@ -44,7 +46,8 @@ bool isTakenName(std::string_view name)
         "calls_new", "calls_free", "calls_in_flight", "calls_fds", "calls_poll_timeout", "calls_advance", "calls_done", "calls_run",
         "call_cancel", "call_free", "call_set_deadline", "call_set_user", "call_user", "call_phase", "call_result",
         "call_error_detail", "call_http_status", "operations", "answer_types", "operation_request", "operation_taken",
-        "operation_cleared", "operation_call", "operation_answered", "operation_start", "packet_layout", "call_layout"};
+        "operation_cleared", "operation_call", "operation_answered", "operation_start", "packet_layout", "call_layout",
+        "envelope_open"};
     const auto startsWith = [&](std::string_view start) { return name.substr(0, start.size()) == start; };
     const auto endsWith = [&](std::string_view end) {
         return name.size() > end.size() && name.substr(name.size() - end.size()) == end;
@@ -221,17 +224,6 @@ void writeDigestState(const CEmitContext& context, CTextBuffer& header)
     header.emptyLine();
 }
 
-void writeResponseFree(const CEmitContext& context, const OperationCall& call, CHeldStorage& known, CTextBuffer& out)
-{
-    writeFreePrototype(context, call, "", out);
-    out.open("{");
-    out.line("if(out == NULL)");
-    out.line("\treturn;");
-    writeMessageFree(context, *call.response, "out->", known, out);
-    out.close();
-    out.emptyLine();
-}
-
 // Whether Basic credentials go with a call's first request: where the project says so; else only
 // after a challenge.
 const char* basicFirst(const CEmitContext& context)
@@ -258,40 +250,88 @@ void writeOperationTable(const CEmitContext& context, const OperationCalls& call
         }
         out.line("};");
     }
+    // The row of a call with a response: its request's kind, SOAP version, request's and response's
+    // types, first answer type; then its answer types' count, addressing, Actions, whether its request
+    // holds no storage, and its endpoint's constant.
+    out.line("#define ", P, "_OP_ROW(k, v, i, x, a, n, w, in, out, h, e) {", P, "_PROTO_##k, ", P, "_SOAP_##v, sizeof(", p,
+             "_##i##_t), sizeof(", p, "_##x##_t), ", p, "_answer_types + a, n, w, in, out, h, ", P, "_##e##_ENDPOINT}");
     out.line("static const tessaro_operation_t ", p, "_operations[] = {");
     std::size_t answersAt = 0;
     CHeldStorage known;
+    const CUriPrefixes uris(context);
     for (const OperationCall& call : calls.calls) {
         const CViewOperation& operation = *call.operation;
-        const bool answered = call.response != nullptr;
-        const std::string answers = answered ? p + "_answer_types + " + std::to_string(answersAt) : std::string("NULL");
-        const std::size_t answerCount = answered ? call.responseKeys.size() : 0;
+        const char* version = operation.soapVersion == 12 ? "1_2" : "1_1";
+        const char* plain = messageHoldsStorage(context, *call.request, known) ? "0" : "1";
+        const std::string& endpoint = endpoints.of(*call.portType);
+        if (call.response == nullptr) {
+            out.line("\t{", P, "_PROTO_", call.requestKey->id, ", ", P, "_SOAP_", version, ", sizeof(", p, "_", call.request->name,
+                     "_t), 0, NULL, 0, ", operation.addressing ? "1" : "0", ", ", uris.literal(operation.inputAction), ", NULL, ",
+                     plain, ", ", endpoint, "},");
+            continue;
+        }
+        const std::size_t answerCount = call.responseKeys.size();
+        // the endpoint's constant is <PROJ>_<port>_ENDPOINT
+        const std::string_view port =
+            std::string_view(endpoint).substr(P.size() + 1, endpoint.size() - P.size() - 1 - std::string_view("_ENDPOINT").size());
+        out.line("\t", P, "_OP_ROW(", call.requestKey->id, ", ", version, ", ", call.request->name, ", ", call.response->name,
+                 ", ", std::to_string(answersAt), ", ", std::to_string(answerCount), ", ", operation.addressing ? "1" : "0", ", ",
+                 uris.literal(operation.inputAction), ", ", uris.literal(operation.outputAction), ", ", plain, ", ", port, "),");
         answersAt += answerCount;
-        out.line("\t{", P, "_PROTO_", call.requestKey->id, ", ", P, operation.soapVersion == 12 ? "_SOAP_1_2" : "_SOAP_1_1",
-                 ", sizeof(", p, "_", call.request->name, "_t), ",
-                 answered ? "sizeof(" + p + "_" + std::string(call.response->name) + "_t)" : std::string("0"), ", ", answers,
-                 ", ", std::to_string(answerCount), ", ", operation.addressing ? "1" : "0", ", ",
-                 cStringLiteral(operation.inputAction), ", ",
-                 answered ? cStringLiteral(operation.outputAction) : std::string("NULL"),
-                 messageHoldsStorage(context, *call.request, known) ? ", 0, " : ", 1, ", endpoints.of(*call.portType), "},");
     }
     out.line("};");
+    out.line("#undef ", P, "_OP_ROW");
     out.emptyLine();
 }
 
-// row: the call's row in the operations' table.
-void writeCall(const CEmitContext& context, const OperationCall& call, std::size_t row, CHeldStorage& known,
-               CTextBuffer& out)
+// The short forms of the library's macros that make an operation's exported functions
+// (tessaro_operation_call.h), defined for the calls' lines and undefined after them so that they
+// shadow no name of the WSDL's further on: an operation's name, its row, its request's and
+// response's names, and the statements that free what the decoder allocated in its response.
+void writeCallForms(const CEmitContext& context, bool define, CTextBuffer& out)
 {
     const std::string& p = context.proj();
-    writePrototype(context, call, "", out);
-    out.line("{");
-    out.line("\treturn tessaro_operation_call(&", p, "_call_layout, client, ", p, "_operations + ", std::to_string(row), ", in, ",
-             call.response != nullptr ? "out" : "NULL", ", fault, ", basicFirst(context), ");");
-    out.line("}");
-    out.emptyLine();
-    if (call.response != nullptr)
-        writeResponseFree(context, call, known, out);
+    const std::string& P = context.projUpper();
+    const std::string first = basicFirst(context);
+    const std::string types = "r, " + p + "_##i##_t, ";
+    const std::string answered = types + p + "_##x##_t, " + first + ")";
+    const std::string unanswered = types + first + ")";
+    const std::string free = " TESSARO_OPERATION_FREE(" + p + ", o, " + p + "_##x##_t, __VA_ARGS__)";
+    const std::pair<std::string, std::string> forms[] = {
+        {"CALL(o, r, i, x, ...)", "TESSARO_OPERATION_CALL_ANSWERED(" + p + ", o, " + answered + free},
+        {"CALL_START(o, r, i, x, ...)", "TESSARO_OPERATION_CALL_ANSWERED(" + p + ", o, " + answered +
+                                            " TESSARO_OPERATION_START_ANSWERED(" + p + ", o, " + answered + free},
+        {"CALL_UNANSWERED(o, r, i)", "TESSARO_OPERATION_CALL(" + p + ", o, " + unanswered},
+        {"CALL_START_UNANSWERED(o, r, i)",
+         "TESSARO_OPERATION_CALL(" + p + ", o, " + unanswered + " TESSARO_OPERATION_START(" + p + ", o, " + unanswered}};
+    if (define)
+        out.line("//each operation's exported functions: its name, its row, its request's and response's types, and the");
+    if (define)
+        out.line("//statements of its response's free");
+    for (const auto& [form, expansion] : forms) {
+        if (define)
+            out.line("#define ", P, "_OP_", form, " ", expansion);
+        else
+            out.line("#undef ", P, "_OP_", form.substr(0, form.find('(')));
+    }
+}
+
+// The line of an operation's exported functions; row: the call's row in the operations' table;
+// starts: whether it has a call in flight.
+void writeCall(const CEmitContext& context, const OperationCall& call, std::size_t row, bool starts, CHeldStorage& known,
+               CTextBuffer& out)
+{
+    const std::string& P = context.projUpper();
+    const char* form = starts ? "_OP_CALL_START" : "_OP_CALL";
+    if (call.response == nullptr) {
+        out.line(P, form, "_UNANSWERED(", call.operation->cName, ", ", std::to_string(row), ", ", call.request->name, ")");
+        return;
+    }
+    // what the decoder allocated in the response, freed by the statements that free the message's members
+    CTextBuffer free;
+    writeMessageFree(context, *call.response, "out->", known, free);
+    out.line(P, form, "(", call.operation->cName, ", ", std::to_string(row), ", ", call.request->name, ", ", call.response->name,
+             ",", macroStatements(free.text()), ")");
 }
 
 // The calls' operation names: views of the names the service view holds.
@@ -327,18 +367,6 @@ void writeStartPrototype(const CEmitContext& context, const OperationCall& call,
     out.line("_declspec(dllexport) int WINAPI ", p, "_", call.operation->cName, "_start(", p, "_calls_t *calls, ", p,
              "_client_t *client, const ", p, "_", call.request->name, "_t *in, ", answered ? p : std::string(),
              answered ? "_" : "", outType, answered ? "_t *out, " : "", p, "_soap_fault_msg_t *fault, ", p, "_call_t **call)", end);
-}
-
-// The call in flight's start: its request built as the blocking call builds it, and launched.
-void writeCallStart(const CEmitContext& context, const OperationCall& call, std::size_t row, CTextBuffer& out)
-{
-    const std::string& p = context.proj();
-    writeStartPrototype(context, call, "", out);
-    out.line("{");
-    out.line("\treturn tessaro_operation_start((tessaro_calls_t *)calls, client, ", p, "_operations + ", std::to_string(row),
-             ", in, ", call.response != nullptr ? "out" : "NULL", ", fault, (tessaro_call_t **)call, ", basicFirst(context), ");");
-    out.line("}");
-    out.emptyLine();
 }
 
 } // namespace
@@ -428,9 +456,9 @@ void writeOperationCalls(const CEmitContext& context, CTextBuffer& source)
     CHeldStorage known;
     const OperationNames names = operationNamesOf(calls);
     std::string name;
-    for (std::size_t row = 0; row < calls.calls.size(); ++row) {
-        writeCall(context, calls.calls[row], row, known, source);
-        if (startsInFlight(calls.calls[row], names, name))
-            writeCallStart(context, calls.calls[row], row, source);
-    }
+    writeCallForms(context, true, source);
+    for (std::size_t row = 0; row < calls.calls.size(); ++row)
+        writeCall(context, calls.calls[row], row, startsInFlight(calls.calls[row], names, name), known, source);
+    writeCallForms(context, false, source);
+    source.emptyLine();
 }

@@ -10,6 +10,7 @@
 #include "generator/emit/ResponseDecoders.h"
 #include "generator/emit/StructStream.h"
 #include "generator/emit/TextBuffer.h"
+#include "generator/emit/UriPrefixes.h"
 #include "generator/emit/WsSecurity.h"
 #include "generator/emit/ValueDecoding.h"
 
@@ -417,6 +418,55 @@ std::vector<CKindBlock> kindBlocks(const CEmitContext& context)
     return kinds;
 }
 
+// The one part of a message that no soap:header carries; null where it has none or more.
+const CViewPart* onlyBodyPart(const CViewDirection& side)
+{
+    const CListRun<CHeaderPart> headers = headerParts(side);
+    const CViewPart* only = nullptr;
+    for (const CViewPart& part : side.message->parts) {
+        if (inHeader(part, headers))
+            continue;
+        if (only != nullptr)
+            return nullptr;
+        only = &part;
+    }
+    return only;
+}
+
+// The block of most kinds, a document message of one element decoded whole (kind, namespace, type,
+// the packet's member under msg), as a line of a macro defined for the run: text that repeats the
+// same statements for thousands of kinds.
+struct CCompactKind {
+    std::string_view typeName;
+    std::string member; // under the packet's msg
+};
+
+// The compact form of a kind, where its block is that of the macro: empty typeName otherwise.
+CCompactKind compactKindOf(const CEmitContext& context, const CKindBlock& kind)
+{
+    if (kind.rpc || kind.other >= 0 || kind.element != kind.key.tagValue())
+        return {};
+    const CViewMessage& message = *kind.side.message;
+    const CViewPart* only = onlyBodyPart(kind.side);
+    if (only == nullptr || only->refKind != CViewPart::ElementRef)
+        return {};
+    const CStructMember* member = messageMember(context.layout().structOf(&message), *only);
+    const CValueAccess access = accessOf(context, member, std::string());
+    if (access.kind != CValueAccess::Decode)
+        return {};
+    return CCompactKind{access.typeName, std::string(message.cName).append(".").append(member->cName)};
+}
+
+// The macro's expansion, as the full block would stand.
+std::string compactKindText(const CEmitContext& context, const CKindBlock& kind, const CCompactKind& compact)
+{
+    const std::string& P = context.projUpper();
+    return "\tif(mydecode_named(cur, " + cStringLiteral(kind.ns) + ", " + P + "_" + std::string(kind.key.id) + "_TAG)){\r\n" +
+        "\t\tpk->msg_type = " + P + "_PROTO_" + std::string(kind.key.id) + ";\r\n" + "\t\tif((result = decode_" +
+        std::string(compact.typeName) + "_t(doc, cur, &pk->msg." + compact.member + ")) != 0)\r\n" +
+        "\t\t\tgoto over;\r\n\t\tcur = cur->next;\r\n\t\tgoto over;\r\n\t}\r\n\r\n";
+}
+
 void writeMessageRun(const CEmitContext& context, const std::vector<CKindBlock>& kinds, CTextBuffer& out)
 {
     const std::string& P = context.projUpper();
@@ -425,19 +475,33 @@ void writeMessageRun(const CEmitContext& context, const std::vector<CKindBlock>&
     // version mismatch fault among them) and tests each kind.
     const bool soap12 = bindsSoapVersion(context.view(), 12);
     const std::vector<int> versions = soap12 ? versionsOfKinds(context) : std::vector<int>();
+    // (the block's step past the element is left out: nothing reads cur after over)
+    out.line("#define ", P, "_BODY_KIND(k, ns, T, m) if(mydecode_named(cur, ns, ", P, "_##k##_TAG)){ pk->msg_type = ", P,
+             "_PROTO_##k; result = decode_##T##_t(doc, cur, &pk->msg.m); goto over; }");
+    CTextBuffer block; // one kind's, in room that stays from kind to kind
+    const CUriPrefixes uris(context);
     for (const CKindBlock& kind : kinds) {
-        writeKindTest(context, kind, "\tif(", "){", out);
-        out.line("\t\tpk->msg_type = ", P, "_PROTO_", kind.key.id, ";");
+        block.clear();
+        writeKindTest(context, kind, "\tif(", "){", block);
+        block.line("\t\tpk->msg_type = ", P, "_PROTO_", kind.key.id, ";");
         if (soap12)
-            writeVersionTest(versions[kind.key.index], out);
+            writeVersionTest(versions[kind.key.index], block);
         if (kind.rpc)
-            out.line("\t\tcur = cur->xmlChildrenNode;");
-        writeParts(context, kind.operation, kind.side, out);
-        writeOwnHeaderParts(context, kind.side, out);
-        out.line("\t\tgoto over;");
-        out.line("\t}");
-        out.emptyLine();
+            block.line("\t\tcur = cur->xmlChildrenNode;");
+        writeParts(context, kind.operation, kind.side, block);
+        writeOwnHeaderParts(context, kind.side, block);
+        block.line("\t\tgoto over;");
+        block.line("\t}");
+        block.emptyLine();
+        // The macro stands only where its expansion is the block itself.
+        const CCompactKind compact = compactKindOf(context, kind);
+        if (!compact.typeName.empty() && block.text() == compactKindText(context, kind, compact))
+            out.line("\t", P, "_BODY_KIND(", kind.key.id, ", ", uris.literal(kind.ns), ", ", compact.typeName, ", ",
+                     compact.member, ")");
+        else
+            out.append(block.text());
     }
+    out.line("#undef ", P, "_BODY_KIND");
 }
 
 // Where a kind's message is read item by item: a message of one Body part
@@ -454,15 +518,7 @@ struct CItemRun {
 CItemRun itemRunOf(const CEmitContext& context, const CKindBlock& kind)
 {
     const CViewMessage& message = *kind.side.message;
-    const CListRun<CHeaderPart> headers = headerParts(kind.side);
-    const CViewPart* only = nullptr;
-    for (const CViewPart& part : message.parts) {
-        if (inHeader(part, headers))
-            continue;
-        if (only != nullptr)
-            return {};
-        only = &part;
-    }
+    const CViewPart* only = onlyBodyPart(kind.side);
     if (only == nullptr || (!kind.rpc && only->refKind != CViewPart::ElementRef))
         return {};
     const CStructDef* def = context.layout().structOf(&message);
@@ -639,28 +695,36 @@ void writeStructKinds(const CEmitContext& context, const CKindChain& chain, CStr
     const std::vector<int> versions = soap12 ? versionsOfKinds(context) : std::vector<int>();
     out.line("//the messages the struct stream reads, in the order the Body's first element is tested for them: its");
     out.line("//namespace and name, the packet's way it asks, its kind and versions, part, struct and the struct's place");
+    // The row of a kind taken whose element its tag constant names: the namespace, the kind, the way,
+    // versions, part and struct, and the struct's member under the packet's msg.
+    const std::string& P = context.projUpper();
+    out.line("#define ", P, "_STRUCT_KIND(ns, k, w, v, part, t, m) {ns, ", P, "_##k##_TAG, w, ", P, "_PROTO_##k, v, part, t, offsetof(", p,
+             "_proto_packet_t, msg.m)}");
     out.line("static const tessaro_envelope_kind_t\t", p, "_struct_kinds[] = {");
+    const CUriPrefixes uris(context);
     for (std::size_t k = 0; k < chain.end; ++k) {
         const CKindBlock& kind = chain.kinds[k];
-        const std::string name = kind.element == kind.key.tagValue()
-                                     ? context.projUpper() + "_" + std::string(kind.key.id) + "_TAG"
-                                     : cStringLiteral(kind.element);
+        const bool tagged = kind.element == kind.key.tagValue();
+        const std::string name = tagged ? P + "_" + std::string(kind.key.id) + "_TAG" : cStringLiteral(kind.element);
         const std::string way = kind.other < 0 ? std::string("0") : (kind.second ? "" : "-") + context.directionConstant(kind.other);
-        std::string row = "\t{" + cStringLiteral(kind.ns) + ", " + name + ", " + way + ", ";
-        if (chain.taken[k]) {
-            const CViewMessage& message = *kind.side.message;
-            const CStructMember* member = messageMember(context.layout().structOf(&message), message.parts.front());
-            row.append(context.projUpper()).append("_PROTO_").append(kind.key.id).append(", ");
-            row.append(std::to_string(soap12 ? versions[kind.key.index] : 3)).append(", ");
-            row.append(!kind.rpc ? "-1" : kind.side.encoded ? "1" : "0").append(", ");
-            row.append(std::to_string(structRunOf(context, kind, tables))).append(", offsetof(").append(p).append("_proto_packet_t, msg.");
-            row.append(message.cName).append(".").append(member->cName).append(")},");
-        } else {
-            row.append("0, 0, 0, 0, 0},");
+        if (!chain.taken[k]) {
+            out.line("\t{", cStringLiteral(kind.ns), ", ", name, ", ", way, ", 0, 0, 0, 0, 0},");
+            continue;
         }
-        out.line(row);
+        const CViewMessage& message = *kind.side.message;
+        const CStructMember* member = messageMember(context.layout().structOf(&message), message.parts.front());
+        const std::string rest = ", " + std::to_string(soap12 ? versions[kind.key.index] : 3) + ", " +
+            (!kind.rpc ? "-1" : kind.side.encoded ? "1" : "0") + ", " + std::to_string(structRunOf(context, kind, tables));
+        if (tagged)
+            out.line("\t", P, "_STRUCT_KIND(", uris.literal(kind.ns), ", ", kind.key.id, ", ", way, rest, ", ", message.cName, ".",
+                     member->cName, "),");
+        else
+            out.line("\t{", cStringLiteral(kind.ns), ", ", name, ", ", way, ", ", P, "_PROTO_", kind.key.id, rest, ", offsetof(", p,
+                     "_proto_packet_t, msg.", message.cName, ".", member->cName, ")},");
     }
-    lines(out, {"\t{NULL, NULL, 0, 0, 0, 0, 0, 0}", "};", ""});
+    lines(out, {"\t{NULL, NULL, 0, 0, 0, 0, 0, 0}", "};"});
+    out.line("#undef ", P, "_STRUCT_KIND");
+    out.emptyLine();
 }
 
 // The reading of document messages straight into their structs, where the

@@ -5,6 +5,7 @@
 #include "generator/model/NameForms.h"
 #include "generator/model/OperationWalk.h"
 #include "generator/emit/ExportedFunctions.h"
+#include "generator/emit/MacroArgument.h"
 #include "generator/emit/MemberKinds.h"
 #include "generator/emit/MetIndexes.h"
 #include "generator/emit/TextBuffer.h"
@@ -84,19 +85,26 @@ public:
             writeStructFunction(*def);
     }
 
+    // Each message's function a line of a macro defined for them: its struct's name, then the
+    // statements that print its members from value.
     void writeMessages()
     {
+        const std::string& p = context_.proj();
+        const std::string form = context_.projUpper() + "_PRINT_MESSAGE";
+        out_.line("#define ", form, "(s, ...) void WINAPI ", p, "_print_##s##_t(const ", p, "_##s##_t *value) { __VA_ARGS__ }");
+        CTextBuffer body; // one message's statements, in room that stays from message to message
+        lines_ = &body;
         forEachPrintedMessage([&](const CStructDef& def, std::string_view name) {
-            const std::string_view param = parameterName(name);
-            writeHead(def.name, param);
-            const std::size_t before = out_.size();
-            const std::string owner = std::string(param) + "->";
+            body.clear();
             for (const CStructMember& member : def.members)
-                writeMember(member, owner, name, "\t");
-            unreadParameter(before, param);
-            out_.line("}");
-            out_.emptyLine();
+                writeMember(member, "value->", name, "");
+            if (body.empty())
+                body.line("(void)value;");
+            out_.line(form, "(", def.name, ",", macroStatements(body.text()), ")");
         });
+        lines_ = &out_;
+        out_.line("#undef ", form);
+        out_.emptyLine();
     }
 
     // The prototypes of the functions writeTypesAndElements and
@@ -116,6 +124,9 @@ public:
         out_.line("{");
         out_.line("\tprintf(\"msg_type:%u\\n\",pk->msg_type);");
         out_.emptyLine();
+        // a kind of one message: the kind and the message
+        out_.line("#define ", context_.projUpper(), "_PRINT_KIND(k, m) if(pk->msg_type == ", context_.projUpper(), "_PROTO_##k){ ", p,
+                  "_print_##m##_msg_t(&pk->msg.m); }");
         for (const CViewPortType& portType : context_.view().portTypes()) {
             CPrinted done;
             writeHeaderLines(portType, done);
@@ -125,6 +136,7 @@ public:
                     writeDispatch(operation, portType.secondVersion, done);
             }
         }
+        out_.line("#undef ", context_.projUpper(), "_PRINT_KIND");
         out_.line("}");
         out_.emptyLine();
     }
@@ -242,7 +254,7 @@ private:
         out_.line("}");
     }
 
-    CTextBuffer& out() override { return out_; }
+    CTextBuffer& out() override { return *lines_; }
     const std::string& proj() const override { return context_.proj(); }
 
     void value(const std::string& indent, std::string_view name, const CStructMember& member,
@@ -255,7 +267,7 @@ private:
         const std::string_view check = member.pointer ? " != NULL ? " : "";
         const std::string_view again = member.pointer ? std::string_view(access) : std::string_view();
         label(name, label_);
-        out_.line(indent, "printf(\"", label_, ":", format, "\\n\",", open, access, check, again, close, ");");
+        lines_->line(indent, "printf(\"", label_, ":", format, "\\n\",", open, access, check, again, close, ");");
     }
 
     // "void WINAPI <proj>_print_<name>_t(const <proj>_<name>_t *<param>)<end>".
@@ -331,17 +343,17 @@ private:
     // one of the packet's direction.
     void dispatchBlock(const CMessageKey& key, const CViewMessage& message)
     {
-        out_.line("\tif(pk->msg_type == ", context_.projUpper(), "_PROTO_", key.id, "){");
         const int other = key.otherDirection();
         if (other >= 0 && key.messages[other] != &message && layout_.structOf(key.messages[other]) != nullptr) {
+            out_.line("\tif(pk->msg_type == ", context_.projUpper(), "_PROTO_", key.id, "){");
             out_.line("\t\tif(pk->msg_direction == ", context_.directionConstant(other), ")");
             writeMessageCall("\t\t\t", *key.messages[other]);
             out_.line("\t\telse");
             writeMessageCall("\t\t\t", message);
-        } else {
-            writeMessageCall("\t\t", message);
+            out_.line("\t}");
+            return;
         }
-        out_.line("\t}");
+        out_.line("\t", context_.projUpper(), "_PRINT_KIND(", key.id, ", ", message.cName, ")");
     }
 
     // Requests of document style stop at the first element already
@@ -368,6 +380,7 @@ private:
     const CEmitContext& context_;
     const CStructLayout& layout_;
     CTextBuffer& out_;
+    CTextBuffer* lines_ = &out_; // where a member's lines go: the file, or a message's statements
     CMetIndexes called_; // by struct index
     // What the packet's print function has printed so far: a port type's
     // SOAP 1.2 copy prints only what its first version did not.

@@ -4,6 +4,7 @@
 #include "generator/emit/Mtom.h"
 #include "generator/emit/Fragments.h"
 #include "generator/emit/TextBuffer.h"
+#include "generator/emit/UriPrefixes.h"
 #include "generator/emit/WsAddressing.h"
 #include "generator/emit/WsSecurity.h"
 #include "generator/model/EmitContext.h"
@@ -167,13 +168,14 @@ void writeServedOperations(const CEmitContext& context, const std::vector<CServe
     source.line("//asks for WS-Addressing, and its Actions (tessaro_served_operation_t)");
     source.line("static const tessaro_served_operation_t\t", context.proj(), "_server_operations[] = {");
     source.indent();
+    const CUriPrefixes uris(context);
     for (const CServedOperation& one : served) {
         const CViewOperation& operation = *one.operation;
         source.line("{", context.projUpper(), "_PROTO_", one.request->id, ", ", cStringLiteral(std::string(operation.name)), ", ",
                     wsseRequirement(operation.securityPolicy), ", ", operation.addressing ? "1" : "0", ", ",
-                    cStringLiteral(operation.inputAction), ", ", cStringLiteral(operation.soapAction), ",");
-        source.line("\t", one.response != nullptr ? cStringLiteral(operation.outputAction) : std::string("NULL"), ", ",
-                    cStringLiteral(operation.defaultInputAction), "},");
+                    uris.literal(operation.inputAction), ", ", uris.literal(operation.soapAction), ",");
+        source.line("\t", one.response != nullptr ? uris.literal(operation.outputAction) : std::string("NULL"), ", ",
+                    uris.literal(operation.defaultInputAction), "},");
     }
     source.line("{0, NULL, -1, 0, NULL, NULL, NULL, NULL}");
     source.outdent();
@@ -201,26 +203,32 @@ void writeServerDispatch(const CEmitContext& context, CTextBuffer& source)
     source.emptyLine();
     if (served.empty())
         source.line("(void)service, (void)served, (void)answer, (void)fault;");
+    // The case of an operation with a response: its request's and response's kinds, its function, and its
+    // request's and response's messages.
+    source.line("#define ", P, "_SERVE(k, r, f, i, o) case ", P, "_PROTO_##k: answer->msg_type = ", P, "_PROTO_##r; \\");
+    source.line("\tif(service->f == NULL) return TESSARO_SERVED_NO_FUNCTION; \\");
+    source.line("\treturn service->f((", p, "_served_t *)served, &request->msg.i, &answer->msg.o, (", p, "_soap_fault_msg_t *)fault);");
     source.line("switch(request->msg_type){");
     for (const CServedOperation& one : served) {
+        if (one.response != nullptr) {
+            source.line(P, "_SERVE(", one.request->id, ", ", one.response->id, ", ", one.function, ", ",
+                        one.operation->input->cName, ", ", one.operation->output->cName, ")");
+            continue;
+        }
+        // one without: answered by a 202
         source.line("case ", P, "_PROTO_", one.request->id, ":");
         source.indent();
-        if (one.response != nullptr) {
-            source.line("answer->msg_type = ", P, "_PROTO_", one.response->id, ";");
-        } else {
-            source.line("answer->msg_type = ", P, "_PROTO_HTTP;");
-            source.line("answer->msg.http_msg.err_code = 202;");
-            source.line("snprintf(answer->msg.http_msg.err_code_string, sizeof(answer->msg.http_msg.err_code_string), \"Accepted\");");
-        }
+        source.line("answer->msg_type = ", P, "_PROTO_HTTP;");
+        source.line("answer->msg.http_msg.err_code = 202;");
+        source.line("snprintf(answer->msg.http_msg.err_code_string, sizeof(answer->msg.http_msg.err_code_string), \"Accepted\");");
         source.line("if(service->", one.function, " == NULL)");
         source.line("\treturn TESSARO_SERVED_NO_FUNCTION;");
-        const std::string response =
-            one.response != nullptr ? "&answer->msg." + std::string(one.operation->output->cName) + ", " : std::string();
-        source.line("return service->", one.function, "((", p, "_served_t *)served, &request->msg.", one.operation->input->cName, ", ",
-                    response, "(", p, "_soap_fault_msg_t *)fault);");
+        source.line("return service->", one.function, "((", p, "_served_t *)served, &request->msg.", one.operation->input->cName, ", (", p,
+                    "_soap_fault_msg_t *)fault);");
         source.outdent();
     }
     source.line("}");
+    source.line("#undef ", P, "_SERVE");
     source.line("return TESSARO_SERVED_NO_OPERATION;");
     source.close();
     source.emptyLine();

@@ -69,11 +69,15 @@ class Header:
         # union lists the messages in the order of the constants after HTTP and SOAP_FAULT.
         self.message_of = {}
         by_name = {m.name: m for m in self.union}
-        # (a message's sender is handed to the library's send_envelope; a fixed one is called)
+        # (a message's sender is handed to the library's send_envelope; a fixed one is called; most
+        # kinds' cases are a line of the dispatch's macro, <PROJ>_SEND(kind, message))
         for const, message in re.findall(r"case (%s_PROTO_\w+):\s*result = %s_(?:send_envelope\(trans, pk, %s_)?(\w+)_send[(,]" % (
                 re.escape(self.upper), re.escape(prefix), re.escape(prefix)), source):
             if message in by_name:
                 self.message_of[const] = by_name[message]
+        for kind, message in re.findall(r"^\s*%s_SEND\((\w+), (\w+)\)$" % re.escape(self.upper), source, re.M):
+            if message in by_name:
+                self.message_of["%s_PROTO_%s" % (self.upper, kind)] = by_name[message]
         if not self.message_of:
             for const, member in zip(self.constants[2:], self.union[2:]):
                 self.message_of[const] = member

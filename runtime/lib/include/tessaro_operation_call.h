@@ -160,6 +160,27 @@ _declspec(dllexport) int WINAPI p##_client_set_credentials(p##_client_t *client,
 TESSARO_CLIENT_WSSE_EXPORTS(p, P) \
 TESSARO_CALLS_EXPORTS(p)
 
+/* One operation's exported functions, each a line of the library's work on the operation's row of
+ * <proj>_operations: its blocking call, its call in flight's start (the _ANSWERED forms take the
+ * response's out, in_t and out_t the request's and response's types) and the function that frees
+ * what the decoder allocated in a response, whose statements are its last argument. */
+#define TESSARO_OPERATION_CALL_ANSWERED(p, op, row, in_t, out_t, basic_first) \
+_declspec(dllexport) int WINAPI p##_##op(p##_client_t *client, const in_t *in, out_t *out, p##_soap_fault_msg_t *fault) \
+	{ return tessaro_operation_call(&p##_call_layout, client, p##_operations + row, in, out, fault, basic_first); }
+#define TESSARO_OPERATION_CALL(p, op, row, in_t, basic_first) \
+_declspec(dllexport) int WINAPI p##_##op(p##_client_t *client, const in_t *in, p##_soap_fault_msg_t *fault) \
+	{ return tessaro_operation_call(&p##_call_layout, client, p##_operations + row, in, NULL, fault, basic_first); }
+#define TESSARO_OPERATION_START_ANSWERED(p, op, row, in_t, out_t, basic_first) \
+_declspec(dllexport) int WINAPI p##_##op##_start(p##_calls_t *calls, p##_client_t *client, const in_t *in, out_t *out, \
+	p##_soap_fault_msg_t *fault, p##_call_t **call) \
+	{ return tessaro_operation_start((tessaro_calls_t *)calls, client, p##_operations + row, in, out, fault, (tessaro_call_t **)call, basic_first); }
+#define TESSARO_OPERATION_START(p, op, row, in_t, basic_first) \
+_declspec(dllexport) int WINAPI p##_##op##_start(p##_calls_t *calls, p##_client_t *client, const in_t *in, p##_soap_fault_msg_t *fault, \
+	p##_call_t **call) \
+	{ return tessaro_operation_start((tessaro_calls_t *)calls, client, p##_operations + row, in, NULL, fault, (tessaro_call_t **)call, basic_first); }
+#define TESSARO_OPERATION_FREE(p, op, out_t, ...) \
+_declspec(dllexport) void WINAPI p##_free_##op(out_t *out) { if(out == NULL) return; __VA_ARGS__ }
+
 /* The exported functions of every project's client, and the words of its results: those that point to
  * the project's own functions name them, the others are the library's. */
 #define TESSARO_CLIENT_EXPORTS(p, P) \

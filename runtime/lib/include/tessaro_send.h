@@ -59,6 +59,21 @@ int tessaro_sending(tessaro_sending_t *sending, int request, const char *soap_ac
 /* A message's envelope written into body from the packet, the way it goes into sending. */
 typedef int (*tessaro_envelope_fn)(tessaro_cursor_t *body, void *pk, tessaro_sending_t *sending);
 
+/* A message's envelope writer of the common shape, "<proj>_<message>_send": the project's envelope
+ * start (<proj>_envelope_open), a Body of what the statements (the last argument) write from the
+ * packet pk, and the way it goes (request: 1 for a request, 0 for a 200 answer; its soapAction). */
+#define TESSARO_SENDER(p, message, request, soap_action, ...) \
+static int p##_##message##_send(tessaro_cursor_t *body, void *packet, tessaro_sending_t *sending) \
+{ \
+    p##_proto_packet_t *pk = (p##_proto_packet_t *)packet; \
+    (void)pk; \
+    p##_envelope_open(body, packet); \
+    tessaro_strcat(body, "<SOAP-ENV:Body>"); \
+    __VA_ARGS__ \
+    tessaro_strcat(body, "</SOAP-ENV:Body></SOAP-ENV:Envelope>"); \
+    return tessaro_sending(sending, request, soap_action); \
+}
+
 /* The buffer of one message, the thread's kept one where it has one: the body starts behind room for
  * the head and grows as it needs; MTOM's package or the boundary a read message did not bring opens
  * it. NULL without memory. */

@@ -665,7 +665,7 @@ TEST_F(OperationCallsTakenNameTest, NamesTheLibrarysMacrosDefineGetNoCall)
         GTEST_SKIP() << "no C compiler";
     const struct {
         const char* operation;
-    } cases[] = {{"layout_send"}, {"layout_taken"}, {"packet_layout"}, {"call_layout"}};
+    } cases[] = {{"layout_send"}, {"layout_taken"}, {"packet_layout"}, {"call_layout"}, {"envelope_open"}};
     for (const auto& c : cases) {
         std::string wsdl = testsupport::readBytes(KELVANE_SOURCE_DIR "/runtime/example/calculator.wsdl");
         for (std::size_t at = wsdl.find("operation name=\"Add\""); at != std::string::npos;

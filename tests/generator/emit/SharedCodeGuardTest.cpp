@@ -90,6 +90,9 @@ TEST_F(SharedCodeGuardTest, TheLibrarysFamiliesStayOutOfTheGeneratedSource)
         {"server: what a request's operation asks of its Security header", "tessaro_wsse_meets("},
         {"server: a request's WS-Addressing checked", "tessaro_wsa_refusal("},
         {"server: a deferred answer's calls cancelled before it is made", "waits->cancel("},
+        {"calls: an operation's blocking call", "return tessaro_operation_call("},
+        {"calls: an operation's call in flight started", "return tessaro_operation_start("},
+        {"sending: a sender's end", "return tessaro_sending("},
     };
     for (const auto& c : cases)
         EXPECT_EQ(source_.find(c.onlyItsCode), std::string::npos) << c.family;
@@ -100,8 +103,9 @@ TEST_F(SharedCodeGuardTest, TheGeneratedSourceCallsTheLibraryInTheirPlace)
     const char* const calls[] = {
         "TESSARO_CLIENT_EXPORTS(calc, CALC)",
         "TESSARO_OPERATION_CALLS(calc, CALC)",
-        "return tessaro_operation_call(&calc_call_layout, client, calc_operations + 0, in, out, fault, 0);",
-        "return tessaro_operation_start((tessaro_calls_t *)calls, client, calc_operations + 1, in, out, fault, (tessaro_call_t **)call, 0);",
+        "#define CALC_OP_CALL_START(o, r, i, x, ...) TESSARO_OPERATION_CALL_ANSWERED(calc, o, r, calc_##i##_t, calc_##x##_t, 0) "
+        "TESSARO_OPERATION_START_ANSWERED(calc, o, r, calc_##i##_t, calc_##x##_t, 0) TESSARO_OPERATION_FREE(calc, o, calc_##x##_t, __VA_ARGS__)",
+        "CALC_OP_CALL_START(Add, 0, AddRequest_msg, AddReply_msg, )",
         "#define mydecode_named(cur, ns, name) tessaro_tree_named(cur, ns, name, mydecode_namespaces)",
         "#define mydecode_refuse(doc, member, key, cause) tessaro_tree_refuse(doc, member, key, cause, CALC_MAX_DECODE_ERROR_LEN + 1)",
         "return tessaro_http_fields_read(buffer, &rooms, &pk->http_headers_count);",
@@ -109,8 +113,9 @@ TEST_F(SharedCodeGuardTest, TheGeneratedSourceCallsTheLibraryInTheirPlace)
         "static const tessaro_envelope_kind_t\tcalc_struct_kinds[] = {",
         "pk->http_headers_count = tessaro_http_refusal_fields(&rooms, refusal);",
         "static const tessaro_packet_layout_t calc_packet_layout = TESSARO_PACKET_LAYOUT(calc_proto_packet_t, CALC_MAX_HTTP_HEADER_NUM);",
-        "result = calc_send_envelope(trans, pk, calc_AddRequest_send, timeout);",
-        "return tessaro_sending(sending, 1, \"urn:kelvane:calculator#Add\");",
+        "#define CALC_SEND(k, m) case CALC_PROTO_##k: result = calc_send_envelope(trans, pk, calc_##m##_send, timeout); break;",
+        "CALC_SEND(ADD, AddRequest)",
+        "TESSARO_SENDER(calc, AddRequest, 1, \"urn:kelvane:calculator#Add\", ",
         "TESSARO_SERVER_PROJECT(calc, http_read_request, calc_fault_status, http_frame_request)",
         "static const tessaro_served_operation_t\tcalc_server_operations[] = {",
         "return calc_support_result(tessaro_served_start(server, config, &calc_server_project, calc_server_serve, service), CALC_ERR_SERVER);",
@@ -125,7 +130,67 @@ TEST_F(SharedCodeGuardTest, TheCalculatorsSourceStaysWithinItsLines)
 {
     const std::size_t lines = static_cast<std::size_t>(std::count(source_.begin(), source_.end(), '\n'));
     EXPECT_GT(lines, 500u);
-    EXPECT_LT(lines, 1470u);
+    EXPECT_LT(lines, 1360u);
+}
+
+// The envelope's start, the same in every message, is written once: a sender writes only what its
+// message holds.
+TEST_F(SharedCodeGuardTest, TheEnvelopesStartStandsOnce)
+{
+    const std::string start = "<SOAP-ENV:Envelope xmlns:SOAP-ENV=";
+    const std::size_t first = source_.find(start);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(source_.find(start, first + 1), std::string::npos);
+}
+
+// A document service of n operations, each taking and answering an element of one shared type: what
+// the source grows by per operation is the operation's and its messages' own text (their calls,
+// senders, rows and cases), the types' code staying the same.
+std::string serviceOfOperations(int n)
+{
+    std::string elements, messages, operations, bound;
+    for (int i = 0; i < n; ++i) {
+        const std::string op = "Op" + std::to_string(i);
+        elements += "<xsd:element name=\"" + op + "\" type=\"tns:Item\"/><xsd:element name=\"" + op +
+            "Response\" type=\"tns:Item\"/>";
+        messages += "<message name=\"" + op + "In\"><part name=\"p\" element=\"tns:" + op + "\"/></message><message name=\"" + op +
+            "Out\"><part name=\"p\" element=\"tns:" + op + "Response\"/></message>";
+        operations += "<operation name=\"" + op + "\"><input message=\"tns:" + op + "In\"/><output message=\"tns:" + op +
+            "Out\"/></operation>";
+        bound += "<operation name=\"" + op + "\"><soap:operation soapAction=\"urn:x#" + op +
+            "\"/><input><soap:body use=\"literal\"/></input><output><soap:body use=\"literal\"/></output></operation>";
+    }
+    return "<definitions xmlns=\"http://schemas.xmlsoap.org/wsdl/\" xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\" "
+           "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:tns=\"urn:x\" targetNamespace=\"urn:x\"><types>"
+           "<xsd:schema targetNamespace=\"urn:x\" elementFormDefault=\"qualified\"><xsd:complexType name=\"Item\"><xsd:sequence>"
+           "<xsd:element name=\"a\" type=\"xsd:int\"/></xsd:sequence></xsd:complexType>" +
+        elements + "</xsd:schema></types>" + messages + "<portType name=\"P\">" + operations +
+        "</portType><binding name=\"B\" type=\"tns:P\"><soap:binding style=\"document\" "
+        "transport=\"http://schemas.xmlsoap.org/soap/http\"/>" +
+        bound + "</binding><service name=\"S\"><port name=\"SP\" binding=\"tns:B\"><soap:address location=\"http://localhost/x\"/>"
+                "</port></service></definitions>";
+}
+
+class OperationTextGuardTest : public GeneratorTest {
+protected:
+    std::size_t sourceBytes(int operations)
+    {
+        view(serviceOfOperations(operations));
+        emitHeader("ops", programPlatform());
+        CTextBuffer source;
+        writeSourceFile(*context_, source);
+        return source.text().size();
+    }
+};
+
+// Each operation's text is a line or two of the library's macros per function, table and case: should
+// a wrapper, a sender's envelope or a decoder's block come back written out, each operation brings it.
+TEST_F(OperationTextGuardTest, EachOperationsTextStaysWithinItsBytes)
+{
+    const std::size_t four = sourceBytes(4);
+    const std::size_t twelve = sourceBytes(12);
+    ASSERT_GT(twelve, four);
+    EXPECT_LT((twelve - four) / 8, 1500u);
 }
 
 } // namespace

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "generator/emit/UriPrefixes.h"
+
+#include "generator/emit/TextBuffer.h"
+#include "generator/model/EmitContext.h"
+#include "generator/model/NameForms.h"
+#include "generator/model/OperationWalk.h"
+
+#include <algorithm>
+
+namespace {
+
+// A beginning shorter than this saves less than its macro's name costs.
+const std::size_t ShortestPrefix = 12;
+// Nor does one that begins fewer URIs than this pay for its definition.
+const std::size_t FewestUses = 3;
+
+} // namespace
+
+CUriPrefixes::CUriPrefixes(const CEmitContext& context) : project_(context.projUpper())
+{
+    count(context.view().targetNamespace(), true);
+    forEachBoundOperation(context.view(), [&](const CViewPortType&, const CViewOperation& operation) {
+        for (std::string_view action : {operation.inputAction, operation.outputAction, operation.soapAction,
+                                        operation.defaultInputAction})
+            count(action, false);
+    });
+    forEachBoundMessage(context.view(), [&](const CViewPortType&, const CViewOperation&, int, const CViewDirection& side) {
+        count(side.bodyNamespace, true);
+        for (const CViewPart& part : side.message->parts) {
+            if (part.refKind == CViewPart::ElementRef && part.element != nullptr)
+                count(part.element->ns, true);
+        }
+    });
+    for (const auto& [prefix, uses] : uses_) {
+        if (uses >= FewestUses)
+            kept_.push_back(prefix);
+    }
+    // in the order of their text, so that the same service gives the same numbers
+    std::sort(kept_.begin(), kept_.end());
+    for (std::size_t n = 0; n < kept_.size(); ++n)
+        numberOf_.emplace(kept_[n], n);
+}
+
+std::string_view CUriPrefixes::cut(std::string_view uri)
+{
+    const std::size_t at = uri.find_last_of("/#:");
+    return at == std::string_view::npos || at < ShortestPrefix ? std::string_view() : uri.substr(0, at);
+}
+
+void CUriPrefixes::count(std::string_view uri, bool whole)
+{
+    const std::string_view prefix = whole ? uri : cut(uri);
+    if (prefix.size() >= ShortestPrefix)
+        ++uses_[prefix];
+}
+
+void CUriPrefixes::writeDefinitions(CTextBuffer& out) const
+{
+    if (kept_.empty())
+        return;
+    out.line("//the beginnings the service's Actions and namespaces share");
+    for (std::size_t n = 0; n < kept_.size(); ++n)
+        out.line("#define ", project_, "_URI", std::to_string(n), " ", cStringLiteral(kept_[n]));
+    out.emptyLine();
+}
+
+std::string CUriPrefixes::literal(std::string_view uri) const
+{
+    for (std::string_view prefix = uri; !prefix.empty(); prefix = cut(prefix)) {
+        const auto found = numberOf_.find(prefix);
+        if (found == numberOf_.end())
+            continue;
+        const std::string name = project_ + "_URI" + std::to_string(found->second);
+        return prefix.size() == uri.size() ? name : name + " " + cStringLiteral(uri.substr(prefix.size()));
+    }
+    return cStringLiteral(uri);
+}
