@@ -12,6 +12,7 @@
 
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -91,18 +92,22 @@ public:
     {
         const std::string& p = context_.proj();
         const std::string form = context_.projUpper() + "_PRINT_MESSAGE";
-        out_.line("#define ", form, "(s, ...) void WINAPI ", p, "_print_##s##_t(const ", p, "_##s##_t *value) { __VA_ARGS__ }");
         CTextBuffer body; // one message's statements, in room that stays from message to message
         lines_ = &body;
+        bool any = false;
         forEachPrintedMessage([&](const CStructDef& def, std::string_view name) {
+            if (!std::exchange(any, true))
+                out_.line("#define ", form, "(s, ...) void WINAPI ", p, "_print_##s##_t(const ", p, "_##s##_t *value) { __VA_ARGS__ }");
             body.clear();
             for (const CStructMember& member : def.members)
-                writeMember(member, "value->", name, "");
+                writeMember(member, "value->", name, "\t");
             if (body.empty())
                 body.line("(void)value;");
             out_.line(form, "(", def.name, ",", macroStatements(body.text()), ")");
         });
         lines_ = &out_;
+        if (!any)
+            return;
         out_.line("#undef ", form);
         out_.emptyLine();
     }
@@ -124,9 +129,6 @@ public:
         out_.line("{");
         out_.line("\tprintf(\"msg_type:%u\\n\",pk->msg_type);");
         out_.emptyLine();
-        // a kind of one message: the kind and the message
-        out_.line("#define ", context_.projUpper(), "_PRINT_KIND(k, m) if(pk->msg_type == ", context_.projUpper(), "_PROTO_##k){ ", p,
-                  "_print_##m##_msg_t(&pk->msg.m); }");
         for (const CViewPortType& portType : context_.view().portTypes()) {
             CPrinted done;
             writeHeaderLines(portType, done);
@@ -136,7 +138,8 @@ public:
                     writeDispatch(operation, portType.secondVersion, done);
             }
         }
-        out_.line("#undef ", context_.projUpper(), "_PRINT_KIND");
+        if (kindForm_)
+            out_.line("#undef ", context_.projUpper(), "_PRINT_KIND");
         out_.line("}");
         out_.emptyLine();
     }
@@ -353,6 +356,10 @@ private:
             out_.line("\t}");
             return;
         }
+        // a kind of one message: a line of a macro of the kind and the message, defined where it is first used
+        if (!std::exchange(kindForm_, true))
+            out_.line("#define ", context_.projUpper(), "_PRINT_KIND(k, m) if(pk->msg_type == ", context_.projUpper(), "_PROTO_##k){ ",
+                      context_.proj(), "_print_##m##_msg_t(&pk->msg.m); }");
         out_.line("\t", context_.projUpper(), "_PRINT_KIND(", key.id, ", ", message.cName, ")");
     }
 
@@ -386,6 +393,7 @@ private:
     // SOAP 1.2 copy prints only what its first version did not.
     std::set<std::string, std::less<>> printedHeaders_;
     CMetIndexes printedKinds_;
+    bool kindForm_ = false; // the packet's function defined its macro of a kind's line
     // The member being printed and its label, kept for their room.
     std::string access_;
     std::string count_;

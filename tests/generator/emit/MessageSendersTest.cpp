@@ -412,7 +412,14 @@ TEST_F(MessageSendersTest, DocumentStyleCarriesHeaderPartAndElementsWithoutWrapp
 
     const std::string source = emitPartialSource();
     EXPECT_NE(std::string::npos, source.find("static int demo_QuoteOut_send("));
-    EXPECT_EQ(source.find("case DEMO_PROTO_QUOTE:"), source.rfind("case DEMO_PROTO_QUOTE:"));
+    // one case for the kind, written out or as a line of the dispatch's macro
+    const auto count = [&source](const std::string& text) {
+        std::size_t n = 0;
+        for (std::size_t at = source.find(text); at != std::string::npos; at = source.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(1u, count("case DEMO_PROTO_QUOTE:") + count("DEMO_SEND(QUOTE, "));
 }
 
 // A server answers with the packet it read: the request's header lines and
@@ -1340,15 +1347,21 @@ namespace {
 class MessageSenderOrderTest : public GeneratorTest {};
 
 // The senders whose definitions the text holds, in their order.
+// The senders in the source's order: functions of their own and lines of the library's macro.
 std::vector<std::string> senderNames(const std::string& source)
 {
     std::vector<std::string> names;
-    const std::string start = "static int demo_", end = "_send(";
-    for (std::size_t at = source.find(start); at != std::string::npos; at = source.find(start, at + 1)) {
-        const std::size_t name = at + start.size();
-        const std::size_t stop = source.find(end, name);
+    const std::string function = "static int demo_", line = "TESSARO_SENDER(demo, ";
+    for (std::size_t at = 0; at < source.size();) {
+        const std::size_t own = source.find(function, at), macro = source.find(line, at);
+        if (own == std::string::npos && macro == std::string::npos)
+            break;
+        const bool isOwn = own < macro;
+        const std::size_t name = isOwn ? own + function.size() : macro + line.size();
+        const std::size_t stop = source.find(isOwn ? "_send(" : ",", name);
         if (stop != std::string::npos && source.find('\n', name) > stop)
             names.push_back(source.substr(name, stop - name));
+        at = name;
     }
     return names;
 }
