@@ -18,6 +18,12 @@ TESSARO_INLINE size_t tessaro_sax_met_slot(const void *name)
 	return ((size_t)name >> 4) % TESSARO_SAX_NAMES_MET;
 }
 
+//whether the entry at slot of a table holds what it says (its bit in held)
+TESSARO_INLINE int tessaro_sax_held(unsigned long long held, size_t slot)
+{
+	return (int)((held >> slot) & 1);
+}
+
 //a path so rare that the reading's hot loops, where it would be inlined, should not keep its registers
 #ifdef __GNUC__
 #define TESSARO_SAX_RARE	__attribute__((noinline, cold))
@@ -156,14 +162,16 @@ static const tessaro_sax_member_t *tessaro_sax_member(tessaro_sax_t *reader, tes
 {
 	const tessaro_sax_type_t	*type = frame->type;
 	const tessaro_sax_member_t	*member = reader->members + type->first;
-	tessaro_sax_member_met_t	*met = &reader->members_met[((size_t)localname >> 4) % TESSARO_SAX_MEMBERS_MET];
+	const size_t	slot = ((size_t)localname >> 4) % TESSARO_SAX_MEMBERS_MET;
+	tessaro_sax_member_met_t	*met = &reader->members_met[slot];
 	int	i;
 
 	//a SOAP array's items may have any name, of any namespace
 	if(type->array)
 		return member;
 	//the items of an array of structs name the same members again and again: each is found once
-	if(met->type == type && met->local == localname && met->uri == uri && met->generation == reader->generation){
+	if(tessaro_sax_held(reader->members_held, slot) && met->type == type && met->local == localname && met->uri == uri &&
+		met->generation == reader->generation){
 		i = met->index;
 		member += i;
 	}else{
@@ -180,6 +188,7 @@ static const tessaro_sax_member_t *tessaro_sax_member(tessaro_sax_t *reader, tes
 		met->uri = uri;
 		met->generation = reader->generation;
 		met->index = i;
+		reader->members_held |= 1ULL << slot;
 	}
 	if(member->grow == NULL && (frame->seen & (1ULL << i)) != 0){
 		tessaro_sax_fail(reader);	//a member that stands once stands twice
@@ -413,6 +422,7 @@ static int tessaro_sax_attribute_class_found(tessaro_sax_t *reader, const xmlCha
 	met->qname = name;
 	met->generation = reader->generation;
 	met->kind = class;
+	reader->attributes_held |= 1ULL << (size_t)(met - reader->attributes_met);
 	return class;
 }
 
@@ -420,9 +430,11 @@ static int tessaro_sax_attribute_class_found(tessaro_sax_t *reader, const xmlCha
 //the declarations stay as they were: looked up where every attribute is met, found only the first time
 TESSARO_INLINE int tessaro_sax_attribute_class(tessaro_sax_t *reader, const xmlChar *name)
 {
-	tessaro_sax_name_t	*met = &reader->attributes_met[tessaro_sax_met_slot(name)];
+	const size_t	slot = tessaro_sax_met_slot(name);
+	tessaro_sax_name_t	*met = &reader->attributes_met[slot];
 
-	return met->qname == name && met->generation == reader->generation ? met->kind : tessaro_sax_attribute_class_found(reader, name, met);
+	return tessaro_sax_held(reader->attributes_held, slot) && met->qname == name && met->generation == reader->generation ? met->kind :
+		tessaro_sax_attribute_class_found(reader, name, met);
 }
 
 //how many of a start tag's attributes (name and value pairs, NULL behind the last) are no namespace
@@ -471,10 +483,11 @@ static int tessaro_sax_attributes_taken(tessaro_sax_t *reader, int depth, const 
 //so (a prefix declared nowhere, which stays in the tree's name, an empty part, a second colon)
 static int tessaro_sax_name(tessaro_sax_t *reader, const xmlChar *qname, const xmlChar **local, const xmlChar **uri)
 {
-	tessaro_sax_name_t	*met = &reader->met[tessaro_sax_met_slot(qname)];
+	const size_t	slot = tessaro_sax_met_slot(qname);
+	tessaro_sax_name_t	*met = &reader->met[slot];
 	const xmlChar	*colon;
 
-	if(met->qname != qname || met->generation != reader->generation){
+	if(!tessaro_sax_held(reader->met_held, slot) || met->qname != qname || met->generation != reader->generation){
 		met->qname = NULL;
 		colon = (const xmlChar *)strchr((const char *)qname, ':');
 		met->local = colon != NULL ? colon + 1 : qname;
@@ -486,6 +499,7 @@ static int tessaro_sax_name(tessaro_sax_t *reader, const xmlChar *qname, const x
 			return -1;
 		met->qname = qname;
 		met->generation = reader->generation;
+		reader->met_held |= 1ULL << slot;
 	}
 	*local = met->local;
 	*uri = met->uri;
