@@ -1015,7 +1015,7 @@ void writeUnpack(const CEmitContext& context, CTextBuffer& out)
     out.line("\t\t\t//why the body is no fault stays beside the status");
     out.line("\t\t\tmemcpy(why, pk->decode_error, sizeof(why));");
     out.line("\t\t\t", p, "_free_proto_packet(pk);");
-    out.line("\t\t\tmemset(pk, 0, sizeof(", p, "_proto_packet_t));");
+    out.line("\t\t\ttessaro_packet_empty(&", p, "_packet_layout, pk, sizeof(", p, "_proto_packet_t));");
     out.line("\t\t\tmemcpy(pk->decode_error, why, sizeof(why));");
     out.line("\t\t\tpk->msg_type = ", fixedKind(context, "HTTP", "0x1"), ";");
     out.line("\t\t\tpk->msg_direction = ", context.directionConstant(1), ";");
@@ -1053,7 +1053,7 @@ void writeReadPacket(const CEmitContext& context, CTextBuffer& out)
                 "\t//decoding counts against the call's time-out too",
                 "\ttessaro_usec_t deadline = timeout < 0 ? -1 : tessaro_clock_usec() + (tessaro_usec_t)timeout*TESSARO_USEC_PER_SEC;", ""});
     out.line("\tmessage.expect = expect;");
-    out.line("\tmemset(pk, 0, sizeof(", p, "_proto_packet_t));");
+    out.line("\ttessaro_packet_empty(&", p, "_packet_layout, pk, sizeof(", p, "_proto_packet_t));");
     out.line("\t//the transport's WS-Security settings process the message's Security header, and go with an answer sent from the packet");
     out.line("\tpk->wsse = trans->wsse;");
     out.line("\tpk->understood = trans->understood;");

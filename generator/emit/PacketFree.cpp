@@ -122,12 +122,16 @@ private:
                 }
             } else if (member.pointer) {
                 access.assign(owner).append(member.cName);
-                out.open("if(", access, " != NULL){");
-                if (freesInside(member))
+                // free takes NULL: only a struct freed inside first asks whether there is one.
+                const bool inside = freesInside(member);
+                if (inside) {
+                    out.open("if(", access, " != NULL){");
                     out.line("free_", member.userType->cName, "_t(", access, ");");
+                }
                 out.line("free(", access, ");");
                 out.line(access, " = NULL;");
-                out.close();
+                if (inside)
+                    out.close();
                 // What is gone is no longer there to be written.
                 if (!member.presentName.empty())
                     out.line(owner, member.presentName, " = 0;");

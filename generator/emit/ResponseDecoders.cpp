@@ -438,17 +438,18 @@ private:
             text_.line("\tlong array_size = -1, array_offset = 0, array_index = 0;");
         text_.emptyLine();
         // A type without members reads neither the document nor the value.
-        text_.line("\t(void)doc;");
-        text_.line("\t(void)value;");
+        const bool read = arrayItems_ != nullptr || required_.size() != 0;
+        if (!read && !mentions("doc"))
+            text_.line("\t(void)doc;");
+        if (!read && !mentions("value"))
+            text_.line("\t(void)value;");
         text_.append(head_.text());
         if (arrayItems_ != nullptr) {
             text_.line("\tif((result = myarray_shape(doc, cur, \"", structType_, ".", arrayItems_->cName,
                        "\", &array_size, &array_offset)) != 0)");
             text_.line("\t\t", fail());
         }
-        text_.line("\tfor(cur = cur->xmlChildrenNode; cur != NULL; cur = cur->next){");
-        text_.line("\t\tif(cur->type != XML_ELEMENT_NODE)");
-        text_.line("\t\t\tcontinue;");
+        text_.line("\tfor(cur = mydecode_element(cur->xmlChildrenNode); cur != NULL; cur = mydecode_element(cur->next)){");
         text_.append(loop_.text());
         text_.line("\t}");
         if (arrayItems_ != nullptr)
@@ -456,16 +457,21 @@ private:
         text_.emptyLine();
         // A value the type requires must have come: 0 or an empty text is not what it said.
         for (std::size_t i = 0; i < required_.size(); ++i) {
-            text_.line("\tif(!seen", std::to_string(i), "){");
-            writeEmptyValueRefusal(text_, required_[i], "\t\t");
-            text_.line("\t\t", fail());
-            text_.line("\t}");
+            text_.line("\tif(!seen", std::to_string(i), ")");
+            text_.line("\t\treturn mydecode_refuse(doc, \"", required_[i], "\", NULL, NULL);");
         }
         if (usesGoto_)
             text_.line("over:");
         text_.line("\treturn result;");
         text_.line("}");
         text_.emptyLine();
+    }
+
+    // Whether the decoder's own lines name what (a word: "doc", "value"); a
+    // name within a text counts too, which at worst keeps a (void) line.
+    bool mentions(std::string_view what) const
+    {
+        return head_.text().find(what) != std::string::npos || loop_.text().find(what) != std::string::npos;
     }
 
     // The items a SOAP array's size (array_size) declares that were not
@@ -585,7 +591,13 @@ private:
         const std::string surplus = place != nullptr ? (place->place + 1 == place->count ? CElementTwins::surplusTest(*place) : "")
                                     : member.isArray()  ? ""
                                                         : "mydecode_repeated(cur)";
-        if (!surplus.empty()) {
+        // An element of its name before it fails in the call that reads its value, where one does.
+        const bool plainOnce = place == nullptr && !member.isArray();
+        once_ = plainOnce && !readsNil(member) && readsOnceByCall(member);
+        if (plainOnce && !once_) {
+            loop_.line("\t\t\tif((result = mydecode_once(doc, cur, \"", structType_, ".", member.cName, "\")) != 0)");
+            loop_.line("\t\t\t\t", fail());
+        } else if (!surplus.empty() && !once_) {
             loop_.line("\t\t\tif(", surplus, "){");
             loop_.line("\t\t\t\tresult = mydecode_refuse(doc, \"", structType_, ".", member.cName, "\", NULL, \"stands twice\");");
             loop_.line("\t\t\t\t", fail());
@@ -614,7 +626,27 @@ private:
             loop_.line("\t\t\t}");
         }
         body("\t\t\t");
+        once_ = false;
         loop_.line("\t\t}");
+    }
+
+    // A single value whose block is read by one call, which refuses an
+    // element of its name before it too (or by its decoder's, after the test).
+    bool readsOnceByCall(const CStructMember& member) const
+    {
+        if (member.origin != CStructMember::Element || member.wildcard)
+            return false;
+        if (member.kind == CStructMember::Struct) // its decoder's call goes behind the test
+            return member.userType != nullptr && !member.pointer;
+        const bool value = member.kind == CStructMember::Number || member.kind == CStructMember::Text;
+        return value && !member.anyContent && callReads(member);
+    }
+
+    // The element's text is read by one call: no binary part and no
+    // enumeration to note an unlisted value against.
+    bool callReads(const CStructMember& member) const
+    {
+        return readByCall(member) && !takesBinaryPart(member) && unlistedTest(member, std::string()).empty();
     }
 
     static constexpr const char* ElementText = "mydecode_key(doc, cur)";
@@ -628,6 +660,11 @@ private:
         CTextBuffer& o = out_();
         std::string& name = valueName_; // in room that stays from value to value
         name.assign(structType_).append(".").append(member.cName);
+        if (fetch == ElementText && callReads(member)) {
+            o.line(indent, "if((result = ", readCall(member, access, name, once_), ") != 0)");
+            o.line(indent, "\t", fail());
+            return;
+        }
         if (fetch == ElementText && takesBinaryPart(member)) {
             // A binary part goes into the member as its text at once, with no copy between.
             o.line(indent, "if(mymtom_part_of(cur) != NULL){");
@@ -732,6 +769,9 @@ private:
             loop_.line(indent, "if(", access, " == NULL)");
             loop_.line(indent, "\t", access, " = calloc(1, sizeof(*", access, "));");
             loop_.line(indent, "if((result = ", access, " == NULL ? -1 : decode_", type, "_t(doc, cur, ", access, ")) != 0", open);
+        } else if (once_) {
+            loop_.line(indent, "if((result = mydecode_once(doc, cur, \"", structType_, ".", member.cName,
+                       "\")) != 0 || (result = decode_", type, "_t(doc, cur, &", access, ")) != 0", open);
         } else {
             loop_.line(indent, "if((result = decode_", type, "_t(doc, cur, &", access, ")) != 0", open);
         }
@@ -746,6 +786,17 @@ private:
     void writeUnlistedNote(const CStructMember& member, const std::string& access, const std::string& name,
                            const std::string& indent, CTextBuffer& o) const
     {
+        const std::string unlisted = unlistedTest(member, access);
+        if (unlisted.empty())
+            return;
+        o.line(indent, "if(result == 0 && ", unlisted, ")");
+        o.line(indent, "\tmydecode_note(doc, \"", name, "\", key, \"is none of the values its enumeration lists\");");
+    }
+
+    // The test that the value at access is none its enumeration lists;
+    // empty when the member has no enumeration to check.
+    std::string unlistedTest(const CStructMember& member, const std::string& access) const
+    {
         std::string unlisted;
         if (enumerated_ != nullptr && member.origin == CStructMember::Value && member.kind == CStructMember::Number)
             unlisted = "!" + enumerationTest(*enumerated_) + "(" + access + ")";
@@ -753,10 +804,7 @@ private:
             unlisted = "mycheck_listed((const char *)key, " + enumerationArguments(*enumerated_) + ") != 0";
         else if (const CViewType* attribute = current_ != nullptr ? attributeEnumeration(*current_, member) : nullptr)
             unlisted = "mycheck_listed((const char *)key, " + enumerationArguments(*attribute) + ") != 0";
-        if (unlisted.empty())
-            return;
-        o.line(indent, "if(result == 0 && ", unlisted, ")");
-        o.line(indent, "\tmydecode_note(doc, \"", name, "\", key, \"is none of the values its enumeration lists\");");
+        return unlisted;
     }
 
     CTextBuffer& out_() { return inHead_ ? head_ : loop_; }
@@ -774,6 +822,7 @@ private:
     CTextList names_;                    // the tests of the children the current decoder's members take
     CElementTwins twins_;                // the current decoder's members that take elements by position
     bool hasTwins_ = false;
+    bool once_ = false; // the value's read call refuses an element of its name before it
     bool soapArray_ = false;             // the current decoder's type is a SOAP array
     const CViewType* enumerated_ = nullptr; // the current decoder's type, when its value is enumerated
     const CViewType* current_ = nullptr;    // the current decoder's type

@@ -20,9 +20,10 @@
 
 namespace {
 
-// The file in three parts of about the same work on a large service. The
-// decoders take the longest, so the code that frees a packet, which follows
-// them in the file, goes with the part after them.
+// The file in parts that run at the same time. The packet decoder takes the
+// longest of them, so the parts before it are passed on while it is written
+// and only the text after it waits for it; the code that frees a packet, which
+// follows it in the file, goes with the part after it.
 void writeRuntimeAndSenders(const CEmitContext& context, CTextBuffer& source)
 {
     writeSourceIncludes(context, source);
@@ -33,12 +34,6 @@ void writeRuntimeAndSenders(const CEmitContext& context, CTextBuffer& source)
     writeFaultDetailSender(context, source);
     writePacketDispatch(context, source);
     writeSourcePacketReader(context, source);
-}
-
-void writeDecoders(const CEmitContext& context, CTextBuffer& source)
-{
-    writeResponseDecoders(context, source);
-    writePacketDecoder(context, source);
 }
 
 void writeFreeAndCalls(const CEmitContext& context, CTextBuffer& source)
@@ -55,6 +50,7 @@ void writeFreeAndCalls(const CEmitContext& context, CTextBuffer& source)
 void writeSourceFile(const CEmitContext& context, CTextBuffer& source)
 {
     writePartsTogether(source, {[&](CTextBuffer& part) { writeRuntimeAndSenders(context, part); },
-                                [&](CTextBuffer& part) { writeDecoders(context, part); },
+                                [&](CTextBuffer& part) { writeResponseDecoders(context, part); },
+                                [&](CTextBuffer& part) { writePacketDecoder(context, part); },
                                 [&](CTextBuffer& part) { writeFreeAndCalls(context, part); }});
 }

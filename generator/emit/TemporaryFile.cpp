@@ -48,9 +48,24 @@ std::FILE* openPrivateTemporaryFile()
 
 #else
 
-// The C library opens a file no other caller can name (or unlinks it at once).
+#include <sys/mman.h>
+#include <unistd.h>
+
+// A file in memory that has no name at all where the system offers one: a
+// file system's temporary file costs its journal and its disk's queue when
+// it is dropped, milliseconds at the end of a large run on a busy machine.
+// Else the C library opens a file no other caller can name (or unlinks it at
+// once).
 std::FILE* openPrivateTemporaryFile()
 {
+#ifdef MFD_CLOEXEC
+    const int descriptor = memfd_create("kelvane-spool", MFD_CLOEXEC);
+    if (descriptor >= 0) {
+        if (std::FILE* stream = fdopen(descriptor, "w+b"))
+            return stream;
+        close(descriptor);
+    }
+#endif
     return std::tmpfile();
 }
 

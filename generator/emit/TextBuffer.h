@@ -44,6 +44,7 @@ public:
 
     void append(const std::string& text) { put(text.data(), text.size()); }
     void append(const char* text) { put(text, std::char_traits<char>::length(text)); }
+    void append(std::string_view text) { put(text.data(), text.size()); }
     // Pieces (strings, C strings, string views, single characters) put in
     // one after the other, so that no joined copy is made first.
     template <class First, class Second, class... Rest>
@@ -114,7 +115,7 @@ public:
     bool empty() const { return size() == 0; }
 
 private:
-    static constexpr std::size_t Block = 64 * 1024;
+    static constexpr std::size_t Block = 32 * 1024;
     static constexpr std::size_t SpillSlack = 1024;
 
     static std::string_view view(const std::string& text) { return text; }

@@ -6,18 +6,23 @@
 #include "generator/emit/TextBuffer.h"
 
 #include <cstdio>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <stdexcept>
 #include <streambuf>
 #include <string>
-#include <vector>
+#include <string_view>
 
 // Text put aside to be written later. It goes to an anonymous temporary
 // file, so that megabytes of it do not stand in the process's memory while
 // the rest of the run builds. Where no temporary file can be made, or once
 // writing to it fails, the text is kept in the blocks a CTextBuffer passes
 // on (never as one string that copies itself each time it doubles).
+// One thread may write into the sink while another passes the text on:
+// once passOn has caught up, what the sink receives goes straight to the
+// buffer it was given, and nothing more is put aside.
 class CTextSpool : private std::streambuf {
 public:
     enum Store { TemporaryFile, Memory };
@@ -34,12 +39,40 @@ public:
     std::ostream& sink() { return stream_; }
     // Everything the sink received, in order. Throws std::runtime_error when
     // the temporary file does not give back what went in.
-    void writeTo(CTextBuffer& out) const
+    void writeTo(CTextBuffer& out)
     {
-        if (fileBytes_ > 0)
-            readBack(out);
-        for (const std::string& block : blocks_)
-            out.append(block);
+        for (std::string_view piece = nextPiece(); !piece.empty(); piece = nextPiece())
+            out.append(piece);
+    }
+    // Puts into out what the sink received so far; then, unless the writer
+    // ended meanwhile, has whatever the sink receives from now on go straight
+    // to out. True when the writer had ended: all its text is in out. The
+    // writer must not write to out itself; from here on only its sink does.
+    bool passOn(CTextBuffer& out)
+    {
+        for (;;) {
+            std::string_view piece;
+            {
+                std::lock_guard<std::mutex> hold(lock_);
+                piece = takePiece();
+                if (piece.empty()) {
+                    if (!ended_)
+                        target_ = &out;
+                    std::string().swap(piece_); // nothing more is read back
+                    return ended_;
+                }
+            }
+            out.append(piece);
+        }
+    }
+    // Says that the writer wrote its last (its buffer flushed). True when its
+    // text went straight on (passOn had caught up): the writer's thread then
+    // carries on with what follows the text.
+    bool end()
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        ended_ = true;
+        return target_ != nullptr;
     }
 
 private:
@@ -49,24 +82,51 @@ private:
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
 
-    void readBack(CTextBuffer& out) const
+    std::string_view nextPiece()
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        return takePiece();
+    }
+
+    // The next bytes not yet given back, at most a block (the file's first,
+    // then the kept blocks); empty when none. Called under lock_; the piece
+    // stays valid until the next call.
+    std::string_view takePiece()
+    {
+        if (readBytes_ < fileBytes_)
+            return readFromFile();
+        if (blocks_.empty())
+            return std::string_view();
+        piece_ = std::move(blocks_.front());
+        blocks_.pop_front();
+        return piece_;
+    }
+
+    std::string_view readFromFile()
     {
         std::FILE* file = file_.get();
-        if (std::fflush(file) != 0 || std::fseek(file, 0, SEEK_SET) != 0)
+        // A read after a write on one stream must first place it.
+        if (std::fseek(file, static_cast<long>(readBytes_), SEEK_SET) != 0)
             throw std::runtime_error("cannot read back the temporary file");
-        std::string block;
-        for (std::size_t left = fileBytes_; left > 0; left -= block.size()) {
-            block.resize(left < BlockSize ? left : BlockSize);
-            if (std::fread(&block[0], 1, block.size(), file) != block.size())
-                throw std::runtime_error("cannot read back the temporary file");
-            out.append(block);
-        }
+        lastWasRead_ = true;
+        const std::size_t left = fileBytes_ - readBytes_;
+        piece_.resize(left < BlockSize ? left : BlockSize);
+        if (std::fread(&piece_[0], 1, piece_.size(), file) != piece_.size())
+            throw std::runtime_error("cannot read back the temporary file");
+        readBytes_ += piece_.size();
+        return piece_;
     }
 
     std::streamsize xsputn(const char* text, std::streamsize size) override
     {
         auto count = static_cast<std::size_t>(size);
-        if (file_ && blocks_.empty()) {
+        std::unique_lock<std::mutex> hold(lock_);
+        if (target_ != nullptr) {
+            hold.unlock();
+            target_->append(std::string_view(text, count));
+            return size;
+        }
+        if (file_ && blocks_.empty() && placedForWriting()) {
             const std::size_t written = std::fwrite(text, 1, count, file_.get());
             fileBytes_ += written;
             text += written;
@@ -75,6 +135,14 @@ private:
         if (count > 0)
             blocks_.emplace_back(text, count);
         return size;
+    }
+    // A write after a read on one stream must first place it.
+    bool placedForWriting()
+    {
+        if (!lastWasRead_)
+            return true;
+        lastWasRead_ = false;
+        return std::fseek(file_.get(), 0, SEEK_END) == 0;
     }
     int_type overflow(int_type c) override
     {
@@ -85,9 +153,15 @@ private:
         return traits_type::not_eof(c);
     }
 
+    std::mutex lock_; // between the writer and the thread that passes the text on
     std::unique_ptr<std::FILE, FileClose> file_;
-    std::size_t fileBytes_ = 0; // the text's first bytes, in the file
-    std::vector<std::string> blocks_; // the rest
+    std::size_t fileBytes_ = 0;  // the text's first bytes, in the file
+    std::size_t readBytes_ = 0;  // of which given back
+    bool lastWasRead_ = false;   // the stream's last use was a read
+    std::deque<std::string> blocks_; // the rest, not yet given back
+    std::string piece_;              // the last given back
+    CTextBuffer* target_ = nullptr;  // where the sink's text goes once passed on
+    bool ended_ = false;
     std::ostream stream_;
 };
 

@@ -20,7 +20,7 @@ const char* const OwnTypePrefix = "type-ns";
 class CEncoderWriter : public CMemberEncoder {
 public:
     CEncoderWriter(const CEmitContext& context, CTextBuffer& out)
-        : context_(context), out_(out), soap12Encoding_(bindsSoap12Encoding(context.view()))
+        : context_(context), source_(out), soap12Encoding_(bindsSoap12Encoding(context.view()))
     {
         findTypedItems();
     }
@@ -37,48 +37,59 @@ public:
         itemSources_ = arrayMembers(type, def);
         structName_.assign(context_.proj()).append("_").append(def.name).append("_t.");
         const CStructMember* array = itemSources_.empty() ? nullptr : itemSources_.front();
-        out_.line("static int encode_", type.cName, "_t(mycursor_t *buff, char *name, ", context_.proj(), "_", type.cName,
-                  "_t *value, int encoded)");
-        out_.open("{");
-        out_.line("int result = 0;");
+        // The body first, so that the (void) lines stand only where it leaves their names unread.
+        out_.clear();
+        out_.indent();
+        writeBody(type, def, array);
+        source_.line("static int encode_", type.cName, "_t(mycursor_t *buff, char *name, ", context_.proj(), "_", type.cName,
+                     "_t *value, int encoded)");
+        source_.open("{");
+        source_.line("int result = 0;");
         if (array != nullptr)
-            out_.line("char temp[64];");
+            source_.line("char temp[64];");
         if (uses(def, [](const CStructMember& m) { return m.isArray(); }))
-            out_.line("int i = 0;");
+            source_.line("int i = 0;");
         if (itemSources_.size() > 1)
-            out_.line("int items = 0;\t//which array member's items go out: its place among them, from 1; 0 none");
-        out_.emptyLine();
-        // A type without members leaves its value unread, one without types of its own the use.
-        out_.line("(void)value;");
-        out_.line("(void)encoded;");
+            source_.line("int items = 0;\t//which array member's items go out: its place among them, from 1; 0 none");
+        source_.emptyLine();
+        // A type without members leaves its value unread, one without types of its own the use;
+        // a name within a text counts as read too, which at worst leaves a (void) line out.
+        if (out_.text().find("value") == std::string::npos)
+            source_.line("(void)value;");
+        if (out_.text().find("encoded") == std::string::npos)
+            source_.line("(void)encoded;");
+        source_.append(out_.text());
+        source_.line("return myput_end(buff, name, result);");
+        source_.close();
+        source_.emptyLine();
+    }
+
+    // Everything between the declarations and the return: the start tag,
+    // the members, the end tag.
+    void writeBody(const CViewType& type, const CStructDef& def, const CStructMember* array)
+    {
         if (const CStructMember* checked = enumeratedValue(type, def)) {
             out_.line("if(mycheck_enumerated(buff, name, value->", checked->cName, ", ", enumerationArguments(type), ") != 0)");
             out_.line("\treturn -1;");
         } else if (const CStructMember* number = enumeratedNumber(type, def)) {
             writeUnlistedNumberRefusal(type, *number);
         }
-        out_.line("mystrcat(buff, \"<\");");
-        out_.line("mystrcat(buff, name);");
+        const bool attributes = uses(def, [](const CStructMember& m) { return m.origin == CStructMember::Attribute && !m.wildcard; });
+        // The start tag stays open for the array's shape and the attributes.
+        const bool open = array != nullptr || attributes;
+        writeStart(type, open ? "myput_start" : "myput_open");
         if (array != nullptr)
             writeArrayType(type, *array);
-        else
-            writeOwnTypeName(type);
         for (const CStructMember& member : def.members) {
             if (member.origin == CStructMember::Attribute && !member.wildcard)
                 writeAttribute(type, member);
         }
-        out_.line("mystrcat(buff, \">\");");
+        if (open)
+            out_.line("mystrcat(buff, \">\");");
         if (type.choice)
             writeChoice(type, def);
         else
             writeMembers(type, def.members);
-        out_.line("mystrcat(buff, \"</\");");
-        out_.line("mystrcat(buff, name);");
-        out_.line("mystrcat(buff, \">\");");
-        out_.emptyLine();
-        out_.line("return buff->tail == NULL ? -1 : result;");
-        out_.close();
-        out_.emptyLine();
     }
 
     // One value: a number through its conversion, a text escaped, the
@@ -98,10 +109,13 @@ public:
             return;
         }
         const std::string type = typed ? std::string() : statedType(member);
+        const bool ownType = !member.typeName.empty();
+        const bool untyped = member.valueBuiltin == 0 || type.empty();
+        if (!ownType && writeByCall(tag, untyped ? std::string() : type, member, access))
+            return;
         // Neither '<', '/' nor '>' is escaped in a literal: the tag's body serves both.
         const std::string body = cStringBody(tag);
-        const bool ownType = !member.typeName.empty();
-        if ((member.valueBuiltin == 0 || type.empty()) && !ownType) {
+        if (untyped && !ownType) {
             out_.line("mystrcat(buff, \"<", body, ">\");");
         } else {
             out_.line("mystrcat(buff, \"<", body, "\");");
@@ -152,18 +166,51 @@ private:
         std::sort(typedItems_.begin(), typedItems_.end());
     }
 
-    // The element's own xsi:type, which an item whose array states its type
+    // The start tag, by writer (myput_open or myput_start), with the
+    // element's own xsi:type, which an item whose array states its type
     // (encoded < 0) leaves out.
-    void writeOwnTypeName(const CViewType& type)
+    void writeStart(const CViewType& type, const char* writer)
     {
         const std::string name = context_.namespaces().typeName(CTypeRef{0, &type});
-        if (!std::binary_search(typedItems_.begin(), typedItems_.end(), &type)) {
-            typeAttribute(name);
+        const bool typedItem = std::binary_search(typedItems_.begin(), typedItems_.end(), &type);
+        out_.line(writer, "(buff, name, ", typeArgument(name, typedItem ? "encoded > 0" : "encoded"), ");");
+        if (!typedItem)
             return;
-        }
-        typeAttribute(name, "if(encoded > 0)");
-        out_.line("else\t//an item whose type its array states");
+        out_.line("if(encoded < 0)\t//an item whose type its array states");
         out_.line("\tencoded = -encoded;");
+    }
+
+    // The xsi:type argument of an element writer: the type when test holds,
+    // else (or without a type) NULL.
+    static std::string typeArgument(const std::string& type, const char* test)
+    {
+        if (type.empty())
+            return "NULL";
+        return std::string(test) + " ? " + cStringLiteral(type) + " : NULL";
+    }
+
+    // A number or a text as an element of its own in one call of the
+    // support library's (tessaro_put.h), the type stated when encoded
+    // (none when empty); false for a value the call does not write (a
+    // binary value that may go as a part, markup, an array's item).
+    bool writeByCall(const std::string& tag, const std::string& type, const CStructMember& member, const std::string& access)
+    {
+        // An array's items go in a loop over thousands: written out, inline, where it runs.
+        if (member.isArray())
+            return false;
+        const std::string head = "(buff, " + cStringLiteral(tag) + ", " + typeArgument(type, "encoded") + ", ";
+        if (member.kind == CStructMember::Number || member.kind == CStructMember::NumberArray) {
+            const CBuiltinType& number = numberType(member.builtin);
+            if (isFloatingTypeId(member.builtin))
+                out_.line("myput_float", head, "\"", number.encodeFormat, "\", ", access, ");");
+            else
+                out_.line(number.decode == CDecodeConversion::Signed ? "myput_signed" : "myput_unsigned", head, access, ");");
+            return true;
+        }
+        if (member.wildcard || member.anyContent || member.valueBuiltin == Schema::XSD_BASE64BIN)
+            return false;
+        out_.line("myput_text", head, access, member.pointer ? ", (size_t)-1);" : ", sizeof(" + access + "));");
+        return true;
     }
 
     void writeMembers(const CViewType& type, const std::vector<CStructMember>& members)
@@ -330,7 +377,6 @@ private:
     void writeArrayType(const CViewType& type, const CStructMember& array)
     {
         const std::string itemType = arrayItemType(type);
-        writeOwnTypeName(type);
         if (itemSources_.size() > 1) {
             writeItemsChoice();
         } else {
@@ -402,7 +448,8 @@ private:
     }
 
     const CEmitContext& context_;
-    CTextBuffer& out_;
+    CTextBuffer& source_;
+    CTextBuffer out_; // the body of the encoder being written
     const bool soap12Encoding_; // a SOAP 1.2 operation's message is encoded
     std::vector<const CViewType*> typedItems_; // sorted
     std::vector<const CStructMember*> itemSources_; // of the type being written
@@ -526,6 +573,16 @@ void writeTypeEncoders(const CEmitContext& context, CTextBuffer& source)
     writeEnumerationLists(context.layout(), source);
     if (context.layout().keepsOwnTypes())
         writeOwnTypeWriter(context, source);
+    source.line("//an element written in one call: the support library's (tessaro_put.h)");
+    source.line("#include \"tessaro_put.h\"");
+    source.line("#define myput_start tessaro_put_start");
+    source.line("#define myput_open tessaro_put_open");
+    source.line("#define myput_end tessaro_put_end");
+    source.line("#define myput_signed tessaro_put_signed");
+    source.line("#define myput_unsigned tessaro_put_unsigned");
+    source.line("#define myput_float tessaro_put_float");
+    source.line("#define myput_text tessaro_put_text");
+    source.emptyLine();
     CEncoderWriter writer(context, source);
     for (const CViewType* type : context.layout().codecTypes())
         writer.write(*type, *context.layout().structOf(type));

@@ -105,6 +105,37 @@ void writeTextConversion(const CStructMember& member, const std::string& access,
     writeRefusal(name, member.pointer ? "cannot be held" : "does not fit", indent + "\t", o);
 }
 
+// The support library's name of the number type a member holds (tessaro_tree_members.h).
+const char* numberReading(int builtin)
+{
+    switch (builtin) {
+    case Schema::XSD_BYTE: return "TESSARO_TREE_BYTE";
+    case Schema::XSD_UINT: return "TESSARO_TREE_UNSIGNED_INT";
+    case Schema::XSD_LONG: return "TESSARO_TREE_LONG";
+    case Schema::XSD_ULONG: return "TESSARO_TREE_UNSIGNED_LONG";
+    case Schema::XSD_SHORT: return "TESSARO_TREE_SHORT";
+    case Schema::XSD_USHORT: return "TESSARO_TREE_UNSIGNED_SHORT";
+    case Schema::XSD_FLOAT: return "TESSARO_TREE_FLOAT";
+    case Schema::XSD_DOUBLE: return "TESSARO_TREE_DOUBLE";
+    case Schema::XSD_BOOLEAN: return "TESSARO_TREE_BOOLEAN";
+    default: return "TESSARO_TREE_INT";
+    }
+}
+
+// The library's name of the lexical form a text member's type asks (as lexicalCheck has it).
+const char* textForm(int builtin)
+{
+    switch (builtin) {
+    case Schema::XSD_INTEGER: return "TESSARO_TREE_INTEGER_TEXT";
+    case Schema::XSD_POSINT: return "TESSARO_TREE_POSITIVE_TEXT";
+    case Schema::XSD_DECIMAL: return "TESSARO_TREE_DECIMAL_TEXT";
+    case Schema::XSD_DATE: return "TESSARO_TREE_DATE_TEXT";
+    case Schema::XSD_TIME: return "TESSARO_TREE_TIME_TEXT";
+    case Schema::XSD_DATETIME: return "TESSARO_TREE_DATETIME_TEXT";
+    default: return "TESSARO_TREE_ANY_TEXT";
+    }
+}
+
 } // namespace
 
 void writeDecodeHelpers(const std::set<CDecodeConversion>& used, const std::string& projUpper,
@@ -125,6 +156,17 @@ void writeDecodeHelpers(const std::set<CDecodeConversion>& used, const std::stri
                 "#define mydecode_repeated(cur) tessaro_tree_repeated(cur, mydecode_namespaces)",
                 "#define mydecode_key tessaro_tree_key", "#define mydecode_key_free tessaro_tree_key_free",
                 "#define mydecode_text tessaro_tree_text", "#define mydecode_textdup tessaro_tree_textdup"});
+    lines(out, {"", "//a member's value read from its element in one call (tessaro_tree_members.h)",
+                "#include \"tessaro_tree_members.h\""});
+    out.line("static const tessaro_tree_reading_t mydecode_reading ", projUpper, "_MAYBE_UNUSED = {mydecode_namespaces, ",
+             projUpper, "_MAX_DECODE_ERROR_LEN + 1};");
+    lines(out, {"#define MYDECODE_ONCE\tTESSARO_TREE_ONCE",
+                "#define mydecode_once(doc, cur, member) tessaro_tree_once(&mydecode_reading, doc, cur, member)",
+                "#define mydecode_number(doc, cur, member, type, to) tessaro_tree_number(&mydecode_reading, doc, cur, member, type, to)",
+                "#define mydecode_string(doc, cur, member, form, dest) \\",
+                "\ttessaro_tree_string(&mydecode_reading, doc, cur, member, form, dest, sizeof(dest))",
+                "#define mydecode_stringdup(doc, cur, member, form, dest) \\",
+                "\ttessaro_tree_stringdup(&mydecode_reading, doc, cur, member, form, dest)"});
     // The readers a project's members call, each by the name its conversions write.
     if (used.count(CDecodeConversion::Signed))
         out.line("#define mydecode_long tessaro_tree_long");
@@ -198,4 +240,28 @@ bool emptyTextFails(const CStructMember& member)
         return true;
     // A text of a number or date type: no value of those is empty.
     return !lexicalCheck(member.valueBuiltin).empty() || isNumericTypeId(member.valueBuiltin);
+}
+
+bool readByCall(const CStructMember& member)
+{
+    // The items of a number array are read in a loop over thousands: the
+    // conversion stays written out, inline, where it runs.
+    if (member.kind == CStructMember::Number)
+        return !member.pointer && isNumericTypeId(member.builtin);
+    if (member.kind != CStructMember::Text && member.kind != CStructMember::TextArray)
+        return false;
+    // A number held as text is converted aside to be checked: written out.
+    return !lexicalCheck(member.valueBuiltin).empty() || !isNumericTypeId(member.valueBuiltin);
+}
+
+std::string readCall(const CStructMember& member, const std::string& access, std::string_view name, bool once)
+{
+    const bool number = member.kind == CStructMember::Number;
+    std::string call = number ? "mydecode_number(doc, cur, \"" : member.pointer ? "mydecode_stringdup(doc, cur, \""
+                                                                                 : "mydecode_string(doc, cur, \"";
+    call.append(name).append("\", ");
+    call.append(number ? numberReading(member.builtin) : textForm(member.valueBuiltin));
+    call.append(once ? " | MYDECODE_ONCE, " : ", ");
+    call.append(number || member.pointer ? "&" : "").append(access).append(")");
+    return call;
 }

@@ -47,6 +47,15 @@ void writeEmptyValueRefusal(CTextBuffer& out, std::string_view name, const Start
     out.line(start..., "result = mydecode_refuse(doc, \"", name, "\", NULL, NULL);");
 }
 
+// Whether the member's text is read by one call of the support library
+// (readCall): a single number, or a text of any lexical form but a number's.
+bool readByCall(const CStructMember& member);
+
+// The call that reads the element at cur into the member at access, 0 or
+// -1 with the failure said under name; once: an element of its name before
+// it fails too.
+std::string readCall(const CStructMember& member, const std::string& access, std::string_view name, bool once);
+
 // Adds the helpers the conversion of the member's text calls to used: its
 // number's, or the number type's a text holds (an attribute of int).
 void addUsedConversions(const CStructMember& member, std::set<CDecodeConversion>& used);

@@ -79,7 +79,7 @@ int tessaro_envelope_structs(const tessaro_envelope_project_t *project, const ch
 	unsigned int	kind = *TESSARO_ENVELOPE_MEMBER(pk, project->type_at, unsigned int);
 	int	version = *TESSARO_ENVELOPE_MEMBER(pk, project->version_at, int);
 
-	memset(&reader, 0, sizeof(reader));
+	tessaro_sax_empty(&reader);
 	filled.project = project;
 	filled.pk = pk;
 	reader.kind = tessaro_envelope_struct_kind;

@@ -288,3 +288,70 @@ void tessaro_packet_release(const tessaro_packet_layout_t *layout, void *pk)
     free(*head);
     *head = NULL;
 }
+
+/* a text of a packet (or, size_most 0, the header fields: header_most of stride bytes) */
+typedef struct packet_text_t {
+    size_t at, size;
+} packet_text_t;
+
+#define PACKET_TEXTS (3 + TESSARO_WSA_FIELDS)
+
+/* the packet's texts in the order they lie in it */
+static void packet_texts(const tessaro_packet_layout_t *layout, packet_text_t *texts)
+{
+    packet_text_t text;
+    int i, j;
+
+    texts[0].at = layout->headers_at;
+    texts[0].size = 0;
+    texts[1].at = layout->boundary_at;
+    texts[1].size = layout->boundary_size;
+    texts[2].at = layout->decode_error_at;
+    texts[2].size = layout->decode_error_size;
+    for (i = 0; i < TESSARO_WSA_FIELDS; i++) {
+        texts[3 + i].at = layout->wsa.values_at[i];
+        texts[3 + i].size = layout->wsa.size;
+    }
+    for (i = 1; i < PACKET_TEXTS; i++) {
+        text = texts[i];
+        for (j = i; j > 0 && texts[j - 1].at > text.at; j--)
+            texts[j] = texts[j - 1];
+        texts[j] = text;
+    }
+}
+
+/* the header fields' texts ended at their start, the rest of their room zero; the place behind them */
+static size_t packet_headers_empty(const tessaro_packet_layout_t *layout, char *pk)
+{
+    size_t texts = layout->header_name_size + layout->header_value_size;
+    char *field = pk + layout->headers_at;
+    int i;
+
+    for (i = 0; i < layout->header_most; i++, field += layout->header_stride) {
+        field[0] = '\0';
+        field[layout->header_name_size] = '\0';
+        if (layout->header_stride > texts)
+            memset(field + texts, 0, layout->header_stride - texts);
+    }
+    return layout->headers_at + (size_t)layout->header_most * layout->header_stride;
+}
+
+void tessaro_packet_empty(const tessaro_packet_layout_t *layout, void *pk, size_t size)
+{
+    packet_text_t texts[PACKET_TEXTS];
+    char *bytes = (char *)pk;
+    size_t done = 0;
+    int i;
+
+    packet_texts(layout, texts);
+    for (i = 0; i < PACKET_TEXTS; i++) {
+        memset(bytes + done, 0, texts[i].at - done);
+        if (texts[i].size == 0) {
+            done = packet_headers_empty(layout, bytes);
+        } else {
+            bytes[texts[i].at] = '\0';
+            done = texts[i].at + texts[i].size;
+        }
+    }
+    memset(bytes + done, 0, size - done);
+}

@@ -80,7 +80,7 @@ typedef struct tessaro_sax_name_t{
 	int	kind;	//of an attribute's name (tessaro_sax_attribute_class)
 }tessaro_sax_name_t;
 
-#define TESSARO_SAX_NAMES_MET	64	//room for the names of a message's every element and attribute, mostly
+#define TESSARO_SAX_NAMES_MET	64	//(at most 64: a bit each in a word) room for the names of a message's every element and attribute, mostly
 
 //a member found for an element's local name and namespace (each the one pointer the reading holds for
 //it) in a struct's type under the declarations of a generation: its index among the type's members
@@ -92,7 +92,7 @@ typedef struct tessaro_sax_member_met_t{
 	int	index;
 }tessaro_sax_member_met_t;
 
-#define TESSARO_SAX_MEMBERS_MET	32	//room for the members of the structs a message's items hold, mostly
+#define TESSARO_SAX_MEMBERS_MET	32	//(at most 64) room for the members of the structs a message's items hold, mostly
 
 //the names and attributes of a run of plain items: room for these many names (the parser would hand
 //each once; more make room) and attributes a tag (a document read from its bytes alone makes room for more)
@@ -147,15 +147,13 @@ typedef struct tessaro_sax_t{
 	tessaro_sax_ns_t	*declared;	//innermost last
 	int	declared_count, declared_room;
 	unsigned	generation;	//of the declarations: one more at each change
-	tessaro_sax_name_t	met[TESSARO_SAX_NAMES_MET];
-	tessaro_sax_name_t	attributes_met[TESSARO_SAX_NAMES_MET];
-	tessaro_sax_member_met_t	members_met[TESSARO_SAX_MEMBERS_MET];
+	//which entries of met, attributes_met and members_met hold what they say (a bit each): a reading
+	//starts with none, so that its tables, most of the reader, need not be cleared
+	unsigned long long	met_held, attributes_held, members_held;
 	//the run of plain items read from the bytes (tessaro_decode_run_start), start to end: behind the start tag
 	//of the element at run_depth; the names its tags hand over, each once, and room for their values
 	const char	*run, *run_end;
 	int	run_depth;
-	char	*run_names[TESSARO_SAX_RUN_NAMES];
-	size_t	run_name_sizes[TESSARO_SAX_RUN_NAMES];
 	int	run_name_count;
 	//the names by their size and first and last bytes: a name's index and one more, 0 for none
 	unsigned char	run_slots[TESSARO_SAX_RUN_SLOTS];
@@ -173,7 +171,20 @@ typedef struct tessaro_sax_t{
 	//room for a plain tag's attributes past those its own arrays hold, tag_room_count of them (NULL: none)
 	void	*tag_room;
 	int	tag_room_count;
+	//the tables, read only where the bits above or run_name_count say an entry was written
+	tessaro_sax_name_t	met[TESSARO_SAX_NAMES_MET];
+	tessaro_sax_name_t	attributes_met[TESSARO_SAX_NAMES_MET];
+	tessaro_sax_member_met_t	members_met[TESSARO_SAX_MEMBERS_MET];
+	char	*run_names[TESSARO_SAX_RUN_NAMES];
+	size_t	run_name_sizes[TESSARO_SAX_RUN_NAMES];
 }tessaro_sax_t;
+
+//the reader emptied for a reading: all but its tables (tessaro_sax_t from met on), which start with
+//no entry held
+TESSARO_INLINE void tessaro_sax_empty(tessaro_sax_t *reader)
+{
+	memset(reader, 0, offsetof(tessaro_sax_t, met));
+}
 
 //the roads of a reading (tessaro_sax_t's road): the plain road alone, a document read from its bytes
 //with its markup held to the bounds as it is read, which may come before tessaro_decode_within_bounds

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -60,6 +62,66 @@ TEST(PartsTogetherTest, PartsComeOutInOrderAsWrittenOneAfterTheOther)
         writePartsTogether(held, parts);
         EXPECT_TRUE(held.text() == "before\r\n" + expected);
 
+        std::ostringstream sink;
+        {
+            CTextBuffer passed(sink);
+            writePartsTogether(passed, parts);
+        }
+        EXPECT_TRUE(sink.str() == expected);
+    }
+}
+
+// Each part writes half its text, waits until the parts named end, and
+// writes the rest: whatever the order the parts end in, and so whether each
+// part's text waited whole, in part or not at all, the text is the one
+// written in order.
+TEST(PartsTogetherTest, PartsEndingInAnyOrderComeOutInOrder)
+{
+    const std::size_t block = 64 * 1024;
+    const struct {
+        const char* name;
+        std::vector<std::vector<int>> waitsFor; // per part, the parts it ends after
+    } cases[] = {
+        {"in order", {{}, {0}, {1}, {2}}},
+        {"backwards", {{1}, {2}, {3}, {}}},
+        {"the last first, then in order", {{3}, {0}, {1}, {}}},
+        {"a middle one last", {{}, {0, 2, 3}, {0}, {0}}},
+        {"all at once", {{}, {}, {}, {}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t count = c.waitsFor.size();
+        std::vector<CTextPart> halves;
+        for (std::size_t i = 0; i < count; ++i)
+            halves.push_back(linesPart(static_cast<int>(i), (i + 1) * block + 100));
+        std::vector<CTextPart> inOrder;
+        for (std::size_t i = 0; i < count; ++i) {
+            inOrder.push_back(halves[i]);
+            inOrder.push_back(halves[i]);
+        }
+        const std::string expected = oneAfterTheOther(inOrder);
+
+        std::mutex lock;
+        std::condition_variable changed;
+        std::vector<bool> ended(count, false);
+        std::vector<CTextPart> parts;
+        for (std::size_t i = 0; i < count; ++i) {
+            parts.push_back([&, i](CTextBuffer& out) {
+                halves[i](out);
+                std::unique_lock<std::mutex> hold(lock);
+                changed.wait(hold, [&] {
+                    for (int other : c.waitsFor[i])
+                        if (!ended[static_cast<std::size_t>(other)])
+                            return false;
+                    return true;
+                });
+                hold.unlock();
+                halves[i](out);
+                hold.lock();
+                ended[i] = true;
+                changed.notify_all();
+            });
+        }
         std::ostringstream sink;
         {
             CTextBuffer passed(sink);

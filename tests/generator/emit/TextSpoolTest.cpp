@@ -50,6 +50,46 @@ TEST(TextSpoolTest, GivesBackWhatWentInWhereverItWaited)
     }
 }
 
+// Passed on, a spool gives out what it holds and then lets the rest of the
+// text through as it comes, whether it waited in a file or in memory and
+// however much of it came before; its writer's end says who carries on.
+TEST(TextSpoolTest, PassedOnItLetsTheRestThroughAsItComes)
+{
+    const struct {
+        const char* name;
+        std::size_t before; // bytes written before passOn
+        std::size_t after;  // and after it
+        bool endsFirst;     // the writer ended before passOn
+    } cases[] = {
+        {"nothing before", 0, 1000, false},
+        {"less than a block before", 300, 70 * 1024, false},
+        {"blocks before", 200 * 1024 + 5, 10, false},
+        {"ended before it was passed on", 130 * 1024, 0, true},
+        {"ended having written nothing", 0, 0, true},
+    };
+    for (CTextSpool::Store store : {CTextSpool::TemporaryFile, CTextSpool::Memory}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(store) + ": " + c.name);
+            const std::string first(c.before, 'b'), second(c.after, 'a');
+            CTextSpool spool(store);
+            spool.sink() << first;
+            CTextBuffer out;
+            out.append("out:");
+            if (c.endsFirst) {
+                EXPECT_FALSE(spool.end()) << "nobody had passed it on";
+                EXPECT_TRUE(spool.passOn(out)) << "its writer had ended";
+                EXPECT_TRUE(out.text() == "out:" + first);
+                continue;
+            }
+            EXPECT_FALSE(spool.passOn(out)) << "its writer is still at work";
+            EXPECT_TRUE(out.text() == "out:" + first);
+            spool.sink() << second;
+            EXPECT_TRUE(out.text() == "out:" + first + second) << "the text after passOn did not go straight on";
+            EXPECT_TRUE(spool.end()) << "the writer must carry on";
+        }
+    }
+}
+
 // The parts of one generated source are spooled on threads of their own, and
 // several runs may spool at once: no spool's file may be another's.
 TEST(TextSpoolTest, SpoolsMadeAtOnceKeepTheirOwnText)
