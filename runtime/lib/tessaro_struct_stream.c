@@ -290,6 +290,25 @@ static void tessaro_sax_forget(tessaro_sax_ns_t *ns)
 
 TESSARO_INLINE int tessaro_sax_attribute_class(tessaro_sax_t *reader, const xmlChar *name);
 
+//the classes of a byte of a plain URI (bits): of a scheme past its first letter, of a host, of a path
+#define TESSARO_SAX_URI_SCHEME	1
+#define TESSARO_SAX_URI_HOST	2
+#define TESSARO_SAX_URI_PATH	4
+#define TESSARO_SAX_URI_IS(c, class)	((tessaro_sax_uri_classes(c) & (class)) != 0)
+
+static int tessaro_sax_uri_classes(unsigned char c)
+{
+	if((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+		return TESSARO_SAX_URI_SCHEME | TESSARO_SAX_URI_HOST | TESSARO_SAX_URI_PATH;
+	if(c == '-' || c == '.')
+		return TESSARO_SAX_URI_SCHEME | TESSARO_SAX_URI_HOST | TESSARO_SAX_URI_PATH;
+	if(c == '+')
+		return TESSARO_SAX_URI_SCHEME;
+	if(c == '_' || c == '~')
+		return TESSARO_SAX_URI_HOST | TESSARO_SAX_URI_PATH;
+	return c == ':' || c == '/' ? TESSARO_SAX_URI_PATH : 0;
+}
+
 //whether uri is one of the namespaces SOAP messages declare, each a URI as libxml2 reads it: not parsed
 //again for every message (a message refused for its markup then costs libxml2 nothing)
 static int tessaro_sax_known_uri(const char *uri)
@@ -303,6 +322,40 @@ static int tessaro_sax_known_uri(const char *uri)
 			return 1;
 	}
 	return 0;
+}
+
+//whether uri is of a form every URI parse takes, that libxml2 need not be asked: a scheme, then an
+//authority of a host of letters, digits and "-._~" and a port of digits, or none, then a path of
+//those and ':' and '/' (no percent sign, query or fragment)
+static int tessaro_sax_plain_uri(const char *uri)
+{
+	const unsigned char	*c = (const unsigned char *)uri;
+	int	digits;
+
+	if(!((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z')))
+		return 0;
+	while(TESSARO_SAX_URI_IS(*c, TESSARO_SAX_URI_SCHEME))
+		c++;
+	if(*c++ != ':')
+		return 0;
+	if(c[0] == '/' && c[1] == '/'){
+		if(!TESSARO_SAX_URI_IS(c[2], TESSARO_SAX_URI_HOST))
+			return 0;
+		for(c += 2; TESSARO_SAX_URI_IS(*c, TESSARO_SAX_URI_HOST); c++)
+			;
+		//a port of a few digits, which no parse finds too large
+		if(*c == ':'){
+			for(digits = 0, c++; *c >= '0' && *c <= '9'; c++)
+				digits++;
+			if(digits == 0 || digits > 5)
+				return 0;
+		}
+		if(*c != '/' && *c != '\0')
+			return 0;
+	}
+	while(TESSARO_SAX_URI_IS(*c, TESSARO_SAX_URI_PATH))
+		c++;
+	return *c == '\0';
 }
 
 //the namespaces the element at depth declares among its attributes, in scope until it ends; -1
@@ -324,8 +377,9 @@ static int tessaro_sax_declare(tessaro_sax_t *reader, int depth, const xmlChar *
 				strcmp(name + 6, "xmlns") == 0)) || strcmp(uri, "http://www.w3.org/XML/1998/namespace") == 0 ||
 			strcmp(uri, "http://www.w3.org/2000/xmlns/") == 0 || (name[5] == ':' && !TESSARO_DECODE_IS(name[6], TESSARO_DECODE_NAME_START)))
 			return -1;
-		//a namespace libxml2 finds no URI, its parse no namespace-well-formed document
-		if(uri[0] != '\0' && !tessaro_sax_known_uri(uri)){
+		//a namespace libxml2 finds no URI, its parse no namespace-well-formed document (one of the plain
+		//form is one: libxml2, whose code a reading otherwise never runs, is not asked)
+		if(uri[0] != '\0' && !tessaro_sax_known_uri(uri) && !tessaro_sax_plain_uri(uri)){
 			if((parsed = xmlParseURI(uri)) == NULL)
 				return -1;
 			xmlFreeURI(parsed);
@@ -523,6 +577,15 @@ static xmlNodePtr tessaro_sax_node(tessaro_sax_t *reader, int depth, const xmlCh
 	return node;
 }
 
+//whether the node above the message at depth (0 or 1) is the Envelope's or the Body's element of the
+//Envelope's SOAP version, as tessaro_decode_is_soap tells it of the tree's: the Envelope is the root
+static int tessaro_sax_above_is(const tessaro_sax_t *reader, xmlNodePtr node, const char *name)
+{
+	int	version = tessaro_decode_version(node);
+
+	return version != 0 && version == tessaro_decode_version((xmlNodePtr)&reader->above[0]) && strcmp((const char *)node->name, name) == 0;
+}
+
 //an element above the message has started: the Envelope, the Body first in it, and the message's
 //element first in the Body, as the tree reads them
 static void tessaro_sax_above(tessaro_sax_t *reader, int depth, xmlNodePtr node)
@@ -530,10 +593,10 @@ static void tessaro_sax_above(tessaro_sax_t *reader, int depth, xmlNodePtr node)
 	if(depth == 0){
 		reader->rooted = 1;
 		reader->style = tessaro_decode_version(node) == 12 ? TESSARO_SAX_ATTRIBUTE_STYLE12 : TESSARO_SAX_ATTRIBUTE_STYLE11;
-		if(!tessaro_decode_is_soap(node, "Envelope") || (reader->soap11 && tessaro_decode_version(node) != 11))
+		if(!tessaro_sax_above_is(reader, node, "Envelope") || (reader->soap11 && tessaro_decode_version(node) != 11))
 			tessaro_sax_fail(reader);
 	}else if(depth == 1){
-		if(!tessaro_decode_is_soap(node, "Body"))
+		if(!tessaro_sax_above_is(reader, node, "Body"))
 			tessaro_sax_fail(reader);
 	}else if(reader->kind(reader, node) != 0 || reader->frame_count != 1){
 		tessaro_sax_fail(reader);

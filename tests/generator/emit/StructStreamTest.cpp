@@ -375,6 +375,13 @@ TEST_F(StructStreamTest, StreamedMessagesReadAsTheTreeReadsThem)
         // What only a namespace-aware parse refuses: a namespace that is no URI, a prefix or a local
         // part no name may start with.
         {shape("<t:point xmlns:u=\"urn:a b\"><t:x>1</t:x><t:y>2</t:y></t:point>"), -1, false},
+        // A namespace the reading takes as a URI without asking libxml2 is one; one of nearly that
+        // form is asked: a port that is no number or too large for it, a query, an address in brackets.
+        {shape("<t:point xmlns:u=\"http://h.example:8080/a_b/~c:d\"><t:x>1</t:x><t:y>2</t:y></t:point>"), 0, true},
+        {shape("<t:point xmlns:u=\"http://h:8x/\"><t:x>1</t:x><t:y>2</t:y></t:point>"), -1, false},
+        {shape("<t:point xmlns:u=\"http://h:99999999999/\"><t:x>1</t:x><t:y>2</t:y></t:point>"), -1, false},
+        {shape("<t:point xmlns:u=\"http://a:/b\"><t:x>1</t:x><t:y>2</t:y></t:point>"), -1, false},
+        {shape("<t:point xmlns:u=\"http://[::1]/x?y\"><t:x>1</t:x><t:y>2</t:y></t:point>"), 0, true},
         {shape("<t:point xmlns:1u=\"urn:t\"><t:x>1</t:x><t:y>2</t:y></t:point>"), -1, false},
         {shape("<t:point><t:x>1</t:x><t:y>2</t:y><t:1z>3</t:1z></t:point>"), -1, false},
         {shape("<t:point t:-a=\"1\"><t:x>1</t:x><t:y>2</t:y></t:point>"), -1, false},
