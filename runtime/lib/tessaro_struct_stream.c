@@ -115,6 +115,9 @@ int tessaro_sax_struct(tessaro_sax_t *reader, int type, void *value)
 {
 	tessaro_sax_frame_t	*grown;
 
+	//the members found for names are of this reading's structs alone, looked up with no other test
+	if(reader->frame_count == 0)
+		memset(reader->members_met, 0, sizeof(reader->members_met));
 	if(reader->frame_count == reader->frame_room){
 		reader->frame_room = reader->frame_room == 0 ? 16 : reader->frame_room * 2;
 		grown = (tessaro_sax_frame_t *)realloc(reader->frames, (size_t)reader->frame_room * sizeof(*grown));
@@ -170,8 +173,7 @@ static const tessaro_sax_member_t *tessaro_sax_member(tessaro_sax_t *reader, tes
 	if(type->array)
 		return member;
 	//the items of an array of structs name the same members again and again: each is found once
-	if(tessaro_sax_held(reader->members_held, slot) && met->type == type && met->local == localname && met->uri == uri &&
-		met->generation == reader->generation){
+	if(met->type == type && met->local == localname && met->uri == uri && met->generation == reader->generation){
 		i = met->index;
 		member += i;
 	}else{
@@ -188,7 +190,6 @@ static const tessaro_sax_member_t *tessaro_sax_member(tessaro_sax_t *reader, tes
 		met->uri = uri;
 		met->generation = reader->generation;
 		met->index = i;
-		reader->members_held |= 1ULL << slot;
 	}
 	if(member->grow == NULL && (frame->seen & (1ULL << i)) != 0){
 		tessaro_sax_fail(reader);	//a member that stands once stands twice

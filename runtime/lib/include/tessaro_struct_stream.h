@@ -92,7 +92,7 @@ typedef struct tessaro_sax_member_met_t{
 	int	index;
 }tessaro_sax_member_met_t;
 
-#define TESSARO_SAX_MEMBERS_MET	32	//(at most 64) room for the members of the structs a message's items hold, mostly
+#define TESSARO_SAX_MEMBERS_MET	32	//room for the members of the structs a message's items hold, mostly
 
 //the names and attributes of a run of plain items: room for these many names (the parser would hand
 //each once; more make room) and attributes a tag (a document read from its bytes alone makes room for more)
@@ -147,9 +147,10 @@ typedef struct tessaro_sax_t{
 	tessaro_sax_ns_t	*declared;	//innermost last
 	int	declared_count, declared_room;
 	unsigned	generation;	//of the declarations: one more at each change
-	//which entries of met, attributes_met and members_met hold what they say (a bit each): a reading
-	//starts with none, so that its tables, most of the reader, need not be cleared
-	unsigned long long	met_held, attributes_held, members_held;
+	//which entries of met and attributes_met hold what they say (a bit each): a reading starts with
+	//none, so that its tables, most of the reader, need not be cleared (members_met is cleared as the
+	//message's struct starts)
+	unsigned long long	met_held, attributes_held;
 	//the run of plain items read from the bytes (tessaro_decode_run_start), start to end: behind the start tag
 	//of the element at run_depth; the names its tags hand over, each once, and room for their values
 	const char	*run, *run_end;
@@ -171,7 +172,8 @@ typedef struct tessaro_sax_t{
 	//room for a plain tag's attributes past those its own arrays hold, tag_room_count of them (NULL: none)
 	void	*tag_room;
 	int	tag_room_count;
-	//the tables, read only where the bits above or run_name_count say an entry was written
+	//the tables, read only where the bits above or run_name_count say an entry was written (members_met
+	//once cleared as the message's struct starts)
 	tessaro_sax_name_t	met[TESSARO_SAX_NAMES_MET];
 	tessaro_sax_name_t	attributes_met[TESSARO_SAX_NAMES_MET];
 	tessaro_sax_member_met_t	members_met[TESSARO_SAX_MEMBERS_MET];
