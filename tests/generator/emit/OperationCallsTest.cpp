@@ -682,7 +682,8 @@ TEST_F(OperationCallsTakenNameTest, NamesTheLibrarysMacrosDefineGetNoCall)
 // Every operation's call and start are a row of one table handed to shared code: a service of many
 // operations carries the call code once. Measured as the source an added operation (with its own
 // one-member type, messages and senders) costs: 9,082 bytes when each call held its own code, 6,856
-// with the table; the bound leaves room for the other writers, not for the calls' code to return.
+// with the table, 3,299 with each function, sender, row and case a line of a macro; the bound leaves
+// room for the other writers, not for the calls' code to return.
 class OperationCallsSizeTest : public GeneratorTest {
 protected:
     std::size_t sourceBytes(int operations)
@@ -703,5 +704,5 @@ TEST_F(OperationCallsSizeTest, AnOperationAddsLittleSourceOfItsOwn)
 {
     const std::size_t perOperation = (sourceBytes(200) - sourceBytes(100)) / 100;
     std::cout << perOperation << " bytes of source an operation" << std::endl;
-    EXPECT_LE(perOperation, 8000u);
+    EXPECT_LE(perOperation, 4500u);
 }

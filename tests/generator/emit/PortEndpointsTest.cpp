@@ -36,10 +36,15 @@ TEST_F(PortEndpointsTest, EachPortHasItsConstant)
         at = found == std::string::npos ? at : found;
     }
     // The adder's operation goes to the first port of its binding: the operations' table ends each
-    // row with its port's address.
-    EXPECT_NE(files_[1].second.find(", TWO_ADDERPORT_ENDPOINT},"), std::string::npos);
-    EXPECT_NE(files_[1].second.find(", TWO_GREETER_PORT_ENDPOINT},"), std::string::npos);
-    EXPECT_EQ(files_[1].second.find(", TWO_ADDERPORT_2_ENDPOINT},"), std::string::npos);
+    // row with its port's address (a row of its macro, TWO_OP_ROW, with the port's part of the name).
+    const auto endsARow = [&](const std::string& port) {
+        const std::string& source = files_[1].second;
+        return source.find(", TWO_" + port + "_ENDPOINT},") != std::string::npos ||
+            source.find(", " + port + "),\r\n") != std::string::npos;
+    };
+    EXPECT_TRUE(endsARow("ADDERPORT"));
+    EXPECT_TRUE(endsARow("GREETER_PORT"));
+    EXPECT_FALSE(endsARow("ADDERPORT_2"));
 }
 
 // Two servers, each noting the path and kind of every request it answers.
