@@ -81,6 +81,10 @@ typedef pthread_t server_thread_t;
  * that came meanwhile waits for the request being served, not for every other one the round holds
  * (a round of large answers to clients that do not read them is long). */
 #define SERVER_ROUND_SLICE_USEC 2000
+/* The next request of a kept connection whose client calls again at once is waited for in a receive of
+ * its own this long at most (see server_kept_wait): a client's pause, or a busy machine's, past it costs
+ * that receive in vain, and the connection is waited on in the worker's set again. */
+#define SERVER_KEPT_WAIT_USEC (50 * 1000)
 /* A round of this many requests at most sends each answer as soon as it is made (see server_answers_go). */
 #define SERVER_ROUND_AT_ONCE 4
 /* Requests a TLS connection serves in a row while its session holds the next one already. */
@@ -153,6 +157,8 @@ typedef struct server_link {
     int watched;     /* what its readiness is waited for: SERVER_WATCH_... */
     /* its answer deferred (tessaro_server_defer.h), or NULL: meanwhile none of its requests is served */
     struct tessaro_server_deferral *deferred;
+    /* its last request came within a slice of the answer before it (see server_kept_wait) */
+    int quick;
 } server_link_t;
 
 /* What a connection's readiness is waited for. */
@@ -218,6 +224,12 @@ typedef struct server_worker {
     tessaro_usec_t stop_by; /* once the server stops, no request begins after this (0: not stopping) */
     tessaro_usec_t held_since; /* when the last round began, once it held the worker long (0: it did not) */
     int answers_ahead; /* the answers held go with the next receive (see server_answers_go) */
+    int last_slot; /* the connection served last */
+    /* what a receive that waited took for the connection of taken_slot (-1: none): its result and the
+     * bytes it put in the worker's input */
+    int taken_slot;
+    int taken_result;
+    tessaro_size_t taken_len;
     tessaro_server_defers_t *defers; /* its deferred answers, once it has had one (else NULL) */
 } server_worker_t;
 
@@ -253,6 +265,7 @@ struct tessaro_server {
     int worker_count;
     int waited;
     int winsock; /* WSAStartup was called */
+    int kept_waits; /* a receive that waits on its connections ends in time (see server_kept_wait) */
     /* what it did (tessaro_server_counters_t), and the bytes of answers waiting for room; atomic */
     long requests, faults, refused_requests, refused_too_long, refused_late, refused_held;
     long refused_connections, refused_descriptors, failed_handshakes, cut_sends;
@@ -1462,6 +1475,7 @@ static int server_take(server_worker_t *worker, tessaro_socket_t sock, int serve
     link->drained = 0;
     link->deadline = 0;
     link->deferred = NULL;
+    link->quick = 0;
     worker->count++;
     if (server_ready_watch(worker, slot) != 0) {
         server_drop(worker, slot);
@@ -1483,7 +1497,7 @@ static void server_inbox_take(server_worker_t *worker, tessaro_usec_t now, int c
     pthread_mutex_lock(&worker->inbox_lock);
     for (i = 0; i < worker->inbox_count; i++)
         server_take(worker, worker->inbox[i].socket, worker->inbox[i].served, now);
-    worker->inbox_count = 0;
+    __atomic_store_n(&worker->inbox_count, 0, __ATOMIC_RELEASE);
     worker->inbox_closed = closing;
     pthread_mutex_unlock(&worker->inbox_lock);
 }
@@ -1505,7 +1519,9 @@ static int server_hand(server_worker_t *worker, tessaro_socket_t sock, int serve
     }
     if (!worker->inbox_closed && worker->inbox_count < worker->inbox_room) {
         worker->inbox[worker->inbox_count].socket = sock;
-        worker->inbox[worker->inbox_count++].served = served;
+        worker->inbox[worker->inbox_count].served = served;
+        /* (read unlocked too: a worker whose inbox holds some waits for no single connection) */
+        __atomic_store_n(&worker->inbox_count, worker->inbox_count + 1, __ATOMIC_RELEASE);
         result = 0;
     }
     pthread_mutex_unlock(&worker->inbox_lock);
@@ -2001,6 +2017,8 @@ static int server_handle(server_worker_t *worker, int slot, tessaro_server_conne
     tessaro_usec_t started = link->have > 0 ? link->first_byte : tessaro_clock_usec();
     int keep;
 
+    link->quick = started - link->idle_since < SERVER_ROUND_SLICE_USEC;
+    worker->last_slot = slot;
     server_connection_of(worker, slot, connection, stopping);
     connection->may_defer = !worker->closing_all;
     server_sends_begin(worker, slot);
@@ -2464,6 +2482,17 @@ static int server_recv_now(server_worker_t *worker, tessaro_socket_t sock, char 
     return tessaro_socket_recv_now(sock, into, len);
 }
 
+/* Whether a receive that waited took what has come on link's connection into the worker's input,
+ * which the receive into into (len of room) asked for: *len is then what it took. */
+static int server_taken(server_worker_t *worker, server_link_t *link, char *into, tessaro_size_t *len)
+{
+    if (worker->taken_slot < 0 || link != &worker->links[worker->taken_slot] || into != worker->input)
+        return 0;
+    worker->taken_slot = -1;
+    *len = worker->taken_len;
+    return 1;
+}
+
 /* One receive of what has come on the connection (through its TLS session: with what that holds),
  * behind the bytes it holds, or into the worker's input when it holds none: *data and *have are then
  * the request's bytes so far. 0, TESSARO_END_OF_STREAM or TESSARO_ERROR. */
@@ -2487,7 +2516,7 @@ static int server_receive(server_worker_t *worker, server_link_t *link, char **d
     }
     if (link->tls == NULL) {
         piece = len;
-        result = server_recv_now(worker, link->socket, into, &len);
+        result = server_taken(worker, link, into, &len) ? worker->taken_result : server_recv_now(worker, link->socket, into, &len);
         got = len;
         /* a receive that filled its room may have left bytes, and so may a peer's close; its end,
          * once the requests before it are answered, is to be read again to close the connection */
@@ -2820,6 +2849,111 @@ static void server_ready_serving(server_worker_t *worker)
 #endif
 }
 
+/* The connection a worker about to wait may wait on alone (see server_kept_wait), or -1: its only one,
+ * kept, whose client called again within a slice of its last answer and has nothing in hand, of a
+ * worker with nothing else to do until then while another waits, taking the listener and what is
+ * handed over. */
+static int server_kept_slot(server_worker_t *worker, int ms, int stopping)
+{
+#ifdef SERVER_EPOLL
+    int slot = worker->last_slot;
+    const server_link_t *link;
+
+    if (stopping || worker->server->stopping || !worker->server->kept_waits || worker->count != 1 || slot < 0 ||
+        slot >= worker->room || worker->queued > 0 || worker->resting || tessaro_server_defers_next(worker->defers) != 0 ||
+        (ms >= 0 && ms <= SERVER_KEPT_WAIT_USEC / 1000))
+        return -1;
+    link = &worker->links[slot];
+    if (link->next_free != SERVER_SLOT_USED || !link->quick || link->served < 2 || link->have > 0 || link->unread ||
+        link->closing || link->deadline > 0 || link->broken || server_sending(link) || server_wound_down(link) ||
+        link->deferred != NULL || __atomic_load_n(&worker->inbox_count, __ATOMIC_ACQUIRE) > 0 || !server_other(worker, 0))
+        return -1;
+    return slot;
+#else
+    (void)worker;
+    (void)ms;
+    (void)stopping;
+    return -1;
+#endif
+}
+
+#ifdef SERVER_EPOLL
+/* Waits for the next request of slot's connection in a receive of its own, a while at most, once its
+ * answer went: the client's send then wakes this thread as it wakes one blocked in a receive, next to
+ * the client, where a readiness wakes it wherever it slept, and the request costs the answer's send and
+ * this receive. The listener's wait in the ring ends with that send: this worker counts as serving, and
+ * the waiting one takes what comes meanwhile. What the receive took is the round's to serve; none by
+ * the wait's end, the connection is waited on in the set again. 1 when the listener's wait had ended
+ * with connections already (they are this worker's to take: it waits for none). */
+static int server_kept_wait(server_worker_t *worker, int slot)
+{
+    server_link_t *link = &worker->links[slot];
+    tessaro_size_t len = SERVER_INPUT;
+    long got;
+    int error;
+
+    worker->ready_count = 0;
+    worker->answers_ahead = 0;
+    if (worker->ring != NULL) {
+        if (__atomic_load_n(&worker->listening, __ATOMIC_SEQ_CST)) {
+            __atomic_store_n(&worker->listening, 0, __ATOMIC_SEQ_CST);
+            tessaro_server_ring_serving(worker->ring);
+        }
+        tessaro_server_ring_send(worker->ring);
+        tessaro_server_ring_submit(worker->ring);
+        if (tessaro_server_ring_accepting(worker->ring))
+            return 1;
+    }
+    /* an answer that did not go whole waits for room by readiness */
+    if (link->next_free != SERVER_SLOT_USED || link->broken || server_sending(link))
+        return 0;
+    got = (long)recv(link->socket, worker->input, SERVER_INPUT, 0);
+    error = got < 0 ? errno : 0;
+    worker->taken_result = tessaro_socket_received(got, error == EINTR ? EAGAIN : error, &len);
+    /* the wait's bound passed (its client calls again no longer at once), or a signal came */
+    if (got < 0 && (error == EAGAIN || error == EWOULDBLOCK || error == EINTR)) {
+        link->quick = error == EINTR;
+        return 0;
+    }
+    worker->taken_slot = slot;
+    worker->taken_len = len;
+    worker->ready[worker->ready_count++] = slot;
+    return 0;
+}
+#endif
+
+/* A server that reads plain requests itself bounds the receives that wait (server_kept_wait's alone: the
+ * others never wait), on the listener, whose connections take it with the rest of its options
+ * (this system's accepted sockets begin as copies of the listener): no call of its own per connection. */
+static void server_kept_waits(struct tessaro_server *server)
+{
+#ifdef SERVER_EPOLL
+    struct timeval bound;
+
+    bound.tv_sec = 0;
+    bound.tv_usec = SERVER_KEPT_WAIT_USEC;
+    server->kept_waits =
+        server_edge(server) && setsockopt(server->listener, SOL_SOCKET, SO_RCVTIMEO, (const char *)&bound, sizeof(bound)) == 0;
+#else
+    (void)server;
+#endif
+}
+
+/* What a receive that waited took and the round did not serve (a stop's bound passed meanwhile) stays
+ * the connection's, as the first bytes of its next request. */
+static void server_taken_keep(server_worker_t *worker)
+{
+    server_link_t *link;
+
+    if (worker->taken_slot < 0)
+        return;
+    link = &worker->links[worker->taken_slot];
+    worker->taken_slot = -1;
+    if (worker->taken_len == 0 || !server_keep_bytes(worker, link, worker->input, worker->taken_len))
+        link->unread = 1;
+    server_queue(worker, link);
+}
+
 /* The end of a round's serving: what the ring still holds queued goes; 1 when the listener had
  * connections already as its wait ended (they are this worker's to take). */
 static int server_ready_served(server_worker_t *worker)
@@ -2843,15 +2977,27 @@ static void server_round(server_worker_t *worker, tessaro_usec_t stop_by)
 {
     tessaro_usec_t now = tessaro_clock_usec(), began, round_began;
     int stopping = stop_by > 0, ms = server_wait_ms(worker, now, stop_by);
-    int accepting, looks = 0;
+    int accepting = 0, looks = 0, kept = server_kept_slot(worker, ms, stopping);
 
+#ifdef SERVER_EPOLL
+    if (kept >= 0)
+        accepting = server_kept_wait(worker, kept);
+    /* (else its answer waits for room, the wait's bound passed, or connections wait at the listener) */
+    if (kept >= 0 && worker->ready_count > 0)
+        ms = 0;
+    else
+        kept = -1;
+    if (accepting)
+        ms = 0;
+#endif
     __atomic_store_n(&worker->serving_since, ms != 0 && !stopping ? 0 : now, __ATOMIC_SEQ_CST);
     if (ms != 0 && !stopping && !worker->resting && server_other(worker, 1)) {
         looks = 1;
         if (ms < 0 || ms > SERVER_ROUND_SLICE_USEC / 1000)
             ms = SERVER_ROUND_SLICE_USEC / 1000;
     }
-    accepting = server_ready_wait(worker, ms, stopping) || looks;
+    if (kept < 0)
+        accepting = server_ready_wait(worker, ms, stopping) || looks || accepting;
     /* what a round finds after a long one came while that held the worker: the newest of it is served
      * first, as in a long round, not behind a costly request that came before it */
     round_began = tessaro_clock_usec();
@@ -2859,6 +3005,7 @@ static void server_round(server_worker_t *worker, tessaro_usec_t stop_by)
     server_ready_serving(worker);
     began = worker->held_since > 0 ? worker->held_since : round_began;
     server_serve_round(worker, began);
+    server_taken_keep(worker);
     accepting = server_ready_served(worker) || accepting;
     server_defers_turn(worker);
     now = tessaro_clock_usec();
@@ -3042,6 +3189,8 @@ int tessaro_server_start_reading(tessaro_server_t **server_out, const tessaro_se
         result = tessaro_server_documents_metrics(&server->documents, server->config.metrics_path, server);
     if (result == 0)
         result = server_listen(server);
+    if (result == 0)
+        server_kept_waits(server);
     for (i = 0; server->workers != NULL && i < server->config.workers; i++) {
         server->workers[i].server = server;
         server->workers[i].free_slot = -1;
@@ -3050,6 +3199,7 @@ int tessaro_server_start_reading(tessaro_server_t **server_out, const tessaro_se
         server->workers[i].sink.sink.flush = server_sink_flush;
         server->workers[i].sink.sink.adopt = server_sink_adopt;
         server->workers[i].sink.worker = &server->workers[i];
+        server->workers[i].last_slot = server->workers[i].taken_slot = -1;
 #ifdef SERVER_EPOLL
         server->workers[i].epoll = server->workers[i].inbox_wake = -1;
 #endif

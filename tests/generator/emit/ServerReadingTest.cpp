@@ -148,15 +148,18 @@ static int plain_receive(tessaro_socket_t sock, void *buf, tessaro_size_t *len, 
 
 /* Adds on one kept connection, each sent in one piece: the receives the server asked for them, after
  * the first (a new connection's first readiness may come before its request), and all its calls to
- * the system (a call counted as it ends may fall either side of a count: rounded); then a pipelined
- * pair in one send, the second closing */
+ * the system (a call counted as it ends may fall either side of a count: rounded); then Adds cut in
+ * two sends, at the head's first byte, within it, at its end and at the body's last byte, whose first
+ * piece a receive waiting on the kept connection alone may take; then a pipelined pair in one send,
+ * the second closing */
 static void receives(void)
 {
 	tessaro_socket_t sock;
 	char request[1024], pair[2048], said[64];
 	static char text[16384];
 	long before, calls;
-	int i;
+	size_t cuts[4];
+	int i, cut_answered = 0;
 
 	start(2);
 	sock = connect_server();
@@ -172,6 +175,17 @@ static void receives(void)
 	calls = tessaro_server_system_calls() - calls + tessaro_socket_receive_count() - before;
 	printf("receives per request: %ld\n", (tessaro_socket_receive_count() - before) / COUNTED);
 	printf("system calls per request: %ld\n", (calls + COUNTED / 2) / COUNTED);
+	cuts[0] = 1;
+	cuts[1] = (size_t)(strstr(request, "\r\n") - request);
+	cuts[2] = (size_t)(strstr(request, "\r\n\r\n") + 4 - request);
+	cuts[3] = strlen(request) - 1;
+	for(i = 0; i < 4; i++){
+		send_bytes(sock, request, cuts[i]);
+		send_bytes(sock, request + cuts[i], strlen(request) - cuts[i]);
+		answer_sums(sock, said, sizeof(said));
+		cut_answered += strcmp(said, " 5") == 0;
+	}
+	printf("cut on the kept connection, answered: %d of 4\n", cut_answered);
 	add_request(pair, sizeof(pair), 2, 3, 0);
 	add_request(pair + strlen(pair), sizeof(pair) - strlen(pair), 4, 5, 1);
 	send_bytes(sock, pair, strlen(pair));
@@ -461,6 +475,16 @@ int main(int argc, char **argv)
 
 class ServerReadingTest : public ServedDriverTest {};
 
+// Whether the server waits with epoll, as on Linux with a ring or without.
+bool epollRun()
+{
+#if defined(__linux__)
+    return true;
+#else
+    return false;
+#endif
+}
+
 TEST_F(ServerReadingTest, RequestsAreReadAsTheyComeWithoutHoldingAWorker)
 {
     if (!canBuildPrograms())
@@ -478,10 +502,11 @@ TEST_F(ServerReadingTest, RequestsAreReadAsTheyComeWithoutHoldingAWorker)
         {"trickle 4 body", trickled},
         {"trickle 1 head", trickled},
         {"trickle 1 body", trickled},
-        // through a ring: the wait with the last answer's send, and the receive with the end of the
-        // listener's wait (an idle worker takes new connections); elsewhere wait, receive and send
-        {"receives", "receives per request: 1\nsystem calls per request: " + std::string(ringRun() ? "2" : "3") +
-                         "\npipelined: 5 9\n"},
+        // a worker's only connection, whose client calls again at once: the answer's send (through a
+        // ring, with the end of the listener's wait: an idle worker takes new connections) and a
+        // receive that waits on that connection alone; elsewhere wait, receive and send
+        {"receives", "receives per request: 1\nsystem calls per request: " + std::string(epollRun() ? "2" : "3") +
+                         "\ncut on the kept connection, answered: 4 of 4\npipelined: 5 9\n"},
         {"edges", "padded, then behind it: 5 9, closed: 1\nsent with the end: 13 17, closed: 1\n"},
         {"pieces", "chunk sizes answered alike: 162 of 162\nsplits answered alike: 277 of 277\n"},
         {"keeping", "kept: answered every way 1, kept always\nclose: answered every way 1, kept never\n"
