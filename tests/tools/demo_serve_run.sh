@@ -16,7 +16,9 @@ mkdir -p "$work"
 use_prebuilt_support "$project"
 (cd "$project" && make --no-print-directory "${prebuilt_make_args[@]}" >"$work/make.txt" 2>&1) ||
   { cat "$work/make.txt"; exit 1; }
-(cd "$project" && exec ./calc_demo --serve 0 >"$work/serve.txt" 2>&1) &
+# the file stands before the demo starts: the loop below may read it before the demo's shell opens it
+: >"$work/serve.txt"
+(cd "$project" && exec ./calc_demo --serve 0 >>"$work/serve.txt" 2>&1) &
 demo=$!
 trap 'kill -9 $demo 2>/dev/null || true' EXIT
 # The port it names once it listens; the loop ends when the line is there or the demo has ended.
