@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-// The "_api.c" Generate Code writes for a large corpus document (about 3 MB) in a tab of the
+// The "_api.c" Generate Code writes for a large corpus document (about 11 MB) in a tab of the
 // program: its background parse ends, the screen shows the schema's colours and fold nodes,
 // Collapse All hides every block's rows; and the colours left by a burst of typing equal those
 // of a fresh parse of the same text.
@@ -38,11 +38,11 @@ bool ParseEnded(CKLVSyntaxEditLexParser& parser, const CParseEnds& ends, int nEn
 class LargeFileTest : public AppTest {
 protected:
     LargeFileTest() {
-        std::filesystem::copy_file(std::string(KELVANE_CORPUS_DIR) + "/wsdl/savon/edialog.wsdl", Folder() + "edialog.wsdl");
-        CProjectRecord& project = UseProject(CProjectRecord::Windows, "edialog");
-        project.wsdlPath = Folder() + "edialog.wsdl";
-        testsupport::writeBytes(Folder() + "edialog_api.c", "");
-        EXPECT_TRUE(Frame().openDocument(Folder() + "edialog_api.c"));
+        std::filesystem::copy_file(std::string(KELVANE_CORPUS_DIR) + "/wsdl/savon/economic.wsdl", Folder() + "economic.wsdl");
+        CProjectRecord& project = UseProject(CProjectRecord::Windows, "economic");
+        project.wsdlPath = Folder() + "economic.wsdl";
+        testsupport::writeBytes(Folder() + "economic_api.c", "");
+        EXPECT_TRUE(Frame().openDocument(Folder() + "economic_api.c"));
     }
     // Generate Code into the tab, then a bounded wait for its whole first colouring.
     void GenerateAndColour() {
