@@ -180,13 +180,13 @@ private:
         out_.line("\tencoded = -encoded;");
     }
 
-    // The xsi:type argument of an element writer: the type when test holds,
-    // else (or without a type) NULL.
+    // The xsi:type arguments of an element writer (a macro that takes the
+    // literal's length): whether it goes, test, and the type; 0 and "" without one.
     static std::string typeArgument(const std::string& type, const char* test)
     {
         if (type.empty())
-            return "NULL";
-        return std::string(test) + " ? " + cStringLiteral(type) + " : NULL";
+            return "0, \"\"";
+        return std::string(test) + ", " + cStringLiteral(type);
     }
 
     // A number or a text as an element of its own in one call of the

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 /* tessaro: the support library of Kelvane's generated code. An element written by a type's
  * encoder in one call: its start tag with the xsi:type of the encoded use, and a number or a
- * text member as an element of its own. The calls are inline only to measure the literal tag and
- * type where the compiler sees them; each writes with one test for room. */
+ * text member as an element of its own. Tag and type are literals: the calls are macros that
+ * pass a member's whole start tag (its xsi:type within) and end tag, or a type's attribute, with
+ * their lengths as the compiler knows them, so that the writer measures nothing and copies each
+ * piece at once, with one test for room. typed says whether the attribute goes (an expression
+ * without side effects: it is read twice); "" is the type where none is stated. */
 #ifndef TESSARO_PUT_H
 #define TESSARO_PUT_H
 
@@ -15,68 +18,47 @@
 extern "C" {
 #endif
 
-/* A tag or type and its length: NULL has none. */
-typedef struct tessaro_put_name_t {
-    const char *text;
-    size_t length;
-} tessaro_put_name_t;
+/* The attribute of a literal type when typed, then close (a literal too); and its length. */
+#define TESSARO_PUT_ATTRIBUTE(typed, type, close) ((typed) ? " xsi:type=\"" type "\"" close : "" close)
+#define TESSARO_PUT_ATTRIBUTE_LENGTH(typed, type, close) \
+    ((typed) ? sizeof(" xsi:type=\"" type "\"" close) - 1 : sizeof("" close) - 1)
+/* A member's whole start tag and end tag, each a literal and its length. */
+#define TESSARO_PUT_TAGS(tag, typed, type)                                                                            \
+    (typed) ? "<" tag " xsi:type=\"" type "\">" : "<" tag ">",                                                        \
+        (typed) ? sizeof("<" tag " xsi:type=\"" type "\">") - 1 : sizeof("<" tag ">") - 1, "</" tag ">",              \
+        sizeof("</" tag ">") - 1
 
-TESSARO_INLINE tessaro_put_name_t tessaro_put_name(const char *text)
-{
-    tessaro_put_name_t name;
-
-    name.text = text;
-    name.length = text != NULL ? strlen(text) : 0;
-    return name;
-}
-
-/* "<name", then ` xsi:type="type"` unless type is NULL, then ">" when closed; -1 once the cursor is spent. */
-int tessaro_put_tag(tessaro_cursor_t *out, tessaro_put_name_t name, tessaro_put_name_t type, int closed);
+/* "<name", then attribute (attribute_length bytes), or -1 once the cursor is spent. */
+int tessaro_put_head(tessaro_cursor_t *out, const char *name, const char *attribute, size_t attribute_length);
 /* "</name>", then result, or -1 once the cursor is spent: the end of an encoder whose members' encoders
  * said result. */
 int tessaro_put_end(tessaro_cursor_t *out, const char *name, int result);
-/* The element tag (with the xsi:type unless type is NULL) holding an integer's digits, a float or
- * double as format prints it (tessaro_float_text), or at most size bytes of text (NULL: empty)
- * as character data. */
-int tessaro_put_signed_named(tessaro_cursor_t *out, tessaro_put_name_t tag, tessaro_put_name_t type, long long value);
-int tessaro_put_unsigned_named(tessaro_cursor_t *out, tessaro_put_name_t tag, tessaro_put_name_t type,
-                               unsigned long long value);
-int tessaro_put_float_named(tessaro_cursor_t *out, tessaro_put_name_t tag, tessaro_put_name_t type, const char *format,
-                            double value);
-int tessaro_put_text_named(tessaro_cursor_t *out, tessaro_put_name_t tag, tessaro_put_name_t type, const char *text,
-                           size_t size);
+/* The element between start (start_length bytes) and end (end_length) holding an integer's
+ * digits, a float or double as format prints it (tessaro_float_text), or at most size bytes of
+ * text (NULL: empty) as character data. */
+int tessaro_put_signed_at(tessaro_cursor_t *out, const char *start, size_t start_length, const char *end,
+                          size_t end_length, long long value);
+int tessaro_put_unsigned_at(tessaro_cursor_t *out, const char *start, size_t start_length, const char *end,
+                            size_t end_length, unsigned long long value);
+int tessaro_put_float_at(tessaro_cursor_t *out, const char *start, size_t start_length, const char *end,
+                         size_t end_length, const char *format, double value);
+int tessaro_put_text_at(tessaro_cursor_t *out, const char *start, size_t start_length, const char *end,
+                        size_t end_length, const char *text, size_t size);
 
 /* The start tag left open for attributes, and closed. */
-TESSARO_INLINE int tessaro_put_start(tessaro_cursor_t *out, const char *name, const char *type)
-{
-    return tessaro_put_tag(out, tessaro_put_name(name), tessaro_put_name(type), 0);
-}
-
-TESSARO_INLINE int tessaro_put_open(tessaro_cursor_t *out, const char *name, const char *type)
-{
-    return tessaro_put_tag(out, tessaro_put_name(name), tessaro_put_name(type), 1);
-}
-
-TESSARO_INLINE int tessaro_put_signed(tessaro_cursor_t *out, const char *tag, const char *type, long long value)
-{
-    return tessaro_put_signed_named(out, tessaro_put_name(tag), tessaro_put_name(type), value);
-}
-
-TESSARO_INLINE int tessaro_put_unsigned(tessaro_cursor_t *out, const char *tag, const char *type, unsigned long long value)
-{
-    return tessaro_put_unsigned_named(out, tessaro_put_name(tag), tessaro_put_name(type), value);
-}
-
-TESSARO_INLINE int tessaro_put_float(tessaro_cursor_t *out, const char *tag, const char *type, const char *format,
-                                     double value)
-{
-    return tessaro_put_float_named(out, tessaro_put_name(tag), tessaro_put_name(type), format, value);
-}
-
-TESSARO_INLINE int tessaro_put_text(tessaro_cursor_t *out, const char *tag, const char *type, const char *text, size_t size)
-{
-    return tessaro_put_text_named(out, tessaro_put_name(tag), tessaro_put_name(type), text, size);
-}
+#define tessaro_put_start(out, name, typed, type) \
+    tessaro_put_head(out, name, TESSARO_PUT_ATTRIBUTE(typed, type, ""), TESSARO_PUT_ATTRIBUTE_LENGTH(typed, type, ""))
+#define tessaro_put_open(out, name, typed, type) \
+    tessaro_put_head(out, name, TESSARO_PUT_ATTRIBUTE(typed, type, ">"), TESSARO_PUT_ATTRIBUTE_LENGTH(typed, type, ">"))
+/* A member's element, its type stated when typed. */
+#define tessaro_put_signed(out, tag, typed, type, value) \
+    tessaro_put_signed_at(out, TESSARO_PUT_TAGS(tag, typed, type), value)
+#define tessaro_put_unsigned(out, tag, typed, type, value) \
+    tessaro_put_unsigned_at(out, TESSARO_PUT_TAGS(tag, typed, type), value)
+#define tessaro_put_float(out, tag, typed, type, format, value) \
+    tessaro_put_float_at(out, TESSARO_PUT_TAGS(tag, typed, type), format, value)
+#define tessaro_put_text(out, tag, typed, type, text, size) \
+    tessaro_put_text_at(out, TESSARO_PUT_TAGS(tag, typed, type), text, size)
 
 #ifdef __cplusplus
 }
