@@ -419,8 +419,7 @@ private:
         current_ = nullptr;
         usesGoto_ = false;
         structType_.assign(context_.proj()).append("_").append(name).append("_t");
-        signature_.assign("static int decode_").append(name).append("_t(xmlDocPtr doc, xmlNodePtr cur, ");
-        signature_.append(structType_).append(" *value)");
+        signature_.assign("MYDECODE_FUNCTION(").append(name).append(")"); // declared with the encoders
         required_.clear();
         names_.clear();
         wildcards_.clear();
