@@ -27,13 +27,6 @@ void label(std::string_view name, std::string& text)
         text.insert(at, 1, '%');
 }
 
-// The parameter is named after the struct, unless that name would hide
-// what the body calls.
-std::string_view parameterName(std::string_view name)
-{
-    return name == "printf" || name == "i" ? std::string_view("value") : name;
-}
-
 // The struct whose print function the member's line calls; null when it
 // calls none (an element of a built-in type is printed in place).
 const CStructDef* calledStruct(const CStructMember& member)
@@ -86,29 +79,24 @@ public:
             writeStructFunction(*def);
     }
 
-    // Each message's function a line of a macro defined for them: its struct's name, then the
-    // statements that print its members from value.
+    // Each message's function a line of the function macro: its struct's name, then the
+    // statements that print its members from value. The macro ends with them.
     void writeMessages()
     {
-        const std::string& p = context_.proj();
-        const std::string form = context_.projUpper() + "_PRINT_MESSAGE";
         CTextBuffer body; // one message's statements, in room that stays from message to message
-        lines_ = &body;
-        bool any = false;
         forEachPrintedMessage([&](const CStructDef& def, std::string_view name) {
-            if (!std::exchange(any, true))
-                out_.line("#define ", form, "(s, ...) void WINAPI ", p, "_print_##s##_t(const ", p, "_##s##_t *value) { __VA_ARGS__ }");
             body.clear();
+            lines_ = &body;
             for (const CStructMember& member : def.members)
                 writeMember(member, "value->", name, "\t");
             if (body.empty())
                 body.line("(void)value;");
-            out_.line(form, "(", def.name, ",", macroStatements(body.text()), ")");
+            lines_ = &out_;
+            writeFunctionLine(def.name, body);
         });
-        lines_ = &out_;
-        if (!any)
+        if (!formDefined_)
             return;
-        out_.line("#undef ", form);
+        out_.line("#undef ", form());
         out_.emptyLine();
     }
 
@@ -229,33 +217,39 @@ private:
         }
     }
 
-    // A function that printed nothing since before leaves its parameter unread.
-    void unreadParameter(std::size_t before, std::string_view param)
-    {
-        if (out_.size() == before)
-            out_.line("\t(void)", param, ";");
-    }
-
+    // A struct's function a line of the function macro, its members printed from value.
     void writeStructFunction(const CStructDef& def)
     {
-        const std::string_view param = parameterName(def.name);
-        writeHead(def.name, param);
+        CTextBuffer body; // the function's statements
+        lines_ = &body;
         const std::vector<CStructMember>& members = def.heldMembers();
         for (const CStructMember& member : members) {
             if (member.isArray()) {
-                out_.line("\tint i = 0;");
-                out_.emptyLine();
+                body.line("\tint i = 0;");
+                body.emptyLine();
                 break;
             }
         }
         const std::string_view typeLabel = def.type != nullptr ? std::string_view(def.type->name) : def.name;
-        const std::size_t before = out_.size();
-        const std::string owner = std::string(param) + "->";
+        const std::size_t before = body.size();
         for (const CStructMember& member : members)
-            writeMember(member, owner, typeLabel, "\t");
-        unreadParameter(before, param);
-        out_.line("}");
+            writeMember(member, "value->", typeLabel, "\t");
+        if (body.size() == before) // printed nothing: the parameter stays unread
+            body.line("\t(void)value;");
+        lines_ = &out_;
+        writeFunctionLine(def.name, body);
     }
+
+    // "<PROJ>_PRINT_FUNCTION(<name>, <statements>)", the macro defined before its first use.
+    void writeFunctionLine(std::string_view name, const CTextBuffer& body)
+    {
+        if (!std::exchange(formDefined_, true))
+            out_.line("#define ", form(), "(s, ...) void WINAPI ", context_.proj(), "_print_##s##_t(const ", context_.proj(),
+                      "_##s##_t *value) { __VA_ARGS__ }");
+        out_.line(form(), "(", name, ",", macroStatements(body.text()), ")");
+    }
+
+    std::string form() const { return context_.projUpper() + "_PRINT_FUNCTION"; }
 
     CTextBuffer& out() override { return *lines_; }
     const std::string& proj() const override { return context_.proj(); }
@@ -269,6 +263,12 @@ private:
         const std::string_view close = member.pointer ? " : \"\")" : "";
         const std::string_view check = member.pointer ? " != NULL ? " : "";
         const std::string_view again = member.pointer ? std::string_view(access) : std::string_view();
+        if (!number) { // the helper prints the name as it is, no format
+            label_.clear();
+            appendStringBody(name, label_);
+            lines_->line(indent, "myprint_text(\"", label_, "\", ", access, ");");
+            return;
+        }
         label(name, label_);
         lines_->line(indent, "printf(\"", label_, ":", format, "\\n\",", open, access, check, again, close, ");");
     }
@@ -278,12 +278,6 @@ private:
     {
         const std::string& p = context_.proj();
         out_.line("void WINAPI ", p, "_print_", name, "_t(const ", p, "_", name, "_t *", param, ")", end);
-    }
-
-    void writeHead(std::string_view name, std::string_view param)
-    {
-        writeSignature(name, param, "");
-        out_.line("{");
     }
 
     // One member's lines; owner ends in "->", typeLabel names the items of
@@ -393,6 +387,7 @@ private:
     // SOAP 1.2 copy prints only what its first version did not.
     std::set<std::string, std::less<>> printedHeaders_;
     CMetIndexes printedKinds_;
+    bool formDefined_ = false; // the function macro is defined
     bool kindForm_ = false; // the packet's function defined its macro of a kind's line
     // The member being printed and its label, kept for their room.
     std::string access_;
@@ -406,10 +401,23 @@ void writePrintFunctions(const CEmitContext& context, CTextBuffer& source)
 {
     source.emptyLine();
     source.line(Slashes);
-    CPrintWriter writer(context, source);
+    CTextBuffer functions;
+    CPrintWriter writer(context, functions);
     writer.writeTypesAndElements();
     writer.writeMessages();
     writer.writePacket();
+    // A text member's line is one call rather than a printf of its own with a test for an
+    // absent text: the helper goes before them where some function prints a text.
+    if (functions.text().find("myprint_text(") != std::string::npos) {
+        source.line("//a text member printed as \"<name>:<text>\", an absent text as an empty one");
+        source.line("static void myprint_text(const char *name, const char *text) ", context.projUpper(), "_MAYBE_UNUSED;");
+        source.line("static void myprint_text(const char *name, const char *text)");
+        source.line("{");
+        source.line("\tprintf(\"%s:%s\\n\", name, text != NULL ? text : \"\");");
+        source.line("}");
+        source.emptyLine();
+    }
+    source.append(functions.text());
 }
 
 void writePrintFunctionDeclarations(const CEmitContext& context, CTextBuffer& header)

@@ -321,7 +321,10 @@ private:
 // A helper it comes to call must be one CDecoderNeeds records.
 class CDecoderWriter : public CMemberDecoder {
 public:
-    CDecoderWriter(const CEmitContext& context, CTextBuffer& out) : context_(context), text_(out) {}
+    CDecoderWriter(const CEmitContext& context, CTextBuffer& out)
+        : context_(context), text_(out), own_(context.namespaces().serviceNamespaces())
+    {
+    }
 
     // The fault's decoder: the support library reads a fault whatever the
     // service (tessaro_envelope.h), its detail through mydecode_fault_detail.
@@ -416,8 +419,7 @@ private:
         current_ = nullptr;
         usesGoto_ = false;
         structType_.assign(context_.proj()).append("_").append(name).append("_t");
-        signature_.assign("static int decode_").append(name).append("_t(xmlDocPtr doc, xmlNodePtr cur, ");
-        signature_.append(structType_).append(" *value)");
+        signature_.assign("MYDECODE_FUNCTION(").append(name).append(")"); // declared with the encoders
         required_.clear();
         names_.clear();
         wildcards_.clear();
@@ -449,7 +451,7 @@ private:
                        "\", &array_size, &array_offset)) != 0)");
             text_.line("\t\t", fail());
         }
-        text_.line("\tfor(cur = mydecode_element(cur->xmlChildrenNode); cur != NULL; cur = mydecode_element(cur->next)){");
+        text_.line("\tmydecode_children(cur){");
         text_.append(loop_.text());
         text_.line("\t}");
         if (arrayItems_ != nullptr)
@@ -581,7 +583,7 @@ private:
         } else {
             std::string& test = names_.add();
             test.clear();
-            appendNamedTest(member.ns, name, test);
+            appendOwnNamedTest(member.ns, name, own_, test);
             if (const CElementTwins::Place* twin = hasTwins_ ? twins_.placeOf(member) : nullptr)
                 test = CElementTwins::positionTest(test, *twin);
             loop_.line("\t\tif(", test, "){");
@@ -770,8 +772,8 @@ private:
             loop_.line(indent, "\t", access, " = calloc(1, sizeof(*", access, "));");
             loop_.line(indent, "if((result = ", access, " == NULL ? -1 : decode_", type, "_t(doc, cur, ", access, ")) != 0", open);
         } else if (once_) {
-            loop_.line(indent, "if((result = mydecode_once(doc, cur, \"", structType_, ".", member.cName,
-                       "\")) != 0 || (result = decode_", type, "_t(doc, cur, &", access, ")) != 0", open);
+            loop_.line(indent, "if((result = mydecode_once_struct(doc, cur, \"", structType_, ".", member.cName, "\", decode_", type,
+                       "_t, &", access, ")) != 0", open);
         } else {
             loop_.line(indent, "if((result = decode_", type, "_t(doc, cur, &", access, ")) != 0", open);
         }
@@ -811,6 +813,7 @@ private:
 
     const CEmitContext& context_;
     CTextBuffer& text_;
+    const std::vector<std::string_view> own_; // the service's namespaces, as the decode helpers list them
     CTextBuffer head_;
     CTextBuffer loop_;
     std::string structType_;

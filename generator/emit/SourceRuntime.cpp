@@ -25,12 +25,15 @@ void writeCodecDeclarations(const CEmitContext& context, CTextBuffer& out)
     lines(out, {"#else"});
     out.line("#define ", unused);
     lines(out, {"#endif", ""});
+    // The decoders' head, the same for each type but its name: declared and defined by it.
+    out.line("#define MYDECODE_FUNCTION(X) static int decode_##X##_t(xmlDocPtr doc, xmlNodePtr cur, ", context.proj(),
+             "_##X##_t *value)");
     for (const CViewType* type : context.layout().codecTypes()) {
         const std::string_view t = type->cName;
         const std::string& p = context.proj();
         out.line("static int encode_", t, "_t(mycursor_t *buff, char *name, ", p, "_", t, "_t *value, int encoded) ", unused,
                  ";");
-        out.line("static int decode_", t, "_t(xmlDocPtr doc, xmlNodePtr cur, ", p, "_", t, "_t *value) ", unused, ";");
+        out.line("MYDECODE_FUNCTION(", t, ") ", unused, ";");
         out.emptyLine();
     }
 }

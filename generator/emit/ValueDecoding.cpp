@@ -6,6 +6,7 @@
 #include "generator/emit/TextBuffer.h"
 #include "schema/SchemaConstants.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -153,6 +154,7 @@ void writeDecodeHelpers(const std::set<CDecodeConversion>& used, const std::stri
         out.line("\t\"", cStringBody(ns), "\",");
     lines(out, {"\tNULL", "};", "#define mydecode_same tessaro_tree_same", "#define mydecode_named_exactly tessaro_tree_named_exactly",
                 "#define mydecode_named(cur, ns, name) tessaro_tree_named(cur, ns, name, mydecode_namespaces)",
+                "#define mydecode_own(cur, k, name) tessaro_tree_named(cur, mydecode_namespaces[k], name, mydecode_namespaces)",
                 "#define mydecode_repeated(cur) tessaro_tree_repeated(cur, mydecode_namespaces)",
                 "#define mydecode_key tessaro_tree_key", "#define mydecode_key_free tessaro_tree_key_free",
                 "#define mydecode_text tessaro_tree_text", "#define mydecode_textdup tessaro_tree_textdup"});
@@ -162,6 +164,12 @@ void writeDecodeHelpers(const std::set<CDecodeConversion>& used, const std::stri
              projUpper, "_MAX_DECODE_ERROR_LEN + 1};");
     lines(out, {"#define MYDECODE_ONCE\tTESSARO_TREE_ONCE",
                 "#define mydecode_once(doc, cur, member) tessaro_tree_once(&mydecode_reading, doc, cur, member)",
+                "//a struct member that stands once: its element refused when its name stood before, else decoded",
+                "#define mydecode_once_struct(doc, cur, member, decoder, to) \\",
+                "\t(mydecode_once(doc, cur, member) != 0 ? -1 : decoder(doc, cur, to))",
+                "//the loop of a decoder over the child elements of cur",
+                "#define mydecode_children(cur) \\",
+                "\tfor(cur = mydecode_element(cur->xmlChildrenNode); cur != NULL; cur = mydecode_element(cur->next))",
                 "#define mydecode_number(doc, cur, member, type, to) tessaro_tree_number(&mydecode_reading, doc, cur, member, type, to)",
                 "#define mydecode_string(doc, cur, member, form, dest) \\",
                 "\ttessaro_tree_string(&mydecode_reading, doc, cur, member, form, dest, sizeof(dest))",
@@ -225,6 +233,19 @@ void appendNamedTest(std::string_view ns, std::string_view name, std::string& te
     test.append(Between);
     appendStringBody(name, test);
     test.append(Close);
+}
+
+void appendOwnNamedTest(std::string_view ns, std::string_view name, const std::vector<std::string_view>& own,
+                        std::string& test)
+{
+    const auto place = std::find(own.begin(), own.end(), ns);
+    if (ns.empty() || place == own.end()) {
+        appendNamedTest(ns, name, test);
+        return;
+    }
+    test.append("mydecode_own(cur, ").append(std::to_string(place - own.begin())).append(", \"");
+    appendStringBody(name, test);
+    test.append("\")");
 }
 
 std::string namedTest(std::string_view ns, std::string_view name)

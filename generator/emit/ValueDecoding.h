@@ -64,6 +64,10 @@ void addUsedConversions(const CStructMember& member, std::set<CDecodeConversion>
 // and has the local name given; appended to test by appendNamedTest.
 std::string namedTest(std::string_view ns, std::string_view name);
 void appendNamedTest(std::string_view ns, std::string_view name, std::string& test);
+// The same test, one of the service's own namespaces (own, as writeDecodeHelpers
+// lists them) named by its place there: the decoders test thousands of members.
+void appendOwnNamedTest(std::string_view ns, std::string_view name, const std::vector<std::string_view>& own,
+                        std::string& test);
 
 // An element without text holds no value of the member: a number, or a text
 // of a number or date type, is never empty (other texts can be).

@@ -693,7 +693,7 @@ TEST_F(ResponseDecodersTest, HelpersStandOnceBeforeTheirCallsWhenCalled)
                             "</xsd:sequence></xsd:complexType>"));
         emitHeader("demo");
         const std::string source = emitSourceWithReaders();
-        const std::size_t decoder = source.find("static int decode_T_t(xmlDocPtr doc, xmlNodePtr cur, demo_T_t *value)\r\n");
+        const std::size_t decoder = source.find("MYDECODE_FUNCTION(T)\r\n");
         ASSERT_NE(decoder, std::string::npos);
         for (const char* helper : helpers) {
             SCOPED_TRACE(helper);
