@@ -292,18 +292,25 @@ void writeCallForms(const CEmitContext& context, bool define, CTextBuffer& out)
 {
     const std::string& p = context.proj();
     const std::string& P = context.projUpper();
+    // the expansions name the project by its prefix, alone and pasted as "<p>_": a parameter of either
+    // name would take its place
+    const auto parameter = [&p](std::string name) { return name == p || name == p + "_" ? name + "1" : name; };
+    const std::string o = parameter("o"), r = parameter("r"), i = parameter("i"), x = parameter("x");
     const std::string first = basicFirst(context);
-    const std::string types = "r, " + p + "_##i##_t, ";
-    const std::string answered = types + p + "_##x##_t, " + first + ")";
+    const std::string types = r + ", " + p + "_##" + i + "##_t, ";
+    const std::string answered = types + p + "_##" + x + "##_t, " + first + ")";
     const std::string unanswered = types + first + ")";
-    const std::string free = " TESSARO_OPERATION_FREE(" + p + ", o, " + p + "_##x##_t, __VA_ARGS__)";
+    const std::string free = " TESSARO_OPERATION_FREE(" + p + ", " + o + ", " + p + "_##" + x + "##_t, __VA_ARGS__)";
+    const std::string named = "(" + p + ", " + o + ", ";
+    const std::string answeredParameters = "(" + o + ", " + r + ", " + i + ", " + x + ", ...)";
+    const std::string unansweredParameters = "(" + o + ", " + r + ", " + i + ")";
     const std::pair<std::string, std::string> forms[] = {
-        {"CALL(o, r, i, x, ...)", "TESSARO_OPERATION_CALL_ANSWERED(" + p + ", o, " + answered + free},
-        {"CALL_START(o, r, i, x, ...)", "TESSARO_OPERATION_CALL_ANSWERED(" + p + ", o, " + answered +
-                                            " TESSARO_OPERATION_START_ANSWERED(" + p + ", o, " + answered + free},
-        {"CALL_UNANSWERED(o, r, i)", "TESSARO_OPERATION_CALL(" + p + ", o, " + unanswered},
-        {"CALL_START_UNANSWERED(o, r, i)",
-         "TESSARO_OPERATION_CALL(" + p + ", o, " + unanswered + " TESSARO_OPERATION_START(" + p + ", o, " + unanswered}};
+        {"CALL" + answeredParameters, "TESSARO_OPERATION_CALL_ANSWERED" + named + answered + free},
+        {"CALL_START" + answeredParameters, "TESSARO_OPERATION_CALL_ANSWERED" + named + answered +
+                                                " TESSARO_OPERATION_START_ANSWERED" + named + answered + free},
+        {"CALL_UNANSWERED" + unansweredParameters, "TESSARO_OPERATION_CALL" + named + unanswered},
+        {"CALL_START_UNANSWERED" + unansweredParameters,
+         "TESSARO_OPERATION_CALL" + named + unanswered + " TESSARO_OPERATION_START" + named + unanswered}};
     if (define)
         out.line("//each operation's exported functions: its name, its row, its request's and response's types, and the");
     if (define)

@@ -679,6 +679,23 @@ TEST_F(OperationCallsTakenNameTest, NamesTheLibrarysMacrosDefineGetNoCall)
     }
 }
 
+// A project may be named as a parameter of the macros the source defines for its operations (or as one
+// with the underscore the prefix is pasted with): the expansions still name the project.
+TEST_F(OperationCallsTakenNameTest, ProjectsNamedAsTheCallMacrosParametersCompile)
+{
+    if (!canCompileC())
+        GTEST_SKIP() << "no C compiler";
+    for (const char* name : {"o", "r", "i", "x", "x_", "o_", "_"}) {
+        view(testsupport::readBytes(KELVANE_SOURCE_DIR "/runtime/example/calculator.wsdl"));
+        const std::string header = emitHeader(name, CProjectRecord::Unix);
+        CTextBuffer source;
+        writeSourceFile(*context_, source);
+        const CompileResult compiled = compileC(source.text(), {{std::string(name) + "_api.h", header}}, false,
+                                                "-Wno-unused-function -I/usr/include/libxml2");
+        EXPECT_EQ(compiled.status, 0) << name << "\n" << compiled.output;
+    }
+}
+
 // Every operation's call and start are a row of one table handed to shared code: a service of many
 // operations carries the call code once. Measured as the source an added operation (with its own
 // one-member type, messages and senders) costs: 9,082 bytes when each call held its own code, 6,856
