@@ -10,6 +10,7 @@
 #include "generator/emit/MetIndexes.h"
 #include "generator/emit/TextBuffer.h"
 
+#include <ostream>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -99,6 +100,9 @@ public:
         out_.line("#undef ", form());
         out_.emptyLine();
     }
+
+    // Whether some function printed a text member (through the helper).
+    bool printsText() const { return printsText_; }
 
     // The prototypes of the functions writeTypesAndElements and
     // writeMessages define, for the header.
@@ -264,6 +268,7 @@ private:
         const std::string_view check = member.pointer ? " != NULL ? " : "";
         const std::string_view again = member.pointer ? std::string_view(access) : std::string_view();
         if (!number) { // the helper prints the name as it is, no format
+            printsText_ = true;
             label_.clear();
             appendStringBody(name, label_);
             lines_->line(indent, "myprint_text(\"", label_, "\", ", access, ");");
@@ -389,6 +394,7 @@ private:
     CMetIndexes printedKinds_;
     bool formDefined_ = false; // the function macro is defined
     bool kindForm_ = false; // the packet's function defined its macro of a kind's line
+    bool printsText_ = false;
     // The member being printed and its label, kept for their room.
     std::string access_;
     std::string count_;
@@ -397,18 +403,35 @@ private:
 
 } // namespace
 
+namespace {
+
+// The functions of every type, element and message, and the packet's, into out.
+bool writeEveryPrint(const CEmitContext& context, CTextBuffer& out)
+{
+    CPrintWriter writer(context, out);
+    writer.writeTypesAndElements();
+    writer.writeMessages();
+    writer.writePacket();
+    return writer.printsText();
+}
+
+} // namespace
+
 void writePrintFunctions(const CEmitContext& context, CTextBuffer& source)
 {
     source.emptyLine();
     source.line(Slashes);
-    CTextBuffer functions;
-    CPrintWriter writer(context, functions);
-    writer.writeTypesAndElements();
-    writer.writeMessages();
-    writer.writePacket();
     // A text member's line is one call rather than a printf of its own with a test for an
-    // absent text: the helper goes before them where some function prints a text.
-    if (functions.text().find("myprint_text(") != std::string::npos) {
+    // absent text: the helper goes before them where some function prints a text. Whether one
+    // does is learnt from a pass whose text goes nowhere, so that the functions' text (megabytes
+    // for a large service) is never held whole.
+    std::ostream nowhere(nullptr);
+    bool printsText = false;
+    {
+        CTextBuffer discarded(nowhere);
+        printsText = writeEveryPrint(context, discarded);
+    }
+    if (printsText) {
         source.line("//a text member printed as \"<name>:<text>\", an absent text as an empty one");
         source.line("static void myprint_text(const char *name, const char *text) ", context.projUpper(), "_MAYBE_UNUSED;");
         source.line("static void myprint_text(const char *name, const char *text)");
@@ -417,7 +440,7 @@ void writePrintFunctions(const CEmitContext& context, CTextBuffer& source)
         source.line("}");
         source.emptyLine();
     }
-    source.append(functions.text());
+    writeEveryPrint(context, source);
 }
 
 void writePrintFunctionDeclarations(const CEmitContext& context, CTextBuffer& header)
