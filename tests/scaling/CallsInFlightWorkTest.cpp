@@ -100,15 +100,23 @@ protected:
     }
 };
 
-// The instructions of the calls' start and their loop's advances, on the driver's thread.
-std::uint64_t callsWork(int connections, int calls)
+// The instructions the functions named ran on the driver's thread while calls went over connections.
+std::uint64_t callsWork(const std::string& functions, int connections, int calls)
 {
-    const std::uint64_t work = scaling::countedInstructions("--collect-atstart=no --toggle-collect=tessaro_operation_start "
-                                                            "--toggle-collect=tessaro_calls_advance ./program " +
-                                                            std::to_string(connections) + " " + std::to_string(calls));
+    std::string toggles;
+    for (std::size_t at = 0, end; at < functions.size(); at = end + 1) {
+        end = functions.find(' ', at);
+        end = end == std::string::npos ? functions.size() : end;
+        toggles += " --toggle-collect=" + functions.substr(at, end - at);
+    }
+    const std::uint64_t work = scaling::countedInstructions("--collect-atstart=no" + toggles + " ./program " + std::to_string(connections) +
+                                                            " " + std::to_string(calls));
     EXPECT_EQ(testsupport::readBytes("work.log"), "answered " + std::to_string(calls) + "\n");
     return work;
 }
+
+// The calls' start and their loop's advances.
+const char* const CallsFunctions = "tessaro_operation_start tessaro_calls_advance";
 
 TEST_F(CallsInFlightWorkTest, ACallCostsNoMoreWithManyConnections)
 {
@@ -118,13 +126,29 @@ TEST_F(CallsInFlightWorkTest, ACallCostsNoMoreWithManyConnections)
     if (!buildCounted())
         return;
     const int calls = 1000;
-    const std::uint64_t few = callsWork(4, calls), many = callsWork(64, calls);
+    const std::uint64_t few = callsWork(CallsFunctions, 4, calls), many = callsWork(CallsFunctions, 64, calls);
     if (few == 0 || many == 0)
         return;
     std::printf("a call in flight: %llu instructions over 4 connections, %llu over 64\n", static_cast<unsigned long long>(few / calls),
                 static_cast<unsigned long long>(many / calls));
     // a look at every connection for each call took some 9,000 instructions more a call over 64 (1.12 times)
     EXPECT_LE(static_cast<double>(many), 1.04 * static_cast<double>(few));
+}
+
+// The request line's target (its path, or through a proxy the whole address) is worked out once for
+// the calls started from the same settings, not again as each call's request is encoded.
+TEST_F(CallsInFlightWorkTest, TheRequestLineIsWorkedOutOnceForCallsOfTheSameSettings)
+{
+    if (!canBuildPrograms())
+        GTEST_SKIP() << "no C compiler";
+    testsupport::ScopedWorkingFolder folder;
+    if (!buildCounted())
+        return;
+    const int calls = 200;
+    const std::uint64_t work = callsWork("tessaro_request_target", 4, calls);
+    std::printf("working out the request line: %llu instructions for %d calls\n", static_cast<unsigned long long>(work), calls);
+    // the first calls' own (each some 600 instructions) and none after; once every call's took 240,000
+    EXPECT_LE(work, 20000u);
 }
 
 } // namespace

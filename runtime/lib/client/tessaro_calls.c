@@ -359,6 +359,15 @@ static void flight_target(tessaro_client_t *client, flight_settings_t *settings)
 	}
 }
 
+//the request line's target in the connection's record of client (made from settings, or a call's own
+//copy of the caller's, whose record is empty): worked out only where flight_target found none to copy
+static int flight_request_target(tessaro_client_t *client, const flight_settings_t *settings)
+{
+	if(settings->targeted && client->connection.url[0] != '\0')
+		return 0;
+	return tessaro_client_request_target(client, settings->proxied);
+}
+
 //the client a call made from settings no longer holds: one of the set's spares when it has room, else freed
 static void flight_spare(tessaro_calls_t *calls, tessaro_client_t *client, flight_settings_t *settings)
 {
@@ -1366,7 +1375,7 @@ static int flight_encode(tessaro_call_t *call)
 	if(request == NULL)
 		return tessaro_client_failed(client, TESSARO_CALL_ERR_MEMORY, "no memory for the request");
 	if((result = project->request(client, call->as.operation, request, flight_asked(call))) != 0 ||
-			(result = tessaro_client_request_target(client, call->of.settings->proxied)) != 0){
+			(result = flight_request_target(client, call->of.settings)) != 0){
 		free(request);
 		return result;
 	}
