@@ -84,20 +84,23 @@ int main(int argc, char **argv)
 }
 )";
 
+// Each test in a folder of its own, the driver built there first (skipped without a C compiler).
 class CallsInFlightWorkTest : public GeneratorTest {
 protected:
-    bool buildCounted()
+    void SetUp() override
     {
+        if (!canBuildPrograms())
+            GTEST_SKIP() << "no C compiler";
         viewLocation(KELVANE_HOST_SOURCE_DIR "/tests/generator/emit/data/server/served.wsdl");
         for (const auto& [file, text] : emitLibrary("served"))
             testsupport::writeBytes(file, text);
         testsupport::writeBytes("served_driver.h",
                                 testsupport::readBytes(KELVANE_HOST_SOURCE_DIR "/tests/generator/emit/data/server/served_driver.h"));
         testsupport::writeBytes("main.c", Driver);
-        const bool built = buildProgram("main.c", "program", true, false) == 0;
-        EXPECT_TRUE(built) << testsupport::readBytes("messages.txt");
-        return built;
+        ASSERT_EQ(buildProgram("main.c", "program", true, false), 0) << testsupport::readBytes("messages.txt");
     }
+
+    testsupport::ScopedWorkingFolder folder_;
 };
 
 // The instructions the functions named ran on the driver's thread while calls went over connections.
@@ -120,11 +123,6 @@ const char* const CallsFunctions = "tessaro_operation_start tessaro_calls_advanc
 
 TEST_F(CallsInFlightWorkTest, ACallCostsNoMoreWithManyConnections)
 {
-    if (!canBuildPrograms())
-        GTEST_SKIP() << "no C compiler";
-    testsupport::ScopedWorkingFolder folder;
-    if (!buildCounted())
-        return;
     const int calls = 1000;
     const std::uint64_t few = callsWork(CallsFunctions, 4, calls), many = callsWork(CallsFunctions, 64, calls);
     if (few == 0 || many == 0)
@@ -139,11 +137,6 @@ TEST_F(CallsInFlightWorkTest, ACallCostsNoMoreWithManyConnections)
 // the calls started from the same settings, not again as each call's request is encoded.
 TEST_F(CallsInFlightWorkTest, TheRequestLineIsWorkedOutOnceForCallsOfTheSameSettings)
 {
-    if (!canBuildPrograms())
-        GTEST_SKIP() << "no C compiler";
-    testsupport::ScopedWorkingFolder folder;
-    if (!buildCounted())
-        return;
     const int calls = 200;
     const std::uint64_t work = callsWork("tessaro_request_target", 4, calls);
     std::printf("working out the request line: %llu instructions for %d calls\n", static_cast<unsigned long long>(work), calls);
