@@ -144,4 +144,15 @@ TEST_F(CallsInFlightWorkTest, TheRequestLineIsWorkedOutOnceForCallsOfTheSameSett
     EXPECT_LE(work, 20000u);
 }
 
+// A call's request, built for each send, is emptied as a packet to be read into is, its texts only
+// ended at their start, rather than cleared whole.
+TEST_F(CallsInFlightWorkTest, ARequestIsEmptiedNotClearedWhole)
+{
+    const int calls = 200;
+    const std::uint64_t work = callsWork("tessaro_packet_request", 4, calls);
+    std::printf("building the requests: %llu instructions a call\n", static_cast<unsigned long long>(work / calls));
+    // cleared whole but for the addressing texts, some 3,750
+    EXPECT_LE(work / calls, 2500u);
+}
+
 } // namespace
