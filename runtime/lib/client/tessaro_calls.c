@@ -359,6 +359,15 @@ static void flight_target(tessaro_client_t *client, flight_settings_t *settings)
 	}
 }
 
+//the request line's target in the connection's record of client (made from settings, or a call's own
+//copy of the caller's, whose record is empty): worked out only where flight_target found none to copy
+static int flight_request_target(tessaro_client_t *client, const flight_settings_t *settings)
+{
+	if(settings->targeted && client->connection.url[0] != '\0')
+		return 0;
+	return tessaro_client_request_target(client, settings->proxied);
+}
+
 //the client a call made from settings no longer holds: one of the set's spares when it has room, else freed
 static void flight_spare(tessaro_calls_t *calls, tessaro_client_t *client, flight_settings_t *settings)
 {
@@ -804,40 +813,25 @@ static int flight_begin(tessaro_call_t *call)
 	return 0;
 }
 
-//a link to the call's endpoint: a kept one still open, else a new one while the endpoint has fewer
-//than the set's cap, else the call waits in the queue, holding no client
-static void flight_connect(tessaro_call_t *call)
+//the call on link, kept idle for its endpoint: its request encoded and sent
+static void flight_take(tessaro_call_t *call, flight_link_t *link)
+{
+	flight_work_t	*work;
+
+	if(flight_begin(call) != 0)
+		return;
+	link->call = call;
+	work = flight_work(call);
+	work->link = link;
+	work->reused = 1;
+	flight_send(call);
+}
+
+//the call waits in the set's queue, holding no client, until a connection to its endpoint frees
+static void flight_queue(tessaro_call_t *call)
 {
 	tessaro_calls_t	*calls = flight_calls(call);
-	flight_work_t	*work;
-	flight_link_t	*link, *next;
-	int	count = 0;
 
-	for(link = calls->links; link != NULL; link = next){
-		next = link->next;
-		if(!flight_goes_to(link, call))
-			continue;
-		if(link->call == NULL && link != calls->handed && !tessaro_socket_idle_open(link->socket)){
-			flight_drop(calls, link);
-			continue;
-		}
-		if(link->call == NULL){
-			if(flight_begin(call) != 0)
-				return;
-			link->call = call;
-			work = flight_work(call);
-			work->link = link;
-			work->reused = 1;
-			flight_send(call);
-			return;
-		}
-		count++;
-	}
-	if(count < calls->per_endpoint){
-		if(flight_begin(call) == 0)
-			flight_open(call);
-		return;
-	}
 	//a queued call is passed over by the loop's every round until a connection frees
 	call->phase = TESSARO_CALL_QUEUED;
 	call->queued = 1;
@@ -848,27 +842,107 @@ static void flight_connect(tessaro_call_t *call)
 		calls->queue_check = call->deadline;
 }
 
-static void flight_serve_queue(tessaro_calls_t *calls, const tessaro_call_t *freed)
+//whether two calls' connections go to the same place
+static int flight_same_target(const tessaro_call_t *a, const tessaro_call_t *b)
 {
-	tessaro_call_t	*call;
-	int	result;
+	return a->of.settings == b->of.settings ||
+		(a->of.settings->target_port == b->of.settings->target_port && strcmp(a->of.settings->target, b->of.settings->target) == 0);
+}
 
-	for(call = calls->queued_first; call != NULL; call = call->next){
-		if(call->of.settings->target_port == freed->of.settings->target_port && strcmp(call->of.settings->target, freed->of.settings->target) == 0){
-			flight_unlink(&calls->queued_first, &calls->queued_last, call);
-			call->queued = 0;
-			flight_append(&calls->first, &calls->last, call);
-			//a request encoded when its call started goes with what the set's challenges taught since
-			if(flight_unpark(call) != 0)
-				flight_end(call, TESSARO_CALL_ERR_MEMORY, 0);
-			else if(flight_work(call) != NULL && (result = flight_recredit(call)) != 0)
-				flight_end(call, result, 0);
-			else
-				flight_connect(call);
-			if(call->phase != TESSARO_CALL_DONE)
-				flight_park(call);
+//a link to the call's endpoint: the one the call before it just handed over, else a kept one still
+//open, else a new one while the endpoint has fewer than the set's cap, else the call waits in the
+//queue. The handed link is taken without a look at the others, so that a call's work does not grow
+//with the connections the set holds
+static void flight_connect(tessaro_call_t *call)
+{
+	tessaro_calls_t	*calls = flight_calls(call);
+	flight_link_t	*link, *next;
+	int	count = 0;
+
+	if((link = calls->handed) != NULL && link->call == NULL && flight_goes_to(link, call)){
+		flight_take(call, link);
+		return;
+	}
+	for(link = calls->links; link != NULL; link = next){
+		next = link->next;
+		if(!flight_goes_to(link, call))
+			continue;
+		if(link->call == NULL && link != calls->handed && !tessaro_socket_idle_open(link->socket)){
+			flight_drop(calls, link);
+			continue;
+		}
+		if(link->call == NULL){
+			flight_take(call, link);
 			return;
 		}
+		count++;
+	}
+	if(count < calls->per_endpoint){
+		if(flight_begin(call) == 0)
+			flight_open(call);
+		return;
+	}
+	flight_queue(call);
+}
+
+//a call just started: behind calls queued for its endpoint it queues too, with no look at the links
+//(while one waits, every connection to that endpoint is busy and their number at the cap: each one
+//that frees is handed to the queue), so that starting a thousand calls costs no more with many
+//connections than with few
+static void flight_connect_new(tessaro_call_t *call)
+{
+	tessaro_call_t	*last = flight_calls(call)->queued_last;
+
+	if(last != NULL && flight_same_target(last, call))
+		flight_queue(call);
+	else
+		flight_connect(call);
+}
+
+//whether a call to the endpoint of call could have a connection now: an idle one, or room for a new one
+static int flight_room(tessaro_calls_t *calls, const tessaro_call_t *call)
+{
+	const flight_link_t	*link;
+	int	count = 0;
+
+	for(link = calls->links; link != NULL; link = link->next){
+		if(!flight_goes_to(link, call))
+			continue;
+		if(link->call == NULL)
+			return 1;
+		count++;
+	}
+	return count < calls->per_endpoint;
+}
+
+static void flight_serve_queue(tessaro_calls_t *calls, const tessaro_call_t *freed)
+{
+	tessaro_call_t	*call, *next;
+	int	result;
+
+	for(call = calls->queued_first; call != NULL; call = next){
+		next = call->next;
+		if(!flight_same_target(call, freed))
+			continue;
+		flight_unlink(&calls->queued_first, &calls->queued_last, call);
+		call->queued = 0;
+		flight_append(&calls->first, &calls->last, call);
+		//a request encoded when its call started goes with what the set's challenges taught since
+		if(flight_unpark(call) != 0)
+			flight_end(call, TESSARO_CALL_ERR_MEMORY, 0);
+		else if(flight_work(call) != NULL && (result = flight_recredit(call)) != 0)
+			flight_end(call, result, 0);
+		else
+			flight_connect(call);
+		if(call->phase != TESSARO_CALL_DONE){
+			flight_park(call);
+			return;
+		}
+		//one that ended before it took the connection leaves it to the next, lest the queue wait on a
+		//connection nobody uses
+		if(!flight_room(calls, freed))
+			return;
+		next = calls->queued_first;
 	}
 }
 
@@ -1301,7 +1375,7 @@ static int flight_encode(tessaro_call_t *call)
 	if(request == NULL)
 		return tessaro_client_failed(client, TESSARO_CALL_ERR_MEMORY, "no memory for the request");
 	if((result = project->request(client, call->as.operation, request, flight_asked(call))) != 0 ||
-			(result = tessaro_client_request_target(client, call->of.settings->proxied)) != 0){
+			(result = flight_request_target(client, call->of.settings)) != 0){
 		free(request);
 		return result;
 	}
@@ -1353,7 +1427,7 @@ static void flight_launch(tessaro_call_t *call, int result)
 	if(result != 0)
 		flight_end(call, result, 0);
 	else
-		flight_connect(call);
+		flight_connect_new(call);
 	if(call->phase != TESSARO_CALL_DONE)
 		flight_park(call);
 }

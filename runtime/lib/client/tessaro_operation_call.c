@@ -26,7 +26,8 @@ int tessaro_packet_addressed(const tessaro_call_layout_t *layout, const void *ws
 
 //a call's request begins as the client's headers packet, or empty. Its addressing headers, most of the
 //packet, are copied only when the headers packet sets any; else each of their texts is only ended at
-//its start, since the request is the call's own and nothing reads past the end of a text
+//its start, since the request is the call's own and nothing reads past the end of a text. An empty
+//request is emptied as a packet to be read into is: its other texts only ended too
 static void request_begin(const tessaro_call_layout_t *layout, const tessaro_client_t *client, void *request)
 {
 	const void	*headers = client->headers;
@@ -34,17 +35,16 @@ static void request_begin(const tessaro_call_layout_t *layout, const tessaro_cli
 	char	*wsa = (char *)request + at;
 	int	i;
 
-	if(headers != NULL && tessaro_packet_addressed(layout, (const char *)headers + at)){
+	if(headers == NULL){
+		tessaro_packet_empty(layout->packet, request, size);
+		return;
+	}
+	if(tessaro_packet_addressed(layout, (const char *)headers + at)){
 		memcpy(request, headers, size);
 		return;
 	}
-	if(headers != NULL){
-		memcpy(request, headers, at);
-		memcpy((char *)request + behind, (const char *)headers + behind, size - behind);
-	}else{
-		memset(request, 0, at);
-		memset((char *)request + behind, 0, size - behind);
-	}
+	memcpy(request, headers, at);
+	memcpy((char *)request + behind, (const char *)headers + behind, size - behind);
 	*MEMBER(wsa, layout->wsa.version_at, int) = 0;
 	for(i = 0; i < TESSARO_WSA_FIELDS; i++)
 		wsa[layout->wsa.values_at[i]] = '\0';

@@ -12,6 +12,7 @@
 #include <stddef.h>
 
 #include "tessaro_calls.h"
+#include "tessaro_send.h"
 #include "tessaro_wsa.h"
 
 #ifdef __cplusplus
@@ -34,6 +35,7 @@ typedef struct tessaro_call_layout_t {
 	int	(*send_packet)(tessaro_trans_t *trans, void *pk, int timeout);
 	int	(*read_packet)(tessaro_trans_t *trans, void *pk, int timeout);
 	int	(*set_attachment)(void *pk, const char *attachment, unsigned int length);
+	const tessaro_packet_layout_t	*packet;	/* the project's table for sending, which names the packet's texts */
 } tessaro_call_layout_t;
 
 /* the functions of a layout's calls member, each the blocking call's own (see tessaro_calls_project_t) */
@@ -87,7 +89,7 @@ static const tessaro_call_layout_t p##_call_layout = {{sizeof(p##_proto_packet_t
 	offsetof(p##_soap_fault_msg_t, faultcode), offsetof(p##_soap_fault_msg_t, faultstring), P##_PROTO_HTTP, P##_PROTO_SOAP_FAULT, \
 	P##_DIRECTION_REQUEST, {offsetof(p##_wsa_t, version), {offsetof(p##_wsa_t, action), offsetof(p##_wsa_t, message_id), \
 	offsetof(p##_wsa_t, to), offsetof(p##_wsa_t, reply_to), offsetof(p##_wsa_t, fault_to), offsetof(p##_wsa_t, relates_to)}, \
-	sizeof(((p##_wsa_t *)0)->action)}, p##_layout_send, p##_layout_read, p##_layout_attach}; \
+	sizeof(((p##_wsa_t *)0)->action)}, p##_layout_send, p##_layout_read, p##_layout_attach, &p##_packet_layout}; \
 static int p##_layout_addressed(const void *wsa) { return tessaro_packet_addressed(&p##_call_layout, wsa); } \
 static int p##_layout_request(tessaro_client_t *client, const tessaro_operation_t *operation, void *request, const void *in) \
 	{ return tessaro_packet_request(&p##_call_layout, client, operation, request, in); } \

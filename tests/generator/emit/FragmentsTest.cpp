@@ -88,7 +88,7 @@ TEST_F(FragmentsTest, EachFragmentCompilesAsCOnItsOwn)
         {CFragment::ItemStream, "item stream", {}, true},
         {CFragment::StructStream, "struct stream", {}, true},
         {CFragment::ClientExports, "client exports", {}},
-        {CFragment::CallsInFlight, "calls in flight", {CFragment::ClientExports}},
+        {CFragment::CallsInFlight, "calls in flight", {CFragment::TransportIo, CFragment::ClientExports}},
         {CFragment::WsaSender, "WS-Addressing sender", {CFragment::TextCursor}},
         {CFragment::WsaReader, "WS-Addressing reader",
          {CFragment::TextCursor, CFragment::WsaSender, CFragment::TransportIo, CFragment::PacketReader, CFragment::ThreadKept,

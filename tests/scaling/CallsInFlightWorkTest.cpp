@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: Apache-2.0
+// What a call in flight costs its thread does not grow with the connections
+// its set holds: a call that starts behind others queued for its endpoint,
+// and one handed the connection the call before it just read its answer
+// on, find their place without a look at every connection. Counted in a
+// driver built without the sanitizers against the generated server in its
+// own process: the instructions the set's functions ran (callgrind
+// collecting inside them alone, on the driver's thread) for the same calls
+// over 4 and over 64 connections, each round of the loop waiting until
+// every connection has its event, so that both move the same calls alike.
+
+#include "GeneratorTestSupport.h"
+#include "InstructionCount.h"
+
+using namespace gentest;
+
+namespace {
+
+// "program N CALLS": CALLS calls of Add over at most N connections, printing how many were answered
+// right.
+const char* const Driver = R"(#include "served_api.c"
+#include "served_driver.h"
+#include <poll.h>
+#include <valgrind/callgrind.h>
+
+static served_AddReply_msg_t sums[4096];
+
+static int serve_add(served_served_t *served, const served_AddRequest_msg_t *in, served_AddReply_msg_t *out, served_soap_fault_msg_t *fault)
+{
+	(void)served;
+	(void)fault;
+	out->AddResponse.sum = in->Add.a + in->Add.b;
+	return 0;
+}
+
+/* waits until every descriptor has its event (or none comes before the calls' deadline) */
+static void wait_all(struct pollfd *fds, int count, int timeout)
+{
+	int ready;
+
+	while((ready = poll(fds, (nfds_t)count, timeout)) > 0 && ready < count)
+		usleep(200);
+}
+
+int main(int argc, char **argv)
+{
+	static served_service_t service;
+	static tessaro_server_config_t config;
+	static struct pollfd fds[64];
+	served_client_t client;
+	served_calls_t *calls;
+	served_AddRequest_msg_t add;
+	served_call_t *call;
+	int connections = argc > 2 ? atoi(argv[1]) : 4, total = argc > 2 ? atoi(argv[2]) : 10, i, count, right = 0;
+
+	service.Add = serve_add;
+	start_served(&config, &service);
+	served_client_init(&client, endpoint);
+	served_client_set_proxy(&client, "");
+	calls = served_calls_new(connections);
+	memset(&add, 0, sizeof(add));
+	CALLGRIND_START_INSTRUMENTATION;
+	for(i = 0; i < total; i++){
+		add.Add.a = i;
+		add.Add.b = 1;
+		if(served_Add_start(calls, &client, &add, &sums[i], NULL, &call) == 0)
+			served_call_set_user(call, &sums[i]);
+	}
+	while(served_calls_in_flight(calls) > 0){
+		count = served_calls_fds(calls, fds, 64);
+		wait_all(fds, count, served_calls_poll_timeout(calls));
+		served_calls_advance(calls, fds, count);
+		while((call = served_calls_done(calls)) != NULL){
+			served_AddReply_msg_t *sum = (served_AddReply_msg_t *)served_call_user(call);
+			right += served_call_result(call) == 0 && sum->AddResponse.sum == (int)(sum - sums) + 1;
+			served_call_free(call);
+		}
+	}
+	CALLGRIND_STOP_INSTRUMENTATION;
+	printf("answered %d\n", right);
+	served_calls_free(calls);
+	tessaro_server_free(server);
+	return 0;
+}
+)";
+
+// Each test in a folder of its own, the driver built there first (skipped without a C compiler).
+class CallsInFlightWorkTest : public GeneratorTest {
+protected:
+    void SetUp() override
+    {
+        if (!canBuildPrograms())
+            GTEST_SKIP() << "no C compiler";
+        viewLocation(KELVANE_HOST_SOURCE_DIR "/tests/generator/emit/data/server/served.wsdl");
+        for (const auto& [file, text] : emitLibrary("served"))
+            testsupport::writeBytes(file, text);
+        testsupport::writeBytes("served_driver.h",
+                                testsupport::readBytes(KELVANE_HOST_SOURCE_DIR "/tests/generator/emit/data/server/served_driver.h"));
+        testsupport::writeBytes("main.c", Driver);
+        ASSERT_EQ(buildProgram("main.c", "program", true, false), 0) << testsupport::readBytes("messages.txt");
+    }
+
+    testsupport::ScopedWorkingFolder folder_;
+};
+
+// The instructions the functions named ran on the driver's thread while calls went over connections.
+std::uint64_t callsWork(const std::string& functions, int connections, int calls)
+{
+    std::string toggles;
+    for (std::size_t at = 0, end; at < functions.size(); at = end + 1) {
+        end = functions.find(' ', at);
+        end = end == std::string::npos ? functions.size() : end;
+        toggles += " --toggle-collect=" + functions.substr(at, end - at);
+    }
+    const std::uint64_t work = scaling::countedInstructions("--collect-atstart=no" + toggles + " ./program " + std::to_string(connections) +
+                                                            " " + std::to_string(calls));
+    EXPECT_EQ(testsupport::readBytes("work.log"), "answered " + std::to_string(calls) + "\n");
+    return work;
+}
+
+// The calls' start and their loop's advances.
+const char* const CallsFunctions = "tessaro_operation_start tessaro_calls_advance";
+
+TEST_F(CallsInFlightWorkTest, ACallCostsNoMoreWithManyConnections)
+{
+    const int calls = 1000;
+    const std::uint64_t few = callsWork(CallsFunctions, 4, calls), many = callsWork(CallsFunctions, 64, calls);
+    if (few == 0 || many == 0)
+        return;
+    std::printf("a call in flight: %llu instructions over 4 connections, %llu over 64\n", static_cast<unsigned long long>(few / calls),
+                static_cast<unsigned long long>(many / calls));
+    // a look at every connection for each call took some 9,000 instructions more a call over 64 (1.12 times)
+    EXPECT_LE(static_cast<double>(many), 1.04 * static_cast<double>(few));
+}
+
+// The request line's target (its path, or through a proxy the whole address) is worked out once for
+// the calls started from the same settings, not again as each call's request is encoded.
+TEST_F(CallsInFlightWorkTest, TheRequestLineIsWorkedOutOnceForCallsOfTheSameSettings)
+{
+    const int calls = 200;
+    const std::uint64_t work = callsWork("tessaro_request_target", 4, calls);
+    std::printf("working out the request line: %llu instructions for %d calls\n", static_cast<unsigned long long>(work), calls);
+    // the first calls' own (each some 600 instructions) and none after; once every call's took 240,000
+    EXPECT_LE(work, 20000u);
+}
+
+// A call's request, built for each send, is emptied as a packet to be read into is, its texts only
+// ended at their start, rather than cleared whole.
+TEST_F(CallsInFlightWorkTest, ARequestIsEmptiedNotClearedWhole)
+{
+    const int calls = 200;
+    const std::uint64_t work = callsWork("tessaro_packet_request", 4, calls);
+    std::printf("building the requests: %llu instructions a call\n", static_cast<unsigned long long>(work / calls));
+    // cleared whole but for the addressing texts, some 3,750
+    EXPECT_LE(work / calls, 2500u);
+}
+
+} // namespace
