@@ -10,6 +10,7 @@
 #include "generator/emit/ResponseDecoders.h"
 #include "generator/emit/StructStream.h"
 #include "generator/emit/TextBuffer.h"
+#include "generator/emit/TreeStructTables.h"
 #include "generator/emit/UriPrefixes.h"
 #include "generator/emit/WsSecurity.h"
 #include "generator/emit/ValueDecoding.h"
@@ -467,7 +468,58 @@ std::string compactKindText(const CEmitContext& context, const CKindBlock& kind,
         "\t\t\tgoto over;\r\n\t\tcur = cur->next;\r\n\t\tgoto over;\r\n\t}\r\n\r\n";
 }
 
-void writeMessageRun(const CEmitContext& context, const std::vector<CKindBlock>& kinds, CTextBuffer& out)
+// The row of an rpc message's part for the support library's reading of
+// parts (tessaro_tree_parts): a struct, or a number or text read by one
+// call, its element named where the part is read by its position. Empty
+// for a part of another kind, which keeps its block.
+std::string partRow(const CEmitContext& context, const CTreeStructTables& tables, const CViewDirection& side,
+                    const CViewPart& part, bool named)
+{
+    const CStructMember* member = messageMember(context.layout().structOf(side.message), part);
+    if (member == nullptr)
+        return std::string();
+    const std::string in = std::string(side.message->cName).append(".").append(member->cName);
+    const CValueAccess value = accessOf(context, member, "pk->msg." + in);
+    const std::string m = value.access.substr(std::string_view("pk->msg.").size());
+    if (value.kind == CValueAccess::Decode) {
+        const std::string decode = tables.decodeOf(*member->userType);
+        if (decode.empty())
+            return std::string();
+        return "\tMYDECODE_PART(" + m + ", NULL, NULL, STRUCT, INT, " + std::to_string(tables.indexOf(*member->userType)) +
+            ", 0, " + decode + "),";
+    }
+    if (value.kind != CValueAccess::Value || !CTreeStructTables::valueTabled(*value.value))
+        return std::string();
+    const CPartElement element = partElement(part, member->xmlName);
+    const std::string name = named ? cStringLiteral(element.name) + ", " + cStringLiteral(element.ns) : "NULL, NULL";
+    const bool room = value.value->kind == CStructMember::Text && !value.value->pointer;
+    return "\tMYDECODE_PART(" + m + ", " + name + ", " + CTreeStructTables::readingOf(*value.value) + ", -1, " +
+        (room ? "MYDECODE_PART_ROOM(" + m + ")" : std::string("0")) + ", NULL),";
+}
+
+// The rows of an rpc message's parts, as writeParts reads them, appended
+// to rows; false (rows as they were) where a part keeps its block.
+bool appendPartRows(const CEmitContext& context, const CTreeStructTables& tables, const CKindBlock& kind,
+                    std::vector<std::string>& rows)
+{
+    const CViewDirection& side = kind.side;
+    const CListRun<CHeaderPart> headers = headerParts(side);
+    const bool named = !side.encoded; // an encoded message's accessors go by their order
+    const std::size_t before = rows.size();
+    for (const CViewPart& part : side.message->parts) {
+        if (inHeader(part, headers))
+            continue;
+        rows.push_back(partRow(context, tables, side, part, named));
+        if (rows.back().empty()) {
+            rows.resize(before);
+            return false;
+        }
+    }
+    return true;
+}
+
+void writeMessageRun(const CEmitContext& context, const std::vector<CKindBlock>& kinds, const CTreeStructTables& tables,
+                     std::vector<std::string>& rows, CTextBuffer& out)
 {
     const std::string& P = context.projUpper();
     // In a service of SOAP 1.1 alone the envelope's test says it all; a
@@ -488,7 +540,14 @@ void writeMessageRun(const CEmitContext& context, const std::vector<CKindBlock>&
             writeVersionTest(versions[kind.key.index], block);
         if (kind.rpc)
             block.line("\t\tcur = cur->xmlChildrenNode;");
-        writeParts(context, kind.operation, kind.side, block);
+        const std::size_t first = rows.size();
+        if (kind.rpc && appendPartRows(context, tables, kind, rows)) {
+            block.line("\t\tif((result = mydecode_parts(doc, cur, pk, ", std::to_string(first), ", ",
+                       std::to_string(rows.size() - first), ")) != 0)");
+            block.line("\t\t\tgoto over;");
+        } else {
+            writeParts(context, kind.operation, kind.side, block);
+        }
         writeOwnHeaderParts(context, kind.side, block);
         block.line("\t\tgoto over;");
         block.line("\t}");
@@ -926,6 +985,28 @@ bool writeEmptyBodyCallback(const CEmitContext& context, CTextBuffer& out)
     return true;
 }
 
+// The rows of the rpc messages' parts the body reads by the support
+// library's reading, and mydecode_parts(doc, cur, pk, first, count) that
+// reads count of them from first.
+void writePartRows(const CEmitContext& context, const std::vector<std::string>& rows, CTextBuffer& out)
+{
+    if (rows.empty())
+        return;
+    const std::string packet = context.proj() + "_proto_packet_t";
+    out.line("//the parts of rpc messages, each read from the next element (tessaro_tree_struct.h)");
+    out.line("#define MYDECODE_PART(m, name, ns, read, form, type, size, decode) {name, ns, \"pk->msg.\" #m, \\");
+    out.line("\tTESSARO_TREE_READ_##read, TESSARO_TREE_##form, type, 0, offsetof(", packet,
+             ", msg.m), size, TESSARO_TREE_NO_FLAG, TESSARO_TREE_NO_FLAG, decode}");
+    out.line("#define MYDECODE_PART_ROOM(m) sizeof(((", packet, " *)0)->msg.m)");
+    out.line("static const tessaro_tree_member_t mydecode_part_rows[] = {");
+    for (const std::string& row : rows)
+        out.line(row);
+    out.line("};");
+    out.line("#define mydecode_parts(doc, cur, pk, first, count) \\");
+    out.line("\ttessaro_tree_parts(&mydecode_tree_structs, mydecode_part_rows + (first), count, doc, cur, pk)");
+    out.emptyLine();
+}
+
 // The reader's body, fault and free_packet, its table, and the decoder
 // the rest of the source calls.
 void writeDecoderBody(const CEmitContext& context, const std::vector<CKindBlock>& kinds, const CDecoderReadings& readings,
@@ -933,10 +1014,15 @@ void writeDecoderBody(const CEmitContext& context, const std::vector<CKindBlock>
 {
     const std::string& p = context.proj();
     const bool emptyBody = writeEmptyBodyCallback(context, out);
+    const CTreeStructTables tables(context);
+    std::vector<std::string> rows;
+    CTextBuffer run;
+    writeMessageRun(context, kinds, tables, rows, run);
+    writePartRows(context, rows, out);
     out.line("//the Body's element cur: 1 where it starts a message of the service, *out whether it decodes");
     writeCallbackHead(context, "body(void *packet, const tessaro_envelope_at_t *at, xmlNodePtr cur, int *out)", true, out);
     out.emptyLine();
-    writeMessageRun(context, kinds, out);
+    out.append(run.text());
     lines(out, {"\treturn 0;"});
     if (!kinds.empty())
         lines(out, {"over:", "\tif(key != NULL)", "\t\txmlFree(key);"});

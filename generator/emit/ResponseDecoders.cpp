@@ -11,6 +11,7 @@
 #include "generator/emit/Fragments.h"
 #include "generator/emit/MemberKinds.h"
 #include "generator/emit/TextBuffer.h"
+#include "generator/emit/TreeStructTables.h"
 #include "generator/emit/ValueDecoding.h"
 #include "schema/SchemaConstants.h"
 
@@ -24,6 +25,12 @@ bool isRequiredValue(const CStructMember& member)
     return (member.kind == CStructMember::Number || member.kind == CStructMember::Text || structure) &&
         member.origin == CStructMember::Element && !member.optional && !member.wildcard &&
         member.presentName.empty();
+}
+
+bool takesBinaryPart(const CStructMember& member)
+{
+    return member.pointer && member.valueBuiltin == Schema::XSD_BASE64BIN && member.origin != CStructMember::Attribute &&
+           (member.kind == CStructMember::Text || member.kind == CStructMember::TextArray);
 }
 
 namespace {
@@ -71,12 +78,6 @@ void decodeType(CMemberDecoder& decoder, const CViewType& type, const CStructDef
 // value has a flag.
 bool nilItemsKeepPlace(const CStructMember& member) { return member.nillable && member.isArray(); }
 bool readsNil(const CStructMember& member) { return nilItemsKeepPlace(member) || !member.nilName.empty(); }
-// An element's allocated base64Binary text, which a XOP package may send as a binary part.
-bool takesBinaryPart(const CStructMember& member)
-{
-    return member.pointer && member.valueBuiltin == Schema::XSD_BASE64BIN && member.origin != CStructMember::Attribute &&
-           (member.kind == CStructMember::Text || member.kind == CStructMember::TextArray);
-}
 
 // What the decoders call beside their own code: number conversions, and
 // whether any grows an array, reads xsi:nil, or copies an element's content
@@ -891,10 +892,17 @@ void writeResponseDecoders(const CEmitContext& context, CTextBuffer& source)
     if (hasEnumeratedType(layout))
         writeNoteHelper(context.projUpper(), source);
 
+    const CTreeStructTables tables(context);
+    tables.write(source);
+
     writeFaultDetailDecoders(context, source);
     CDecoderWriter writer(context, source);
     writer.writeFault();
-    for (const CViewType* type : layout.codecTypes())
-        writer.writeType(*type, *layout.structOf(type));
+    for (const CViewType* type : layout.codecTypes()) {
+        if (tables.indexOf(*type) >= 0)
+            tables.writeDecoder(*type, source);
+        else
+            writer.writeType(*type, *layout.structOf(type));
+    }
     source.emptyLine();
 }

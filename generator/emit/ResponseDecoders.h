@@ -30,4 +30,8 @@ bool readFromItemText(const CStructDef& def);
 // (A text may be empty and a nillable one nil; it must come.)
 bool isRequiredValue(const CStructMember& member);
 
+// An element's allocated base64Binary text, which a XOP package may send as
+// a binary part.
+bool takesBinaryPart(const CStructMember& member);
+
 #endif

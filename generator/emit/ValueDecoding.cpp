@@ -106,6 +106,8 @@ void writeTextConversion(const CStructMember& member, const std::string& access,
     writeRefusal(name, member.pointer ? "cannot be held" : "does not fit", indent + "\t", o);
 }
 
+} // namespace
+
 // The support library's name of the number type a member holds (tessaro_tree_members.h).
 const char* numberReading(int builtin)
 {
@@ -136,8 +138,6 @@ const char* textForm(int builtin)
     default: return "TESSARO_TREE_ANY_TEXT";
     }
 }
-
-} // namespace
 
 void writeDecodeHelpers(const std::set<CDecodeConversion>& used, const std::string& projUpper,
                         const std::vector<std::string_view>& namespaces, CTextBuffer& out)

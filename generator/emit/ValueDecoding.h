@@ -56,6 +56,11 @@ bool readByCall(const CStructMember& member);
 // it fails too.
 std::string readCall(const CStructMember& member, const std::string& access, std::string_view name, bool once);
 
+// The support library's names (tessaro_tree_members.h) of the number type a
+// member's built-in type holds, and of the lexical form a text's asks.
+const char* numberReading(int builtin);
+const char* textForm(int builtin);
+
 // Adds the helpers the conversion of the member's text calls to used: its
 // number's, or the number type's a text holds (an attribute of int).
 void addUsedConversions(const CStructMember& member, std::set<CDecodeConversion>& used);

@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "generator/emit/TreeStructTables.h"
+
+#include "generator/model/EmitContext.h"
+#include "generator/model/NameForms.h"
+#include "generator/model/StructLayout.h"
+#include "generator/emit/ElementTwins.h"
+#include "generator/emit/ResponseDecoders.h"
+#include "generator/emit/TextBuffer.h"
+#include "generator/emit/ValueDecoding.h"
+
+namespace {
+
+// Room for the required members' seen bits the reading keeps in one word.
+constexpr std::size_t MostRequired = 64;
+
+// The type's own shape allows a table: no SOAP array, no item-by-item
+// reading, no twins, few enough required members.
+bool shapeTabled(const CViewType& type, const CStructDef& def)
+{
+    if (type.soapArray || decodedItemByItem(type, def))
+        return false;
+    CElementTwins twins;
+    if (twins.read(def))
+        return false;
+    std::size_t required = 0;
+    for (const CStructMember& member : def.members)
+        required += isRequiredValue(member) ? 1 : 0;
+    return required <= MostRequired;
+}
+
+// How the member is read: the name behind TESSARO_TREE_READ_.
+const char* readOf(const CStructMember& member)
+{
+    if (member.kind == CStructMember::Number)
+        return "NUMBER";
+    if (member.kind == CStructMember::Text)
+        return member.pointer ? "TEXTDUP" : "TEXT";
+    return member.pointer ? "STRUCT_POINTER" : "STRUCT";
+}
+
+} // namespace
+
+bool CTreeStructTables::valueTabled(const CStructMember& member)
+{
+    const bool value = member.kind == CStructMember::Number || member.kind == CStructMember::Text;
+    return value && !member.isArray() && readByCall(member) && !takesBinaryPart(member) && !member.anyContent &&
+           member.typeName.empty();
+}
+
+std::string CTreeStructTables::readingOf(const CStructMember& member)
+{
+    std::string_view form = "INT"; // a struct's reading has none
+    if (member.kind == CStructMember::Number)
+        form = numberReading(member.builtin);
+    else if (member.kind == CStructMember::Text)
+        form = textForm(member.valueBuiltin);
+    form.remove_prefix(form.find('_', form.find('_') + 1) + 1); // the name behind TESSARO_TREE_
+    return std::string(readOf(member)).append(", ").append(form);
+}
+
+std::string CTreeStructTables::decodeOf(const CViewType& type) const
+{
+    if (indexOf(type) >= 0)
+        return "NULL";
+    return codecs_.count(&type) != 0 ? "decode_" + std::string(type.cName) + "_at" : std::string();
+}
+
+CTreeStructTables::CTreeStructTables(const CEmitContext& context) : context_(context)
+{
+    const CStructLayout& layout = context.layout();
+    codecs_.insert(layout.codecTypes().begin(), layout.codecTypes().end());
+    for (const CViewType* type : layout.codecTypes()) {
+        const CStructDef& def = *layout.structOf(type);
+        bool tabled = shapeTabled(*type, def);
+        for (const CStructMember& member : def.members)
+            tabled = tabled && memberTabled(member);
+        if (tabled) {
+            index_[type] = static_cast<int>(tabled_.size());
+            tabled_.push_back(type);
+        }
+    }
+}
+
+bool CTreeStructTables::memberTabled(const CStructMember& member) const
+{
+    if (member.kind == CStructMember::Dummy)
+        return true;
+    if (member.origin != CStructMember::Element || member.wildcard)
+        return false;
+    if (member.kind == CStructMember::Struct) // an element of a built-in type's own struct reads nothing
+        return member.userType == nullptr || (!member.isArray() && codecs_.count(member.userType) != 0);
+    return valueTabled(member);
+}
+
+int CTreeStructTables::indexOf(const CViewType& type) const
+{
+    const auto found = index_.find(&type);
+    return found == index_.end() ? -1 : found->second;
+}
+
+void CTreeStructTables::writeMember(std::string_view type, const CStructMember& member, CTextBuffer& out) const
+{
+    const bool structure = member.kind == CStructMember::Struct;
+    std::string size = "0";
+    if (member.kind == CStructMember::Text && !member.pointer)
+        size.assign("MYDECODE_ROOM(").append(type).append(", ").append(member.cName).append(")");
+    else if (structure && member.pointer)
+        size.assign("MYDECODE_HELD(").append(type).append(", ").append(member.cName).append(")");
+    const auto flag = [&](std::string_view name) {
+        return name.empty() ? std::string("MYDECODE_NONE") : "MYDECODE_FLAG(" + std::string(type) + ", " + std::string(name) + ")";
+    };
+    const int inner = structure ? indexOf(*member.userType) : -1;
+    const std::string decode = structure ? decodeOf(*member.userType) : "NULL";
+    out.line("\tMYDECODE_ROW(", type, ", ", member.cName, ", ", cStringLiteral(member.xmlName), ", ", cStringLiteral(member.ns),
+             ", ", readingOf(member), ", ", std::to_string(inner), ", ", isRequiredValue(member) ? "1" : "0", ", ", size,
+             ", ", flag(member.nilName), ", ", flag(member.presentName), ", ", decode, "),");
+}
+
+void CTreeStructTables::write(CTextBuffer& out) const
+{
+    const CStructLayout& layout = context_.layout();
+    const std::string& proj = context_.proj();
+    out.line("//the structs read from a parsed tree by the support library's one reading (tessaro_tree_struct.h):");
+    out.line("//each member's element, where its value and flags lie, how its text converts");
+    out.line("#include \"tessaro_tree_struct.h\"");
+    // A struct of a shape no table holds is read by its decoder, through a
+    // call that takes the value untyped (a tabled member's, a message part's).
+    for (const CViewType* type : layout.codecTypes()) {
+        if (indexOf(*type) >= 0)
+            continue;
+        const std::string_view name = type->cName;
+        out.line("static int decode_", name, "_at(xmlDocPtr doc, xmlNodePtr cur, void *value) ", context_.projUpper(),
+                 "_MAYBE_UNUSED;");
+        out.line("static int decode_", name, "_at(xmlDocPtr doc, xmlNodePtr cur, void *value)");
+        out.line("{");
+        out.line("\treturn decode_", name, "_t(doc, cur, (", proj, "_", name, "_t *)value);");
+        out.line("}");
+    }
+    // A row names its struct and member once; the macros make the label, offsets and sizes.
+    out.line("#define MYDECODE_ROW(T, m, name, ns, read, form, type, required, size, nil, present, decode) \\");
+    out.line("\t{name, ns, \"", proj, "_\" #T \"_t.\" #m, TESSARO_TREE_READ_##read, TESSARO_TREE_##form, type, required, \\");
+    out.line("\toffsetof(", proj, "_##T##_t, m), size, nil, present, decode}");
+    out.line("#define MYDECODE_FLAG(T, f) offsetof(", proj, "_##T##_t, f)");
+    out.line("#define MYDECODE_NONE TESSARO_TREE_NO_FLAG");
+    out.line("#define MYDECODE_ROOM(T, m) sizeof(((", proj, "_##T##_t *)0)->m)");
+    out.line("#define MYDECODE_HELD(T, m) sizeof(*((", proj, "_##T##_t *)0)->m)");
+    out.line("static const tessaro_tree_member_t mydecode_tree_members[] = {");
+    std::vector<std::pair<int, int>> spans;
+    int first = 0;
+    for (const CViewType* type : tabled_) {
+        int count = 0;
+        for (const CStructMember& member : layout.structOf(type)->members) {
+            if (member.kind == CStructMember::Dummy || (member.kind == CStructMember::Struct && member.userType == nullptr))
+                continue;
+            writeMember(type->cName, member, out);
+            ++count;
+        }
+        spans.emplace_back(first, count);
+        first += count;
+    }
+    if (first == 0) // a C array has at least one row
+        out.line("\t{NULL, NULL, NULL, 0, 0, -1, 0, 0, 0, 0, 0, NULL}");
+    out.line("};");
+    out.line("static const tessaro_tree_type_t mydecode_tree_types[] = {");
+    for (const auto& span : spans)
+        out.line("\t{", std::to_string(span.first), ", ", std::to_string(span.second), "},");
+    if (spans.empty())
+        out.line("\t{0, 0}");
+    out.line("};");
+    out.line("static const tessaro_tree_structs_t mydecode_tree_structs ", context_.projUpper(),
+             "_MAYBE_UNUSED = {&mydecode_reading, mydecode_tree_types, mydecode_tree_members};");
+    out.line("#define mydecode_struct(doc, cur, value, type) tessaro_tree_struct(&mydecode_tree_structs, type, doc, cur, value)");
+    out.emptyLine();
+}
+
+void CTreeStructTables::writeDecoder(const CViewType& type, CTextBuffer& out) const
+{
+    out.line("MYDECODE_FUNCTION(", type.cName, ")");
+    out.line("{");
+    out.line("\treturn mydecode_struct(doc, cur, value, ", std::to_string(indexOf(type)), ");");
+    out.line("}");
+    out.emptyLine();
+}

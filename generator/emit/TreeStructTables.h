@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: Apache-2.0
+#ifndef KELVANE_GENERATOR_EMIT_TREESTRUCTTABLES_H
+#define KELVANE_GENERATOR_EMIT_TREESTRUCTTABLES_H
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class CEmitContext;
+class CTextBuffer;
+struct CStructMember;
+class CViewType;
+
+// The structs whose tree decoder is a row of the support library's table
+// (tessaro_tree_struct.h) rather than code: those whose members are all
+// single elements read by one call (numbers, texts of a lexical form,
+// structs), optional, nillable or required. Any other shape (attributes,
+// arrays, xsd:any, binary parts, enumerations, twins, SOAP arrays) keeps its
+// written-out decoder, which a tabled member of its type calls.
+class CTreeStructTables {
+public:
+    explicit CTreeStructTables(const CEmitContext& context);
+
+    // The type's index in the table; -1 for a type decoded by code, which
+    // decode_<T>_at(doc, cur, void *value) reads as a row's decode.
+    int indexOf(const CViewType& type) const;
+    // The decode of a row holding a struct of the type: NULL for a tabled
+    // one, decode_<T>_at for one with a decoder, empty for neither.
+    std::string decodeOf(const CViewType& type) const;
+    // A single number or text element read by one call, with nothing beside it.
+    static bool valueTabled(const CStructMember& member);
+    // The row's read and form, as the macros take them ("TEXTDUP, ANY_TEXT").
+    static std::string readingOf(const CStructMember& member);
+    // The tables, and mydecode_struct(doc, cur, value, index) that reads by them.
+    void write(CTextBuffer& out) const;
+    // The decoder of a type in the table: one call of the reading.
+    void writeDecoder(const CViewType& type, CTextBuffer& out) const;
+
+private:
+    bool memberTabled(const CStructMember& member) const;
+    void writeMember(std::string_view type, const CStructMember& member, CTextBuffer& out) const;
+
+    const CEmitContext& context_;
+    std::vector<const CViewType*> tabled_;
+    std::unordered_map<const CViewType*, int> index_;
+    std::unordered_set<const CViewType*> codecs_; // the types with a decoder
+};
+
+#endif
