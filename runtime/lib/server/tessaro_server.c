@@ -14,6 +14,7 @@
 #endif
 #include "tessaro_server.h"
 #include "tessaro_server_defer.h"
+#include "tessaro_server_ring.h"
 #include "tessaro_socket_sink.h"
 #include "tessaro_tls.h"
 #include "tessaro_util.h"
@@ -52,7 +53,6 @@ typedef pthread_t server_thread_t;
 #endif
 
 #if defined(__linux__) && !defined(TESSARO_SERVER_POLL)
-#include "tessaro_server_ring.h"
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #define SERVER_EPOLL 1
@@ -2906,12 +2906,21 @@ static int server_kept_waitable(const server_link_t *link)
     return link->next_free == SERVER_SLOT_USED && !link->broken && !link->unread && !link->closing && !server_sending(link);
 }
 
+/* Whether the server holds no more connections than it has workers: a worker that does not sleep then
+ * takes no processor that another worker's connections want (with more, the others serve them
+ * meanwhile, however few this one holds). */
+static int server_spare(struct tessaro_server *server)
+{
+    return __atomic_load_n(&server->connections, __ATOMIC_RELAXED) <= __atomic_load_n(&server->worker_count, __ATOMIC_ACQUIRE);
+}
+
 /* Waits for the next request of slot's connection in a receive of its own, a while at most, once its
  * answer went, so that the request costs the answer's send and this receive, and no readiness. Through
- * the ring, the answer and the receive go in one call, and the receive's end is looked for a moment
- * without sleeping: a client that calls again at once then finds this thread awake, next to it, where
- * a thread that slept waits for its processor to be woken, on each side of each request. Without a
- * ring, a receive that sleeps: the client's send wakes it as it wakes one blocked in a receive. The
+ * the ring, while the workers have processors to spare (server_spare), the answer and the receive go
+ * in one call, and the receive's end is looked for a moment without sleeping: a client that calls
+ * again at once then finds this thread awake, next to it, where a thread that slept waits for its
+ * processor to be woken, on each side of each request. Else the answer goes, then a receive that
+ * sleeps: the client's send wakes it as it wakes one blocked in a receive. The
  * listener's wait in the ring ends with the answer: this worker counts as serving, and the waiting one
  * takes what comes meanwhile. 1 when the listener's wait had ended with connections already (they are
  * this worker's to take: it waits for none). */
@@ -2928,7 +2937,8 @@ static int server_kept_wait(server_worker_t *worker, int slot)
             __atomic_store_n(&worker->listening, 0, __ATOMIC_SEQ_CST);
             tessaro_server_ring_serving(worker->ring);
         }
-        if (tessaro_server_ring_kept_begin(worker->ring, link->socket, worker->input, SERVER_INPUT) == 0) {
+        if (server_spare(worker->server) &&
+            tessaro_server_ring_kept_begin(worker->ring, link->socket, worker->input, SERVER_INPUT) == 0) {
             accepting = tessaro_server_ring_accepting(worker->ring);
             waits = !accepting && server_kept_waitable(&worker->links[slot]);
             got = tessaro_server_ring_kept_end(worker->ring, waits ? SERVER_KEPT_SPIN_USEC : 0, waits ? SERVER_KEPT_WAIT_USEC / 1000 : 0,
@@ -2938,6 +2948,8 @@ static int server_kept_wait(server_worker_t *worker, int slot)
                 server_kept_got(worker, slot, got, error);
             return accepting;
         }
+        tessaro_server_ring_send(worker->ring);
+        tessaro_server_ring_submit(worker->ring);
         if (tessaro_server_ring_accepting(worker->ring))
             return 1;
     }
