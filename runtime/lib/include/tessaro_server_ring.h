@@ -54,6 +54,15 @@ int tessaro_server_ring_accepting(tessaro_server_ring_t *ring);
 /* tessaro_socket_recv_now on sock, made in the ring with what is queued, and (answers 1) with the
  * answers it holds: one system call for all. */
 int tessaro_server_ring_recv(tessaro_server_ring_t *ring, tessaro_socket_t sock, void *buf, tessaro_size_t *len, int answers);
+/* The next request of a kept connection, sock, its worker having nothing else to do: the answers held
+ * go, and a receive into buf (len bytes of room) that waits for bytes, in the same call. 0, or -1 when
+ * the ring refuses (what it held went to the worker, and the receive is the worker's to make). */
+int tessaro_server_ring_kept_begin(tessaro_server_ring_t *ring, tessaro_socket_t sock, void *buf, tessaro_size_t len);
+/* Its end: the receive's end is looked for at once, then, without a call to the system, for spin_usec
+ * (a client that calls again at once finds this thread awake, none to wake, where one that slept waits
+ * for its processor to wake), then waited for up to wait_ms; by then it is cancelled. As recv: the
+ * bytes it took (0: the peer's close), or -1 and *error (EAGAIN: none came, EINTR: a signal came). */
+long tessaro_server_ring_kept_end(tessaro_server_ring_t *ring, tessaro_usec_t spin_usec, int wait_ms, int *error);
 /* Whether the listener's wait is in the ring. */
 int tessaro_server_ring_listening(const tessaro_server_ring_t *ring);
 /* Sends what it holds now, without waiting for readiness (a long round's answers made so far). */

@@ -14,6 +14,7 @@
 #endif
 #include "tessaro_server.h"
 #include "tessaro_server_defer.h"
+#include "tessaro_server_ring.h"
 #include "tessaro_socket_sink.h"
 #include "tessaro_tls.h"
 #include "tessaro_util.h"
@@ -52,7 +53,6 @@ typedef pthread_t server_thread_t;
 #endif
 
 #if defined(__linux__) && !defined(TESSARO_SERVER_POLL)
-#include "tessaro_server_ring.h"
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #define SERVER_EPOLL 1
@@ -85,6 +85,9 @@ typedef pthread_t server_thread_t;
  * its own this long at most (see server_kept_wait): a client's pause, or a busy machine's, past it costs
  * that receive in vain, and the connection is waited on in the worker's set again. */
 #define SERVER_KEPT_WAIT_USEC (50 * 1000)
+/* And its end looked for without sleeping this long first (see server_kept_wait): about a client's
+ * turn between an answer and its next call on a machine with processors to spare. */
+#define SERVER_KEPT_SPIN_USEC 100
 /* A round of this many requests at most sends each answer as soon as it is made (see server_answers_go). */
 #define SERVER_ROUND_AT_ONCE 4
 /* Requests a TLS connection serves in a row while its session holds the next one already. */
@@ -2878,19 +2881,54 @@ static int server_kept_slot(server_worker_t *worker, int ms, int stopping)
 }
 
 #ifdef SERVER_EPOLL
-/* Waits for the next request of slot's connection in a receive of its own, a while at most, once its
- * answer went: the client's send then wakes this thread as it wakes one blocked in a receive, next to
- * the client, where a readiness wakes it wherever it slept, and the request costs the answer's send and
- * this receive. The listener's wait in the ring ends with that send: this worker counts as serving, and
- * the waiting one takes what comes meanwhile. What the receive took is the round's to serve; none by
- * the wait's end, the connection is waited on in the set again. 1 when the listener's wait had ended
- * with connections already (they are this worker's to take: it waits for none). */
-static int server_kept_wait(server_worker_t *worker, int slot)
+/* What a receive that waited on slot's connection got (as recv: bytes, or -1 and error) is the round's
+ * to serve; none by the wait's end, the connection is waited on in the set again. */
+static void server_kept_got(server_worker_t *worker, int slot, long got, int error)
 {
     server_link_t *link = &worker->links[slot];
     tessaro_size_t len = SERVER_INPUT;
+
+    worker->taken_result = tessaro_socket_received(got, error == EINTR ? EAGAIN : error, &len);
+    /* the wait's bound passed (its client calls again no longer at once), or a signal came */
+    if (got < 0 && (error == EAGAIN || error == EWOULDBLOCK || error == EINTR)) {
+        link->quick = error == EINTR;
+        return;
+    }
+    worker->taken_slot = slot;
+    worker->taken_len = len;
+    worker->ready[worker->ready_count++] = slot;
+}
+
+/* Whether slot's connection may be waited on alone once its answer was given to go: one that did not
+ * go whole waits for room by readiness, and one whose send failed is to be read at once to its end. */
+static int server_kept_waitable(const server_link_t *link)
+{
+    return link->next_free == SERVER_SLOT_USED && !link->broken && !link->unread && !link->closing && !server_sending(link);
+}
+
+/* Whether the server holds no more connections than it has workers: a worker that does not sleep then
+ * takes no processor that another worker's connections want (with more, the others serve them
+ * meanwhile, however few this one holds). */
+static int server_spare(struct tessaro_server *server)
+{
+    return __atomic_load_n(&server->connections, __ATOMIC_RELAXED) <= __atomic_load_n(&server->worker_count, __ATOMIC_ACQUIRE);
+}
+
+/* Waits for the next request of slot's connection in a receive of its own, a while at most, once its
+ * answer went, so that the request costs the answer's send and this receive, and no readiness. Through
+ * the ring, while the workers have processors to spare (server_spare), the answer and the receive go
+ * in one call, and the receive's end is looked for a moment without sleeping: a client that calls
+ * again at once then finds this thread awake, next to it, where a thread that slept waits for its
+ * processor to be woken, on each side of each request. Else the answer goes, then a receive that
+ * sleeps: the client's send wakes it as it wakes one blocked in a receive. The
+ * listener's wait in the ring ends with the answer: this worker counts as serving, and the waiting one
+ * takes what comes meanwhile. 1 when the listener's wait had ended with connections already (they are
+ * this worker's to take: it waits for none). */
+static int server_kept_wait(server_worker_t *worker, int slot)
+{
+    server_link_t *link = &worker->links[slot];
     long got;
-    int error;
+    int error, accepting = 0, waits;
 
     worker->ready_count = 0;
     worker->answers_ahead = 0;
@@ -2899,25 +2937,27 @@ static int server_kept_wait(server_worker_t *worker, int slot)
             __atomic_store_n(&worker->listening, 0, __ATOMIC_SEQ_CST);
             tessaro_server_ring_serving(worker->ring);
         }
+        if (server_spare(worker->server) &&
+            tessaro_server_ring_kept_begin(worker->ring, link->socket, worker->input, SERVER_INPUT) == 0) {
+            accepting = tessaro_server_ring_accepting(worker->ring);
+            waits = !accepting && server_kept_waitable(&worker->links[slot]);
+            got = tessaro_server_ring_kept_end(worker->ring, waits ? SERVER_KEPT_SPIN_USEC : 0, waits ? SERVER_KEPT_WAIT_USEC / 1000 : 0,
+                                               &error);
+            /* (bytes taken behind an answer that waits for room are kept with the connection) */
+            if (worker->links[slot].next_free == SERVER_SLOT_USED)
+                server_kept_got(worker, slot, got, error);
+            return accepting;
+        }
         tessaro_server_ring_send(worker->ring);
         tessaro_server_ring_submit(worker->ring);
         if (tessaro_server_ring_accepting(worker->ring))
             return 1;
     }
-    /* an answer that did not go whole waits for room by readiness */
-    if (link->next_free != SERVER_SLOT_USED || link->broken || server_sending(link))
+    if (!server_kept_waitable(link))
         return 0;
     got = (long)recv(link->socket, worker->input, SERVER_INPUT, 0);
     error = got < 0 ? errno : 0;
-    worker->taken_result = tessaro_socket_received(got, error == EINTR ? EAGAIN : error, &len);
-    /* the wait's bound passed (its client calls again no longer at once), or a signal came */
-    if (got < 0 && (error == EAGAIN || error == EWOULDBLOCK || error == EINTR)) {
-        link->quick = error == EINTR;
-        return 0;
-    }
-    worker->taken_slot = slot;
-    worker->taken_len = len;
-    worker->ready[worker->ready_count++] = slot;
+    server_kept_got(worker, slot, got, error);
     return 0;
 }
 #endif

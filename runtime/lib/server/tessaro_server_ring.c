@@ -75,7 +75,7 @@ struct tessaro_server_ring {
     tessaro_socket_sink_t sink; /* first: the sink's callbacks find the ring from it */
     int fd;
     unsigned entries, tail;
-    unsigned *sq_head, *sq_tail, *sq_mask, *sq_array, *cq_head, *cq_tail, *cq_mask;
+    unsigned *sq_head, *sq_tail, *sq_mask, *sq_array, *sq_flags, *cq_head, *cq_tail, *cq_mask;
     struct io_uring_sqe *sqes;
     struct io_uring_cqe *cqes;
     void *sq_map, *cq_map;
@@ -92,6 +92,7 @@ struct tessaro_server_ring {
     int accepting; /* it has connections waiting */
     int receiving; /* a receive is in the ring; received: its end once it came */
     long received;
+    tessaro_socket_t kept; /* the kept connection whose next request a receive in the ring waits for */
     int quiet;     /* once stopping: it is not waited on again */
     char *bytes;
     size_t used, room;
@@ -167,6 +168,7 @@ static int ring_map_queues(tessaro_server_ring_t *ring, const struct io_uring_pa
     ring->sq_tail = (unsigned *)(sq + params->sq_off.tail);
     ring->sq_mask = (unsigned *)(sq + params->sq_off.ring_mask);
     ring->sq_array = (unsigned *)(sq + params->sq_off.array);
+    ring->sq_flags = (unsigned *)(sq + params->sq_off.flags);
     ring->cq_head = (unsigned *)(cq + params->cq_off.head);
     ring->cq_tail = (unsigned *)(cq + params->cq_off.tail);
     ring->cq_mask = (unsigned *)(cq + params->cq_off.ring_mask);
@@ -221,7 +223,7 @@ tessaro_server_ring_t *tessaro_server_ring_open(int epoll, tessaro_socket_t list
     /* only its worker submits: what completes is taken in that worker's waits, where the system lets
      * it (else on its own) */
     memset(&params, 0, sizeof(params));
-    params.flags = IORING_SETUP_SINGLE_ISSUER | IORING_SETUP_DEFER_TASKRUN;
+    params.flags = IORING_SETUP_SINGLE_ISSUER | IORING_SETUP_DEFER_TASKRUN | IORING_SETUP_TASKRUN_FLAG;
     if ((ring->fd = (int)syscall(__NR_io_uring_setup, RING_ENTRIES, &params)) < 0) {
         memset(&params, 0, sizeof(params));
         ring->fd = (int)syscall(__NR_io_uring_setup, RING_ENTRIES, &params);
@@ -240,6 +242,7 @@ tessaro_server_ring_t *tessaro_server_ring_open(int epoll, tessaro_socket_t list
     ring->events = events;
     ring->max_events = max_events;
     ring->ready = -1;
+    ring->kept = INVALID_SOCKET;
     ring->failed = failed;
     ring->spill = spill;
     ring->adopt = adopt;
@@ -663,6 +666,100 @@ int tessaro_server_ring_recv(tessaro_server_ring_t *ring, tessaro_socket_t sock,
     return tessaro_socket_received(ring->received >= 0 ? ring->received : -1, (int)-ring->received, len);
 }
 
+/* A try of a spin: the processor is told that this thread waits on memory. */
+static void ring_pause(void)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    __asm__ __volatile__("yield");
+#endif
+}
+
+int tessaro_server_ring_kept_begin(tessaro_server_ring_t *ring, tessaro_socket_t sock, void *buf, tessaro_size_t len)
+{
+    struct io_uring_sqe *sqe;
+
+    if (ring->receiving || ring_queue_sends(ring) != 0 || (sqe = ring_entry_made(ring)) == NULL) {
+        /* the ring refuses: what it holds goes the worker's way */
+        ring_submit_and_wait(ring, 0);
+        ring_finish(ring);
+        return -1;
+    }
+    sqe->opcode = IORING_OP_RECV;
+    sqe->fd = sock;
+    sqe->addr = (uint64_t)(uintptr_t)buf;
+    sqe->len = (unsigned)(len > 0x40000000u ? 0x40000000u : len);
+    /* it waits for bytes, in the ring: the call that submits it returns at once */
+    sqe->msg_flags = 0;
+    sqe->user_data = RING_RECEIVE_TOKEN;
+    ring->receiving = 1;
+    ring->received = 0;
+    ring->kept = sock;
+    ring_submit_and_wait(ring, 0);
+    ring_finish(ring);
+    return 0;
+}
+
+/* Takes what completed, first running in this thread what the system left for it to do when bytes
+ * came (the receive's end) when it tells of such: a call to the system only then. */
+static void ring_look(tessaro_server_ring_t *ring)
+{
+    if (__atomic_load_n(ring->sq_flags, __ATOMIC_ACQUIRE) & IORING_SQ_TASKRUN)
+        ring_call(ring->fd, 0, 0, IORING_ENTER_GETEVENTS, NULL, 0, 1);
+    ring_reap(ring);
+}
+
+/* The kept receive leaves the ring: cancelled, its end (what it took, when bytes came meanwhile) waited
+ * for, so that nothing is written to its room later. A ring that takes no cancel shuts the socket. */
+static void ring_kept_cancel(tessaro_server_ring_t *ring)
+{
+    struct io_uring_sqe *sqe;
+
+    if (!ring->receiving)
+        return;
+    if ((sqe = ring_entry_made(ring)) != NULL) {
+        sqe->opcode = IORING_OP_ASYNC_CANCEL;
+        sqe->addr = RING_RECEIVE_TOKEN;
+        sqe->user_data = RING_CANCEL_TOKEN;
+    } else {
+        shutdown(ring->kept, SHUT_RDWR);
+    }
+    while (ring->receiving && ring_enter(ring->fd, ring_unsubmitted(ring), 1, IORING_ENTER_GETEVENTS, NULL, 0) != -EBADF)
+        ring_reap(ring);
+}
+
+long tessaro_server_ring_kept_end(tessaro_server_ring_t *ring, tessaro_usec_t spin_usec, int wait_ms, int *error)
+{
+    struct io_uring_getevents_arg arg;
+    struct __kernel_timespec ts;
+    tessaro_usec_t until = tessaro_clock_usec() + spin_usec;
+    int i, waited = 0;
+
+    ring_look(ring);
+    while (ring->receiving && spin_usec > 0 && tessaro_clock_usec() < until) {
+        for (i = 0; i < 32; i++)
+            ring_pause();
+        ring_look(ring);
+    }
+    if (ring->receiving && wait_ms > 0) {
+        memset(&arg, 0, sizeof(arg));
+        ts.tv_sec = wait_ms / 1000;
+        ts.tv_nsec = (long long)(wait_ms % 1000) * 1000000;
+        arg.ts = (uint64_t)(uintptr_t)&ts;
+        waited = ring_call(ring->fd, 0, 1, IORING_ENTER_GETEVENTS | IORING_ENTER_EXT_ARG, &arg, sizeof(arg), 1);
+        ring_reap(ring);
+    }
+    ring_kept_cancel(ring);
+    ring->kept = INVALID_SOCKET;
+    if (ring->received >= 0) {
+        *error = 0;
+        return ring->received;
+    }
+    *error = ring->received == -ECANCELED ? (waited == -EINTR ? EINTR : EAGAIN) : (int)-ring->received;
+    return -1;
+}
+
 int tessaro_server_ring_listening(const tessaro_server_ring_t *ring)
 {
     return ring->listening && !ring->quiet;
@@ -795,6 +892,24 @@ int tessaro_server_ring_recv(tessaro_server_ring_t *ring, tessaro_socket_t sock,
     (void)ring;
     (void)answers;
     return tessaro_socket_recv_now(sock, buf, len);
+}
+
+int tessaro_server_ring_kept_begin(tessaro_server_ring_t *ring, tessaro_socket_t sock, void *buf, tessaro_size_t len)
+{
+    (void)ring;
+    (void)sock;
+    (void)buf;
+    (void)len;
+    return -1;
+}
+
+long tessaro_server_ring_kept_end(tessaro_server_ring_t *ring, tessaro_usec_t spin_usec, int wait_ms, int *error)
+{
+    (void)ring;
+    (void)spin_usec;
+    (void)wait_ms;
+    *error = 0;
+    return -1;
 }
 
 int tessaro_server_ring_listening(const tessaro_server_ring_t *ring)
