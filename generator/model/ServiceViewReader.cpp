@@ -44,10 +44,13 @@ public:
     // Everything but the C names, which need nothing of the parser.
     CServiceView read()
     {
-        // Nothing here reads the documentation, which would stand beside
-        // the schemas and the view at their largest.
-        if (owned_ != nullptr)
+        // Nothing here reads the documentation or where the names were
+        // referenced, which would stand beside the schemas and the view at
+        // their largest.
+        if (owned_ != nullptr) {
             owned_->releaseDocumentation();
+            owned_->releaseReferenceSpots();
+        }
         collectSchemas();
         readSchemas();
         fillPendingTypes();
