@@ -89,4 +89,19 @@ inline std::string twoVersionOperations(int n)
     return document;
 }
 
+// n operations as chainedTypes(n) gives them, each name lengthened by length letters: the
+// Actions, which end in the operation's name, grow with it.
+inline std::string longOperationNames(int n, int length)
+{
+    std::string types, messages, operations, bindings;
+    const std::string letters(static_cast<std::size_t>(length), 'x');
+    for (int i = 0; i < n; ++i) {
+        const std::string t = std::to_string(i) + letters;
+        types += "<xsd:complexType name=\"T" + t + "\"><xsd:sequence><xsd:element name=\"n\" type=\"xsd:int\"/>"
+                 "</xsd:sequence></xsd:complexType>\n";
+        addOperation(t, types, messages, operations, bindings);
+    }
+    return literalService(types, messages, operations, bindings);
+}
+
 } // namespace scaling

@@ -97,6 +97,9 @@ public:
     const std::string& getDocumentLocation() const { return readingFrom_; }
     int getReportLevel() const { return errorLog_.getReportLevel(); }
     void setReportLevel(int level) { errorLog_.setReportLevel(level); }
+    // Drops where each name was first referenced, which only the reports of
+    // the reading name: for a schema whose reading and checks are over.
+    void forgetReferenceSpots() { referenceSpots_ = ReferenceSpots(); }
 
     // Types: ids 29 up to 28 + getNumTypes are this schema's, in order of
     // first mention. Null for built-in ids and for types still undefined.

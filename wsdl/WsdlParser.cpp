@@ -139,6 +139,12 @@ void WsdlParser::releaseDocumentation()
         std::string().swap(text);
 }
 
+void WsdlParser::releaseReferenceSpots()
+{
+    for (const auto& schema : schemaParsers_)
+        schema->forgetReferenceSpots();
+}
+
 bool WsdlParser::getPortTypes(PortTypeList::const_iterator& begin, PortTypeList::const_iterator& end) const
 {
     if (portTypes_.empty())

@@ -155,6 +155,9 @@ public:
     // elements still point at their text, now empty. Only for the last
     // reader of the model.
     void releaseDocumentation();
+    // Drops the schemas' records of where each name was first referenced,
+    // which only the reports of the reading read. Only once it is over.
+    void releaseReferenceSpots();
 
     const MessageList& getMessages() const { return messages_; }
     // False when there is no port type; else true with the range set.

@@ -44,7 +44,7 @@ CUriPrefixes::CUriPrefixes(const CEmitContext& context) : project_(context.projU
 
 std::string_view CUriPrefixes::cut(std::string_view uri)
 {
-    const std::size_t at = uri.find_last_of("/#:");
+    const std::size_t at = lastUriSeparator(uri);
     return at == std::string_view::npos || at < ShortestPrefix ? std::string_view() : uri.substr(0, at);
 }
 

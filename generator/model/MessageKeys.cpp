@@ -39,6 +39,10 @@ CMessageKeys::CMessageKeys(const CServiceView& view)
             addKey(op, direction, side.message, direction == 0 ? CMessageKey::EmptyRequest : CMessageKey::EmptyResponse, key, nullptr);
         }
     });
+    // Every key is made: the look-up by text served only the making, and a
+    // large service's is a node per key for the rest of the run.
+    byKey_ = {};
+    uses_.shrink_to_fit();
     // Upper-casing can make two keys one identifier; the fixed kinds come first.
     CTextPool taken;
     taken.reserve(keys_.size() + 2);
@@ -95,8 +99,11 @@ std::size_t CMessageKeys::slotOf(const CViewOperation& operation, int direction)
 void CMessageKeys::addKey(const CViewOperation& operation, int direction, const CViewMessage* message,
                           CMessageKey::Kind kind, std::string_view key, const CViewElement* element)
 {
-    auto found = byKey_.find(key);
-    if (found == byKey_.end()) {
+    // Kept at most half full, so that a look-up meets few other keys.
+    byKey_.makeRoomForOneMore(16);
+    const std::size_t slot = byKey_.probe(std::hash<std::string_view>()(key),
+                                          [key](const CMessageKey* held) { return held->key == key; });
+    if (byKey_[slot] == nullptr) {
         CMessageKey added;
         added.kind = kind;
         added.index = keys_.size();
@@ -104,15 +111,16 @@ void CMessageKeys::addKey(const CViewOperation& operation, int direction, const 
         added.element = element;
         added.firstDirection = direction;
         keys_.push_back(std::move(added));
-        found = byKey_.emplace(keys_.back().key, &keys_.back()).first;
+        byKey_.fill(slot, &keys_.back());
     }
-    if (found->second->messages[direction] == nullptr)
-        found->second->messages[direction] = message;
+    CMessageKey* const found = byKey_[slot];
+    if (found->messages[direction] == nullptr)
+        found->messages[direction] = message;
     // A use's keys are added one after the other, so that they stand side by side.
     CUseRun& run = slots_[slotOf(operation, direction)];
     if (run.begin == run.end)
         run.begin = run.end = uses_.size();
-    uses_.push_back(found->second);
+    uses_.push_back(found);
     ++run.end;
 }
 

@@ -6,11 +6,12 @@
 #include "generator/model/ServiceView.h"
 #include "generator/model/StableList.h"
 #include "generator/model/TextArena.h"
+#include "xml/OpenAddressTable.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <functional>
 #include <vector>
 
 // The message kinds of a service: one key per body element of a document
@@ -94,7 +95,13 @@ private:
     };
 
     CStableList<CMessageKey> keys_; // grows without moving the keys the uses point at
-    std::unordered_map<std::string_view, CMessageKey*> byKey_; // views of the keys' texts
+    // The keys by their texts, while they are made: one table, where a node
+    // per key was allocated and freed.
+    struct CKeySlotTraits {
+        static bool isFree(const CMessageKey* slot) { return slot == nullptr; }
+        static std::size_t hashOf(const CMessageKey* slot) { return std::hash<std::string_view>()(slot->key); }
+    };
+    OpenAddressTable<CMessageKey*, CKeySlotTraits> byKey_;
     CTextArena madeKeys_; // the keys that are not an element's name, and the ids
     // A look-up reads two arrays where a hash table node per use was read.
     std::vector<CPortUses> portTypes_; // by the address of their first operation

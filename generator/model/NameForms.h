@@ -2,6 +2,7 @@
 #ifndef KELVANE_GENERATOR_MODEL_NAMEFORMS_H
 #define KELVANE_GENERATOR_MODEL_NAMEFORMS_H
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,19 @@ void appendStringBody(std::string_view text, std::string& out);
 
 // text as a C string literal: cStringBody in double quotes.
 std::string cStringLiteral(std::string_view text);
+
+// Where the last '/', '#' or ':' of a URI stands, the end of the beginning
+// its neighbours share; npos without one. A URI is read from its end until
+// one is met: a search for any of a set costs a search of the set per byte.
+inline std::size_t lastUriSeparator(std::string_view uri)
+{
+    for (std::size_t at = uri.size(); at > 0; --at) {
+        const char c = uri[at - 1];
+        if (c == '/' || c == '#' || c == ':')
+            return at - 1;
+    }
+    return std::string_view::npos;
+}
 
 // text as XML character data or attribute value: & < > " ' as references.
 std::string xmlEscaped(std::string_view text);

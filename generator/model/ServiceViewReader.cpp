@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cassert>
 #include <functional>
+#include <future>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -24,6 +25,16 @@ namespace {
 using Schema::SchemaParser;
 using Schema::XsdType;
 
+// Frees the parser's model on a thread of its own (where one can be had,
+// else when waited for): freeing a large service's model costs as much as
+// reading a part of it, and nothing that follows reads it. (The schemas,
+// most of the model, are freed where they go, before the port types are
+// read: freed beside that reading, they left holes the heap grew past.)
+std::future<void> freeOnTheSide(std::unique_ptr<Wsdl::WsdlParser> parser)
+{
+    return std::async(std::launch::async | std::launch::deferred, [gone = std::move(parser)]() mutable { gone.reset(); });
+}
+
 class CViewReader {
 public:
     // owned: the same parser when the caller gives it up, so that its
@@ -33,10 +44,13 @@ public:
     // Everything but the C names, which need nothing of the parser.
     CServiceView read()
     {
-        // Nothing here reads the documentation, which would stand beside
-        // the schemas and the view at their largest.
-        if (owned_ != nullptr)
+        // Nothing here reads the documentation or where the names were
+        // referenced, which would stand beside the schemas and the view at
+        // their largest.
+        if (owned_ != nullptr) {
             owned_->releaseDocumentation();
+            owned_->releaseReferenceSpots();
+        }
         collectSchemas();
         readSchemas();
         fillPendingTypes();
@@ -442,7 +456,7 @@ private:
     {
         for (const auto& message : parser_.getMessages()) {
             CViewMessage& view = view_.addMessage(message->getName(), message->getNamespace());
-            messageViews_.emplace_back(message.get(), &view);
+            messageViews_.insert(message.get(), &view);
             view.parts.reserve(message->getParts().size());
             for (const Wsdl::Part& part : message->getParts()) {
                 const SchemaParser* schema = schemaOfPart(part);
@@ -456,7 +470,6 @@ private:
                 view.parts.push_back(std::move(entry));
             }
         }
-        std::sort(messageViews_.begin(), messageViews_.end(), byMessage);
         fillPendingTypes();
     }
 
@@ -535,9 +548,7 @@ private:
 
     const CViewMessage* messageView(const Wsdl::Message* message) const
     {
-        const MessageView key(message, nullptr);
-        const auto found = std::lower_bound(messageViews_.begin(), messageViews_.end(), key, byMessage);
-        return found == messageViews_.end() || found->first != message ? nullptr : found->second;
+        return message == nullptr ? nullptr : messageViews_.find(message);
     }
 
     void readDirection(CViewDirection& direction, CIds ids, const Wsdl::SoapExtension& soap)
@@ -706,14 +717,9 @@ private:
     std::size_t filled_ = 0;
     bool declarationsForgotten_ = false;
     CPointerIndex<Schema::Element, CViewElement*> elementViews_;
-    // The view of each message, sorted by the model's message: a look-up
-    // halves the list rather than hashing, and no node is kept per message.
-    using MessageView = std::pair<const Wsdl::Message*, const CViewMessage*>;
-    static bool byMessage(const MessageView& a, const MessageView& b)
-    {
-        return std::less<const Wsdl::Message*>()(a.first, b.first);
-    }
-    std::vector<MessageView> messageViews_;
+    // The view of each message by the model's message, found in one probe:
+    // a sorted list cost a sort that grew faster than the messages did.
+    CPointerIndex<Wsdl::Message, const CViewMessage*> messageViews_;
     std::unordered_map<const Wsdl::Binding*, const CViewBinding*> bindingViews_;
     std::string soapAction_; // where an operation's soapAction is read before the view keeps it
 };
@@ -730,7 +736,10 @@ CServiceView readServiceView(const Wsdl::WsdlParser& parser)
 CServiceView readServiceView(std::unique_ptr<Wsdl::WsdlParser> parser)
 {
     CServiceView view = CViewReader(*parser, parser.get()).read();
-    parser.reset();
+    // The rest of the model is freed while the names are worked out, which
+    // need nothing of it; the run goes on once both are done.
+    const std::future<void> freed = freeOnTheSide(std::move(parser));
     view.assignNames();
+    freed.wait();
     return view;
 }

@@ -41,6 +41,12 @@ CStructLayout::CStructLayout(const CServiceView& view, const std::string& projec
 {
     for (const auto& fixed : fixedLengths())
         lengthConstant(fixed.first, fixed.second);
+    // A view's entities are set in no particular order: grown as they come, the
+    // indexes would hold up to twice the room they need.
+    chosen_.reserve(view.types().size());
+    typeDefs_.reserve(view.types().size());
+    elementDefs_.reserve(view.elements().size());
+    messageDefs_.reserve(view.messages().size());
     chooseTypes();
     createTypeAndElementDefs();
     orderTypeDefs();
@@ -48,6 +54,25 @@ CStructLayout::CStructLayout(const CServiceView& view, const std::string& projec
     createMessageDefs();
     createFaultDefs();
     createHeaderMembers();
+    forgetBuilding();
+}
+
+// What only the building looked names and types up in goes before the
+// emitters start, which read the layout beside the view for the rest of
+// the run: a large service's tables and scopes are hundreds of kilobytes.
+void CStructLayout::forgetBuilding()
+{
+    chosen_ = {};
+    headerScope_ = CNameScope();
+    messageScope_ = CNameScope();
+    lengthsByName_ = {};
+    names_.forgetIndex();
+    // The lists grew by doubling; from here on they only hold what they have.
+    typeOrder_.shrink_to_fit();
+    messageOrder_.shrink_to_fit();
+    faultOrder_.shrink_to_fit();
+    codecTypes_.shrink_to_fit();
+    headerMembers_.shrink_to_fit();
 }
 
 CShortText CStructLayout::lengthConstant(const std::string& key, int value)

@@ -205,6 +205,8 @@ public:
 
 private:
     CStructDef& newDef(CStructDef::Kind kind, std::string_view name);
+    // Frees what only the building reads: the layout is complete.
+    void forgetBuilding();
     void chooseTypes();
     void choose(const CViewType* type, std::vector<const CViewType*>& work);
     void createTypeAndElementDefs();
@@ -259,7 +261,7 @@ private:
     std::string projUpper_;
     int textLength_;
     CStableList<CStructDef> defs_;
-    CViewIndexed<CViewType, bool> chosen_; // the types that get a struct
+    CViewIndexed<CViewType, bool> chosen_; // the types that get a struct, while the layout is built
     CViewIndexed<CViewType, CStructDef*> typeDefs_;
     CViewIndexed<CViewElement, CStructDef*> elementDefs_;
     CViewIndexed<CViewMessage, CStructDef*> messageDefs_;

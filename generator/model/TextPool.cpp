@@ -35,6 +35,12 @@ void CTextPool::clear()
     texts_.clear();
 }
 
+void CTextPool::forgetIndex()
+{
+    lastInterned_ = std::string_view();
+    slots_ = decltype(slots_)();
+}
+
 void CTextPool::reserve(std::size_t count)
 {
     std::size_t slotCount = std::max(SmallTable, slots_.slotCount());

@@ -42,6 +42,10 @@ public:
     // Forgets every text, keeping room for as many again (up to a small
     // table, so that a pool cleared often stays cheap to clear).
     void clear();
+    // Frees the table the texts are found by and keeps the texts, whose
+    // views stay valid: for a pool that is done adding. A text added later
+    // is a copy of its own, beside any copy held already.
+    void forgetIndex();
 
 private:
     // The copy of text, and whether this call made it.

@@ -14,6 +14,10 @@
 template <class Entity, class Value>
 class CViewIndexed {
 public:
+    // Room for the entities at positions below count, so that setting them
+    // in any order takes one array of that size and no larger.
+    void reserve(std::size_t count) { slots_.reserve(count); }
+
     void set(const Entity* entity, Value value)
     {
         if (entity->index == Entity::NoIndex) {

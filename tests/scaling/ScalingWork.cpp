@@ -11,7 +11,9 @@
 #include "generator/emit/HeaderFile.h"
 #include "generator/emit/SourceFile.h"
 #include "generator/emit/TextBuffer.h"
+#include "generator/emit/UriPrefixes.h"
 #include "generator/model/EmitContext.h"
+#include "generator/model/OperationWalk.h"
 #include "generator/model/ServiceViewReader.h"
 #include "wsdl/WsdlParser.h"
 
@@ -29,10 +31,15 @@ namespace {
 
 using Document = std::function<std::string(int, const std::filesystem::path&)>;
 
+// The work counted: the reading of the document, or (of the document read)
+// the view, the emitters' context and the three files; the view alone; the
+// beginnings the service's URIs share, of the view and context made.
+enum class Counted { Reading, Emitting, View, UriPrefixes };
+
 struct WorkCase {
     const char* name;
     Document document;
-    bool emit; // the emitters' work on the document read; else the reading
+    Counted counted;
 };
 
 std::unique_ptr<Wsdl::WsdlParser> read(const std::filesystem::path& path, std::ostream& messages)
@@ -60,20 +67,46 @@ std::size_t emit(const Wsdl::WsdlParser& parser)
     return header.size() + source.size() + demo.size();
 }
 
+// The beginnings shared by the service's URIs, and the C text of each
+// operation's Actions: the counted part of CUriPrefixes' work.
+std::size_t uriPrefixes(const Wsdl::WsdlParser& parser, const std::function<void(const std::function<void()>&)>& count)
+{
+    CProjectRecord project;
+    project.name = "scale";
+    const CServiceView view = readServiceView(parser);
+    const CEmitContext context(project, view);
+    std::size_t written = 0;
+    count([&] {
+        const CUriPrefixes uris(context);
+        forEachBoundOperation(view, [&](const CViewPortType&, const CViewOperation& operation) {
+            written += uris.literal(operation.inputAction).size() + uris.literal(operation.outputAction).size();
+        });
+    });
+    return written;
+}
+
 Document withoutFolder(std::string (*make)(int))
 {
     return [make](int n, const std::filesystem::path&) { return make(n); };
 }
 
+// The operations' names are n letters longer than their numbers, for 100 operations.
+std::string longNamesOf(int n)
+{
+    return scaling::longOperationNames(100, n);
+}
+
 const WorkCase cases[] = {
-    {"emit_chained_types", withoutFolder(scaling::chainedTypes), true},
-    {"emit_wide_type", withoutFolder(scaling::wideType), true},
-    {"emit_two_versions", withoutFolder(scaling::twoVersionOperations), true},
-    {"read_types", withoutFolder(scaling::manyTypes), false},
-    {"read_operations", withoutFolder(scaling::manyOperations), false},
-    {"read_imported_schemas", scaling::manyImports, false},
-    {"read_imported_documents", scaling::manyImportedDocuments, false},
-    {"read_attributes", withoutFolder(scaling::manyAttributes), false},
+    {"emit_chained_types", withoutFolder(scaling::chainedTypes), Counted::Emitting},
+    {"emit_wide_type", withoutFolder(scaling::wideType), Counted::Emitting},
+    {"emit_two_versions", withoutFolder(scaling::twoVersionOperations), Counted::Emitting},
+    {"read_types", withoutFolder(scaling::manyTypes), Counted::Reading},
+    {"read_operations", withoutFolder(scaling::manyOperations), Counted::Reading},
+    {"read_imported_schemas", scaling::manyImports, Counted::Reading},
+    {"read_imported_documents", scaling::manyImportedDocuments, Counted::Reading},
+    {"read_attributes", withoutFolder(scaling::manyAttributes), Counted::Reading},
+    {"view_chained_types", withoutFolder(scaling::chainedTypes), Counted::View},
+    {"uri_prefixes_long_names", withoutFolder(longNamesOf), Counted::UriPrefixes},
 };
 
 } // namespace
@@ -100,15 +133,19 @@ int main(int argc, char** argv)
     std::ostringstream messages;
     std::unique_ptr<Wsdl::WsdlParser> parser;
     std::size_t written = 0;
-    if (chosen->emit) {
-        parser = read(path, messages);
-        if (!parser->hasError()) {
-            countWork([&] { written = emit(*parser); });
-        }
-    } else {
+    if (chosen->counted == Counted::Reading) {
         countWork([&] { parser = read(path, messages); });
+        written = 1;
+    } else {
+        parser = read(path, messages);
     }
-    if (parser->hasError() || (chosen->emit && written == 0)) {
+    if (!parser->hasError() && chosen->counted == Counted::Emitting)
+        countWork([&] { written = emit(*parser); });
+    if (!parser->hasError() && chosen->counted == Counted::View)
+        countWork([&] { written = readServiceView(*parser).messages().size(); });
+    if (!parser->hasError() && chosen->counted == Counted::UriPrefixes)
+        written = uriPrefixes(*parser, [](const std::function<void()>& work) { countWork(work); });
+    if (parser->hasError() || written == 0) {
         std::fprintf(stderr, "scaling_work: %s at %d failed:\n%s", chosen->name, n, messages.str().c_str());
         return 1;
     }

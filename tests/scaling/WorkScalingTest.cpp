@@ -4,7 +4,8 @@
 // chain of types each holding the one before, one type of many members,
 // operations bound in both SOAP versions, many types, operations, schemas
 // imported by one schema, WSDL documents imported by one, attributes on one
-// type.
+// type; and the view alone of the chain of types, whose work the emitters'
+// would hide.
 
 #include "InstructionCount.h"
 #include "support/ScopedWorkingFolder.h"
@@ -35,6 +36,7 @@ const WorkCase Cases[] = {
     {"read_imported_schemas", 200},
     {"read_imported_documents", 200},
     {"read_attributes", 400},
+    {"view_chained_types", 1000},
 };
 
 std::uint64_t countAt(const WorkCase& work, int n)

@@ -9,11 +9,11 @@
 // A large service's run fills some ten megabytes of heap, and each 4 KB page
 // first touched costs a fault: thousands of them, a third of the run's time
 // on a virtual machine whose faults are slow. The heap is reserved ahead in
-// one piece, and the pages past its highest block are asked for a few hundred
-// kilobytes at a time, before any block reaches them: one call in place of a
-// hundred faults. (Huge pages took one fault for 2 MB, but a run then held up
-// to 2 MB it never used, and the system at times compacted memory for them
-// in the middle of the run.) Pages no block reaches stay unbacked, so the
+// one piece, and the pages past its highest block are asked for 64 KB at a
+// time, before any block reaches them: one call in place of sixteen faults.
+// (Huge pages took one fault for 2 MB, but a run then held up to 2 MB it
+// never used, and the system at times compacted memory for them in the
+// middle of the run.) Pages no block reaches stay unbacked, so the
 // reservation costs address space, not memory. Call it first in main, before
 // the heap grows. Returns whether pages will be asked for ahead.
 bool reserveHeapAhead();
@@ -41,5 +41,7 @@ inline void heapBlockTaken(const void* block, std::size_t size)
         HeapAheadDetail::askPast(end);
 }
 
-// How far ahead of the highest block the pages are asked for, at most.
-constexpr std::size_t HeapPagesAhead = std::size_t(256) << 10;
+// How far ahead of the highest block the pages are asked for, at most. The
+// pages past the peak's highest block are resident and never used: 256 KB
+// held some 100 KB more of a run's peak, for no time we could measure.
+constexpr std::size_t HeapPagesAhead = std::size_t(64) << 10;

@@ -61,4 +61,25 @@ TEST(NameFormsTest, EachByteIsEscapedWhereverItStands)
     }
 }
 
+// The last of the three separators wins, whichever it is; a text without one has none.
+TEST(NameFormsTest, UriSeparatorIsTheLastSlashHashOrColon)
+{
+    const struct {
+        const char* uri;
+        std::size_t at;
+    } cases[] = {
+        {"", std::string::npos},
+        {"plain", std::string::npos},
+        {"/", 0},
+        {"urn:a", 3},
+        {"http://x.org/ns/Op", 15},
+        {"http://x.org/ns#Op", 15},
+        {"http://x.org/ns:Op", 15},
+        {"http://x.org/ns/", 15},
+        {"urn:a:b/c#d", 9},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lastUriSeparator(c.uri), c.at) << c.uri;
+}
+
 } // namespace

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: Apache-2.0
+// What the emitters' model holds while the files are written, in heap bytes
+// per struct of the layout and per message key: those hold for the whole of
+// the emitting, beside the view and the emitters' own state, and make
+// kvgen's peak on a large service. The tables that only finding names and
+// types while building needs (a scope per struct and the packet's, the
+// text pools' look-ups, the keys' look-up by text) went with the building;
+// held, they cost the layout a scope's and a pool's table more and the keys
+// a hash node per key. Likewise the parser's record of where each name was
+// first referenced goes before the view is read beside the parser's model.
+#include "bench/EmitterScalingDocuments.h"
+#include "bench/ReaderScalingDocuments.h"
+#include "generator/model/MessageKeys.h"
+#include "generator/model/ServiceViewReader.h"
+#include "generator/model/StructLayout.h"
+#include "wsdl/WsdlParser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+
+constexpr int Operations = 2000;
+
+// The heap's blocks in use, in bytes; the test runs on one thread, whose
+// blocks come from the main heap this counts.
+std::size_t heapInUse()
+{
+#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 33)
+    return mallinfo2().uordblks;
+#else
+    return 0;
+#endif
+}
+
+// The document read to its end.
+std::unique_ptr<Wsdl::WsdlParser> parsed(const std::string& document)
+{
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("kelvane-held-" + std::to_string(::getpid()) + ".wsdl");
+    std::ofstream(path) << document;
+    static std::ostringstream messages;
+    auto parser = std::make_unique<Wsdl::WsdlParser>(path.string(), messages, KELVANE_SOURCE_DIR "/runtime/soap-schemas/");
+    while (parser->getState() != Wsdl::WsdlParser::END)
+        parser->parse();
+    std::filesystem::remove(path);
+    return parser;
+}
+
+class ModelHeldBytesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (heapInUse() == 0)
+            GTEST_SKIP() << "no count of the heap's blocks in use here";
+        view_ = std::make_unique<CServiceView>(readServiceView(*parsed(scaling::twoVersionOperations(Operations))));
+    }
+
+    std::unique_ptr<CServiceView> view_;
+};
+
+// Each of 2,000 types names the one before it and an element: the record of
+// where each name was first referenced is some 100 bytes per name. Released,
+// the view read after it is the same.
+TEST_F(ModelHeldBytesTest, ReferenceSpotsGoAndTheViewStaysTheSame)
+{
+    const std::unique_ptr<Wsdl::WsdlParser> parser = parsed(scaling::manyTypes(Operations));
+    const std::size_t types = readServiceView(*parser).types().size();
+    const std::size_t before = heapInUse();
+    parser->releaseReferenceSpots();
+    const double freedPerType = (static_cast<double>(before) - static_cast<double>(heapInUse())) / Operations;
+    std::printf("reference spots: %.0f bytes per type freed\n", freedPerType);
+    EXPECT_GE(freedPerType, 40.0);
+    EXPECT_EQ(readServiceView(*parser).types().size(), types);
+}
+
+// Caps between what the layout and the keys hold now (269 bytes per struct,
+// 135 per key) and what they held with the building's tables kept (291 and
+// 193).
+TEST_F(ModelHeldBytesTest, LayoutAndKeysHoldNoBuildingTables)
+{
+    const std::size_t before = heapInUse();
+    const CStructLayout layout(*view_, "scale");
+    const std::size_t withLayout = heapInUse();
+    const CMessageKeys keys(*view_);
+    const std::size_t withKeys = heapInUse();
+    ASSERT_GE(layout.structCount(), std::size_t(4 * Operations));
+    ASSERT_GE(keys.keys().size(), std::size_t(2 * Operations));
+    const double perStruct = static_cast<double>(withLayout - before) / layout.structCount();
+    const double perKey = static_cast<double>(withKeys - withLayout) / keys.keys().size();
+    std::printf("model held: %.0f bytes per struct, %.0f per message key\n", perStruct, perKey);
+    EXPECT_LE(perStruct, 280.0);
+    EXPECT_LE(perKey, 165.0);
+}
+
+} // namespace
