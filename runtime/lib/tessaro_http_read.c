@@ -847,8 +847,7 @@ static size_t http_message_arrived(
     if (seen == have)
         return 0;
     //the last bytes held may begin the blank line
-    for (i = have - held; i + 3 < seen && memcmp(buf->text + i, "\r\n\r\n", 4) != 0; i++)
-        ;
+    i = tessaro_http_blank_line(buf->text, have - held, seen);
     if (i + 3 >= seen
         || tessaro_http_check_head(buf->text, i + 2, buf->expect, &length, &framing) != TESSARO_HTTP_REFUSED_NONE
         || framing != TESSARO_HTTP_BY_LENGTH)
@@ -1050,10 +1049,7 @@ int tessaro_http_read(
             have -= 2;
             led = 1;
         }
-        for (header_end = body; header_end + 3 < have; header_end++) {
-            if (memcmp(message->text + header_end, "\r\n\r\n", 4) == 0)
-                break;
-        }
+        header_end = tessaro_http_blank_line(message->text, body, have);
         if (header_end + 3 < have)
             break;
         if (have + 1 >= message->limit)

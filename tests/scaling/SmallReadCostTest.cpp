@@ -115,15 +115,16 @@ protected:
 struct ReadCap {
     const char* message;
     // instructions and blocks a read may cost (the library as the tests compile it, unoptimized): a
-    // head's lines walked byte by byte, the Content-Type asked again by a walk of its own and the
-    // envelope's first tags glanced at byte by byte cost 41,700 an answer and 64,100 a request
+    // head's blank line and line ends sought byte by byte, the Content-Type asked again by a walk of
+    // its own and the envelope's first tags glanced at byte by byte cost 41,700 an answer and 64,100
+    // a request
     std::uint64_t instructions;
     unsigned long blocks;
 };
 
 const ReadCap Caps[] = {
-    {"answer", 40000, 13},
-    {"request", 61000, 14},
+    {"answer", 38000, 13},
+    {"request", 56000, 14},
 };
 
 TEST_F(SmallReadCostTest, ASmallMessageIsReadWithFewInstructionsAndBlocks)
