@@ -728,6 +728,41 @@ static const char *tessaro_decode_past_misc(const char *at, const char *end)
 	return at;
 }
 
+//the first c in at..end, end where none
+static const char *tessaro_decode_next(const char *at, const char *end, char c)
+{
+	const char	*found = (const char *)memchr(at, c, (size_t)(end - at));
+
+	return found != NULL ? found : end;
+}
+
+//the '>' that closes a tag whose attributes begin at at, NULL where none does. An attribute's value
+//may hold a '>': memchr leaps to each quote before the '>' and to its closing quote (an Envelope's
+//declarations are most of its tag, and a byte loop over them was most of the glance)
+static const char *tessaro_decode_tag_close(const char *at, const char *end)
+{
+	const char	*gt = tessaro_decode_next(at, end, '>'), *dq = NULL, *sq = NULL, *q;
+
+	while(gt != end){
+		//a quote found (or none before gt) stays valid while it is not behind at and gt stays
+		if(dq == NULL || dq < at)
+			dq = tessaro_decode_next(at, gt, '"');
+		if(sq == NULL || sq < at)
+			sq = tessaro_decode_next(at, gt, '\'');
+		q = dq < sq ? dq : sq;
+		if(q == gt)
+			return gt;
+		if((q = (const char *)memchr(q + 1, *q, (size_t)(end - q - 1))) == NULL)
+			return NULL;
+		at = q + 1;
+		if(q > gt){
+			gt = tessaro_decode_next(at, end, '>');
+			dq = sq = NULL;
+		}
+	}
+	return NULL;
+}
+
 //the start tag at at (NULL: none): the local part of its name in *local (size bytes), and the place
 //behind it; NULL where at holds no start tag, or one that ends its element at once
 static const char *tessaro_decode_start_tag(const char *at, const char *end, const char **local, size_t *size)
@@ -735,23 +770,18 @@ static const char *tessaro_decode_start_tag(const char *at, const char *end, con
 	if(at == NULL || end - at < 2 || at[0] != '<' || at[1] == '/' || at[1] == '!' || at[1] == '?')
 		return NULL;
 	*local = ++at;
-	while(at < end && *at != ' ' && *at != '\t' && *at != '\r' && *at != '\n' && *at != '>' && *at != '/'){
+	//a name's bytes are passed over four to a test of the end; what stops them is looked at alone
+	for(;; at++){
+		at = tessaro_decode_past_class(at, end, TESSARO_DECODE_NAME);
+		if(at == end || *at == ' ' || *at == '\t' || *at == '\r' || *at == '\n' || *at == '>' || *at == '/')
+			break;
 		if(*at == ':')
 			*local = at + 1;
-		at++;
 	}
 	*size = (size_t)(at - *local);
-	//an attribute's value may hold a '>': memchr leaps to its closing quote (an Envelope's
-	//declarations are most of its tag)
-	for(; at < end; at++){
-		if(*at == '"' || *at == '\''){
-			if((at = (const char *)memchr(at + 1, *at, (size_t)(end - at - 1))) == NULL)
-				return NULL;
-		}else if(*at == '>'){
-			return at[-1] == '/' ? NULL : at + 1;
-		}
-	}
-	return NULL;
+	if((at = tessaro_decode_tag_close(at, end)) == NULL)
+		return NULL;
+	return at[-1] == '/' ? NULL : at + 1;
 }
 
 

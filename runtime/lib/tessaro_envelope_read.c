@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "tessaro_envelope.h"
+#include "tessaro_http.h"
 #include "tessaro_item_stream.h"
 #include "tessaro_multipart.h"
 #include "tessaro_references.h"
@@ -283,8 +284,8 @@ static int tessaro_envelope_stream(const tessaro_envelope_project_t *project, vo
 static int tessaro_envelope_message(const tessaro_envelope_project_t *project, char *buffer, void *pk, tessaro_size_t buffer_len,
 	tessaro_usec_t deadline, tessaro_mtom_room_t *room)
 {
-	size_t	header_end, xml_beg, part_end, root_end;
-	const char	*why = NULL;
+	size_t	header_end, xml_beg, part_end, root_end, type_len = 0;
+	const char	*why = NULL, *type;
 	char	*error = tessaro_envelope_error(project, pk);
 	tessaro_mtom_package_t	package;
 	tessaro_decode_time_t	time;
@@ -295,14 +296,19 @@ static int tessaro_envelope_message(const tessaro_envelope_project_t *project, c
 	if(header_end == buffer_len)
 		return -1;
 	*TESSARO_ENVELOPE_MEMBER(pk, project->direction_at, int) = strncmp(buffer, "HTTP", 4) == 0 ? project->response : project->request;
-	if(tessaro_multipart_locate(buffer, header_end, buffer_len, &xml_beg, &part_end, &why) != 0){
+	//the head's Content-Type is found once, for the part's search and the package's reading both
+	type = tessaro_http_header_value(buffer, header_end + 2, "Content-Type", &type_len);
+	if(tessaro_multipart_locate_typed(buffer, header_end, buffer_len, type, type_len, &xml_beg, &part_end, &why) != 0){
 		snprintf(error, project->error_size, "%s", why);
 		return -1;
 	}
 	tessaro_decode_copy(TESSARO_ENVELOPE_MEMBER(pk, project->boundary_at, char), project->boundary_size, buffer + header_end + 4,
 		xml_beg - header_end - 4);
 	//a XOP package's binary parts are found before its root is read, and kept where they lie
-	if(tessaro_mtom_read(buffer, header_end, buffer_len, xml_beg, &package, project->mtom, error, project->error_size) != 0){
+	//(a type other than a multipart one holds no package: no reading of one is needed)
+	if(!tessaro_multipart_typed(type, type_len))
+		memset(&package, 0, sizeof(package));
+	else if(tessaro_mtom_read(buffer, header_end, buffer_len, xml_beg, &package, project->mtom, error, project->error_size) != 0){
 		tessaro_mtom_free(&package);
 		tessaro_envelope_fault_is(project, pk, "SOAP-ENV:Client");
 		return -1;

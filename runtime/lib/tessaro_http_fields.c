@@ -18,6 +18,16 @@ static char *tessaro_http_value_room(const tessaro_http_field_rooms_t *rooms, in
 	return rooms->values + (size_t)i * rooms->stride;
 }
 
+//the first CR LF at or behind text (a NUL ends it), NULL where none is: strchr leaps to each CR
+static const char *tessaro_http_fields_line_end(const char *text)
+{
+	for(; (text = strchr(text, '\r')) != NULL; text++){
+		if(text[1] == '\n')
+			return text;
+	}
+	return NULL;
+}
+
 int tessaro_http_fields_read(const char *buffer, const tessaro_http_field_rooms_t *rooms, int *count)
 {
 	const char	*beginindex, *endindex, *lineend, *valueend;
@@ -30,8 +40,8 @@ int tessaro_http_fields_read(const char *buffer, const tessaro_http_field_rooms_
 		if(beginindex[0] == '\r' && beginindex[1] == '\n')
 			break;
 		//a line without a colon before its end ends the header lines
-		endindex = strstr(beginindex, ":");
-		lineend = strstr(beginindex, "\r\n");
+		endindex = strchr(beginindex, ':');
+		lineend = tessaro_http_fields_line_end(beginindex);
 		if(endindex == NULL || lineend == NULL || endindex > lineend)
 			break;
 		if(endindex - beginindex >= (long)rooms->name_size)

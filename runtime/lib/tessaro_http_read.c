@@ -8,11 +8,13 @@
 #include "tessaro_socket.h"
 #include "tessaro_util.h"
 
-//the value of the field line text[line..eol) when its name is name (any case), blanks cut off;
-//NULL for a line of another name
-static const char *http_field_value(const char *text, size_t line, size_t eol, const char *name, size_t *value_len)
+//a field's name as a literal and its length
+#define HTTP_NAME(name) name, sizeof(name) - 1
+
+//the value of the field line text[line..eol) when its name is name (name_len bytes, any case), blanks cut
+//off; NULL for a line of another name. A name of another length is told by one byte
+static const char *http_field_value(const char *text, size_t line, size_t eol, const char *name, size_t name_len, size_t *value_len)
 {
-    size_t name_len = strlen(name);
     size_t i, v;
 
     if (eol - line <= name_len || text[line + name_len] != ':')
@@ -35,10 +37,11 @@ const char *tessaro_http_field_in(const char *text, size_t from, size_t end, con
 {
     size_t line, eol;
     const char *value;
+    size_t name_len = strlen(name);
 
     for (line = from; line < end; line = eol + 2) {
         eol = tessaro_http_line_end(text, line, end);
-        if ((value = http_field_value(text, line, eol, name, value_len)) != NULL)
+        if ((value = http_field_value(text, line, eol, name, name_len, value_len)) != NULL)
             return value;
     }
     return NULL;
@@ -436,10 +439,11 @@ typedef struct http_head_t {
 } http_head_t;
 
 //the value of the field line text[line..eol) kept in *value when it is the first named name
-static void http_head_keep(const char *text, size_t line, size_t eol, const char *name, const char **value, size_t *len)
+static void http_head_keep(
+    const char *text, size_t line, size_t eol, const char *name, size_t name_len, const char **value, size_t *len)
 {
     if (*value == NULL)
-        *value = http_field_value(text, line, eol, name, len);
+        *value = http_field_value(text, line, eol, name, name_len, len);
 }
 
 //what frames a message whose header block is text[0..end), the start line's version being
@@ -457,13 +461,13 @@ static int http_framing(const char *text, size_t end, int request, int minor, si
 
     for (line = tessaro_http_line_end(text, 0, end) + 2; line < end; line = eol + 2) {
         eol = tessaro_http_line_end(text, line, end);
-        if ((value = http_field_value(text, line, eol, "Content-Length", &value_len)) != NULL) {
+        if ((value = http_field_value(text, line, eol, HTTP_NAME("Content-Length"), &value_len)) != NULL) {
             for (at = 0; http_list_next(value, value_len, &at, &item, &item_len); lengths++) {
                 if (http_parse_size(item, item_len, 10, "", &item_value) != 0 || (lengths > 0 && item_value != *length))
                     return TESSARO_HTTP_REFUSED_LENGTH;
                 *length = item_value;
             }
-        } else if ((value = http_field_value(text, line, eol, "Transfer-Encoding", &value_len)) != NULL) {
+        } else if ((value = http_field_value(text, line, eol, HTTP_NAME("Transfer-Encoding"), &value_len)) != NULL) {
             for (at = 0; http_list_next(value, value_len, &at, &item, &item_len);) {
                 if (item_len > 0) {
                     codings++;
@@ -471,9 +475,9 @@ static int http_framing(const char *text, size_t end, int request, int minor, si
                 }
             }
         } else {
-            http_head_keep(text, line, eol, "Connection", &head->connection, &head->connection_len);
-            http_head_keep(text, line, eol, "Content-Type", &head->type, &head->type_len);
-            http_head_keep(text, line, eol, "Expect", &head->expect, &head->expect_len);
+            http_head_keep(text, line, eol, HTTP_NAME("Connection"), &head->connection, &head->connection_len);
+            http_head_keep(text, line, eol, HTTP_NAME("Content-Type"), &head->type, &head->type_len);
+            http_head_keep(text, line, eol, HTTP_NAME("Expect"), &head->expect, &head->expect_len);
         }
     }
     if (bodiless && (codings > 0 || (lengths > 0 && *length > 0)))
@@ -843,8 +847,7 @@ static size_t http_message_arrived(
     if (seen == have)
         return 0;
     //the last bytes held may begin the blank line
-    for (i = have - held; i + 3 < seen && memcmp(buf->text + i, "\r\n\r\n", 4) != 0; i++)
-        ;
+    i = tessaro_http_blank_line(buf->text, have - held, seen);
     if (i + 3 >= seen
         || tessaro_http_check_head(buf->text, i + 2, buf->expect, &length, &framing) != TESSARO_HTTP_REFUSED_NONE
         || framing != TESSARO_HTTP_BY_LENGTH)
@@ -1046,10 +1049,7 @@ int tessaro_http_read(
             have -= 2;
             led = 1;
         }
-        for (header_end = body; header_end + 3 < have; header_end++) {
-            if (memcmp(message->text + header_end, "\r\n\r\n", 4) == 0)
-                break;
-        }
+        header_end = tessaro_http_blank_line(message->text, body, have);
         if (header_end + 3 < have)
             break;
         if (have + 1 >= message->limit)

@@ -41,13 +41,18 @@ const char *tessaro_multipart_param(const char *value, size_t len, const char *n
 	return NULL;
 }
 
+int tessaro_multipart_typed(const char *value, size_t value_len)
+{
+	return value != NULL && value_len >= 10 && tessaro_http_is_word(value, 10, "multipart/");
+}
+
 size_t tessaro_multipart_delimiter(const char *value, size_t value_len, const char *buffer, size_t body, size_t end, char *delimiter,
 	size_t size)
 {
 	const char	*boundary = NULL;
 	size_t	n = 0;
 
-	if(value != NULL && value_len >= 10 && tessaro_http_is_word(value, 10, "multipart/"))
+	if(tessaro_multipart_typed(value, value_len))
 		boundary = tessaro_multipart_param(value, value_len, "boundary", &n);
 	else if(end - body > 2 && buffer[body] == '-' && buffer[body + 1] == '-'){
 		boundary = buffer + body + 2;
@@ -135,12 +140,20 @@ static int tessaro_multipart_root(const char *buffer, size_t end, const char *de
 
 int tessaro_multipart_locate(const char *buffer, size_t header_end, size_t end, size_t *xml_beg, size_t *part_end, const char **why)
 {
+	size_t	type_len = 0;
+	const char	*type = tessaro_http_header_value(buffer, header_end + 2, "Content-Type", &type_len);
+
+	return tessaro_multipart_locate_typed(buffer, header_end, end, type, type_len, xml_beg, part_end, why);
+}
+
+int tessaro_multipart_locate_typed(const char *buffer, size_t header_end, size_t end, const char *type, size_t type_len, size_t *xml_beg,
+	size_t *part_end, const char **why)
+{
 	char	delimiter[128];
-	const char	*type, *start = NULL;
-	size_t	n, at = header_end + 4, type_len = 0, start_len = 0;
+	const char	*start = NULL;
+	size_t	n, at = header_end + 4, start_len = 0;
 
 	*part_end = end;
-	type = tessaro_http_header_value(buffer, header_end + 2, "Content-Type", &type_len);
 	n = tessaro_multipart_delimiter(type, type_len, buffer, at, end, delimiter, sizeof(delimiter));
 	if(n > 0 && type != NULL)
 		start = tessaro_multipart_param(type, type_len, "start", &start_len);

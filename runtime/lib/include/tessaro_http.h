@@ -7,6 +7,7 @@
 #define TESSARO_HTTP_H
 
 #include <stddef.h>
+#include <string.h>
 
 #include "tessaro_text.h"
 #include "tessaro_trans.h"
@@ -102,11 +103,13 @@ typedef struct tessaro_http_chunks_t {
 /* offset of the first CR LF in text[from..end), or end (inline: header blocks are walked with it) */
 static inline size_t tessaro_http_line_end(const char *text, size_t from, size_t end)
 {
-    size_t i;
+    const char *at = text + from, *last = text + end - 1;
 
-    for (i = from; i + 1 < end; i++) {
-        if (text[i] == '\r' && text[i + 1] == '\n')
-            return i;
+    //memchr leaps to each CR: a head is walked line by line several times, and a byte loop was most of it
+    while (from + 1 < end && at < last && (at = (const char *)memchr(at, '\r', (size_t)(last - at))) != NULL) {
+        if (at[1] == '\n')
+            return (size_t)(at - text);
+        at++;
     }
     return end;
 }

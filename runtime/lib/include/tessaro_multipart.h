@@ -15,6 +15,9 @@ extern "C" {
 //its quotes, *param_len bytes long; NULL when it has none
 const char *tessaro_multipart_param(const char *value, size_t len, const char *name, size_t *param_len);
 
+//whether the Content-Type value[0..value_len) (NULL: none) is a multipart one
+int tessaro_multipart_typed(const char *value, size_t value_len);
+
 //CR LF and the delimiter of a multipart body ("--" and its boundary) into delimiter (size bytes): the
 //boundary of a multipart Content-Type (value[0..value_len)), or else a first body line of
 //buffer[body..end) that starts with "--"; its length, 0 when the body is no multipart body
@@ -27,6 +30,10 @@ size_t tessaro_multipart_delimiter(const char *value, size_t value_len, const ch
 //delimiter; else the whole body. Leading blanks are passed over. A start naming no part, or a
 //root of a type that holds no envelope, is refused with -1 and why
 int tessaro_multipart_locate(const char *buffer, size_t header_end, size_t end, size_t *xml_beg, size_t *part_end, const char **why);
+
+//tessaro_multipart_locate with the message's Content-Type (type[0..type_len), NULL: none) found already
+int tessaro_multipart_locate_typed(const char *buffer, size_t header_end, size_t end, const char *type, size_t type_len, size_t *xml_beg,
+	size_t *part_end, const char **why);
 
 #ifdef __cplusplus
 }

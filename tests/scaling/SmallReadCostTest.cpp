@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: Apache-2.0
+// Reading a small message costs little: a client in flight reads an answer
+// per call on one thread, and a server a request per call, so the work of
+// one read of a tiny envelope (one int, or two) bounds their calls per
+// second. Counted in a driver built without the sanitizers, the message
+// waiting whole on a kept connection: the instructions of one read (its
+// HTTP head and its envelope) under callgrind, and every block malloc,
+// calloc or realloc handed out for it under memcheck.
+
+#include "GeneratorTestSupport.h"
+#include "InstructionCount.h"
+
+#include <cstdlib>
+
+using namespace gentest;
+
+namespace {
+
+const char* const Wsdl = R"(<types><xsd:schema targetNamespace="urn:t" elementFormDefault="qualified">
+<xsd:element name="Add"><xsd:complexType><xsd:sequence><xsd:element name="a" type="xsd:int"/><xsd:element name="b" type="xsd:int"/>
+</xsd:sequence></xsd:complexType></xsd:element>
+<xsd:element name="AddResponse"><xsd:complexType><xsd:sequence><xsd:element name="sum" type="xsd:int"/>
+</xsd:sequence></xsd:complexType></xsd:element></xsd:schema></types>
+<message name="AddIn"><part name="p" element="tns:Add"/></message>
+<message name="AddOut"><part name="p" element="tns:AddResponse"/></message>
+<portType name="P"><operation name="Add"><input message="tns:AddIn"/><output message="tns:AddOut"/></operation>
+</portType><binding name="B" type="tns:P"><soap:binding style="document" transport="http://schemas.xmlsoap.org/soap/http"/>
+<operation name="Add"><soap:operation soapAction=""/><input><soap:body use="literal"/></input>
+<output><soap:body use="literal"/></output></operation></binding>
+)";
+
+// "program answer|request n [counted]": reads the message n times on one
+// kept connection (each written whole before its read), callgrind counting
+// the reads where asked, after one read not counted (what a process does
+// once); prints how many read to the values sent.
+const char* const Driver = R"(
+#include <sys/socket.h>
+#include <unistd.h>
+#include <valgrind/callgrind.h>
+
+#define ENVELOPE(body) "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SOAP-ENV:Envelope xmlns:SOAP-ENV=" \
+	"\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:ns1=\"urn:t\"><SOAP-ENV:Body>" body "</SOAP-ENV:Body></SOAP-ENV:Envelope>"
+
+int main(int argc, char **argv)
+{
+	static const char answer[] = ENVELOPE("<ns1:AddResponse><ns1:sum>5</ns1:sum></ns1:AddResponse>");
+	static const char request[] = ENVELOPE("<ns1:Add><ns1:a>2</ns1:a><ns1:b>3</ns1:b></ns1:Add>");
+	static demo_proto_packet_t pk;
+	demo_proto_trans_t trans;
+	char message[1024];
+	int sides[2], i, n = argc > 2 ? atoi(argv[2]) : 1, asks = argc > 1 && strcmp(argv[1], "request") == 0, right = 0;
+
+	if(asks)
+		snprintf(message, sizeof(message), "POST /t HTTP/1.1\r\nHost: 127.0.0.1:8080\r\nContent-Type: text/xml; charset=utf-8\r\n"
+			"SOAPAction: \"\"\r\nContent-Length: %lu\r\n\r\n%s", (unsigned long)strlen(request), request);
+	else
+		snprintf(message, sizeof(message), "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: %lu\r\n\r\n%s",
+			(unsigned long)strlen(answer), answer);
+	if(socketpair(AF_UNIX, SOCK_STREAM, 0, sides) != 0)
+		return 1;
+	memset(&trans, 0, sizeof(trans));
+	trans.socket = sides[0];
+	if(!asks)
+		strcpy(trans.url, "http://127.0.0.1:8080/t");
+	for(i = 0; i <= n; i++){
+		if(write(sides[1], message, strlen(message)) != (ssize_t)strlen(message))
+			return 1;
+		if(i > 0 && argc > 3)
+			CALLGRIND_START_INSTRUMENTATION;
+		if(demo_proto_readpacket(&trans, &pk, 30) != 0)
+			return 1;
+		if(i > 0 && argc > 3)
+			CALLGRIND_STOP_INSTRUMENTATION;
+		right += i > 0 && (asks ? pk.msg.AddIn.Add.a == 2 && pk.msg.AddIn.Add.b == 3 : pk.msg.AddOut.AddResponse.sum == 5);
+		demo_free_proto_packet(&pk);
+	}
+	close(sides[0]);
+	close(sides[1]);
+	printf("%d\n", right);
+	return 0;
+}
+)";
+
+// The blocks memcheck saw handed out in the run of command (its "total heap usage"); 0 with a failure.
+unsigned long heapBlocks(const std::string& command)
+{
+    const int status = std::system(("valgrind --tool=memcheck --log-file=memcheck.log " + command + " > work.log 2>&1").c_str());
+    const std::string log = testsupport::readBytes("memcheck.log");
+    const std::size_t at = log.find("total heap usage: ");
+    if (status != 0 || at == std::string::npos) {
+        ADD_FAILURE() << command << " under memcheck ended with " << status << ":\n" << log;
+        return 0;
+    }
+    std::string count;
+    for (std::size_t i = at + 18; i < log.size() && log[i] != ' '; ++i)
+        if (log[i] != ',')
+            count += log[i];
+    return std::strtoul(count.c_str(), nullptr, 10);
+}
+
+class SmallReadCostTest : public GeneratorTest {
+protected:
+    bool buildDriver()
+    {
+        view(wsdltest::definitions(Wsdl));
+        testsupport::writeBytes("demo_api.h", emitHeader("demo", programPlatform()));
+        testsupport::writeBytes("demo_api.c", emitSourceWithReaders() + Driver);
+        testsupport::writeBytes("main.c", "#include \"demo_api.c\"\n");
+        const bool built = buildProgram("main.c", "program", true, false) == 0;
+        EXPECT_TRUE(built) << testsupport::readBytes("messages.txt");
+        return built;
+    }
+};
+
+struct ReadCap {
+    const char* message;
+    // instructions and blocks a read may cost (the library as the tests compile it, unoptimized): a
+    // head's blank line and line ends sought byte by byte, the Content-Type asked again by a walk of
+    // its own and the envelope's first tags glanced at byte by byte cost 41,700 an answer and 64,100
+    // a request
+    std::uint64_t instructions;
+    unsigned long blocks;
+};
+
+const ReadCap Caps[] = {
+    {"answer", 38000, 13},
+    {"request", 56000, 14},
+};
+
+TEST_F(SmallReadCostTest, ASmallMessageIsReadWithFewInstructionsAndBlocks)
+{
+    testsupport::ScopedWorkingFolder folder;
+    if (!buildDriver())
+        return;
+    const int reads = 20;
+    for (const ReadCap& cap : Caps) {
+        const std::string program = std::string("./program ") + cap.message + " ";
+        const std::uint64_t instructions = scaling::countedInstructions(program + std::to_string(reads) + " counted") / reads;
+        EXPECT_EQ(testsupport::readBytes("work.log"), std::to_string(reads) + "\n") << cap.message;
+        const unsigned long once = heapBlocks(program + "1"), more = heapBlocks(program + std::to_string(reads + 1));
+        const unsigned long blocks = (more - once) / reads;
+        EXPECT_LE(instructions, cap.instructions) << "one read of a small " << cap.message;
+        EXPECT_LE(blocks, cap.blocks) << "one read of a small " << cap.message;
+        std::printf("a small %s: %llu instructions and %lu blocks a read\n", cap.message,
+                    static_cast<unsigned long long>(instructions), blocks);
+    }
+}
+
+} // namespace
