@@ -901,6 +901,8 @@ void writeResponseDecoders(const CEmitContext& context, CTextBuffer& source)
     for (const CViewType* type : layout.codecTypes()) {
         if (tables.indexOf(*type) >= 0)
             tables.writeDecoder(*type, source);
+        else if (tables.arrayIndexOf(*type) >= 0)
+            tables.writeArrayDecoder(*type, source);
         else
             writer.writeType(*type, *layout.structOf(type));
     }

@@ -80,6 +80,82 @@ CTreeStructTables::CTreeStructTables(const CEmitContext& context) : context_(con
             tabled_.push_back(type);
         }
     }
+    for (const CViewType* type : layout.codecTypes()) {
+        if (arrayTabled(*type, *layout.structOf(type))) {
+            arrayIndex_[type] = static_cast<int>(arrays_.size());
+            arrays_.push_back(type);
+        }
+    }
+}
+
+// A SOAP array whose items are structs, or allocated texts read by one call,
+// with nothing beside them; nillable items have their flags.
+bool CTreeStructTables::arrayTabled(const CViewType& type, const CStructDef& def) const
+{
+    if (!type.soapArray || !decodedItemByItem(type, def))
+        return false;
+    const CStructMember& member = def.members.front();
+    if (!member.typeName.empty() || !member.typeNsName.empty() || member.anyContent || takesBinaryPart(member) ||
+        !member.presentName.empty() || isRequiredValue(member) || member.nillable == member.nilName.empty())
+        return false;
+    if (member.kind == CStructMember::StructArray)
+        return !member.pointer && member.userType != nullptr && codecs_.count(member.userType) != 0;
+    return member.kind == CStructMember::TextArray && member.pointer && readByCall(member);
+}
+
+int CTreeStructTables::arrayIndexOf(const CViewType& type) const
+{
+    const auto found = arrayIndex_.find(&type);
+    return found == arrayIndex_.end() ? -1 : found->second;
+}
+
+void CTreeStructTables::writeArrays(CTextBuffer& out) const
+{
+    const CStructLayout& layout = context_.layout();
+    const std::string& proj = context_.proj();
+    bool nillable = false;
+    out.line("//the SOAP arrays read by the library (tessaro_tree_struct.h): where their items, count and nil flags lie");
+    out.line("#define MYDECODE_ARRAY(T, m, count, nils, read, form, type, decode) \\");
+    out.line("\t{{NULL, NULL, \"", proj, "_\" #T \"_t.\" #m, TESSARO_TREE_READ_##read, TESSARO_TREE_##form, type, 0, 0, 0, \\");
+    out.line("\tTESSARO_TREE_NO_FLAG, TESSARO_TREE_NO_FLAG, decode}, offsetof(", proj, "_##T##_t, m), \\");
+    out.line("\toffsetof(", proj, "_##T##_t, count), nils, MYDECODE_HELD(T, m)}");
+    out.line("static const tessaro_tree_array_t mydecode_array_rows[] = {");
+    for (const CViewType* type : arrays_) {
+        const CStructMember& member = layout.structOf(type)->members.front();
+        nillable = nillable || !member.nilName.empty();
+        const bool structure = member.kind == CStructMember::StructArray;
+        const std::string reading = structure ? std::string("STRUCT, INT")
+                                              : "TEXTDUP, " + std::string(textForm(member.valueBuiltin)).substr(13);
+        const std::string nils = member.nilName.empty() ? std::string("MYDECODE_NONE")
+                                                        : "MYDECODE_FLAG(" + std::string(type->cName) + ", " + std::string(member.nilName) + ")";
+        out.line("\tMYDECODE_ARRAY(", type->cName, ", ", member.cName, ", ", member.countName, ", ", nils, ", ", reading, ", ",
+                 std::to_string(structure ? indexOf(*member.userType) : -1), ", ", structure ? decodeOf(*member.userType) : "NULL", "),");
+    }
+    out.line("};");
+    out.line("static const tessaro_tree_arrays_t mydecode_arrays = {&mydecode_tree_structs, &mydecode_limits, mydecode_array_rows,");
+    out.line("\tmydecode_grow, ", nillable ? "mydecode_flags" : "NULL", "};");
+    out.emptyLine();
+}
+
+void CTreeStructTables::writeArrayDecoder(const CViewType& type, CTextBuffer& out) const
+{
+    const std::string_view name = type.cName;
+    const std::string index = std::to_string(arrayIndexOf(type));
+    out.line("static int decode_", name, "_item(xmlDocPtr doc, xmlNodePtr cur, void *item_of) ", context_.projUpper(), "_MAYBE_UNUSED;");
+    out.line("static int decode_", name, "_item(xmlDocPtr doc, xmlNodePtr cur, void *item_of)");
+    out.line("{");
+    out.line("\treturn tessaro_tree_array_item(&mydecode_arrays, ", index, ", doc, cur, item_of);");
+    out.line("}");
+    out.line("static int decode_", name, "_end(xmlDocPtr doc, void *items_of) ", context_.projUpper(), "_MAYBE_UNUSED;");
+    out.line("static int decode_", name, "_end(xmlDocPtr doc, void *items_of)");
+    out.line("{");
+    out.line("\treturn tessaro_tree_array_end(&mydecode_arrays, ", index, ", doc, items_of);");
+    out.line("}");
+    out.line("MYDECODE_FUNCTION(", name, ")");
+    out.line("{");
+    out.line("\treturn tessaro_tree_array(&mydecode_arrays, ", index, ", doc, cur, value);");
+    out.line("}");
+    out.emptyLine();
 }
 
 bool CTreeStructTables::memberTabled(const CStructMember& member) const
@@ -172,6 +248,8 @@ void CTreeStructTables::write(CTextBuffer& out) const
              "_MAYBE_UNUSED = {&mydecode_reading, mydecode_tree_types, mydecode_tree_members};");
     out.line("#define mydecode_struct(doc, cur, value, type) tessaro_tree_struct(&mydecode_tree_structs, type, doc, cur, value)");
     out.emptyLine();
+    if (!arrays_.empty())
+        writeArrays(out);
 }
 
 void CTreeStructTables::writeDecoder(const CViewType& type, CTextBuffer& out) const

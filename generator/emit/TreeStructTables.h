@@ -10,6 +10,7 @@
 
 class CEmitContext;
 class CTextBuffer;
+struct CStructDef;
 struct CStructMember;
 class CViewType;
 
@@ -37,15 +38,24 @@ public:
     void write(CTextBuffer& out) const;
     // The decoder of a type in the table: one call of the reading.
     void writeDecoder(const CViewType& type, CTextBuffer& out) const;
+    // The SOAP array's index in the table of arrays; -1 for one decoded by code.
+    int arrayIndexOf(const CViewType& type) const;
+    // The decoder of an array in that table and the item and end functions a
+    // reader of a message calls: each one call of the library's reading.
+    void writeArrayDecoder(const CViewType& type, CTextBuffer& out) const;
 
 private:
     bool memberTabled(const CStructMember& member) const;
+    bool arrayTabled(const CViewType& type, const CStructDef& def) const;
+    void writeArrays(CTextBuffer& out) const;
     void writeMember(std::string_view type, const CStructMember& member, CTextBuffer& out) const;
 
     const CEmitContext& context_;
     std::vector<const CViewType*> tabled_;
     std::unordered_map<const CViewType*, int> index_;
     std::unordered_set<const CViewType*> codecs_; // the types with a decoder
+    std::vector<const CViewType*> arrays_;
+    std::unordered_map<const CViewType*, int> arrayIndex_;
 };
 
 #endif

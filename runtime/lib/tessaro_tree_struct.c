@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "tessaro_array.h"
 #include "tessaro_decode.h"
 #include "tessaro_tree_values.h"
 
@@ -126,4 +127,81 @@ int tessaro_tree_parts(const tessaro_tree_structs_t *structs, const tessaro_tree
 			return result;
 	}
 	return 0;
+}
+
+/* room for one more item behind the count, and for its nil flag once the flags exist: they grow
+ * together, so that each has room for every item counted */
+static int tessaro_tree_item_room(const tessaro_tree_arrays_t *arrays, const tessaro_tree_array_t *row, xmlDocPtr doc,
+	char *value)
+{
+	void	**items = (void **)(value + row->items);
+	int	count = *(int *)(value + row->count), result = 0;
+
+	*items = arrays->grow(doc, row->item.label, *items, count, row->item_size, &result);
+	if(result == 0 && row->nils != TESSARO_TREE_NO_FLAG && *(void **)(value + row->nils) != NULL)
+		*(void **)(value + row->nils) = arrays->grow(doc, row->item.label, *(void **)(value + row->nils), count, sizeof(int), &result);
+	return result;
+}
+
+/* empty items up to index */
+static int tessaro_tree_items_to(const tessaro_tree_arrays_t *arrays, const tessaro_tree_array_t *row, xmlDocPtr doc,
+	char *value, long index)
+{
+	int	*count = (int *)(value + row->count), result;
+
+	for(; *count < index; (*count)++){
+		if((result = tessaro_tree_item_room(arrays, row, doc, value)) != 0)
+			return result;
+	}
+	return 0;
+}
+
+int tessaro_tree_array_item(const tessaro_tree_arrays_t *arrays, int index, xmlDocPtr doc, xmlNodePtr cur, void *items_of)
+{
+	const tessaro_tree_array_t	*row = arrays->rows + index;
+	tessaro_array_items_t	*items = (tessaro_array_items_t *)items_of;
+	char	*value = (char *)items->value;
+	int	*count = (int *)(value + row->count), **nils, result;
+	long	place;
+
+	if(cur->type != XML_ELEMENT_NODE || cur->name == NULL)
+		return 0;
+	//an item stands at its position, else after the one before it (the first at the array's offset)
+	place = *count > items->offset ? *count : items->offset;
+	if((result = tessaro_array_place(doc, cur, arrays->limits, row->item.label, items->size, *count, &place)) != 0)
+		return result;
+	if((result = tessaro_tree_items_to(arrays, row, doc, value, place)) != 0 ||
+		(result = tessaro_tree_item_room(arrays, row, doc, value)) != 0)
+		return result;
+	if(row->nils != TESSARO_TREE_NO_FLAG && tessaro_tree_nil(cur)){
+		//the first nil item allocates the flags, zeroed, with the room its items have
+		nils = (int **)(value + row->nils);
+		if(*nils == NULL && (*nils = arrays->flags(doc, row->item.label, *count, &result)) == NULL)
+			return result;
+		(*nils)[(*count)++] = 1;
+		return 0;
+	}
+	result = tessaro_tree_value(arrays->structs, &row->item, doc, cur, *(char **)(value + row->items) + (size_t)*count * row->item_size);
+	//a struct that failed half read is counted, so that what it holds is freed with the items before it
+	if(result == 0 || row->item.read == TESSARO_TREE_READ_STRUCT)
+		(*count)++;
+	return result;
+}
+
+int tessaro_tree_array_end(const tessaro_tree_arrays_t *arrays, int index, xmlDocPtr doc, void *items_of)
+{
+	const tessaro_tree_array_t	*row = arrays->rows + index;
+	tessaro_array_items_t	*items = (tessaro_array_items_t *)items_of;
+
+	return tessaro_tree_items_to(arrays, row, doc, (char *)items->value, items->size);
+}
+
+int tessaro_tree_array(const tessaro_tree_arrays_t *arrays, int index, xmlDocPtr doc, xmlNodePtr cur, void *value)
+{
+	tessaro_array_items_t	items = {value, -1, 0};
+	int	result = tessaro_array_shape(doc, cur, arrays->limits, arrays->rows[index].item.label, &items.size, &items.offset);
+
+	for(cur = cur->xmlChildrenNode; cur != NULL && result == 0; cur = cur->next)
+		result = tessaro_tree_array_item(arrays, index, doc, cur, &items);
+	return result != 0 ? result : tessaro_tree_array_end(arrays, index, doc, &items);
 }

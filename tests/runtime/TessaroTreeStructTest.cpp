@@ -6,7 +6,8 @@
 // number or text that is no value of its type, a text too long for its room, a failure inside a
 // struct. Elements no member names are passed over. An rpc message's parts are read one element each
 // in order, by name where a part is named, and a message that ends early or holds another element in a
-// part's place is said.
+// part's place is said. A SOAP array's items are read each at its place, nil ones flagged, the items
+// its size declares added empty, and an item beyond its size or a bad item said.
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,104 @@ TEST_F(TessaroTreeStructTest, AnRpcMessagesPartsAreReadInOrder)
             EXPECT_EQ(message.inner.n, 3);
         }
         free(message.text);
+        xmlFreeDoc(doc);
+    }
+}
+
+struct TreeStructs {
+    TreeInner* items;
+    int count;
+    int* nil;
+};
+
+struct TreeTexts {
+    char** items;
+    int count;
+    int* nil;
+};
+
+// The project's growing: room for the item behind count, zeroed; its flags as many.
+void* growItems(xmlDocPtr, const char*, void* items, int count, size_t size, int* result)
+{
+    void* grown = realloc(items, (static_cast<size_t>(count) + 1) * size);
+    if (grown == nullptr) {
+        *result = -1;
+        return items;
+    }
+    memset(static_cast<char*>(grown) + static_cast<size_t>(count) * size, 0, size);
+    return grown;
+}
+
+int* nilFlags(xmlDocPtr, const char*, int count, int*)
+{
+    return static_cast<int*>(calloc(static_cast<size_t>(count) + 1, sizeof(int)));
+}
+
+const tessaro_tree_array_t ArrayRows[] = {
+    {{nullptr, nullptr, "A.items", TESSARO_TREE_READ_STRUCT, 0, 1, 0, 0, 0, NoFlag, NoFlag, nullptr}, offsetof(TreeStructs, items),
+     offsetof(TreeStructs, count), offsetof(TreeStructs, nil), sizeof(TreeInner)},
+    {{nullptr, nullptr, "A.texts", TESSARO_TREE_READ_TEXTDUP, TESSARO_TREE_DATETIME_TEXT, -1, 0, 0, 0, NoFlag, NoFlag, nullptr},
+     offsetof(TreeTexts, items), offsetof(TreeTexts, count), offsetof(TreeTexts, nil), sizeof(char*)},
+    {{nullptr, nullptr, "A.plain", TESSARO_TREE_READ_STRUCT, 0, 1, 0, 0, 0, NoFlag, NoFlag, nullptr}, offsetof(TreeStructs, items),
+     offsetof(TreeStructs, count), NoFlag, sizeof(TreeInner)},
+};
+
+TEST_F(TessaroTreeStructTest, ASoapArraysItemsAreReadEachAtItsPlace)
+{
+    const tessaro_decode_limits_t limits = {"T", 256, 128, 64, 256, 1000000, 4, 1 << 20, sizeof(error_), 1 << 20, 8};
+    const tessaro_tree_arrays_t arrays = {&structs_, &limits, ArrayRows, growItems, nilFlags};
+    const std::string sized = " e:arrayType=\"o:T[4]\"";
+    const struct {
+        const char* what;
+        int row;
+        std::string attributes, body;
+        int result, count;
+        const char* items; // each item's n (texts: its first letter), '-' nil, '0' empty
+        const char* error;
+    } rows[] = {
+        {"items and a nil one", 0, "", "<a><n>1</n></a> <b i:nil=\"true\"/><c><n>3</n></c>", 0, 3, "1-3", ""},
+        {"the items its size declares", 0, sized, "<a><n>1</n></a>", 0, 4, "1000", ""},
+        {"an item at its position", 0, sized, "<a e:position=\"[2]\"><n>5</n></a>", 0, 4, "0050", ""},
+        {"more items than its size", 0, " e:arrayType=\"o:T[1]\"", "<a><n>1</n></a><a><n>2</n></a>", -1, 1, "1",
+         "A.items: has more items than its size, at \"\""},
+        {"more items left out than the limit", 0, "", "<a e:position=\"[9]\"><n>1</n></a>", -1, 0, "",
+         "A.items: has more items than its size, at \"[9]\""},
+        {"a bad item, counted to be freed", 0, "", "<a><n>1</n></a><a><n>x</n></a>", -1, 2, "10", "I.n: \"x\" (1 bytes) is no xsd:int"},
+        {"texts and a nil one", 1, "", "<t>2024-01-02T03:04:05Z</t><t i:nil=\"1\"/>", 0, 2, "2-", ""},
+        {"a bad text, not counted", 1, "", "<t>yesterday</t>", -1, 0, "", "A.texts: \"yesterday\" (9 bytes) is no xsd:dateTime"},
+        {"a nil item where none may be", 2, "", "<a i:nil=\"true\"/>", -1, 1, "0", "I.n: no value"},
+    };
+    for (const auto& row : rows) {
+        TreeStructs structs = {};
+        TreeTexts texts = {};
+        void* value = row.row == 1 ? static_cast<void*>(&texts) : static_cast<void*>(&structs);
+        const std::string xml = "<r xmlns:o=\"urn:own\" xmlns:e=\"http://schemas.xmlsoap.org/soap/encoding/\" "
+                                "xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\"" + row.attributes + ">" + row.body + "</r>";
+        xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "r.xml", nullptr, 0);
+        error_[0] = '\0';
+        doc->_private = error_;
+        EXPECT_EQ(tessaro_tree_array(&arrays, row.row, doc, xmlDocGetRootElement(doc), value), row.result) << row.what;
+        EXPECT_STREQ(error_, row.error) << row.what;
+        const int count = row.row == 1 ? texts.count : structs.count;
+        const int* nil = row.row == 1 ? texts.nil : structs.nil;
+        ASSERT_EQ(count, row.count) << row.what;
+        for (int i = 0; i < count; ++i) {
+            const bool isNil = nil != nullptr && nil[i] != 0;
+            char item = '0';
+            if (isNil)
+                item = '-';
+            else if (row.row == 1 && texts.items[i] != nullptr)
+                item = texts.items[i][0];
+            else if (row.row != 1 && structs.items[i].n != 0)
+                item = static_cast<char>('0' + structs.items[i].n);
+            EXPECT_EQ(item, row.items[i]) << row.what << ", item " << i;
+        }
+        for (int i = 0; i < texts.count; ++i)
+            free(texts.items[i]);
+        free(texts.items);
+        free(texts.nil);
+        free(structs.items);
+        free(structs.nil);
         xmlFreeDoc(doc);
     }
 }

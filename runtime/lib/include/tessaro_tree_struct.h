@@ -13,6 +13,7 @@
 
 #include <libxml/tree.h>
 
+#include "tessaro_decode.h"
 #include "tessaro_tree_members.h"
 
 #ifdef __cplusplus
@@ -60,6 +61,24 @@ typedef struct tessaro_tree_structs_t {
 	const tessaro_tree_member_t	*members;
 } tessaro_tree_structs_t;
 
+/* A SOAP array: its items (of any element name) at items, how many at count, the int flags of the nil
+ * ones at nils (TESSARO_TREE_NO_FLAG: its items are not nillable), item_size bytes each; item says how
+ * one is read (read, form, type, decode) and what a refusal names (label). */
+typedef struct tessaro_tree_array_t {
+	tessaro_tree_member_t	item;
+	size_t	items, count, nils, item_size;
+} tessaro_tree_array_t;
+
+/* A project's SOAP arrays as its decoders read them: the structs their items are, the limits on an
+ * item's place, and the project's growing of items and nil flags (its memory budget). */
+typedef struct tessaro_tree_arrays_t {
+	const tessaro_tree_structs_t	*structs;
+	const tessaro_decode_limits_t	*limits;
+	const tessaro_tree_array_t	*rows;
+	void	*(*grow)(xmlDocPtr doc, const char *member, void *items, int count, size_t size, int *result);
+	int	*(*flags)(xmlDocPtr doc, const char *member, int count, int *result);
+} tessaro_tree_arrays_t;
+
 /* xsi:nil="true" (or "1") on the element: it stands for no value. */
 int tessaro_tree_nil(xmlNodePtr cur);
 
@@ -72,6 +91,18 @@ int tessaro_tree_struct(const tessaro_tree_structs_t *structs, int type, xmlDocP
  * and an element of another name where a part's is named, fail. */
 int tessaro_tree_parts(const tessaro_tree_structs_t *structs, const tessaro_tree_member_t *parts, int count, xmlDocPtr doc,
 	xmlNodePtr cur, void *packet);
+
+/* The SOAP array of the row at index from the element at cur into value: its shape, each item at its
+ * place, then the items its size declares that did not come, empty. 0, else -1 with why in the
+ * decode error. */
+int tessaro_tree_array(const tessaro_tree_arrays_t *arrays, int index, xmlDocPtr doc, xmlNodePtr cur, void *value);
+
+/* One child of the array (items_of: a tessaro_array_items_t, its value and shape), as a reader of a
+ * message hands them over one at a time; a node that is no element is passed over. */
+int tessaro_tree_array_item(const tessaro_tree_arrays_t *arrays, int index, xmlDocPtr doc, xmlNodePtr cur, void *items_of);
+
+/* The items the array's size declares that did not come, added empty. */
+int tessaro_tree_array_end(const tessaro_tree_arrays_t *arrays, int index, xmlDocPtr doc, void *items_of);
 
 #ifdef __cplusplus
 }

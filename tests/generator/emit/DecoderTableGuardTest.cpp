@@ -2,7 +2,9 @@
 // A struct's tree decoder is a row per member of a table the support library reads: a type of n
 // members brings n rows and no code of its own. Should the decoders' blocks per member come back
 // written out (the name tested, the element refused twice, nil read, the value converted, seen
-// flags checked), the source grows by them with each member, and its tests of names with it.
+// flags checked), the source grows by them with each member, and its tests of names with it. A SOAP
+// array's decoder is a row too: its item's placing, growing and nil flag written out come back with
+// each array.
 
 #include "GeneratorTestSupport.h"
 #include "generator/emit/SourceFile.h"
@@ -42,6 +44,26 @@ std::string serviceOfMembers(int n)
         "<input><soap:body use=\"literal\"/></input><output><soap:body use=\"literal\"/></output></operation></binding>"
         "<service name=\"S\"><port name=\"SP\" binding=\"tns:B\"><soap:address location=\"http://localhost/x\"/></port>"
         "</service></definitions>";
+}
+
+// The same service whose type holds n SOAP arrays, of structs and of texts in turn.
+std::string serviceOfArrays(int n)
+{
+    std::string arrays, members;
+    for (int i = 0; i < n; ++i) {
+        const std::string name = "Arr" + std::to_string(i);
+        arrays += "<xsd:complexType name=\"" + name + "\"><xsd:complexContent><xsd:restriction base=\"soapenc:Array\">"
+                  "<xsd:attribute ref=\"soapenc:arrayType\" wsdl:arrayType=\"" + (i % 2 == 0 ? "tns:Sub" : "xsd:string") +
+                  "[]\"/></xsd:restriction></xsd:complexContent></xsd:complexType>";
+        members += "<xsd:element name=\"a" + std::to_string(i) + "\" type=\"tns:" + name + "\"/>";
+    }
+    std::string wsdl = serviceOfMembers(0);
+    const std::string item = "<xsd:complexType name=\"Item\"><xsd:sequence>";
+    wsdl.insert(wsdl.find(item) + item.size(), members);
+    wsdl.insert(wsdl.find("<xsd:complexType name=\"Item\">"), arrays);
+    wsdl.insert(wsdl.find(" targetNamespace"), " xmlns:soapenc=\"http://schemas.xmlsoap.org/soap/encoding/\" "
+                                                 "xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\"");
+    return wsdl;
 }
 
 std::size_t occurrences(const std::string& text, const std::string& what)
@@ -92,6 +114,31 @@ TEST_F(DecoderTableGuardTest, EachMembersTextStaysWithinItsBytes)
 {
     ASSERT_GT(thirty_.size(), six_.size());
     EXPECT_LT((thirty_.size() - six_.size()) / 24, 500u);
+}
+
+TEST_F(DecoderTableGuardTest, ASoapArraysDecoderIsARowAndNoCodePerItem)
+{
+    std::string sources[2];
+    for (const int arrays : {2, 6}) {
+        view(serviceOfArrays(arrays));
+        emitHeader("tab", programPlatform());
+        CTextBuffer source;
+        writeSourceFile(*context_, source);
+        sources[arrays == 2 ? 0 : 1] = source.text();
+    }
+    const struct {
+        const char* what;
+        const char* text;
+    } perItem[] = {
+        {"an item placed", "myarray_place("},
+        {"an item's room grown", "mydecode_grow(doc, \""},
+        {"a nil item's flags allocated", "mydecode_flags(doc, \""},
+        {"an item's xsi:nil read", "mydecode_nil(cur)"},
+    };
+    for (const auto& code : perItem)
+        EXPECT_EQ(occurrences(sources[1], code.text), occurrences(sources[0], code.text)) << code.what;
+    EXPECT_EQ(occurrences(sources[1], "return tessaro_tree_array(&mydecode_arrays, "), 6u);
+    EXPECT_EQ(occurrences(sources[1], "return tessaro_tree_array_item(&mydecode_arrays, "), 6u);
 }
 
 } // namespace
