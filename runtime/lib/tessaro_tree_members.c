@@ -14,6 +14,9 @@ int tessaro_tree_once(const tessaro_tree_reading_t *reading, xmlDocPtr doc, xmlN
 	return tessaro_tree_refuse(doc, member, NULL, "stands twice", reading->error_size);
 }
 
+/* wide stored as the C type T at to: 0 where it reads back the same, -1 where it lies beyond T's range */
+#define TESSARO_TREE_NARROW(T, wide, to) (*(T *)(to) = (T)(wide), *(T *)(to) == (wide) ? 0 : -1)
+
 /* key as a number of the type into *to: the value is stored, then compared back, so that a
  * number beyond the type's range fails */
 static int tessaro_tree_convert(const xmlChar *key, int type, void *to)
@@ -24,40 +27,19 @@ static int tessaro_tree_convert(const xmlChar *key, int type, void *to)
 
 	switch(type){
 	case TESSARO_TREE_INT:
-		if(tessaro_tree_long(key, &wide) != 0)
-			return -1;
-		*(int *)to = (int)wide;
-		return *(int *)to == wide ? 0 : -1;
+		return tessaro_tree_long(key, &wide) != 0 ? -1 : TESSARO_TREE_NARROW(int, wide, to);
 	case TESSARO_TREE_BYTE:
-		if(tessaro_tree_long(key, &wide) != 0)
-			return -1;
-		*(signed char *)to = (signed char)wide;
-		return *(signed char *)to == wide ? 0 : -1;
+		return tessaro_tree_long(key, &wide) != 0 ? -1 : TESSARO_TREE_NARROW(signed char, wide, to);
 	case TESSARO_TREE_SHORT:
-		if(tessaro_tree_long(key, &wide) != 0)
-			return -1;
-		*(short *)to = (short)wide;
-		return *(short *)to == wide ? 0 : -1;
+		return tessaro_tree_long(key, &wide) != 0 ? -1 : TESSARO_TREE_NARROW(short, wide, to);
 	case TESSARO_TREE_LONG:
-		if(tessaro_tree_long(key, &wide) != 0)
-			return -1;
-		*(long long *)to = wide;
-		return 0;
+		return tessaro_tree_long(key, &wide) != 0 ? -1 : TESSARO_TREE_NARROW(long long, wide, to);
 	case TESSARO_TREE_UNSIGNED_INT:
-		if(tessaro_tree_ulong(key, &positive) != 0)
-			return -1;
-		*(unsigned int *)to = (unsigned int)positive;
-		return *(unsigned int *)to == positive ? 0 : -1;
+		return tessaro_tree_ulong(key, &positive) != 0 ? -1 : TESSARO_TREE_NARROW(unsigned int, positive, to);
 	case TESSARO_TREE_UNSIGNED_SHORT:
-		if(tessaro_tree_ulong(key, &positive) != 0)
-			return -1;
-		*(unsigned short *)to = (unsigned short)positive;
-		return *(unsigned short *)to == positive ? 0 : -1;
+		return tessaro_tree_ulong(key, &positive) != 0 ? -1 : TESSARO_TREE_NARROW(unsigned short, positive, to);
 	case TESSARO_TREE_UNSIGNED_LONG:
-		if(tessaro_tree_ulong(key, &positive) != 0)
-			return -1;
-		*(unsigned long long *)to = positive;
-		return 0;
+		return tessaro_tree_ulong(key, &positive) != 0 ? -1 : TESSARO_TREE_NARROW(unsigned long long, positive, to);
 	case TESSARO_TREE_BOOLEAN:
 		if(tessaro_tree_bool(key, &positive) != 0)
 			return -1;
