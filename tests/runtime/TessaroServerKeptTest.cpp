@@ -10,11 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "LoopbackSockets.h"
+#include "ServerLines.h"
 #include "tessaro_server.h"
 #include "tessaro_util.h"
 
 #include <dirent.h>
-#include <netinet/tcp.h>
 #include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -30,14 +30,10 @@
 
 namespace {
 
-const int Calls = 200;
+using server_lines::connectBounded;
+using server_lines::lineFrame;
 
-// A request is a line.
-int lineFrame(const char* bytes, tessaro_size_t have, tessaro_size_t, tessaro_server_frame_t* state)
-{
-    state->most = 4096;
-    return std::memchr(bytes, '\n', have) != nullptr ? TESSARO_FRAME_WHOLE : TESSARO_FRAME_MORE;
-}
+const int Calls = 200;
 
 // Each line is answered "ok".
 int answerLine(void*, tessaro_server_connection_t* connection)
@@ -96,17 +92,6 @@ bool keepTo(pid_t thread, int cpu)
     CPU_ZERO(&one);
     CPU_SET(cpu, &one);
     return sched_setaffinity(thread, sizeof(one), &one) == 0;
-}
-
-// A connection to the server whose receives end within a few seconds (a call never answered fails).
-tessaro_socket_t connectBounded(tessaro_port_t port)
-{
-    const tessaro_socket_t sock = loopback::connectTo(port);
-    timeval bound = {5, 0};
-    setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof(bound));
-    int on = 1;
-    setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
-    return sock;
 }
 
 // One call on the kept connection: the line sent (in two pieces, split: the second after a pause), its

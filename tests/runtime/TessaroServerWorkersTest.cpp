@@ -1,16 +1,35 @@
 // SPDX-License-Identifier: Apache-2.0
 // How many workers the server runs when its configuration leaves the count to it: one for each
 // processor the process may run on, so that a server kept to some of them (taskset) does not
-// crowd them with a worker for every processor of the machine.
+// crowd them with a worker for every processor of the machine. And how the kept connections spread
+// over the workers: those accepted while the other workers were busy end evenly spread, each moved
+// once at most, counted by the worker that answers each call.
 
 #include <gtest/gtest.h>
 
+#include "LoopbackSockets.h"
+#include "ServerLines.h"
 #include "tessaro_server.h"
+#include "tessaro_util.h"
 
 #include <dirent.h>
 #include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <thread>
+#include <vector>
 
 namespace {
+
+using server_lines::connectBounded;
+using server_lines::lineFrame;
 
 // Threads of this process now.
 int threadCount()
@@ -62,6 +81,119 @@ TEST(TessaroServerWorkers, OnePerProcessorTheProcessMayRunOn)
         ASSERT_EQ(sched_setaffinity(0, sizeof(allowed), &allowed), 0);
         ASSERT_EQ(started, 0);
         EXPECT_EQ(workers, processors) << "kept to " << processors << " processors";
+    }
+}
+
+// A request is a line: "hold" keeps its worker until released, any other is answered at once; each
+// answer names the worker's thread, in a line of fixed length.
+const int AnswerLength = 11;
+std::atomic<int> holding{0};
+std::atomic<bool> released{false};
+
+int answerWorker(void*, tessaro_server_connection_t* connection)
+{
+    const char* end = static_cast<const char*>(std::memchr(connection->carry, '\n', connection->carry_length));
+    if (end == nullptr)
+        return 0;
+    const bool hold = std::strncmp(connection->carry, "hold", 4) == 0;
+    connection->carry_length -= static_cast<tessaro_size_t>(end + 1 - connection->carry);
+    connection->carry = end + 1;
+    if (hold) {
+        holding = 1;
+        while (!released)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    char answer[AnswerLength + 1];
+    std::snprintf(answer, sizeof(answer), "%010ld\n", static_cast<long>(syscall(SYS_gettid)));
+    tessaro_size_t sent = 0;
+    return tessaro_socket_send_all(connection->socket, answer, AnswerLength, &sent, TESSARO_USEC_PER_SEC) == 0;
+}
+
+// The thread that answered, once the answer came whole, or 0.
+long answeredBy(tessaro_socket_t sock)
+{
+    char answer[AnswerLength + 1] = {};
+    size_t have = 0;
+    while (have < AnswerLength) {
+        const ssize_t got = recv(sock, answer + have, AnswerLength - have, 0);
+        if (got <= 0)
+            return 0;
+        have += static_cast<size_t>(got);
+    }
+    return std::atol(answer);
+}
+
+// One call: the thread that answered it, or 0.
+long callOn(tessaro_socket_t sock)
+{
+    loopback::sendText(sock, "add\n");
+    return answeredBy(sock);
+}
+
+struct Spread {
+    const char* what;
+    int kept; // connections accepted while the other worker is held
+    int rounds; // of calls on every connection once it is released
+};
+
+TEST(TessaroServerWorkers, KeptConnectionsAcceptedWhileAWorkerWasBusySpreadOnceItIsFree)
+{
+    const Spread rows[] = {
+        {"seven", 7, 6},
+        {"twelve", 12, 8},
+    };
+    for (const Spread& row : rows) {
+        holding = 0;
+        released = false;
+        tessaro_server_config_t config = {};
+        config.address = "127.0.0.1";
+        config.workers = 2;
+        const tessaro_server_handler_t handler = {answerWorker, nullptr, nullptr};
+        tessaro_server_t* server = nullptr;
+        ASSERT_EQ(tessaro_server_start_reading(&server, &config, &handler, lineFrame), 0);
+        const tessaro_port_t port = tessaro_server_port(server);
+
+        // one worker held; every other connection comes to the other, called on twice (it is kept)
+        std::vector<tessaro_socket_t> socks = {connectBounded(port)};
+        loopback::sendText(socks[0], "hold\n");
+        for (int wait = 0; wait < 5000 && !holding; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        bool answered = holding == 1;
+        std::vector<long> last(1, 0);
+        for (int i = 0; i < row.kept; ++i) {
+            socks.push_back(connectBounded(port));
+            answered = answered && callOn(socks.back()) != 0;
+            last.push_back(callOn(socks.back()));
+        }
+        released = true;
+        last[0] = answeredBy(socks[0]);
+        for (const long by : last)
+            answered = answered && by != 0;
+
+        int moves = 0;
+        std::map<long, int> held;
+        for (int round = 0; round < row.rounds; ++round) {
+            held.clear();
+            for (size_t i = 0; i < socks.size(); ++i) {
+                const long by = callOn(socks[i]);
+                answered = answered && by != 0;
+                moves += last[i] != by;
+                last[i] = by;
+                held[by]++;
+            }
+        }
+        for (const tessaro_socket_t sock : socks)
+            tessaro_socket_close(sock);
+        tessaro_server_free(server);
+
+        ASSERT_TRUE(answered) << row.what;
+        const int fair = (static_cast<int>(socks.size()) + 1) / 2;
+        int most = 0;
+        for (const auto& [worker, count] : held)
+            most = count > most ? count : most;
+        EXPECT_LE(most, fair) << row.what << ": connections one worker holds in the last round";
+        // each moves once at most
+        EXPECT_LE(moves, row.kept) << row.what;
     }
 }
 

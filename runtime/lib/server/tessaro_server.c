@@ -1598,6 +1598,37 @@ static void server_spread(server_worker_t *worker, int slot)
         server_hand_link(worker, slot, target);
 }
 
+/* The connections a worker holds at most when they are spread evenly: the server's over its workers,
+ * rounded up. */
+static int server_fair_share(struct tessaro_server *server)
+{
+    int workers = __atomic_load_n(&server->worker_count, __ATOMIC_ACQUIRE),
+        connections = __atomic_load_n(&server->connections, __ATOMIC_RELAXED);
+
+    return workers > 0 ? (connections + workers - 1) / workers : connections;
+}
+
+/* Hands the kept connection of slot, just answered, to a worker that waits holding two fewer at least
+ * while this one holds more than its fair share. Kept connections stay where they were accepted, and
+ * those of a burst go to whichever workers were waiting then: at 64 clients on six workers one held 16
+ * and another 1, and the full one's clients waited through rounds of sixteen requests.
+ * Each move lessens the difference, so a connection moves once at most while the count stays; one
+ * not yet called on again (its client may close it), or whose request has begun, or a TLS session's,
+ * stays. */
+static void server_even(server_worker_t *worker, int slot)
+{
+    struct tessaro_server *server = worker->server;
+    const server_link_t *link = &worker->links[slot];
+    server_worker_t *target;
+
+    if (!server_edge(server) || server->stopping || link->next_free != SERVER_SLOT_USED || link->served < 2 || link->have > 0 ||
+        link->queued || link->unread || link->closing || link->tls != NULL || link->deferred != NULL ||
+        __atomic_load_n(&worker->load, __ATOMIC_RELAXED) <= server_fair_share(server))
+        return;
+    if ((target = server_least(worker)) != worker)
+        server_hand_link(worker, slot, target);
+}
+
 /* Between the requests of a long round, which serves ready[*front..*back] newest first: each worker that
  * waits with nothing to serve is handed the ready connection this round would serve last, so that a
  * request that has come waits not for this round's costly ones while a worker is free. A connection
@@ -2684,6 +2715,10 @@ static void server_serve_round(server_worker_t *worker, tessaro_usec_t started)
             keep = worker->server->frame != NULL ? server_read_link(worker, slot, stopping) : server_serve_link(worker, slot, stopping);
         if (!keep)
             server_drop(worker, slot);
+#ifdef SERVER_EPOLL
+        else
+            server_even(worker, slot);
+#endif
         newest_first = server_look_between(worker, &looked, started);
         server_answers_go(worker, few && (front <= back || queued > 0));
 #ifdef SERVER_EPOLL
@@ -2855,7 +2890,7 @@ static void server_ready_serving(server_worker_t *worker)
 /* The connection a worker about to wait may wait on alone (see server_kept_wait), or -1: its only one,
  * kept, whose client called again within a slice of its last answer and has nothing in hand, of a
  * worker with nothing else to do until then while another waits, taking the listener and what is
- * handed over. */
+ * handed over; not one that holds less than its fair share, which waits where others hand it theirs. */
 static int server_kept_slot(server_worker_t *worker, int ms, int stopping)
 {
 #ifdef SERVER_EPOLL
@@ -2869,7 +2904,8 @@ static int server_kept_slot(server_worker_t *worker, int ms, int stopping)
     link = &worker->links[slot];
     if (link->next_free != SERVER_SLOT_USED || !link->quick || link->served < 2 || link->have > 0 || link->unread ||
         link->closing || link->deadline > 0 || link->broken || server_sending(link) || server_wound_down(link) ||
-        link->deferred != NULL || __atomic_load_n(&worker->inbox_count, __ATOMIC_ACQUIRE) > 0 || !server_other(worker, 0))
+        link->deferred != NULL || __atomic_load_n(&worker->inbox_count, __ATOMIC_ACQUIRE) > 0 || !server_other(worker, 0) ||
+        __atomic_load_n(&worker->load, __ATOMIC_RELAXED) < server_fair_share(worker->server))
         return -1;
     return slot;
 #else
