@@ -1608,6 +1608,21 @@ static int server_fair_share(struct tessaro_server *server)
     return workers > 0 ? (connections + workers - 1) / workers : connections;
 }
 
+/* Whether a worker holds fewer connections than its fair share while another holds more: the one
+ * with more will hand it some once it waits. */
+static int server_underloaded(const server_worker_t *worker)
+{
+    struct tessaro_server *server = worker->server;
+    int i, fair = server_fair_share(server), started = __atomic_load_n(&server->worker_count, __ATOMIC_ACQUIRE);
+
+    if (__atomic_load_n(&worker->load, __ATOMIC_RELAXED) >= fair)
+        return 0;
+    for (i = 0; i < started; i++)
+        if (__atomic_load_n(&server->workers[i].load, __ATOMIC_RELAXED) > fair)
+            return 1;
+    return 0;
+}
+
 /* Hands the kept connection of slot, just answered, to a worker that waits holding two fewer at least
  * while this one holds more than its fair share. Kept connections stay where they were accepted, and
  * those of a burst go to whichever workers were waiting then: at 64 clients on six workers one held 16
@@ -2890,7 +2905,8 @@ static void server_ready_serving(server_worker_t *worker)
 /* The connection a worker about to wait may wait on alone (see server_kept_wait), or -1: its only one,
  * kept, whose client called again within a slice of its last answer and has nothing in hand, of a
  * worker with nothing else to do until then while another waits, taking the listener and what is
- * handed over; not one that holds less than its fair share, which waits where others hand it theirs. */
+ * handed over; not one that holds less than its fair share while another holds more, which waits
+ * where that one hands it some. */
 static int server_kept_slot(server_worker_t *worker, int ms, int stopping)
 {
 #ifdef SERVER_EPOLL
@@ -2905,7 +2921,7 @@ static int server_kept_slot(server_worker_t *worker, int ms, int stopping)
     if (link->next_free != SERVER_SLOT_USED || !link->quick || link->served < 2 || link->have > 0 || link->unread ||
         link->closing || link->deadline > 0 || link->broken || server_sending(link) || server_wound_down(link) ||
         link->deferred != NULL || __atomic_load_n(&worker->inbox_count, __ATOMIC_ACQUIRE) > 0 || !server_other(worker, 0) ||
-        __atomic_load_n(&worker->load, __ATOMIC_RELAXED) < server_fair_share(worker->server))
+        server_underloaded(worker))
         return -1;
     return slot;
 #else
