@@ -19,10 +19,13 @@ static const char *http_field_value(const char *text, size_t line, size_t eol, c
 
     if (eol - line <= name_len || text[line + name_len] != ':')
         return NULL;
-    for (i = 0; i < name_len && tessaro_http_lower(text[line + i]) == tessaro_http_lower(name[i]); i++)
-        ;
-    if (i < name_len)
-        return NULL;
+    //nearly every sender writes a name as it is given: compared whole first, then in any case
+    if (memcmp(text + line, name, name_len) != 0) {
+        for (i = 0; i < name_len && tessaro_http_lower(text[line + i]) == tessaro_http_lower(name[i]); i++)
+            ;
+        if (i < name_len)
+            return NULL;
+    }
     v = line + name_len + 1;
     while (v < eol && (text[v] == ' ' || text[v] == '\t'))
         v++;

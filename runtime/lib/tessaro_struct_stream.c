@@ -3,6 +3,7 @@
 #include "tessaro_struct_stream.h"
 
 #include <limits.h>
+#include <stdint.h>
 #include <stdlib.h>
 
 #include <libxml/parserInternals.h>
@@ -110,6 +111,56 @@ static void tessaro_sax_fail(tessaro_sax_t *reader)
 		xmlStopParser(reader->ctxt);
 }
 
+//the items (room of them, each size bytes, all in use) with room for more: the reader's own own_room
+//of them (own) where there were none yet, else twice as many on the heap; NULL without memory, the
+//items as they were
+static void *tessaro_sax_grown(void *items, int *room, size_t size, void *own, int own_room)
+{
+	const int	grown_room = *room == 0 ? own_room : *room * 2;
+	void	*grown;
+
+	if(*room == 0)
+		grown = own;
+	else if(items == own){
+		if((grown = malloc((size_t)grown_room * size)) != NULL)
+			memcpy(grown, own, (size_t)*room * size);
+	}else
+		grown = realloc(items, (size_t)grown_room * size);
+	if(grown != NULL)
+		*room = grown_room;
+	return grown;
+}
+
+//tessaro_decode_gather into the reader's own bytes (own, own_size of them) until they are full, then
+//into the heap; -1 without memory
+static int tessaro_sax_gather(char **gathered, size_t *used, size_t *size, char *own, size_t own_size, const xmlChar *text, int length)
+{
+	size_t	moved_size;
+	char	*moved;
+
+	if(*gathered == NULL){
+		*gathered = own;
+		*size = own_size;
+	}
+	if(*gathered == own && *used + (size_t)length >= *size){
+		for(moved_size = *size * 2; *used + (size_t)length >= moved_size; moved_size *= 2)
+			;
+		if((moved = (char *)malloc(moved_size)) == NULL)
+			return -1;
+		memcpy(moved, own, *used);
+		*gathered = moved;
+		*size = moved_size;
+	}
+	return tessaro_decode_gather(gathered, used, size, text, length);
+}
+
+//frees what the reader holds on the heap of what starts in its own room
+static void tessaro_sax_free_unless_own(void *held, const void *own)
+{
+	if(held != own)
+		free(held);
+}
+
 //the message is a struct of the type at index type, filled at value; 0, or 1 without memory
 int tessaro_sax_struct(tessaro_sax_t *reader, int type, void *value)
 {
@@ -117,10 +168,10 @@ int tessaro_sax_struct(tessaro_sax_t *reader, int type, void *value)
 
 	//the members found for names are of this reading's structs alone, looked up with no other test
 	if(reader->frame_count == 0)
-		memset(reader->members_met, 0, sizeof(reader->members_met));
+		reader->members_held = 0;
 	if(reader->frame_count == reader->frame_room){
-		reader->frame_room = reader->frame_room == 0 ? 16 : reader->frame_room * 2;
-		grown = (tessaro_sax_frame_t *)realloc(reader->frames, (size_t)reader->frame_room * sizeof(*grown));
+		grown = (tessaro_sax_frame_t *)tessaro_sax_grown(reader->frames, &reader->frame_room, sizeof(*grown), reader->own_frames,
+			TESSARO_SAX_OWN_FRAMES);
 		if(grown == NULL)
 			return 1;
 		reader->frames = grown;
@@ -173,7 +224,8 @@ static const tessaro_sax_member_t *tessaro_sax_member(tessaro_sax_t *reader, tes
 	if(type->array)
 		return member;
 	//the items of an array of structs name the same members again and again: each is found once
-	if(met->type == type && met->local == localname && met->uri == uri && met->generation == reader->generation){
+	if(tessaro_sax_held(reader->members_held, slot) && met->type == type && met->local == localname && met->uri == uri &&
+		met->generation == reader->generation){
 		i = met->index;
 		member += i;
 	}else{
@@ -190,6 +242,7 @@ static const tessaro_sax_member_t *tessaro_sax_member(tessaro_sax_t *reader, tes
 		met->uri = uri;
 		met->generation = reader->generation;
 		met->index = i;
+		reader->members_held |= 1ULL << slot;
 	}
 	if(member->grow == NULL && (frame->seen & (1ULL << i)) != 0){
 		tessaro_sax_fail(reader);	//a member that stands once stands twice
@@ -272,10 +325,25 @@ static void tessaro_sax_value(tessaro_sax_t *reader, tessaro_sax_frame_t *frame)
 		(*(int *)(frame->value + member->count))++;
 }
 
-//frees what a declaration holds
-static void tessaro_sax_forget(tessaro_sax_ns_t *ns)
+//frees what the innermost declaration holds, its bytes in the reader's own room given back
+static void tessaro_sax_forget(tessaro_sax_t *reader, tessaro_sax_ns_t *ns)
 {
 	free(ns->held);
+	reader->own_declared_used = ns->mark;
+}
+
+//room for a declaration's size bytes (not 0): the reader's own while they last (given back in the
+//order taken, as declarations leave scope, to the declaration's mark), else held on the heap; NULL without memory
+static char *tessaro_sax_declared_bytes(tessaro_sax_t *reader, tessaro_sax_ns_t *ns, size_t size)
+{
+	char	*bytes;
+
+	if(size <= TESSARO_SAX_OWN_DECLARED_BYTES - reader->own_declared_used){
+		bytes = reader->own_declared + reader->own_declared_used;
+		reader->own_declared_used += size;
+		return bytes;
+	}
+	return ns->held = (char *)malloc(size);
 }
 
 //the class of an attribute's name under the declarations of a generation (TESSARO_SAX_ATTRIBUTE_ bits): a
@@ -367,6 +435,7 @@ static int tessaro_sax_declare(tessaro_sax_t *reader, int depth, const xmlChar *
 	const char	*name, *uri;
 	tessaro_sax_ns_t	*grown, *ns;
 	size_t	prefix_size, uri_size;
+	char	*bytes;
 	xmlURIPtr	parsed;
 
 	for(; atts != NULL && *atts != NULL; atts += 2){
@@ -386,21 +455,25 @@ static int tessaro_sax_declare(tessaro_sax_t *reader, int depth, const xmlChar *
 			xmlFreeURI(parsed);
 		}
 		if(reader->declared_count == reader->declared_room){
-			reader->declared_room = reader->declared_room == 0 ? 8 : reader->declared_room * 2;
-			if((grown = (tessaro_sax_ns_t *)realloc(reader->declared, (size_t)reader->declared_room * sizeof(*grown))) == NULL)
+			grown = (tessaro_sax_ns_t *)tessaro_sax_grown(reader->declared, &reader->declared_room, sizeof(*grown),
+				reader->own_declarations, TESSARO_SAX_OWN_DECLARED);
+			if(grown == NULL)
 				return -1;
 			reader->declared = grown;
 		}
 		ns = &reader->declared[reader->declared_count];
-		//the prefix and the namespace in one allocation: an Envelope declares several. xmlns=""
+		//the prefix and the namespace side by side: an Envelope declares several. xmlns=""
 		//leaves the default namespace undeclared: NULL
 		prefix_size = name[5] == ':' ? strlen(name + 6) + 1 : 0;
 		uri_size = uri[0] != '\0' ? strlen(uri) + 1 : 0;
-		ns->held = prefix_size + uri_size > 0 ? (char *)malloc(prefix_size + uri_size) : NULL;
-		if(prefix_size + uri_size > 0 && ns->held == NULL)
+		ns->held = NULL;
+		ns->mark = reader->own_declared_used;
+		bytes = NULL;
+		if(prefix_size + uri_size > 0 && (bytes = tessaro_sax_declared_bytes(reader, ns, prefix_size + uri_size)) == NULL)
 			return -1;
-		ns->uri = uri_size > 0 ? (char *)memcpy(ns->held, uri, uri_size) : NULL;
-		ns->prefix = prefix_size > 0 ? (char *)memcpy(ns->held + uri_size, name + 6, prefix_size) : NULL;
+		ns->uri = uri_size > 0 ? (char *)memcpy(bytes, uri, uri_size) : NULL;
+		ns->prefix = prefix_size > 0 ? (char *)memcpy(bytes + uri_size, name + 6, prefix_size) : NULL;
+		ns->prefix_size = prefix_size > 0 ? prefix_size - 1 : 0;
 		ns->depth = depth;
 		reader->declared_count++;
 		reader->generation++;
@@ -414,7 +487,7 @@ static void tessaro_sax_undeclare_from(tessaro_sax_t *reader, int depth)
 {
 	while(reader->declared_count > 0 && reader->declared[reader->declared_count - 1].depth >= depth){
 		reader->declared_count--;
-		tessaro_sax_forget(&reader->declared[reader->declared_count]);
+		tessaro_sax_forget(reader, &reader->declared[reader->declared_count]);
 		reader->generation++;
 		reader->taken_uri = NULL;
 	}
@@ -433,12 +506,12 @@ TESSARO_INLINE void tessaro_sax_undeclare(tessaro_sax_t *reader, int depth)
 static void tessaro_sax_resolve(tessaro_sax_t *reader, const xmlChar *qname, const xmlChar *colon, const xmlChar **uri)
 {
 	size_t	n = colon != NULL ? (size_t)(colon - qname) : 0;
-	const char	*declared;
+	const tessaro_sax_ns_t	*declared;
 	int	i;
 
 	for(i = reader->declared_count - 1; i >= 0; i--){
-		declared = reader->declared[i].prefix;
-		if(colon == NULL ? declared == NULL : declared != NULL && strncmp(declared, (const char *)qname, n) == 0 && declared[n] == '\0'){
+		declared = &reader->declared[i];
+		if(colon == NULL ? declared->prefix == NULL : declared->prefix != NULL && declared->prefix_size == n && memcmp(declared->prefix, qname, n) == 0){
 			*uri = (const xmlChar *)reader->declared[i].uri;
 			return;
 		}
@@ -902,13 +975,11 @@ static const char *tessaro_sax_walk_item(tessaro_sax_t *reader, const char *at, 
 	size_t	sizes[TESSARO_SAX_RUN_DEPTH];
 	int	open = 0, started = 0, leaf, hit, ordinals[TESSARO_SAX_RUN_DEPTH + 1];
 	tessaro_sax_tag_met_t	tags_met[TESSARO_SAX_TAGS_MET], *met;
+	//which places of tags_met a tag was kept in (a bit each): none cleared for a small message's few tags
+	unsigned long long	tags_held = 0;
 
 	tessaro_sax_tag_start(&tag, reader);
 	ordinals[0] = 0;
-	if(reader != NULL){
-		for(met = tags_met; met < tags_met + TESSARO_SAX_TAGS_MET; met++)
-			met->bytes = NULL;
-	}
 	do{
 		//behind a start tag its text, when its end tag follows; blanks elsewhere
 		text = c;
@@ -941,7 +1012,7 @@ static const char *tessaro_sax_walk_item(tessaro_sax_t *reader, const char *at, 
 		hit = 0;
 		if(reader != NULL && end - text >= 3 && text[1] != '/' && open < TESSARO_SAX_RUN_DEPTH){
 			met = tessaro_sax_tag_met_at(tags_met, open, ordinals[open]++);
-			if((hit = tessaro_sax_tag_met_is(met, reader, text, end)) != 0){
+			if((hit = tessaro_sax_held(tags_held, (size_t)(met - tags_met)) && tessaro_sax_tag_met_is(met, reader, text, end)) != 0){
 				c = text + met->size;
 				tag.end = 0;
 				tag.empty = met->empty;
@@ -964,8 +1035,10 @@ static const char *tessaro_sax_walk_item(tessaro_sax_t *reader, const char *at, 
 				tessaro_sax_tag_met_open(reader, met);
 			}else if(reader != NULL){
 				tessaro_sax_run_open(reader, &tag);
-				if(met != NULL && !reader->failed)
+				if(met != NULL && !reader->failed){
 					tessaro_sax_tag_met_keep(met, reader, text, c, &tag);
+					tags_held |= 1ULL << (size_t)(met - tags_met);
+				}
 			}
 			if(tag.empty){
 				open--;
@@ -1103,16 +1176,36 @@ TESSARO_SAX_RARE static const xmlChar *tessaro_sax_more_name(tessaro_sax_t *read
 	return (const xmlChar *)copy;
 }
 
+//where the reader's own bytes for names' copies start: at a sixteen-byte boundary, so that each name
+//copied there starts a block of its own
+TESSARO_INLINE char *tessaro_sax_own_names(tessaro_sax_t *reader)
+{
+	return reader->own_names + ((16 - ((uintptr_t)reader->own_names & 15)) & 15);
+}
+
+//whether a name's copy lies in the reader's own bytes
+static int tessaro_sax_own_name(tessaro_sax_t *reader, const char *copy)
+{
+	const uintptr_t	at = (uintptr_t)copy, own = (uintptr_t)tessaro_sax_own_names(reader);
+
+	return at >= own && at < own + TESSARO_SAX_OWN_NAME_BYTES;
+}
+
 //the reading's copy of the name name[0..size) it has none of among its first names, whose search
-//ended at the empty slot at: made there, or past them once they are full; NULL without memory
+//ended at the empty slot at: made there, or past them once they are full; NULL without memory.
+//Copies lie in the reader's own bytes while they last, each in whole sixteen-byte blocks
 TESSARO_SAX_RARE static const xmlChar *tessaro_sax_new_name(tessaro_sax_t *reader, const char *name, size_t size, size_t at)
 {
 	const int	i = reader->run_name_count;
+	const size_t	blocks = (size + 16) & ~(size_t)15;
 	char	*copy;
 
 	if(i == TESSARO_SAX_RUN_NAMES)
 		return tessaro_sax_more_name(reader, name, size);
-	if((copy = (char *)malloc(size + 1)) == NULL)
+	if(blocks <= TESSARO_SAX_OWN_NAME_BYTES - reader->own_name_used){
+		copy = tessaro_sax_own_names(reader) + reader->own_name_used;
+		reader->own_name_used += blocks;
+	}else if((copy = (char *)malloc(size + 1)) == NULL)
 		return NULL;
 	memcpy(copy, name, size);
 	copy[size] = '\0';
@@ -1141,16 +1234,18 @@ TESSARO_INLINE const xmlChar *tessaro_sax_run_name(tessaro_sax_t *reader, const 
 }
 
 //the copy of an attribute's value of size bytes (room for one more) as the parser hands it over: its
-//tabs and line feeds spaces, ended by a NUL
+//tabs and line feeds spaces, ended by a NUL (the search for them is a value's one pass, mostly)
 static void tessaro_sax_normalized(char *value, size_t size)
 {
 	size_t	i;
 
+	value[size] = '\0';
+	if(memchr(value, '\t', size) == NULL && memchr(value, '\n', size) == NULL)
+		return;
 	for(i = 0; i < size; i++){
 		if(value[i] == '\t' || value[i] == '\n')
 			value[i] = ' ';
 	}
-	value[size] = '\0';
 }
 
 //hands the start tag over as the parser would: its name and its attributes' names and values. The
@@ -1185,8 +1280,8 @@ static void tessaro_sax_run_open(tessaro_sax_t *reader, tessaro_sax_tag_t *tag)
 		if((classes & TESSARO_SAX_ATTRIBUTE_DECLARATION) == 0 && class[i] != TESSARO_SAX_ATTRIBUTE_ARRAY_TYPE)
 			continue;
 		attribute[i].offset = used;
-		if(tessaro_decode_gather(&reader->values, &used, &reader->values_size, (const xmlChar *)attribute[i].value,
-			(int)attribute[i].value_size + 1) != 0)
+		if(tessaro_sax_gather(&reader->values, &used, &reader->values_size, reader->own_values, sizeof(reader->own_values),
+			(const xmlChar *)attribute[i].value, (int)attribute[i].value_size + 1) != 0)
 			name = NULL;
 		else
 			tessaro_sax_normalized(reader->values + attribute[i].offset, attribute[i].value_size);
@@ -1317,7 +1412,7 @@ static void tessaro_sax_characters(void *ctx, const xmlChar *text, int length)
 
 	if(reader->failed || reader->valued == NULL)
 		return;
-	if(tessaro_decode_gather(&reader->text, &reader->length, &reader->size, text, length) != 0)
+	if(tessaro_sax_gather(&reader->text, &reader->length, &reader->size, reader->own_text, sizeof(reader->own_text), text, length) != 0)
 		tessaro_sax_fail(reader);
 	reader->texted = 1;
 }
@@ -1438,8 +1533,9 @@ static int tessaro_sax_read_plain(tessaro_sax_t *reader, size_t length, tessaro_
 	reader->ctxt = NULL;
 	if(!reader->failed && reader->done && !time->costly)
 		return 0;
-	//a bound passed or the budget spent refuses the message: no reading follows
-	tessaro_sax_plain_left += !reader->bounded && !time->costly;
+	//a bound passed or the budget spent refuses the message: no reading follows. One that never began
+	//the message's struct (its Body's first element none the reading reads) read only the tags above it
+	tessaro_sax_plain_left += !reader->bounded && !time->costly && reader->frame_room > 0;
 	return plain || reader->road != TESSARO_SAX_ROAD_PLAIN ? 1 : 2;
 }
 
@@ -1456,14 +1552,16 @@ int tessaro_sax_read(tessaro_sax_t *reader, const char *xml, size_t length, tess
 
 	reader->read_most = time->limits->read_message;
 	reader->bounds = reader->road == TESSARO_SAX_ROAD_PLAIN ? time->limits : NULL;
-	//a document plain from its root element on is read from its bytes alone; elsewhere a run the parser
-	//was not handed is read once its element started: one that did not is the tree's
-	if(tessaro_decode_may_read(reader->names, xml, length)){
-		if(reader->road != TESSARO_SAX_ROAD_PARSER &&
-			(reader->run = tessaro_decode_plain_document(xml, length, tessaro_sax_trimmed, &reader->run_end)) != NULL &&
-			tessaro_sax_plain_bytes(reader->run, reader->run_end)){
-			result = tessaro_sax_read_plain(reader, length, time);
-		}else if(reader->road == TESSARO_SAX_ROAD_PLAIN){
+	//a document plain from its root element on is read from its bytes alone, the walk telling the Body's
+	//first element as it meets it (no glance at the same tags before); elsewhere, once the glance leaves
+	//the message to the reading, a run the parser was not handed is read once its element started: one
+	//that did not is the tree's
+	if(reader->road != TESSARO_SAX_ROAD_PARSER &&
+		(reader->run = tessaro_decode_plain_document(xml, length, tessaro_sax_trimmed, &reader->run_end)) != NULL &&
+		tessaro_sax_plain_bytes(reader->run, reader->run_end)){
+		result = tessaro_sax_read_plain(reader, length, time);
+	}else if(tessaro_decode_may_read(reader->names, xml, length)){
+		if(reader->road == TESSARO_SAX_ROAD_PLAIN){
 			result = 2;
 		}else{
 			tessaro_decode_run_start(xml, length, tessaro_sax_plain_run, &reader->run, &reader->run_end, &reader->run_depth);
@@ -1472,14 +1570,16 @@ int tessaro_sax_read(tessaro_sax_t *reader, const char *xml, size_t length, tess
 		}
 	}
 	tessaro_sax_undeclare(reader, 0);
-	for(i = 0; i < reader->run_name_count; i++)
-		free(reader->run_names[i]);
+	for(i = 0; i < reader->run_name_count; i++){
+		if(!tessaro_sax_own_name(reader, reader->run_names[i]))
+			free(reader->run_names[i]);
+	}
 	tessaro_sax_names_free(reader->more_names);
-	free(reader->values);
+	tessaro_sax_free_unless_own(reader->values, reader->own_values);
 	free(reader->tag_room);
-	free(reader->declared);
-	free(reader->text);
-	free(reader->frames);
+	tessaro_sax_free_unless_own(reader->declared, reader->own_declarations);
+	tessaro_sax_free_unless_own(reader->text, reader->own_text);
+	tessaro_sax_free_unless_own(reader->frames, reader->own_frames);
 	return result;
 }
 

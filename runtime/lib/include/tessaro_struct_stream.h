@@ -65,8 +65,10 @@ typedef struct tessaro_sax_type_t{
 //a namespace that an element inside the message declares, in scope until that element ends
 typedef struct tessaro_sax_ns_t{
 	char	*prefix;	//NULL for the default namespace
+	size_t	prefix_size;	//its bytes, the NUL aside
 	char	*uri;
-	char	*held;	//the one allocation both lie in (NULL: neither has text)
+	char	*held;	//the one allocation both lie in (NULL: neither has text, or both lie in the reader's own bytes)
+	size_t	mark;	//the reader's own declaration bytes in use before these
 	int	depth;	//of the element
 }tessaro_sax_ns_t;
 
@@ -99,6 +101,16 @@ typedef struct tessaro_sax_member_met_t{
 #define TESSARO_SAX_RUN_NAMES	128
 #define TESSARO_SAX_RUN_ATTRIBUTES	16
 #define TESSARO_SAX_RUN_SLOTS	256	//a power of two, past twice the names
+
+//what a small message's reading holds in the reader itself, allocating nothing: the bytes of its
+//names' copies, of its declarations' prefixes and namespaces, of a value's text and of the attribute
+//values it copies; its declarations and its open structs. A larger message's move to the heap
+#define TESSARO_SAX_OWN_NAME_BYTES	1024
+#define TESSARO_SAX_OWN_DECLARED_BYTES	512
+#define TESSARO_SAX_OWN_TEXT	256
+#define TESSARO_SAX_OWN_VALUES	256
+#define TESSARO_SAX_OWN_DECLARED	8
+#define TESSARO_SAX_OWN_FRAMES	8
 
 
 //a struct being read: which it is, where it lies, which of its members came (a bit each)
@@ -147,10 +159,10 @@ typedef struct tessaro_sax_t{
 	tessaro_sax_ns_t	*declared;	//innermost last
 	int	declared_count, declared_room;
 	unsigned	generation;	//of the declarations: one more at each change
-	//which entries of met and attributes_met hold what they say (a bit each): a reading starts with
-	//none, so that its tables, most of the reader, need not be cleared (members_met is cleared as the
-	//message's struct starts)
-	unsigned long long	met_held, attributes_held;
+	//which entries of met, attributes_met and members_met hold what they say (a bit each): a reading
+	//starts with none, so that its tables, most of the reader, need not be cleared (members_met's let go
+	//as the message's struct starts)
+	unsigned long long	met_held, attributes_held, members_held;
 	//the run of plain items read from the bytes (tessaro_decode_run_start), start to end: behind the start tag
 	//of the element at run_depth; the names its tags hand over, each once, and room for their values
 	const char	*run, *run_end;
@@ -172,13 +184,21 @@ typedef struct tessaro_sax_t{
 	//room for a plain tag's attributes past those its own arrays hold, tag_room_count of them (NULL: none)
 	void	*tag_room;
 	int	tag_room_count;
-	//the tables, read only where the bits above or run_name_count say an entry was written (members_met
-	//once cleared as the message's struct starts)
+	//the bytes of the reader's own (the arrays behind the tables) in use: of names' copies, of declarations
+	size_t	own_name_used, own_declared_used;
+	//the tables, read only where the bits above or run_name_count say an entry was written
 	tessaro_sax_name_t	met[TESSARO_SAX_NAMES_MET];
 	tessaro_sax_name_t	attributes_met[TESSARO_SAX_NAMES_MET];
 	tessaro_sax_member_met_t	members_met[TESSARO_SAX_MEMBERS_MET];
 	char	*run_names[TESSARO_SAX_RUN_NAMES];
 	size_t	run_name_sizes[TESSARO_SAX_RUN_NAMES];
+	//the reader's own room (TESSARO_SAX_OWN_*), read only where the fields above point into it
+	char	own_names[TESSARO_SAX_OWN_NAME_BYTES + 16];	//each name at a sixteen-byte boundary (see tessaro_sax_met_slot)
+	char	own_declared[TESSARO_SAX_OWN_DECLARED_BYTES];
+	char	own_text[TESSARO_SAX_OWN_TEXT];
+	char	own_values[TESSARO_SAX_OWN_VALUES];
+	tessaro_sax_ns_t	own_declarations[TESSARO_SAX_OWN_DECLARED];
+	tessaro_sax_frame_t	own_frames[TESSARO_SAX_OWN_FRAMES];
 }tessaro_sax_t;
 
 //the reader emptied for a reading: all but its tables (tessaro_sax_t from met on), which start with
