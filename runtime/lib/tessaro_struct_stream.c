@@ -131,9 +131,9 @@ static void *tessaro_sax_grown(void *items, int *room, size_t size, void *own, i
 	return grown;
 }
 
-//tessaro_decode_gather into the reader's own bytes (own, own_size of them) until they are full, then
-//into the heap; -1 without memory
-static int tessaro_sax_gather(char **gathered, size_t *used, size_t *size, char *own, size_t own_size, const xmlChar *text, int length)
+//tessaro_sax_gather where the text gathered has no room for length bytes more
+TESSARO_SAX_RARE static int tessaro_sax_gather_room(char **gathered, size_t *used, size_t *size, char *own, size_t own_size,
+	const xmlChar *text, int length)
 {
 	size_t	moved_size;
 	char	*moved;
@@ -154,6 +154,18 @@ static int tessaro_sax_gather(char **gathered, size_t *used, size_t *size, char 
 	return tessaro_decode_gather(gathered, used, size, text, length);
 }
 
+//tessaro_decode_gather into the reader's own bytes (own, own_size of them) until they are full, then
+//into the heap; -1 without memory. Nearly every piece finds room already
+TESSARO_INLINE int tessaro_sax_gather(char **gathered, size_t *used, size_t *size, char *own, size_t own_size, const xmlChar *text,
+	int length)
+{
+	if(*used + (size_t)length >= *size)
+		return tessaro_sax_gather_room(gathered, used, size, own, own_size, text, length);
+	memcpy(*gathered + *used, text, (size_t)length);
+	*used += (size_t)length;
+	return 0;
+}
+
 //frees what the reader holds on the heap of what starts in its own room
 static void tessaro_sax_free_unless_own(void *held, const void *own)
 {
@@ -168,7 +180,7 @@ int tessaro_sax_struct(tessaro_sax_t *reader, int type, void *value)
 
 	//the members found for names are of this reading's structs alone, looked up with no other test
 	if(reader->frame_count == 0)
-		reader->members_held = 0;
+		memset(reader->members_met, 0, sizeof(reader->members_met));
 	if(reader->frame_count == reader->frame_room){
 		grown = (tessaro_sax_frame_t *)tessaro_sax_grown(reader->frames, &reader->frame_room, sizeof(*grown), reader->own_frames,
 			TESSARO_SAX_OWN_FRAMES);
@@ -224,8 +236,7 @@ static const tessaro_sax_member_t *tessaro_sax_member(tessaro_sax_t *reader, tes
 	if(type->array)
 		return member;
 	//the items of an array of structs name the same members again and again: each is found once
-	if(tessaro_sax_held(reader->members_held, slot) && met->type == type && met->local == localname && met->uri == uri &&
-		met->generation == reader->generation){
+	if(met->type == type && met->local == localname && met->uri == uri && met->generation == reader->generation){
 		i = met->index;
 		member += i;
 	}else{
@@ -242,7 +253,6 @@ static const tessaro_sax_member_t *tessaro_sax_member(tessaro_sax_t *reader, tes
 		met->uri = uri;
 		met->generation = reader->generation;
 		met->index = i;
-		reader->members_held |= 1ULL << slot;
 	}
 	if(member->grow == NULL && (frame->seen & (1ULL << i)) != 0){
 		tessaro_sax_fail(reader);	//a member that stands once stands twice
@@ -378,19 +388,17 @@ static int tessaro_sax_uri_classes(unsigned char c)
 	return c == ':' || c == '/' ? TESSARO_SAX_URI_PATH : 0;
 }
 
-//whether uri is one of the namespaces SOAP messages declare, each a URI as libxml2 reads it: not parsed
-//again for every message (a message refused for its markup then costs libxml2 nothing)
-static int tessaro_sax_known_uri(const char *uri)
-{
-	static const char	*const known[] = {"http://schemas.xmlsoap.org/soap/envelope/", "http://www.w3.org/2003/05/soap-envelope",
-		"http://schemas.xmlsoap.org/soap/encoding/", "http://www.w3.org/2001/XMLSchema-instance", "http://www.w3.org/2001/XMLSchema", NULL};
-	const char	*const *at;
+//whether text[0..size) is the literal (compared only where the sizes are one)
+#define TESSARO_SAX_IS(text, size, literal)	((size) == sizeof(literal) - 1 && memcmp((text), (literal), sizeof(literal) - 1) == 0)
 
-	for(at = known; *at != NULL; at++){
-		if(strcmp(uri, *at) == 0)
-			return 1;
-	}
-	return 0;
+//whether uri[0..size) is one of the namespaces SOAP messages declare, each a URI as libxml2 reads it:
+//not parsed again for every message (a message refused for its markup then costs libxml2 nothing)
+static int tessaro_sax_known_uri(const char *uri, size_t size)
+{
+	return TESSARO_SAX_IS(uri, size, "http://schemas.xmlsoap.org/soap/envelope/") ||
+		TESSARO_SAX_IS(uri, size, "http://www.w3.org/2003/05/soap-envelope") ||
+		TESSARO_SAX_IS(uri, size, "http://schemas.xmlsoap.org/soap/encoding/") ||
+		TESSARO_SAX_IS(uri, size, "http://www.w3.org/2001/XMLSchema-instance") || TESSARO_SAX_IS(uri, size, "http://www.w3.org/2001/XMLSchema");
 }
 
 //whether uri is of a form every URI parse takes, that libxml2 need not be asked: a scheme, then an
@@ -432,9 +440,9 @@ static int tessaro_sax_plain_uri(const char *uri)
 //odd prefix, one of the names XML keeps for itself)
 static int tessaro_sax_declare(tessaro_sax_t *reader, int depth, const xmlChar **atts)
 {
-	const char	*name, *uri;
+	const char	*name, *uri, *prefix;
 	tessaro_sax_ns_t	*grown, *ns;
-	size_t	prefix_size, uri_size;
+	size_t	prefix_length, uri_length, prefix_size, uri_size;
 	char	*bytes;
 	xmlURIPtr	parsed;
 
@@ -443,13 +451,18 @@ static int tessaro_sax_declare(tessaro_sax_t *reader, int depth, const xmlChar *
 		uri = (const char *)atts[1];
 		if(tessaro_sax_attribute_class(reader, atts[0]) != TESSARO_SAX_ATTRIBUTE_DECLARATION)
 			continue;
-		if((name[5] == ':' && (uri[0] == '\0' || name[6] == '\0' || strchr(name + 6, ':') != NULL || strcmp(name + 6, "xml") == 0 ||
-				strcmp(name + 6, "xmlns") == 0)) || strcmp(uri, "http://www.w3.org/XML/1998/namespace") == 0 ||
-			strcmp(uri, "http://www.w3.org/2000/xmlns/") == 0 || (name[5] == ':' && !TESSARO_DECODE_IS(name[6], TESSARO_DECODE_NAME_START)))
+		prefix = name[5] == ':' ? name + 6 : NULL;
+		prefix_length = prefix != NULL ? strlen(prefix) : 0;
+		uri_length = strlen(uri);
+		if((prefix != NULL && (uri_length == 0 || prefix_length == 0 || memchr(prefix, ':', prefix_length) != NULL ||
+				TESSARO_SAX_IS(prefix, prefix_length, "xml") || TESSARO_SAX_IS(prefix, prefix_length, "xmlns") ||
+				!TESSARO_DECODE_IS(prefix[0], TESSARO_DECODE_NAME_START))) ||
+			TESSARO_SAX_IS(uri, uri_length, "http://www.w3.org/XML/1998/namespace") ||
+			TESSARO_SAX_IS(uri, uri_length, "http://www.w3.org/2000/xmlns/"))
 			return -1;
 		//a namespace libxml2 finds no URI, its parse no namespace-well-formed document (one of the plain
 		//form is one: libxml2, whose code a reading otherwise never runs, is not asked)
-		if(uri[0] != '\0' && !tessaro_sax_known_uri(uri) && !tessaro_sax_plain_uri(uri)){
+		if(uri_length > 0 && !tessaro_sax_known_uri(uri, uri_length) && !tessaro_sax_plain_uri(uri)){
 			if((parsed = xmlParseURI(uri)) == NULL)
 				return -1;
 			xmlFreeURI(parsed);
@@ -464,16 +477,16 @@ static int tessaro_sax_declare(tessaro_sax_t *reader, int depth, const xmlChar *
 		ns = &reader->declared[reader->declared_count];
 		//the prefix and the namespace side by side: an Envelope declares several. xmlns=""
 		//leaves the default namespace undeclared: NULL
-		prefix_size = name[5] == ':' ? strlen(name + 6) + 1 : 0;
-		uri_size = uri[0] != '\0' ? strlen(uri) + 1 : 0;
+		prefix_size = prefix != NULL ? prefix_length + 1 : 0;
+		uri_size = uri_length > 0 ? uri_length + 1 : 0;
 		ns->held = NULL;
 		ns->mark = reader->own_declared_used;
 		bytes = NULL;
 		if(prefix_size + uri_size > 0 && (bytes = tessaro_sax_declared_bytes(reader, ns, prefix_size + uri_size)) == NULL)
 			return -1;
 		ns->uri = uri_size > 0 ? (char *)memcpy(bytes, uri, uri_size) : NULL;
-		ns->prefix = prefix_size > 0 ? (char *)memcpy(bytes + uri_size, name + 6, prefix_size) : NULL;
-		ns->prefix_size = prefix_size > 0 ? prefix_size - 1 : 0;
+		ns->prefix = prefix != NULL ? (char *)memcpy(bytes + uri_size, prefix, prefix_size) : NULL;
+		ns->prefix_size = prefix_length;
 		ns->depth = depth;
 		reader->declared_count++;
 		reader->generation++;
@@ -511,7 +524,8 @@ static void tessaro_sax_resolve(tessaro_sax_t *reader, const xmlChar *qname, con
 
 	for(i = reader->declared_count - 1; i >= 0; i--){
 		declared = &reader->declared[i];
-		if(colon == NULL ? declared->prefix == NULL : declared->prefix != NULL && declared->prefix_size == n && memcmp(declared->prefix, qname, n) == 0){
+		if(colon == NULL ? declared->prefix == NULL :
+			declared->prefix != NULL && declared->prefix_size == n && memcmp(declared->prefix, qname, n) == 0){
 			*uri = (const xmlChar *)reader->declared[i].uri;
 			return;
 		}
@@ -975,11 +989,13 @@ static const char *tessaro_sax_walk_item(tessaro_sax_t *reader, const char *at, 
 	size_t	sizes[TESSARO_SAX_RUN_DEPTH];
 	int	open = 0, started = 0, leaf, hit, ordinals[TESSARO_SAX_RUN_DEPTH + 1];
 	tessaro_sax_tag_met_t	tags_met[TESSARO_SAX_TAGS_MET], *met;
-	//which places of tags_met a tag was kept in (a bit each): none cleared for a small message's few tags
-	unsigned long long	tags_held = 0;
 
 	tessaro_sax_tag_start(&tag, reader);
 	ordinals[0] = 0;
+	if(reader != NULL){
+		for(met = tags_met; met < tags_met + TESSARO_SAX_TAGS_MET; met++)
+			met->bytes = NULL;
+	}
 	do{
 		//behind a start tag its text, when its end tag follows; blanks elsewhere
 		text = c;
@@ -1012,7 +1028,7 @@ static const char *tessaro_sax_walk_item(tessaro_sax_t *reader, const char *at, 
 		hit = 0;
 		if(reader != NULL && end - text >= 3 && text[1] != '/' && open < TESSARO_SAX_RUN_DEPTH){
 			met = tessaro_sax_tag_met_at(tags_met, open, ordinals[open]++);
-			if((hit = tessaro_sax_held(tags_held, (size_t)(met - tags_met)) && tessaro_sax_tag_met_is(met, reader, text, end)) != 0){
+			if((hit = tessaro_sax_tag_met_is(met, reader, text, end)) != 0){
 				c = text + met->size;
 				tag.end = 0;
 				tag.empty = met->empty;
@@ -1035,10 +1051,8 @@ static const char *tessaro_sax_walk_item(tessaro_sax_t *reader, const char *at, 
 				tessaro_sax_tag_met_open(reader, met);
 			}else if(reader != NULL){
 				tessaro_sax_run_open(reader, &tag);
-				if(met != NULL && !reader->failed){
+				if(met != NULL && !reader->failed)
 					tessaro_sax_tag_met_keep(met, reader, text, c, &tag);
-					tags_held |= 1ULL << (size_t)(met - tags_met);
-				}
 			}
 			if(tag.empty){
 				open--;
@@ -1539,6 +1553,10 @@ static int tessaro_sax_read_plain(tessaro_sax_t *reader, size_t length, tessaro_
 	return plain || reader->road != TESSARO_SAX_ROAD_PLAIN ? 1 : 2;
 }
 
+//the size of a document glanced at before its bytes are searched whole (tessaro_sax_read): a smaller one
+//costs less walked at once, whatever message it holds
+#define TESSARO_SAX_GLANCED_FROM	4096
+
 //reads the document xml[0..length) (see tessaro_decode_read_events) within time where the glance leaves
 //it to the reading: 0 when the message was read whole so and nothing but blanks follows the root element, 1
 //where the tree must read it
@@ -1552,15 +1570,18 @@ int tessaro_sax_read(tessaro_sax_t *reader, const char *xml, size_t length, tess
 
 	reader->read_most = time->limits->read_message;
 	reader->bounds = reader->road == TESSARO_SAX_ROAD_PLAIN ? time->limits : NULL;
-	//a document plain from its root element on is read from its bytes alone, the walk telling the Body's
-	//first element as it meets it (no glance at the same tags before); elsewhere, once the glance leaves
-	//the message to the reading, a run the parser was not handed is read once its element started: one
-	//that did not is the tree's
-	if(reader->road != TESSARO_SAX_ROAD_PARSER &&
+	//a document plain from its root element on is read from its bytes alone: a small one with no glance
+	//at the tags the walk reads next (it tells the Body's first element itself), a large one glanced at
+	//first, so that one for another reading is not searched whole for what the walk cannot read. Elsewhere,
+	//once the glance leaves the message to the reading, a run the parser was not handed is read once its
+	//element started: one that did not is the tree's
+	if(length >= TESSARO_SAX_GLANCED_FROM && !tessaro_decode_may_read(reader->names, xml, length)){
+		result = 1;
+	}else if(reader->road != TESSARO_SAX_ROAD_PARSER &&
 		(reader->run = tessaro_decode_plain_document(xml, length, tessaro_sax_trimmed, &reader->run_end)) != NULL &&
 		tessaro_sax_plain_bytes(reader->run, reader->run_end)){
 		result = tessaro_sax_read_plain(reader, length, time);
-	}else if(tessaro_decode_may_read(reader->names, xml, length)){
+	}else if(length >= TESSARO_SAX_GLANCED_FROM || tessaro_decode_may_read(reader->names, xml, length)){
 		if(reader->road == TESSARO_SAX_ROAD_PLAIN){
 			result = 2;
 		}else{

@@ -159,10 +159,10 @@ typedef struct tessaro_sax_t{
 	tessaro_sax_ns_t	*declared;	//innermost last
 	int	declared_count, declared_room;
 	unsigned	generation;	//of the declarations: one more at each change
-	//which entries of met, attributes_met and members_met hold what they say (a bit each): a reading
-	//starts with none, so that its tables, most of the reader, need not be cleared (members_met's let go
-	//as the message's struct starts)
-	unsigned long long	met_held, attributes_held, members_held;
+	//which entries of met and attributes_met hold what they say (a bit each): a reading starts with
+	//none, so that its tables, most of the reader, need not be cleared (members_met is cleared as the
+	//message's struct starts)
+	unsigned long long	met_held, attributes_held;
 	//the run of plain items read from the bytes (tessaro_decode_run_start), start to end: behind the start tag
 	//of the element at run_depth; the names its tags hand over, each once, and room for their values
 	const char	*run, *run_end;
@@ -186,7 +186,8 @@ typedef struct tessaro_sax_t{
 	int	tag_room_count;
 	//the bytes of the reader's own (the arrays behind the tables) in use: of names' copies, of declarations
 	size_t	own_name_used, own_declared_used;
-	//the tables, read only where the bits above or run_name_count say an entry was written
+	//the tables, read only where the bits above or run_name_count say an entry was written (members_met
+	//once cleared as the message's struct starts)
 	tessaro_sax_name_t	met[TESSARO_SAX_NAMES_MET];
 	tessaro_sax_name_t	attributes_met[TESSARO_SAX_NAMES_MET];
 	tessaro_sax_member_met_t	members_met[TESSARO_SAX_MEMBERS_MET];
@@ -240,7 +241,8 @@ int tessaro_sax_store_int(xmlDocPtr doc, const xmlChar *key, void *at);
 int tessaro_sax_store_text(xmlDocPtr doc, const xmlChar *key, void *at);
 
 //how many documents the calling thread's plain road began to read and then left to another reading
-//(which reads them again from their start): none where each message takes one reader
+//(which reads them again from their start): none where each message takes one reader. One left at its
+//Body's first element, none the reading reads, is not counted: only the tags above it were read
 unsigned long tessaro_sax_plain_left_count(void);
 
 #ifdef __cplusplus
