@@ -19,10 +19,13 @@ static const char *http_field_value(const char *text, size_t line, size_t eol, c
 
     if (eol - line <= name_len || text[line + name_len] != ':')
         return NULL;
-    for (i = 0; i < name_len && tessaro_http_lower(text[line + i]) == tessaro_http_lower(name[i]); i++)
-        ;
-    if (i < name_len)
-        return NULL;
+    //nearly every sender writes a name as it is given: compared whole first, then in any case
+    if (memcmp(text + line, name, name_len) != 0) {
+        for (i = 0; i < name_len && tessaro_http_lower(text[line + i]) == tessaro_http_lower(name[i]); i++)
+            ;
+        if (i < name_len)
+            return NULL;
+    }
     v = line + name_len + 1;
     while (v < eol && (text[v] == ' ' || text[v] == '\t'))
         v++;
@@ -321,8 +324,15 @@ static int http_room_refused(const tessaro_http_buffer_t *buf, int result, int *
 //a character of an HTTP token (a method, a field name, a transfer coding)
 static int http_is_tchar(int c)
 {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
-        || (c != '\0' && strchr("!#$%&'*+-.^_`|~", c) != NULL);
+    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+        return 1;
+    switch (c) {
+    case '!': case '#': case '$': case '%': case '&': case '\'': case '*': case '+': case '-': case '.': case '^': case '_':
+    case '`': case '|': case '~':
+        return 1;
+    default:
+        return 0;
+    }
 }
 
 //whether text[0..len) is HTTP/x.y, x and y digits: 10 x + y goes to *version
@@ -455,28 +465,37 @@ static int http_framing(const char *text, size_t end, int request, int minor, si
 {
     //a GET or HEAD a server reads has no body: it frames none, and any it announces is refused
     int bodiless = request > 1;
-    size_t line, eol, value_len, item_len, at, item_value;
-    const char *value, *item;
+    size_t line, eol, value_len, item_len, at, item_value, name_len;
+    const char *value, *item, *colon;
     int lengths = 0, codings = 0, last_chunked = 0;
 
     for (line = tessaro_http_line_end(text, 0, end) + 2; line < end; line = eol + 2) {
         eol = tessaro_http_line_end(text, line, end);
-        if ((value = http_field_value(text, line, eol, HTTP_NAME("Content-Length"), &value_len)) != NULL) {
+        //a line's name ends at its first colon: only the names of that size are asked (a line without
+        //one, which names nothing, none)
+        if ((colon = (const char *)memchr(text + line, ':', eol - line)) == NULL)
+            continue;
+        name_len = (size_t)(colon - text - line);
+        if (name_len == sizeof("Content-Length") - 1
+            && (value = http_field_value(text, line, eol, HTTP_NAME("Content-Length"), &value_len)) != NULL) {
             for (at = 0; http_list_next(value, value_len, &at, &item, &item_len); lengths++) {
                 if (http_parse_size(item, item_len, 10, "", &item_value) != 0 || (lengths > 0 && item_value != *length))
                     return TESSARO_HTTP_REFUSED_LENGTH;
                 *length = item_value;
             }
-        } else if ((value = http_field_value(text, line, eol, HTTP_NAME("Transfer-Encoding"), &value_len)) != NULL) {
+        } else if (name_len == sizeof("Transfer-Encoding") - 1
+                   && (value = http_field_value(text, line, eol, HTTP_NAME("Transfer-Encoding"), &value_len)) != NULL) {
             for (at = 0; http_list_next(value, value_len, &at, &item, &item_len);) {
                 if (item_len > 0) {
                     codings++;
                     last_chunked = tessaro_http_is_word(item, item_len, "chunked");
                 }
             }
-        } else {
+        } else if (name_len == sizeof("Connection") - 1) {
             http_head_keep(text, line, eol, HTTP_NAME("Connection"), &head->connection, &head->connection_len);
+        } else if (name_len == sizeof("Content-Type") - 1) {
             http_head_keep(text, line, eol, HTTP_NAME("Content-Type"), &head->type, &head->type_len);
+        } else if (name_len == sizeof("Expect") - 1) {
             http_head_keep(text, line, eol, HTTP_NAME("Expect"), &head->expect, &head->expect_len);
         }
     }
@@ -832,6 +851,59 @@ static int http_keeps_open(const char *text, size_t end, const http_head_t *head
     return 1;
 }
 
+//a head's check made where its bytes were only looked at (see http_message_arrived), kept so that the
+//same bytes, once taken into the same places, are not checked again; the fields kept as their offsets
+//in the text, which may move as the buffer grows
+typedef struct http_head_check_t {
+    size_t end; //the end the head was checked to (its last line's CR LF); 0: no check kept
+    size_t length;
+    int framing, refusal;
+    size_t connection, type, expect; //offsets, (size_t)-1 for none
+    size_t connection_len, type_len, expect_len;
+} http_head_check_t;
+
+static size_t http_offset_of(const char *text, const char *value)
+{
+    return value != NULL ? (size_t)(value - text) : (size_t)-1;
+}
+
+static const char *http_at_offset(const char *text, size_t offset)
+{
+    return offset != (size_t)-1 ? text + offset : NULL;
+}
+
+//the check of the head text[0..end) into *check
+static void http_head_check_keep(http_head_check_t *check, const char *text, size_t end, int expect)
+{
+    http_head_t head;
+
+    check->refusal = http_head_checked(text, end, expect, &check->length, &check->framing, &head);
+    check->end = end;
+    check->connection = http_offset_of(text, head.connection);
+    check->type = http_offset_of(text, head.type);
+    check->expect = http_offset_of(text, head.expect);
+    check->connection_len = head.connection_len;
+    check->type_len = head.type_len;
+    check->expect_len = head.expect_len;
+}
+
+//the head text[0..end) checked, its fields in *head: the check kept for it where one was, else made
+static int http_head_check_taken(
+    const http_head_check_t *check, const char *text, size_t end, int expect, size_t *length, int *framing, http_head_t *head)
+{
+    if (check->end != end)
+        return http_head_checked(text, end, expect, length, framing, head);
+    *length = check->length;
+    *framing = check->framing;
+    head->connection = http_at_offset(text, check->connection);
+    head->type = http_at_offset(text, check->type);
+    head->expect = http_at_offset(text, check->expect);
+    head->connection_len = check->connection_len;
+    head->type_len = check->type_len;
+    head->expect_len = check->expect_len;
+    return check->refusal;
+}
+
 //how many of the bytes that have arrived on a plain connection, behind the *have that buf holds,
 //belong to the message: the header block up to and with its blank line and, once that block is
 //whole and frames the body by its length, what has come of the body. They are looked at in buf
@@ -839,21 +911,20 @@ static int http_keeps_open(const char *text, size_t end, const http_head_t *head
 //with what it can and nothing of a message behind it is taken. 0 when none can be seen (TLS,
 //nothing there by the deadline, no room, or a failure the receive that follows reports)
 static size_t http_message_arrived(
-    tessaro_trans_t *trans, tessaro_http_buffer_t *buf, size_t have, tessaro_usec_t deadline)
+    tessaro_trans_t *trans, tessaro_http_buffer_t *buf, size_t have, tessaro_usec_t deadline, http_head_check_t *check)
 {
-    size_t held = have < 3 ? have : 3, i, length = 0, seen = have + http_look(trans, buf, have, 0, deadline);
-    int framing;
+    size_t held = have < 3 ? have : 3, i, seen = have + http_look(trans, buf, have, 0, deadline);
 
     if (seen == have)
         return 0;
     //the last bytes held may begin the blank line
     i = tessaro_http_blank_line(buf->text, have - held, seen);
-    if (i + 3 >= seen
-        || tessaro_http_check_head(buf->text, i + 2, buf->expect, &length, &framing) != TESSARO_HTTP_REFUSED_NONE
-        || framing != TESSARO_HTTP_BY_LENGTH)
+    if (i + 3 < seen)
+        http_head_check_keep(check, buf->text, i + 2, buf->expect);
+    if (i + 3 >= seen || check->refusal != TESSARO_HTTP_REFUSED_NONE || check->framing != TESSARO_HTTP_BY_LENGTH)
         seen = i + 3 < seen ? i + 4 : seen;
-    else if (length < seen - (i + 4))
-        seen = i + 4 + length;
+    else if (check->length < seen - (i + 4))
+        seen = i + 4 + check->length;
     //what was only looked at is not held yet
     buf->text[have] = '\0';
     return seen - have;
@@ -1013,6 +1084,7 @@ int tessaro_http_read(
     int result = 0, framing = TESSARO_HTTP_BY_LENGTH, refusal, led = 0;
     size_t have = *length, body = 0, header_end, l_length = 0, arrived, room;
     http_head_t head;
+    http_head_check_t check = { 0 };
     tessaro_usec_t deadline = timeout < 0 ? -1 : tessaro_clock_usec() + (tessaro_usec_t)timeout * TESSARO_USEC_PER_SEC;
 
     if (refused != NULL)
@@ -1048,6 +1120,7 @@ int tessaro_http_read(
             memmove(message->text, message->text + 2, have - 1);
             have -= 2;
             led = 1;
+            check.end = 0;
         }
         header_end = tessaro_http_blank_line(message->text, body, have);
         if (header_end + 3 < have)
@@ -1062,7 +1135,7 @@ int tessaro_http_read(
         //nothing that is not the answer's can come behind it (the client asked for one answer at a
         //time): what came is taken as it is, without being looked at first
         arrived = message->expect == TESSARO_HTTP_EXPECT_ANSWER ? (size_t)-1
-                                                                : http_message_arrived(trans, message, have, deadline);
+                                                                : http_message_arrived(trans, message, have, deadline, &check);
         result = http_receive_more(
             trans, message, &have, arrived > 0 ? arrived : http_room_before(message->text, have, "\r\n\r\n"), deadline);
         *length = have;
@@ -1070,7 +1143,7 @@ int tessaro_http_read(
             return http_room_refused(message, result, refused);
     }
     body = header_end + 4;
-    refusal = http_head_checked(message->text, header_end + 2, message->expect, &l_length, &framing, &head);
+    refusal = http_head_check_taken(&check, message->text, header_end + 2, message->expect, &l_length, &framing, &head);
     trans->keep_open = http_keeps_open(message->text, header_end + 2, &head);
     if (refusal != TESSARO_HTTP_REFUSED_NONE) {
         result = http_refused(refused, refusal);

@@ -3,6 +3,7 @@
 #include "tessaro_struct_stream.h"
 
 #include <limits.h>
+#include <stdint.h>
 #include <stdlib.h>
 
 #include <libxml/parserInternals.h>
@@ -110,6 +111,68 @@ static void tessaro_sax_fail(tessaro_sax_t *reader)
 		xmlStopParser(reader->ctxt);
 }
 
+//the items (room of them, each size bytes, all in use) with room for more: the reader's own own_room
+//of them (own) where there were none yet, else twice as many on the heap; NULL without memory, the
+//items as they were
+static void *tessaro_sax_grown(void *items, int *room, size_t size, void *own, int own_room)
+{
+	const int	grown_room = *room == 0 ? own_room : *room * 2;
+	void	*grown;
+
+	if(*room == 0)
+		grown = own;
+	else if(items == own){
+		if((grown = malloc((size_t)grown_room * size)) != NULL)
+			memcpy(grown, own, (size_t)*room * size);
+	}else
+		grown = realloc(items, (size_t)grown_room * size);
+	if(grown != NULL)
+		*room = grown_room;
+	return grown;
+}
+
+//tessaro_sax_gather where the text gathered has no room for length bytes more
+TESSARO_SAX_RARE static int tessaro_sax_gather_room(char **gathered, size_t *used, size_t *size, char *own, size_t own_size,
+	const xmlChar *text, int length)
+{
+	size_t	moved_size;
+	char	*moved;
+
+	if(*gathered == NULL){
+		*gathered = own;
+		*size = own_size;
+	}
+	if(*gathered == own && *used + (size_t)length >= *size){
+		for(moved_size = *size * 2; *used + (size_t)length >= moved_size; moved_size *= 2)
+			;
+		if((moved = (char *)malloc(moved_size)) == NULL)
+			return -1;
+		memcpy(moved, own, *used);
+		*gathered = moved;
+		*size = moved_size;
+	}
+	return tessaro_decode_gather(gathered, used, size, text, length);
+}
+
+//tessaro_decode_gather into the reader's own bytes (own, own_size of them) until they are full, then
+//into the heap; -1 without memory. Nearly every piece finds room already
+TESSARO_INLINE int tessaro_sax_gather(char **gathered, size_t *used, size_t *size, char *own, size_t own_size, const xmlChar *text,
+	int length)
+{
+	if(*used + (size_t)length >= *size)
+		return tessaro_sax_gather_room(gathered, used, size, own, own_size, text, length);
+	memcpy(*gathered + *used, text, (size_t)length);
+	*used += (size_t)length;
+	return 0;
+}
+
+//frees what the reader holds on the heap of what starts in its own room
+static void tessaro_sax_free_unless_own(void *held, const void *own)
+{
+	if(held != own)
+		free(held);
+}
+
 //the message is a struct of the type at index type, filled at value; 0, or 1 without memory
 int tessaro_sax_struct(tessaro_sax_t *reader, int type, void *value)
 {
@@ -119,8 +182,8 @@ int tessaro_sax_struct(tessaro_sax_t *reader, int type, void *value)
 	if(reader->frame_count == 0)
 		memset(reader->members_met, 0, sizeof(reader->members_met));
 	if(reader->frame_count == reader->frame_room){
-		reader->frame_room = reader->frame_room == 0 ? 16 : reader->frame_room * 2;
-		grown = (tessaro_sax_frame_t *)realloc(reader->frames, (size_t)reader->frame_room * sizeof(*grown));
+		grown = (tessaro_sax_frame_t *)tessaro_sax_grown(reader->frames, &reader->frame_room, sizeof(*grown), reader->own_frames,
+			TESSARO_SAX_OWN_FRAMES);
 		if(grown == NULL)
 			return 1;
 		reader->frames = grown;
@@ -272,10 +335,25 @@ static void tessaro_sax_value(tessaro_sax_t *reader, tessaro_sax_frame_t *frame)
 		(*(int *)(frame->value + member->count))++;
 }
 
-//frees what a declaration holds
-static void tessaro_sax_forget(tessaro_sax_ns_t *ns)
+//frees what the innermost declaration holds, its bytes in the reader's own room given back
+static void tessaro_sax_forget(tessaro_sax_t *reader, tessaro_sax_ns_t *ns)
 {
 	free(ns->held);
+	reader->own_declared_used = ns->mark;
+}
+
+//room for a declaration's size bytes (not 0): the reader's own while they last (given back in the
+//order taken, as declarations leave scope, to the declaration's mark), else held on the heap; NULL without memory
+static char *tessaro_sax_declared_bytes(tessaro_sax_t *reader, tessaro_sax_ns_t *ns, size_t size)
+{
+	char	*bytes;
+
+	if(size <= TESSARO_SAX_OWN_DECLARED_BYTES - reader->own_declared_used){
+		bytes = reader->own_declared + reader->own_declared_used;
+		reader->own_declared_used += size;
+		return bytes;
+	}
+	return ns->held = (char *)malloc(size);
 }
 
 //the class of an attribute's name under the declarations of a generation (TESSARO_SAX_ATTRIBUTE_ bits): a
@@ -310,19 +388,17 @@ static int tessaro_sax_uri_classes(unsigned char c)
 	return c == ':' || c == '/' ? TESSARO_SAX_URI_PATH : 0;
 }
 
-//whether uri is one of the namespaces SOAP messages declare, each a URI as libxml2 reads it: not parsed
-//again for every message (a message refused for its markup then costs libxml2 nothing)
-static int tessaro_sax_known_uri(const char *uri)
-{
-	static const char	*const known[] = {"http://schemas.xmlsoap.org/soap/envelope/", "http://www.w3.org/2003/05/soap-envelope",
-		"http://schemas.xmlsoap.org/soap/encoding/", "http://www.w3.org/2001/XMLSchema-instance", "http://www.w3.org/2001/XMLSchema", NULL};
-	const char	*const *at;
+//whether text[0..size) is the literal (compared only where the sizes are one)
+#define TESSARO_SAX_IS(text, size, literal)	((size) == sizeof(literal) - 1 && memcmp((text), (literal), sizeof(literal) - 1) == 0)
 
-	for(at = known; *at != NULL; at++){
-		if(strcmp(uri, *at) == 0)
-			return 1;
-	}
-	return 0;
+//whether uri[0..size) is one of the namespaces SOAP messages declare, each a URI as libxml2 reads it:
+//not parsed again for every message (a message refused for its markup then costs libxml2 nothing)
+static int tessaro_sax_known_uri(const char *uri, size_t size)
+{
+	return TESSARO_SAX_IS(uri, size, "http://schemas.xmlsoap.org/soap/envelope/") ||
+		TESSARO_SAX_IS(uri, size, "http://www.w3.org/2003/05/soap-envelope") ||
+		TESSARO_SAX_IS(uri, size, "http://schemas.xmlsoap.org/soap/encoding/") ||
+		TESSARO_SAX_IS(uri, size, "http://www.w3.org/2001/XMLSchema-instance") || TESSARO_SAX_IS(uri, size, "http://www.w3.org/2001/XMLSchema");
 }
 
 //whether uri is of a form every URI parse takes, that libxml2 need not be asked: a scheme, then an
@@ -364,9 +440,10 @@ static int tessaro_sax_plain_uri(const char *uri)
 //odd prefix, one of the names XML keeps for itself)
 static int tessaro_sax_declare(tessaro_sax_t *reader, int depth, const xmlChar **atts)
 {
-	const char	*name, *uri;
+	const char	*name, *uri, *prefix;
 	tessaro_sax_ns_t	*grown, *ns;
-	size_t	prefix_size, uri_size;
+	size_t	prefix_length, uri_length, prefix_size, uri_size;
+	char	*bytes;
 	xmlURIPtr	parsed;
 
 	for(; atts != NULL && *atts != NULL; atts += 2){
@@ -374,33 +451,42 @@ static int tessaro_sax_declare(tessaro_sax_t *reader, int depth, const xmlChar *
 		uri = (const char *)atts[1];
 		if(tessaro_sax_attribute_class(reader, atts[0]) != TESSARO_SAX_ATTRIBUTE_DECLARATION)
 			continue;
-		if((name[5] == ':' && (uri[0] == '\0' || name[6] == '\0' || strchr(name + 6, ':') != NULL || strcmp(name + 6, "xml") == 0 ||
-				strcmp(name + 6, "xmlns") == 0)) || strcmp(uri, "http://www.w3.org/XML/1998/namespace") == 0 ||
-			strcmp(uri, "http://www.w3.org/2000/xmlns/") == 0 || (name[5] == ':' && !TESSARO_DECODE_IS(name[6], TESSARO_DECODE_NAME_START)))
+		prefix = name[5] == ':' ? name + 6 : NULL;
+		prefix_length = prefix != NULL ? strlen(prefix) : 0;
+		uri_length = strlen(uri);
+		if((prefix != NULL && (uri_length == 0 || prefix_length == 0 || memchr(prefix, ':', prefix_length) != NULL ||
+				TESSARO_SAX_IS(prefix, prefix_length, "xml") || TESSARO_SAX_IS(prefix, prefix_length, "xmlns") ||
+				!TESSARO_DECODE_IS(prefix[0], TESSARO_DECODE_NAME_START))) ||
+			TESSARO_SAX_IS(uri, uri_length, "http://www.w3.org/XML/1998/namespace") ||
+			TESSARO_SAX_IS(uri, uri_length, "http://www.w3.org/2000/xmlns/"))
 			return -1;
 		//a namespace libxml2 finds no URI, its parse no namespace-well-formed document (one of the plain
 		//form is one: libxml2, whose code a reading otherwise never runs, is not asked)
-		if(uri[0] != '\0' && !tessaro_sax_known_uri(uri) && !tessaro_sax_plain_uri(uri)){
+		if(uri_length > 0 && !tessaro_sax_known_uri(uri, uri_length) && !tessaro_sax_plain_uri(uri)){
 			if((parsed = xmlParseURI(uri)) == NULL)
 				return -1;
 			xmlFreeURI(parsed);
 		}
 		if(reader->declared_count == reader->declared_room){
-			reader->declared_room = reader->declared_room == 0 ? 8 : reader->declared_room * 2;
-			if((grown = (tessaro_sax_ns_t *)realloc(reader->declared, (size_t)reader->declared_room * sizeof(*grown))) == NULL)
+			grown = (tessaro_sax_ns_t *)tessaro_sax_grown(reader->declared, &reader->declared_room, sizeof(*grown),
+				reader->own_declarations, TESSARO_SAX_OWN_DECLARED);
+			if(grown == NULL)
 				return -1;
 			reader->declared = grown;
 		}
 		ns = &reader->declared[reader->declared_count];
-		//the prefix and the namespace in one allocation: an Envelope declares several. xmlns=""
+		//the prefix and the namespace side by side: an Envelope declares several. xmlns=""
 		//leaves the default namespace undeclared: NULL
-		prefix_size = name[5] == ':' ? strlen(name + 6) + 1 : 0;
-		uri_size = uri[0] != '\0' ? strlen(uri) + 1 : 0;
-		ns->held = prefix_size + uri_size > 0 ? (char *)malloc(prefix_size + uri_size) : NULL;
-		if(prefix_size + uri_size > 0 && ns->held == NULL)
+		prefix_size = prefix != NULL ? prefix_length + 1 : 0;
+		uri_size = uri_length > 0 ? uri_length + 1 : 0;
+		ns->held = NULL;
+		ns->mark = reader->own_declared_used;
+		bytes = NULL;
+		if(prefix_size + uri_size > 0 && (bytes = tessaro_sax_declared_bytes(reader, ns, prefix_size + uri_size)) == NULL)
 			return -1;
-		ns->uri = uri_size > 0 ? (char *)memcpy(ns->held, uri, uri_size) : NULL;
-		ns->prefix = prefix_size > 0 ? (char *)memcpy(ns->held + uri_size, name + 6, prefix_size) : NULL;
+		ns->uri = uri_size > 0 ? (char *)memcpy(bytes, uri, uri_size) : NULL;
+		ns->prefix = prefix != NULL ? (char *)memcpy(bytes + uri_size, prefix, prefix_size) : NULL;
+		ns->prefix_size = prefix_length;
 		ns->depth = depth;
 		reader->declared_count++;
 		reader->generation++;
@@ -414,7 +500,7 @@ static void tessaro_sax_undeclare_from(tessaro_sax_t *reader, int depth)
 {
 	while(reader->declared_count > 0 && reader->declared[reader->declared_count - 1].depth >= depth){
 		reader->declared_count--;
-		tessaro_sax_forget(&reader->declared[reader->declared_count]);
+		tessaro_sax_forget(reader, &reader->declared[reader->declared_count]);
 		reader->generation++;
 		reader->taken_uri = NULL;
 	}
@@ -433,12 +519,13 @@ TESSARO_INLINE void tessaro_sax_undeclare(tessaro_sax_t *reader, int depth)
 static void tessaro_sax_resolve(tessaro_sax_t *reader, const xmlChar *qname, const xmlChar *colon, const xmlChar **uri)
 {
 	size_t	n = colon != NULL ? (size_t)(colon - qname) : 0;
-	const char	*declared;
+	const tessaro_sax_ns_t	*declared;
 	int	i;
 
 	for(i = reader->declared_count - 1; i >= 0; i--){
-		declared = reader->declared[i].prefix;
-		if(colon == NULL ? declared == NULL : declared != NULL && strncmp(declared, (const char *)qname, n) == 0 && declared[n] == '\0'){
+		declared = &reader->declared[i];
+		if(colon == NULL ? declared->prefix == NULL :
+			declared->prefix != NULL && declared->prefix_size == n && memcmp(declared->prefix, qname, n) == 0){
 			*uri = (const xmlChar *)reader->declared[i].uri;
 			return;
 		}
@@ -1103,16 +1190,36 @@ TESSARO_SAX_RARE static const xmlChar *tessaro_sax_more_name(tessaro_sax_t *read
 	return (const xmlChar *)copy;
 }
 
+//where the reader's own bytes for names' copies start: at a sixteen-byte boundary, so that each name
+//copied there starts a block of its own
+TESSARO_INLINE char *tessaro_sax_own_names(tessaro_sax_t *reader)
+{
+	return reader->own_names + ((16 - ((uintptr_t)reader->own_names & 15)) & 15);
+}
+
+//whether a name's copy lies in the reader's own bytes
+static int tessaro_sax_own_name(tessaro_sax_t *reader, const char *copy)
+{
+	const uintptr_t	at = (uintptr_t)copy, own = (uintptr_t)tessaro_sax_own_names(reader);
+
+	return at >= own && at < own + TESSARO_SAX_OWN_NAME_BYTES;
+}
+
 //the reading's copy of the name name[0..size) it has none of among its first names, whose search
-//ended at the empty slot at: made there, or past them once they are full; NULL without memory
+//ended at the empty slot at: made there, or past them once they are full; NULL without memory.
+//Copies lie in the reader's own bytes while they last, each in whole sixteen-byte blocks
 TESSARO_SAX_RARE static const xmlChar *tessaro_sax_new_name(tessaro_sax_t *reader, const char *name, size_t size, size_t at)
 {
 	const int	i = reader->run_name_count;
+	const size_t	blocks = (size + 16) & ~(size_t)15;
 	char	*copy;
 
 	if(i == TESSARO_SAX_RUN_NAMES)
 		return tessaro_sax_more_name(reader, name, size);
-	if((copy = (char *)malloc(size + 1)) == NULL)
+	if(blocks <= TESSARO_SAX_OWN_NAME_BYTES - reader->own_name_used){
+		copy = tessaro_sax_own_names(reader) + reader->own_name_used;
+		reader->own_name_used += blocks;
+	}else if((copy = (char *)malloc(size + 1)) == NULL)
 		return NULL;
 	memcpy(copy, name, size);
 	copy[size] = '\0';
@@ -1141,16 +1248,18 @@ TESSARO_INLINE const xmlChar *tessaro_sax_run_name(tessaro_sax_t *reader, const 
 }
 
 //the copy of an attribute's value of size bytes (room for one more) as the parser hands it over: its
-//tabs and line feeds spaces, ended by a NUL
+//tabs and line feeds spaces, ended by a NUL (the search for them is a value's one pass, mostly)
 static void tessaro_sax_normalized(char *value, size_t size)
 {
 	size_t	i;
 
+	value[size] = '\0';
+	if(memchr(value, '\t', size) == NULL && memchr(value, '\n', size) == NULL)
+		return;
 	for(i = 0; i < size; i++){
 		if(value[i] == '\t' || value[i] == '\n')
 			value[i] = ' ';
 	}
-	value[size] = '\0';
 }
 
 //hands the start tag over as the parser would: its name and its attributes' names and values. The
@@ -1185,8 +1294,8 @@ static void tessaro_sax_run_open(tessaro_sax_t *reader, tessaro_sax_tag_t *tag)
 		if((classes & TESSARO_SAX_ATTRIBUTE_DECLARATION) == 0 && class[i] != TESSARO_SAX_ATTRIBUTE_ARRAY_TYPE)
 			continue;
 		attribute[i].offset = used;
-		if(tessaro_decode_gather(&reader->values, &used, &reader->values_size, (const xmlChar *)attribute[i].value,
-			(int)attribute[i].value_size + 1) != 0)
+		if(tessaro_sax_gather(&reader->values, &used, &reader->values_size, reader->own_values, sizeof(reader->own_values),
+			(const xmlChar *)attribute[i].value, (int)attribute[i].value_size + 1) != 0)
 			name = NULL;
 		else
 			tessaro_sax_normalized(reader->values + attribute[i].offset, attribute[i].value_size);
@@ -1317,7 +1426,7 @@ static void tessaro_sax_characters(void *ctx, const xmlChar *text, int length)
 
 	if(reader->failed || reader->valued == NULL)
 		return;
-	if(tessaro_decode_gather(&reader->text, &reader->length, &reader->size, text, length) != 0)
+	if(tessaro_sax_gather(&reader->text, &reader->length, &reader->size, reader->own_text, sizeof(reader->own_text), text, length) != 0)
 		tessaro_sax_fail(reader);
 	reader->texted = 1;
 }
@@ -1438,10 +1547,15 @@ static int tessaro_sax_read_plain(tessaro_sax_t *reader, size_t length, tessaro_
 	reader->ctxt = NULL;
 	if(!reader->failed && reader->done && !time->costly)
 		return 0;
-	//a bound passed or the budget spent refuses the message: no reading follows
-	tessaro_sax_plain_left += !reader->bounded && !time->costly;
+	//a bound passed or the budget spent refuses the message: no reading follows. One that never began
+	//the message's struct (its Body's first element none the reading reads) read only the tags above it
+	tessaro_sax_plain_left += !reader->bounded && !time->costly && reader->frame_room > 0;
 	return plain || reader->road != TESSARO_SAX_ROAD_PLAIN ? 1 : 2;
 }
+
+//the size of a document glanced at before its bytes are searched whole (tessaro_sax_read): a smaller one
+//costs less walked at once, whatever message it holds
+#define TESSARO_SAX_GLANCED_FROM	4096
 
 //reads the document xml[0..length) (see tessaro_decode_read_events) within time where the glance leaves
 //it to the reading: 0 when the message was read whole so and nothing but blanks follows the root element, 1
@@ -1456,14 +1570,19 @@ int tessaro_sax_read(tessaro_sax_t *reader, const char *xml, size_t length, tess
 
 	reader->read_most = time->limits->read_message;
 	reader->bounds = reader->road == TESSARO_SAX_ROAD_PLAIN ? time->limits : NULL;
-	//a document plain from its root element on is read from its bytes alone; elsewhere a run the parser
-	//was not handed is read once its element started: one that did not is the tree's
-	if(tessaro_decode_may_read(reader->names, xml, length)){
-		if(reader->road != TESSARO_SAX_ROAD_PARSER &&
-			(reader->run = tessaro_decode_plain_document(xml, length, tessaro_sax_trimmed, &reader->run_end)) != NULL &&
-			tessaro_sax_plain_bytes(reader->run, reader->run_end)){
-			result = tessaro_sax_read_plain(reader, length, time);
-		}else if(reader->road == TESSARO_SAX_ROAD_PLAIN){
+	//a document plain from its root element on is read from its bytes alone: a small one with no glance
+	//at the tags the walk reads next (it tells the Body's first element itself), a large one glanced at
+	//first, so that one for another reading is not searched whole for what the walk cannot read. Elsewhere,
+	//once the glance leaves the message to the reading, a run the parser was not handed is read once its
+	//element started: one that did not is the tree's
+	if(length >= TESSARO_SAX_GLANCED_FROM && !tessaro_decode_may_read(reader->names, xml, length)){
+		result = 1;
+	}else if(reader->road != TESSARO_SAX_ROAD_PARSER &&
+		(reader->run = tessaro_decode_plain_document(xml, length, tessaro_sax_trimmed, &reader->run_end)) != NULL &&
+		tessaro_sax_plain_bytes(reader->run, reader->run_end)){
+		result = tessaro_sax_read_plain(reader, length, time);
+	}else if(length >= TESSARO_SAX_GLANCED_FROM || tessaro_decode_may_read(reader->names, xml, length)){
+		if(reader->road == TESSARO_SAX_ROAD_PLAIN){
 			result = 2;
 		}else{
 			tessaro_decode_run_start(xml, length, tessaro_sax_plain_run, &reader->run, &reader->run_end, &reader->run_depth);
@@ -1472,14 +1591,16 @@ int tessaro_sax_read(tessaro_sax_t *reader, const char *xml, size_t length, tess
 		}
 	}
 	tessaro_sax_undeclare(reader, 0);
-	for(i = 0; i < reader->run_name_count; i++)
-		free(reader->run_names[i]);
+	for(i = 0; i < reader->run_name_count; i++){
+		if(!tessaro_sax_own_name(reader, reader->run_names[i]))
+			free(reader->run_names[i]);
+	}
 	tessaro_sax_names_free(reader->more_names);
-	free(reader->values);
+	tessaro_sax_free_unless_own(reader->values, reader->own_values);
 	free(reader->tag_room);
-	free(reader->declared);
-	free(reader->text);
-	free(reader->frames);
+	tessaro_sax_free_unless_own(reader->declared, reader->own_declarations);
+	tessaro_sax_free_unless_own(reader->text, reader->own_text);
+	tessaro_sax_free_unless_own(reader->frames, reader->own_frames);
 	return result;
 }
 

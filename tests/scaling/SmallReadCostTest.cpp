@@ -117,14 +117,16 @@ struct ReadCap {
     // instructions and blocks a read may cost (the library as the tests compile it, unoptimized): a
     // head's blank line and line ends sought byte by byte, the Content-Type asked again by a walk of
     // its own and the envelope's first tags glanced at byte by byte cost 41,700 an answer and 64,100
-    // a request
+    // a request; a copy of each name and namespace allocated, the reader's arrays grown from none, the
+    // envelope's first tags glanced at before the walk read them again and a request's head checked
+    // once looked at and again once taken, 35,100 and 48,000 with 13 and 14 blocks
     std::uint64_t instructions;
     unsigned long blocks;
 };
 
 const ReadCap Caps[] = {
-    {"answer", 38000, 13},
-    {"request", 56000, 14},
+    {"answer", 30500, 2},
+    {"request", 37000, 2},
 };
 
 TEST_F(SmallReadCostTest, ASmallMessageIsReadWithFewInstructionsAndBlocks)

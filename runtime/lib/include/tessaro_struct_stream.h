@@ -65,8 +65,10 @@ typedef struct tessaro_sax_type_t{
 //a namespace that an element inside the message declares, in scope until that element ends
 typedef struct tessaro_sax_ns_t{
 	char	*prefix;	//NULL for the default namespace
+	size_t	prefix_size;	//its bytes, the NUL aside
 	char	*uri;
-	char	*held;	//the one allocation both lie in (NULL: neither has text)
+	char	*held;	//the one allocation both lie in (NULL: neither has text, or both lie in the reader's own bytes)
+	size_t	mark;	//the reader's own declaration bytes in use before these
 	int	depth;	//of the element
 }tessaro_sax_ns_t;
 
@@ -99,6 +101,16 @@ typedef struct tessaro_sax_member_met_t{
 #define TESSARO_SAX_RUN_NAMES	128
 #define TESSARO_SAX_RUN_ATTRIBUTES	16
 #define TESSARO_SAX_RUN_SLOTS	256	//a power of two, past twice the names
+
+//what a small message's reading holds in the reader itself, allocating nothing: the bytes of its
+//names' copies, of its declarations' prefixes and namespaces, of a value's text and of the attribute
+//values it copies; its declarations and its open structs. A larger message's move to the heap
+#define TESSARO_SAX_OWN_NAME_BYTES	1024
+#define TESSARO_SAX_OWN_DECLARED_BYTES	512
+#define TESSARO_SAX_OWN_TEXT	256
+#define TESSARO_SAX_OWN_VALUES	256
+#define TESSARO_SAX_OWN_DECLARED	8
+#define TESSARO_SAX_OWN_FRAMES	8
 
 
 //a struct being read: which it is, where it lies, which of its members came (a bit each)
@@ -172,6 +184,8 @@ typedef struct tessaro_sax_t{
 	//room for a plain tag's attributes past those its own arrays hold, tag_room_count of them (NULL: none)
 	void	*tag_room;
 	int	tag_room_count;
+	//the bytes of the reader's own (the arrays behind the tables) in use: of names' copies, of declarations
+	size_t	own_name_used, own_declared_used;
 	//the tables, read only where the bits above or run_name_count say an entry was written (members_met
 	//once cleared as the message's struct starts)
 	tessaro_sax_name_t	met[TESSARO_SAX_NAMES_MET];
@@ -179,6 +193,13 @@ typedef struct tessaro_sax_t{
 	tessaro_sax_member_met_t	members_met[TESSARO_SAX_MEMBERS_MET];
 	char	*run_names[TESSARO_SAX_RUN_NAMES];
 	size_t	run_name_sizes[TESSARO_SAX_RUN_NAMES];
+	//the reader's own room (TESSARO_SAX_OWN_*), read only where the fields above point into it
+	char	own_names[TESSARO_SAX_OWN_NAME_BYTES + 16];	//each name at a sixteen-byte boundary (see tessaro_sax_met_slot)
+	char	own_declared[TESSARO_SAX_OWN_DECLARED_BYTES];
+	char	own_text[TESSARO_SAX_OWN_TEXT];
+	char	own_values[TESSARO_SAX_OWN_VALUES];
+	tessaro_sax_ns_t	own_declarations[TESSARO_SAX_OWN_DECLARED];
+	tessaro_sax_frame_t	own_frames[TESSARO_SAX_OWN_FRAMES];
 }tessaro_sax_t;
 
 //the reader emptied for a reading: all but its tables (tessaro_sax_t from met on), which start with
@@ -220,7 +241,8 @@ int tessaro_sax_store_int(xmlDocPtr doc, const xmlChar *key, void *at);
 int tessaro_sax_store_text(xmlDocPtr doc, const xmlChar *key, void *at);
 
 //how many documents the calling thread's plain road began to read and then left to another reading
-//(which reads them again from their start): none where each message takes one reader
+//(which reads them again from their start): none where each message takes one reader. One left at its
+//Body's first element, none the reading reads, is not counted: only the tags above it were read
 unsigned long tessaro_sax_plain_left_count(void);
 
 #ifdef __cplusplus

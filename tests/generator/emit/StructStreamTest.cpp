@@ -393,6 +393,14 @@ TEST_F(StructStreamTest, StreamedMessagesReadAsTheTreeReadsThem)
         {request(envelope("<e:Body><t:Marked xmlns:t=\"urn:t\" mark=\"m\"><t:v>1</t:v></t:Marked></e:Body>")), 0, false},
         // The reading's room for attributes and the tree's, one after the other.
         {declaredMany(), 0, true},
+        // A small message's reading holds its texts, names and namespaces in the reader's own room; these
+        // outgrow it part-way, what it held kept: a value's long text in pieces, an element's long name,
+        // a long namespace declared behind a short one in use, long namespaces in scope at once.
+        {shape("<t:inner>" + node(std::string(300, 'n') + "&amp;" + std::string(300, 'm'), 1) + "</t:inner>"), 0, true},
+        {shape("<t:other><t:" + std::string(1100, 'q') + ">1</t:" + std::string(1100, 'q') + "></t:other>" + chain(2)), 0, true},
+        {shape("<u:point xmlns:u=\"urn:t\" xmlns:v=\"urn:" + std::string(300, 'v') + "\"><u:x>1</u:x><u:y>2</u:y></u:point>"), 0, true},
+        {shape("<t:point xmlns:a=\"urn:" + std::string(300, 'a') + "\"><t:x xmlns:b=\"urn:" + std::string(300, 'b') +
+               "\">1</t:x><t:y xmlns:w=\"urn:t\">2</t:y></t:point>"), 0, true},
         {request(envelope("<e:Body><t:Marked xmlns:t=\"urn:t\" mark=\"m\" a0=\"0\" a1=\"1\" a2=\"2\" a3=\"3\" a4=\"4\" a5=\"5\" a6=\"6\" a7=\"7\" a8=\"8\" a9=\"9\" a10=\"10\" a11=\"11\" a12=\"12\" a13=\"13\" a14=\"14\" a15=\"15\"><t:v>1</t:v></t:Marked></e:Body>")), 0, false},
         {request(envelope("<e:Body><t:Count xmlns:t=\"urn:t\">5</t:Count></e:Body>"), "HTTP/1.1 200 OK"), 0, false},
         {request(envelope("<e:Body><e:Fault><faultcode>e:Client</faultcode><faultstring>no</faultstring></e:Fault></e:Body>"),
