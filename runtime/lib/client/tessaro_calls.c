@@ -1457,7 +1457,9 @@ static int flight_encode(tessaro_call_t *call)
 	//the settings' own, which outlive the call's client
 	work->wsse = project->wsse_of(&call->of.settings->client, request);
 	result = project->send(client, request, work->wsse, authorization, &work->proxy_authorized);
-	memset(value, 0, sizeof(value));
+	//credentials were written only for a client that has them
+	if(client->user[0] != '\0')
+		memset(value, 0, sizeof(value));
 	trans->keep_sent = 0;
 	work->message = trans->sent;
 	work->message_length = trans->sent_length;
