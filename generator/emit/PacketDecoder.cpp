@@ -10,6 +10,7 @@
 #include "generator/emit/PartsTogether.h"
 #include "generator/emit/ResponseDecoders.h"
 #include "generator/emit/StructStream.h"
+#include "generator/emit/TextSpool.h"
 #include "generator/emit/TextBuffer.h"
 #include "generator/emit/TreeStructTables.h"
 #include "generator/emit/UriPrefixes.h"
@@ -1050,13 +1051,19 @@ void writeDecoderBody(const CEmitContext& context, const std::vector<CKindBlock>
     const bool emptyBody = writeEmptyBodyCallback(context, out);
     const CTreeStructTables tables(context);
     std::vector<std::string> rows;
-    CTextBuffer run;
-    writeMessageRun(context, kinds, tables, rows, run);
+    // The run grows with the service's messages (a megabyte on the largest)
+    // and follows the rows it adds to: it waits in a temporary file, not in
+    // memory, while they are written.
+    CTextSpool run;
+    {
+        CTextBuffer text(run.sink());
+        writeMessageRun(context, kinds, tables, rows, text);
+    }
     writePartRows(context, rows, out);
     out.line("//the Body's element cur: 1 where it starts a message of the service, *out whether it decodes");
     writeCallbackHead(context, "body(void *packet, const tessaro_envelope_at_t *at, xmlNodePtr cur, int *out)", true, out);
     out.emptyLine();
-    out.append(run.text());
+    run.writeTo(out);
     lines(out, {"\treturn 0;"});
     if (!kinds.empty())
         lines(out, {"over:", "\tif(key != NULL)", "\t\txmlFree(key);"});
