@@ -8,6 +8,7 @@
 // took, against the bytes it wrote. A text held whole grows by doubling into
 // one block; the threads' schedule changes how much is held at once (shown,
 // not checked) but not the size of any block.
+#include "CountedHeap.h"
 #include "ScaleProject.h"
 #include "bench/EmitterScalingDocuments.h"
 #include "generator/emit/SourceFile.h"
@@ -20,63 +21,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <malloc.h>
-#include <new>
 #include <ostream>
 #include <sstream>
-
-namespace {
-
-// The heap bytes operator new gave out and delete has not taken back, and
-// the most of them at once since the last reset; counted only while on.
-std::atomic<bool> counting{false};
-std::atomic<long long> held{0};
-std::atomic<long long> most{0};
-std::atomic<long long> largest{0};
-
-void noteTaken(void* block)
-{
-    if (block == nullptr || !counting.load(std::memory_order_relaxed))
-        return;
-    const auto size = static_cast<long long>(malloc_usable_size(block));
-    for (long long seen = largest.load(); size > seen && !largest.compare_exchange_weak(seen, size);) {
-    }
-    const long long now = held.fetch_add(static_cast<long long>(malloc_usable_size(block))) +
-                          static_cast<long long>(malloc_usable_size(block));
-    for (long long seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
-    }
-}
-
-void noteGiven(void* block)
-{
-    if (block != nullptr && counting.load(std::memory_order_relaxed))
-        held.fetch_sub(static_cast<long long>(malloc_usable_size(block)));
-}
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (block == nullptr)
-        throw std::bad_alloc();
-    noteTaken(block);
-    return block;
-}
-
-void operator delete(void* block) noexcept
-{
-    noteGiven(block);
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept
-{
-    operator delete(block);
-}
 
 namespace {
 
@@ -95,21 +42,19 @@ TEST(SourceHeldTextTest, HoldsNoStretchOfTextWhole)
     const CEmitContext context(project, view);
     std::ostream discard(nullptr);
     std::size_t written = 0;
+    CountedHeap::Counts heap;
     {
         CTextBuffer source(discard);
-        held = 0;
-        most = 0;
-        largest = 0;
-        counting = true;
+        const CountedHeap counted;
         writeSourceFile(context, source);
-        counting = false;
+        heap = counted.stop();
         written = source.size();
     }
-    std::printf("source: %zu bytes written; %lld bytes held at most, the largest block %lld\n", written, most.load(),
-                largest.load());
+    std::printf("source: %zu bytes written; %lld bytes held at most, the largest block %lld\n", written, heap.mostHeld,
+                heap.largestBlock);
     // Measured: 295 KB, the list of the 4,000 message kinds (the model's
     // own); 524 KB, the run's text, when it was held in memory.
-    EXPECT_LE(static_cast<double>(largest.load()), 0.06 * static_cast<double>(written));
+    EXPECT_LE(static_cast<double>(heap.largestBlock), 0.06 * static_cast<double>(written));
 }
 
 } // namespace
