@@ -10,8 +10,8 @@
 #include "generator/emit/PartsTogether.h"
 #include "generator/emit/ResponseDecoders.h"
 #include "generator/emit/StructStream.h"
-#include "generator/emit/TextSpool.h"
 #include "generator/emit/TextBuffer.h"
+#include "generator/emit/TextSpool.h"
 #include "generator/emit/TreeStructTables.h"
 #include "generator/emit/UriPrefixes.h"
 #include "generator/emit/WsSecurity.h"
@@ -963,7 +963,7 @@ struct CDecoderReadings {
     bool headerParts = false;
 };
 
-// The fragments the decoder calls, and its readings.
+// The decoder's head: the fragments it calls, and its readings without the whole tree.
 void writeDecoderHead(const CEmitContext& context, CDecoderStreams& streams, CTextBuffer& out)
 {
     writeFragment(context, CFragment::EnvelopeReader, out);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "generator/emit/ResponseDecoders.h"
 
-#include "generator/emit/PartsTogether.h"
-
 #include "generator/model/EmitContext.h"
 #include "generator/model/NameForms.h"
 #include "generator/model/StructLayout.h"
@@ -12,6 +10,7 @@
 #include "generator/emit/FaultDetails.h"
 #include "generator/emit/Fragments.h"
 #include "generator/emit/MemberKinds.h"
+#include "generator/emit/PartsTogether.h"
 #include "generator/emit/TextBuffer.h"
 #include "generator/emit/TreeStructTables.h"
 #include "generator/emit/ValueDecoding.h"
