@@ -7,9 +7,11 @@
 #include "generator/emit/ExportedFunctions.h"
 #include "generator/emit/Fragments.h"
 #include "generator/emit/MetIndexes.h"
+#include "generator/emit/PartsTogether.h"
 #include "generator/emit/ResponseDecoders.h"
 #include "generator/emit/StructStream.h"
 #include "generator/emit/TextBuffer.h"
+#include "generator/emit/TextSpool.h"
 #include "generator/emit/TreeStructTables.h"
 #include "generator/emit/UriPrefixes.h"
 #include "generator/emit/WsSecurity.h"
@@ -206,11 +208,23 @@ void writeCallbackHead(const CEmitContext& context, const std::string& head, boo
     out.line(header ? "\t(void)pk, (void)doc, (void)key, (void)header;" : "\t(void)pk, (void)doc, (void)key;");
 }
 
+// Whether a bound message names a soap:header part of its messages: the
+// reader then has a header_part (writeHeaderPart).
+bool hasHeaderParts(const CEmitContext& context)
+{
+    bool found = false;
+    forEachBoundMessage(context.view(), [&](const CViewPortType&, const CViewOperation&, int, const CViewDirection& side) {
+        for (const CHeaderPart& header : headerParts(side))
+            found = found || header.part() != nullptr;
+    });
+    return found;
+}
+
 // Each soap:header part with a packet member, once, read from whichever
 // child of the Header carries its name: the reader's header_part, which
-// tells the entries of the service's header parts from any other. False
-// when the service has none.
-bool writeHeaderPart(const CEmitContext& context, CTextBuffer& out)
+// tells the entries of the service's header parts from any other. Nothing
+// when the service has none (hasHeaderParts).
+void writeHeaderPart(const CEmitContext& context, CTextBuffer& out)
 {
     const CStructLayout& layout = context.layout();
     std::unordered_set<const CStructMember*> written;
@@ -229,7 +243,7 @@ bool writeHeaderPart(const CEmitContext& context, CTextBuffer& out)
         }
     });
     if (known.empty())
-        return false;
+        return;
     // An entry no header part names, which this node must understand, fails the message.
     std::string understood;
     for (const auto& [ns, name] : known)
@@ -243,7 +257,6 @@ bool writeHeaderPart(const CEmitContext& context, CTextBuffer& out)
     lines(out, {"\tif(result != 0)", "\t\treturn -1;"});
     out.line("\treturn ", understood, ";");
     lines(out, {"}", ""});
-    return true;
 }
 
 // The further header parts a message holds in its own struct, read from the
@@ -704,21 +717,15 @@ void writeStreamEntry(const CEmitContext& context, const CStreamEntry& entry, co
 
 // The reading of a message item by item, where the service has messages of
 // items: only a message that starts with one of those is read so; any other
-// goes to the tree.
-bool writeItemStream(const CEmitContext& context, const std::vector<CKindBlock>& kinds, CTextBuffer& out)
+// goes to the tree. Nothing when the chain takes no kind.
+void writeItemStream(const CEmitContext& context, const CKindChain& chain, CTextBuffer& out)
 {
-    const CStreamKinds reading{[&](const CKindBlock& kind) { return !itemRunOf(context, kind).typeName.empty(); },
-                               [&](const CKindBlock& kind, const std::string& indent, CTextBuffer& lines) {
-                                   writeItemRun(itemRunOf(context, kind), kind.rpc, indent, lines);
-                               }};
-    const CKindChain chain = kindChain(kinds, reading);
     if (chain.end == 0)
-        return false;
+        return;
     writeFragment(context, CFragment::ItemStream, out);
     out.emptyLine();
     // An encoded message may give any element an id.
     writeStreamEntry(context, {"stream", "mystream_t", "how the reader reads its items"}, chain, out);
-    return true;
 }
 
 // Where a kind's message is read straight into its struct: a message of
@@ -788,22 +795,50 @@ void writeStructKinds(const CEmitContext& context, const CKindChain& chain, CStr
 
 // The reading of document messages straight into their structs, where the
 // service has such messages: only a message that starts with one the
-// stream reads is read so; any other goes to the tree.
-bool writeStructStream(const CEmitContext& context, const std::vector<CKindBlock>& kinds, CTextBuffer& out)
+// stream reads is read so; any other goes to the tree. Nothing when the
+// chain takes no kind.
+void writeStructStream(const CEmitContext& context, const CKindChain& chain, CStructStream& tables, CTextBuffer& out)
 {
-    CStructStream tables(context);
-    // Every table is added while the kinds are taken, before the tables are written.
-    // Its kinds go in a table (writeStructKinds), not in a function.
-    const CStreamKinds reading{[&](const CKindBlock& kind) { return structRunOf(context, kind, tables) >= 0; },
-                               [](const CKindBlock&, const std::string&, CTextBuffer&) {}};
-    const CKindChain chain = kindChain(kinds, reading);
     if (chain.end == 0)
-        return false;
+        return;
     tables.write(out);
     writeStructKinds(context, chain, tables, out);
     writeStreamNames(context, "struct_stream", chain, out);
-    return true;
 }
+
+// The two readings without the whole tree, worked out before any of the
+// decoder is written: the decoder's head writes them, and its body needs only
+// to know which the service has, so that the two are written side by side.
+class CDecoderStreams {
+public:
+    CDecoderStreams(const CEmitContext& context, const std::vector<CKindBlock>& kinds)
+        : structTables_(context),
+          // Every table is added while the kinds are taken, before the tables are written.
+          // Its kinds go in a table (writeStructKinds), not in a function.
+          structReading_{[&context, this](const CKindBlock& kind) { return structRunOf(context, kind, structTables_) >= 0; },
+                         [](const CKindBlock&, const std::string&, CTextBuffer&) {}},
+          itemReading_{[&context](const CKindBlock& kind) { return !itemRunOf(context, kind).typeName.empty(); },
+                       [&context](const CKindBlock& kind, const std::string& indent, CTextBuffer& lines) {
+                           writeItemRun(itemRunOf(context, kind), kind.rpc, indent, lines);
+                       }},
+          structs_(kindChain(kinds, structReading_)), items_(kindChain(kinds, itemReading_))
+    {
+    }
+    CDecoderStreams(const CDecoderStreams&) = delete;
+    CDecoderStreams& operator=(const CDecoderStreams&) = delete;
+
+    bool readsStructs() const { return structs_.end != 0; }
+    bool readsItems() const { return items_.end != 0; }
+    void writeStructs(const CEmitContext& context, CTextBuffer& out) { writeStructStream(context, structs_, structTables_, out); }
+    void writeItems(const CEmitContext& context, CTextBuffer& out) const { writeItemStream(context, items_, out); }
+
+private:
+    CStructStream structTables_;
+    const CStreamKinds structReading_;
+    const CStreamKinds itemReading_;
+    const CKindChain structs_; // refers to structReading_
+    const CKindChain items_;   // refers to itemReading_
+};
 
 // The messages that stand in an empty Body, per direction (requests, then
 // responses), each with the soapActions of its operations (one per binding
@@ -928,8 +963,8 @@ struct CDecoderReadings {
     bool headerParts = false;
 };
 
-// The fragments the decoder calls, and its readings.
-CDecoderReadings writeDecoderHead(const CEmitContext& context, const std::vector<CKindBlock>& kinds, CTextBuffer& out)
+// The decoder's head: the fragments it calls, and its readings without the whole tree.
+void writeDecoderHead(const CEmitContext& context, CDecoderStreams& streams, CTextBuffer& out)
 {
     writeFragment(context, CFragment::EnvelopeReader, out);
     writeFragment(context, CFragment::MtomReader, out);
@@ -963,9 +998,9 @@ CDecoderReadings writeDecoderHead(const CEmitContext& context, const std::vector
                     "\t\tif((size_t)(end - value) == length && strncmp(value, action, length) == 0)", "\t\t\treturn 1;",
                     "\t}", "\treturn 0;", "}", ""});
     }
-    const bool structStreamed = writeStructStream(context, kinds, out);
-    const bool itemStreamed = writeItemStream(context, kinds, out);
-    return CDecoderReadings{structStreamed, itemStreamed, writeHeaderPart(context, out)};
+    streams.writeStructs(context, out);
+    streams.writeItems(context, out);
+    writeHeaderPart(context, out);
 }
 
 // The reader's empty_body: which message an empty Body stands for, where
@@ -1016,13 +1051,19 @@ void writeDecoderBody(const CEmitContext& context, const std::vector<CKindBlock>
     const bool emptyBody = writeEmptyBodyCallback(context, out);
     const CTreeStructTables tables(context);
     std::vector<std::string> rows;
-    CTextBuffer run;
-    writeMessageRun(context, kinds, tables, rows, run);
+    // The run grows with the service's messages (a megabyte on the largest)
+    // and follows the rows it adds to: it waits in a temporary file, not in
+    // memory, while they are written.
+    CTextSpool run;
+    {
+        CTextBuffer text(run.sink());
+        writeMessageRun(context, kinds, tables, rows, text);
+    }
     writePartRows(context, rows, out);
     out.line("//the Body's element cur: 1 where it starts a message of the service, *out whether it decodes");
     writeCallbackHead(context, "body(void *packet, const tessaro_envelope_at_t *at, xmlNodePtr cur, int *out)", true, out);
     out.emptyLine();
-    out.append(run.text());
+    run.writeTo(out);
     lines(out, {"\treturn 0;"});
     if (!kinds.empty())
         lines(out, {"over:", "\tif(key != NULL)", "\t\txmlFree(key);"});
@@ -1203,10 +1244,16 @@ void writeMatchedPart(const CEmitContext& context, const CStructMember& member, 
                    indent, out);
 }
 
+// The decoder's head and its body are each a large service's longest
+// stretch of the source: they are written side by side.
 void writePacketDecoder(const CEmitContext& context, CTextBuffer& source)
 {
     const std::vector<CKindBlock> kinds = kindBlocks(context);
-    const CDecoderReadings readings = writeDecoderHead(context, kinds, source);
-    writeDecoderBody(context, kinds, readings, source);
-    writeReadPacket(context, source);
+    CDecoderStreams streams(context, kinds);
+    const CDecoderReadings readings{streams.readsStructs(), streams.readsItems(), hasHeaderParts(context)};
+    writePartsTogether(source, {[&](CTextBuffer& part) { writeDecoderHead(context, streams, part); },
+                                [&](CTextBuffer& part) {
+                                    writeDecoderBody(context, kinds, readings, part);
+                                    writeReadPacket(context, part);
+                                }});
 }

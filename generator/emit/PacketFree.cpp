@@ -7,6 +7,7 @@
 #include "generator/emit/FaultDetails.h"
 #include "generator/emit/MetIndexes.h"
 #include "generator/emit/TextBuffer.h"
+#include "generator/emit/TextSpool.h"
 
 #include <algorithm>
 #include <string_view>
@@ -186,7 +187,11 @@ private:
         writeMembers(layout.headerMembers(), "pk->", out_);
         out_.line("if(pk->msg_type == ", context_.projUpper(), "_PROTO_SOAP_FAULT)");
         out_.line("\t", p, "_free_fault(&pk->msg.soap_fault);");
-        CTextBuffer cases;
+        // The cases grow with the service's messages: they wait in a
+        // temporary file, not in memory, until it is known whether any is
+        // written.
+        CTextSpool held;
+        CTextBuffer cases(held.sink());
         cases.indent();
         CMetIndexes labels; // by key index
         // What a kind's messages hold, in room that stays from kind to kind.
@@ -221,9 +226,11 @@ private:
                 cases.outdent();
             }
         });
-        if (!cases.empty()) {
+        const bool anyCase = !cases.empty();
+        cases.flush();
+        if (anyCase) {
             out_.line("switch(pk->msg_type){");
-            out_.append(cases.text());
+            held.writeTo(out_);
             out_.line("default:");
             out_.line("\tbreak;");
             out_.line("}");

@@ -10,6 +10,7 @@
 #include "generator/emit/FaultDetails.h"
 #include "generator/emit/Fragments.h"
 #include "generator/emit/MemberKinds.h"
+#include "generator/emit/PartsTogether.h"
 #include "generator/emit/TextBuffer.h"
 #include "generator/emit/TreeStructTables.h"
 #include "generator/emit/ValueDecoding.h"
@@ -859,7 +860,11 @@ bool readFromItemText(const CStructDef& def)
     return true;
 }
 
-void writeResponseDecoders(const CEmitContext& context, CTextBuffer& source)
+namespace {
+
+// What every decoder calls: the helpers the members need, the tables of
+// the types read from a tree by table, and the fault's decoders.
+void writeDecoderHelpers(const CEmitContext& context, const CTreeStructTables& tables, CTextBuffer& source)
 {
     const CStructLayout& layout = context.layout();
     CDecoderNeeds needs;
@@ -892,12 +897,17 @@ void writeResponseDecoders(const CEmitContext& context, CTextBuffer& source)
     if (hasEnumeratedType(layout))
         writeNoteHelper(context.projUpper(), source);
 
-    const CTreeStructTables tables(context);
     tables.write(source);
 
     writeFaultDetailDecoders(context, source);
+    CDecoderWriter(context, source).writeFault();
+}
+
+// A decoder per type the messages reach.
+void writeTypeDecoders(const CEmitContext& context, const CTreeStructTables& tables, CTextBuffer& source)
+{
+    const CStructLayout& layout = context.layout();
     CDecoderWriter writer(context, source);
-    writer.writeFault();
     for (const CViewType* type : layout.codecTypes()) {
         if (tables.indexOf(*type) >= 0)
             tables.writeDecoder(*type, source);
@@ -907,4 +917,16 @@ void writeResponseDecoders(const CEmitContext& context, CTextBuffer& source)
             writer.writeType(*type, *layout.structOf(type));
     }
     source.emptyLine();
+}
+
+} // namespace
+
+// Working out what the helpers must offer walks every decoder once more:
+// the helpers and the decoders are written side by side, about as long
+// each on a large service.
+void writeResponseDecoders(const CEmitContext& context, CTextBuffer& source)
+{
+    const CTreeStructTables tables(context);
+    writePartsTogether(source, {[&](CTextBuffer& part) { writeDecoderHelpers(context, tables, part); },
+                                [&](CTextBuffer& part) { writeTypeDecoders(context, tables, part); }});
 }

@@ -20,27 +20,36 @@
 
 namespace {
 
-// The file in parts that run at the same time. The packet decoder takes the
-// longest of them, so the parts before it are passed on while it is written
-// and only the text after it waits for it; the code that frees a packet, which
-// follows it in the file, goes with the part after it.
-void writeRuntimeAndSenders(const CEmitContext& context, CTextBuffer& source)
+// The file in parts that run at the same time, each a stretch of the file
+// that takes about as long as the others on a large service. The packet
+// decoder takes the longest of them, so the parts before it are passed on
+// while it is written and only the text after it waits for it; the code that
+// frees a packet, which follows it in the file, goes with the part after it.
+void writeRuntimeAndEncoders(const CEmitContext& context, CTextBuffer& source)
 {
     writeSourceIncludes(context, source);
     writeSourceRuntime(context, source);
     writeFixedSenders(context, source);
     writeTypeEncoders(context, source);
+}
+
+void writeSendersAndReader(const CEmitContext& context, CTextBuffer& source)
+{
     writeMessageSenders(context, source);
     writeFaultDetailSender(context, source);
     writePacketDispatch(context, source);
     writeSourcePacketReader(context, source);
 }
 
-void writeFreeAndCalls(const CEmitContext& context, CTextBuffer& source)
+void writeFreeAndPrint(const CEmitContext& context, CTextBuffer& source)
 {
     writePacketFree(context, source);
     source.emptyLine();
     writePrintFunctions(context, source);
+}
+
+void writeCallsAndDispatch(const CEmitContext& context, CTextBuffer& source)
+{
     writeOperationCalls(context, source);
     writeServerDispatch(context, source);
 }
@@ -49,8 +58,10 @@ void writeFreeAndCalls(const CEmitContext& context, CTextBuffer& source)
 
 void writeSourceFile(const CEmitContext& context, CTextBuffer& source)
 {
-    writePartsTogether(source, {[&](CTextBuffer& part) { writeRuntimeAndSenders(context, part); },
+    writePartsTogether(source, {[&](CTextBuffer& part) { writeRuntimeAndEncoders(context, part); },
+                                [&](CTextBuffer& part) { writeSendersAndReader(context, part); },
                                 [&](CTextBuffer& part) { writeResponseDecoders(context, part); },
                                 [&](CTextBuffer& part) { writePacketDecoder(context, part); },
-                                [&](CTextBuffer& part) { writeFreeAndCalls(context, part); }});
+                                [&](CTextBuffer& part) { writeFreeAndPrint(context, part); },
+                                [&](CTextBuffer& part) { writeCallsAndDispatch(context, part); }});
 }

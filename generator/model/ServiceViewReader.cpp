@@ -258,10 +258,14 @@ private:
         for (const Schema::ContentModel::Entry& entry : model->getContents())
             flat = flat && entry.getKind() == Schema::ContentModel::Particle;
         view.choice = model->getCompositor() == Schema::ContentModel::Choice && flat;
-        addParticles(view, *model, owner, !view.choice && model->getCompositor() == Schema::ContentModel::Choice,
-                     false, false, 0);
-        // The list grew by doubling; the view keeps it to the end of the run.
-        view.particles.shrink_to_fit();
+        // The particles gather in room that stays from type to type, then
+        // take a list of their own size once: the view keeps it to the end of
+        // the run, and a list grown by doubling left the blocks it outgrew
+        // strewn among those of the schemas' model, which stands beside.
+        particles_.clear();
+        addParticles(*model, owner, !view.choice && model->getCompositor() == Schema::ContentModel::Choice, false,
+                     false, 0);
+        view.particles.assign(particles_.begin(), particles_.end());
     }
 
     // A restriction's facets, kept only when it has one: a type without
@@ -297,8 +301,8 @@ private:
     // something that may stand out (minOccurs 0, a branch of a choice) may
     // stand out itself; inside something repeated it is repeated.
     // laterBranch: the model stands in a branch of a choice other than its first.
-    void addParticles(CViewType& view, const Schema::ContentModel& model, const SchemaParser* owner, bool optional,
-                      bool repeated, bool laterBranch, int depth)
+    void addParticles(const Schema::ContentModel& model, const SchemaParser* owner, bool optional, bool repeated,
+                      bool laterBranch, int depth)
     {
         static constexpr int MaxDepth = 32; // groups that name themselves end here
         optional = optional || model.getMin() == 0;
@@ -313,13 +317,13 @@ private:
                 const Schema::Group* group = entry.getGroup();
                 const Schema::ContentModel* content = group != nullptr ? groupContent(*group, owner) : nullptr;
                 if (content != nullptr && depth < MaxDepth)
-                    addParticles(view, *content, owner, optional || branches || group->getMin() == 0,
+                    addParticles(*content, owner, optional || branches || group->getMin() == 0,
                                  repeated || group->getMax() > 1, later, depth + 1);
                 continue;
             }
             if (entry.getKind() == Schema::ContentModel::ParticleContent) {
                 if (entry.getContentModel() != nullptr && depth < MaxDepth)
-                    addParticles(view, *entry.getContentModel(), owner, optional || branches, repeated, later,
+                    addParticles(*entry.getContentModel(), owner, optional || branches, repeated, later,
                                  depth + 1);
                 continue;
             }
@@ -336,7 +340,7 @@ private:
             particle.process = element->getProcess();
             particle.qualified = element->isQualified() && !element->getNamespace().empty() && !particle.isWildcard();
             particle.ns = particle.qualified ? view_.namespaceText(element->getNamespace()) : std::string_view();
-            view.particles.push_back(std::move(particle));
+            particles_.push_back(std::move(particle));
         }
     }
 
@@ -366,14 +370,9 @@ private:
     void inheritBases()
     {
         std::vector<bool> done(pending_.size(), false);
+        // Each list is made once at its size, so none holds room it never fills.
         for (const Made& entry : pending_)
             inherit(entry, done);
-        // The lists grew by doubling as groups and bases were entered; from
-        // here on they only hold what they have, for the rest of the run.
-        for (const Made& entry : pending_) {
-            entry.first->particles.shrink_to_fit();
-            entry.first->attributes.shrink_to_fit();
-        }
     }
 
     // The entry a type was made from: every type is made once, in the
@@ -398,18 +397,26 @@ private:
         const CViewType& from = *base->first;
         if (from.simple || from.hasSimpleContent() || from.soapArray)
             return;
-        std::vector<CViewParticle> inherited = from.particles;
+        // The base's particles, then the type's own, in one list of their size.
+        std::vector<CViewParticle> particles;
+        particles.reserve(from.particles.size() + view.particles.size());
+        particles.assign(from.particles.begin(), from.particles.end());
         // Elements of a choice do not all stand: those of a choice beside
         // other elements may each stand out.
         if (from.choice && !view.particles.empty())
-            for (CViewParticle& particle : inherited)
+            for (CViewParticle& particle : particles)
                 particle.minOccurs = 0;
-        if (view.choice && !inherited.empty())
+        if (view.choice && !from.particles.empty())
             for (CViewParticle& particle : view.particles)
                 particle.minOccurs = 0;
-        view.choice = inherited.empty() ? view.choice : view.particles.empty() && from.choice;
-        view.particles.insert(view.particles.begin(), inherited.begin(), inherited.end());
-        view.attributes.insert(view.attributes.begin(), from.attributes.begin(), from.attributes.end());
+        view.choice = from.particles.empty() ? view.choice : view.particles.empty() && from.choice;
+        particles.insert(particles.end(), view.particles.begin(), view.particles.end());
+        view.particles = std::move(particles);
+        std::vector<CViewAttribute> attributes;
+        attributes.reserve(from.attributes.size() + view.attributes.size());
+        attributes.assign(from.attributes.begin(), from.attributes.end());
+        attributes.insert(attributes.end(), view.attributes.begin(), view.attributes.end());
+        view.attributes = std::move(attributes);
         view.hasContentModel = view.hasContentModel || from.hasContentModel;
     }
 
@@ -722,6 +729,7 @@ private:
     CPointerIndex<Wsdl::Message, const CViewMessage*> messageViews_;
     std::unordered_map<const Wsdl::Binding*, const CViewBinding*> bindingViews_;
     std::string soapAction_; // where an operation's soapAction is read before the view keeps it
+    std::vector<CViewParticle> particles_; // the particles of the type being filled
 };
 
 } // namespace

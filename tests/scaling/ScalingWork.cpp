@@ -5,6 +5,7 @@
 // around it (callgrind, started with instrumentation off). Exit status 0
 // when the work succeeded.
 #include "CountedWork.h"
+#include "ScaleProject.h"
 #include "bench/EmitterScalingDocuments.h"
 #include "bench/ReaderScalingDocuments.h"
 #include "generator/emit/DemoFile.h"
@@ -54,9 +55,7 @@ std::unique_ptr<Wsdl::WsdlParser> read(const std::filesystem::path& path, std::o
 // files passed on to a stream that drops them, as kvgen's pass on to disk.
 std::size_t emit(const Wsdl::WsdlParser& parser)
 {
-    CProjectRecord project;
-    project.name = "scale";
-    project.targetPlatform = CProjectRecord::Unix;
+    const CProjectRecord project = scaleProject();
     const CServiceView view = readServiceView(parser);
     const CEmitContext context(project, view);
     std::ostream discard(nullptr);
