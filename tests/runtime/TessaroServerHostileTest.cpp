@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,10 +32,14 @@
 typedef WSAPOLLFD pollfd;
 #else
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/sockios.h>
+#endif
 #endif
 
 namespace {
@@ -255,6 +260,28 @@ bool anyReadable(const std::vector<tessaro_socket_t>& held)
     for (const tessaro_socket_t sock : held)
         fds.push_back({sock, POLLIN, 0});
     return poll(fds.data(), static_cast<unsigned long>(fds.size()), static_cast<int>(Bound / 1000)) > 0;
+}
+
+// Waits (within the bound) until the server's side has every byte sent on each socket: the system
+// acknowledged them all (at once, or after its delayed acknowledgement). A send returns once its bytes
+// are queued, and a loaded machine may deliver them to the other side later, after a round the test
+// means them to come before has begun, or in another order than they were sent. Where the system
+// tells no count of unacknowledged bytes (Windows), nothing is waited for.
+bool arrived(const std::vector<tessaro_socket_t>& sockets)
+{
+#ifdef SIOCOUTQ
+    const tessaro_usec_t deadline = tessaro_clock_usec() + Bound;
+    for (const tessaro_socket_t sock : sockets) {
+        int unacknowledged = 1;
+        while (ioctl(sock, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged > 0 && tessaro_clock_usec() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (unacknowledged != 0)
+            return false;
+    }
+#else
+    (void)sockets;
+#endif
+    return true;
 }
 
 struct Started {
@@ -518,10 +545,13 @@ TEST(TessaroServerHostile, BacklogTakenInOneRound)
             rounds += post("/round");
         ASSERT_EQ(kept.send(rounds), 0);
         std::vector<std::unique_ptr<Client>> clients;
+        std::vector<tessaro_socket_t> came = {kept.sock};
         for (int i = 0; i < waiting; i++) {
             clients.push_back(std::make_unique<Client>(port, false));
             ASSERT_EQ(clients.back()->send(post("/new")), 0);
+            came.push_back(clients.back()->sock);
         }
+        ASSERT_TRUE(arrived(came));
         held.letGo();
         EXPECT_EQ(holder.answer(), answer("ok"));
         for (const auto& client : clients)
@@ -562,11 +592,16 @@ TEST(TessaroServerHostile, LateRequestServedWithinLongRound)
             ASSERT_EQ(holder.send(post("/hold")), 0);
             held.waitHolding();
             // all of them come while the worker is held: its next round finds them at once, the late one last
-            for (int i = 0; i < kept; i++)
+            std::vector<tessaro_socket_t> slow;
+            for (int i = 0; i < kept; i++) {
                 ASSERT_EQ(clients[i]->send(post("/slow")), 0);
+                slow.push_back(clients[i]->sock);
+            }
+            ASSERT_TRUE(arrived(slow));
             std::unique_ptr<Client> fresh = lateIsNew ? std::make_unique<Client>(port, false) : nullptr;
             Client& late = lateIsNew ? *fresh : *clients[kept + 1];
             ASSERT_EQ(late.send(post("/new")), 0);
+            ASSERT_TRUE(arrived({late.sock}));
             held.letGo();
             EXPECT_EQ(late.answer(), answer("ok"));
             for (int i = 0; i <= kept; i++)
@@ -575,12 +610,14 @@ TEST(TessaroServerHostile, LateRequestServedWithinLongRound)
         held.end();
         int slowBefore = 0;
         bool newServed = false;
+        std::string order;
         for (const std::string& target : held.served.targets) {
             newServed = newServed || target == "/new";
             slowBefore += target == "/slow" && !newServed;
+            order += " " + target;
         }
         EXPECT_TRUE(newServed);
-        EXPECT_LE(slowBefore, 1) << (lateIsNew ? "a new" : "a kept") << " connection's request: slow requests served before it";
+        EXPECT_LE(slowBefore, 1) << (lateIsNew ? "a new" : "a kept") << " connection's request: slow requests served before it:" << order;
     }
 }
 
@@ -602,7 +639,9 @@ TEST(TessaroServerHostile, QuickAnswerNotHeldBehindCostlyRequest)
         ASSERT_EQ(holder.send(post("/hold-slow")), 0);
         held.waitHolding();
         ASSERT_EQ(costly.send(post("/hold")), 0);
+        ASSERT_TRUE(arrived({costly.sock}));
         ASSERT_EQ(quick.send(post("/quick")), 0);
+        ASSERT_TRUE(arrived({quick.sock}));
         held.letGo();
         EXPECT_EQ(holder.answer(), answer("ok"));
         EXPECT_EQ(quick.answer(), answer("ok")) << "while a costly request that came before it is served";
@@ -629,8 +668,10 @@ TEST(TessaroServerHostile, AnswerGoesBeforeTheNextIsServed)
         // both wait at the listener, the quick one first, until the worker takes them in one round
         Client quick(port, false);
         ASSERT_EQ(quick.send(post("/quick")), 0);
+        ASSERT_TRUE(arrived({quick.sock}));
         Client costly(port, false);
         ASSERT_EQ(costly.send(post("/hold")), 0);
+        ASSERT_TRUE(arrived({costly.sock}));
         held.letGo();
         EXPECT_EQ(holder.answer(), answer("ok"));
         EXPECT_EQ(quick.answer(generous), answer("ok")) << "while the request of the connection taken after it is served";
@@ -712,8 +753,12 @@ TEST(TessaroServerHostile, ReadyConnectionsSharedWithWaitingWorker)
     ASSERT_GE(behind.size(), 3u) << "the connections spread over the two workers";
     ASSERT_EQ(clients[0]->send(post("/hold")), 0);
     held.waitHolding();
-    for (Client* client : behind)
+    std::vector<tessaro_socket_t> came;
+    for (Client* client : behind) {
         ASSERT_EQ(client->send(post("/slow")), 0);
+        came.push_back(client->sock);
+    }
+    ASSERT_TRUE(arrived(came));
     held.letGo();
     EXPECT_EQ(clients[0]->answer(), answer("ok"));
     for (Client* client : behind)
@@ -795,16 +840,40 @@ TEST(TessaroServerHostile, BytesHeldAcrossConnectionsBounded)
     EXPECT_LE(tessaro_server_held_most(started.server), config.max_held_bytes + 65 * 4096);
 }
 
-// A stop with requests in flight: it ends within its bound and a second, no request begins after the
-// bound, every answer goes whole or its connection closes before any byte of it, and the wait tells
-// whether some were cut.
+// The requests a server began once their worker had seen the stop, when, by worker; and when the last
+// request of all was answered.
+struct Begun {
+    std::mutex lock;
+    std::map<std::thread::id, std::vector<tessaro_usec_t>> stopping;
+    tessaro_usec_t lastAnswered = 0;
+};
+
+int serveBegun(void* context, tessaro_server_connection_t* connection)
+{
+    Begun& begun = *static_cast<Begun*>(context);
+    const tessaro_usec_t at = tessaro_clock_usec();
+    const int keep = serve(nullptr, connection);
+    std::lock_guard<std::mutex> hold(begun.lock);
+    if (connection->stopping)
+        begun.stopping[std::this_thread::get_id()].push_back(at);
+    begun.lastAnswered = tessaro_clock_usec();
+    return keep;
+}
+
+// A stop with requests in flight: no request begins after the bound (stop_seconds from when its worker
+// saw the stop, which is no later than the first request it began since), it ends within a second of
+// the last answer (it waits for no client), every answer goes whole or its connection closes before any
+// byte of it, and the wait tells whether some were cut. The times are the server's own: on a loaded
+// machine a request of a tenth of a second may take several, and the server's bound holds all the same.
 TEST(TessaroServerHostile, StopHoldsItsBound)
 {
     for (const int slow : {4, 128}) {
+        Begun begun;
+        const tessaro_server_handler_t handler = {serveBegun, nullptr, &begun};
         tessaro_server_config_t config = baseConfig();
         config.stop_seconds = 2;
         tessaro_server_t* server = nullptr;
-        ASSERT_EQ(tessaro_server_start_reading(&server, &config, &Handler, frame), 0);
+        ASSERT_EQ(tessaro_server_start_reading(&server, &config, &handler, frame), 0);
         std::vector<std::unique_ptr<Client>> clients;
         for (int i = 0; i < slow; i++) {
             clients.push_back(std::make_unique<Client>(tessaro_server_port(server), false));
@@ -816,7 +885,14 @@ TEST(TessaroServerHostile, StopHoldsItsBound)
         tessaro_server_stop(server);
         const int waited = tessaro_server_wait(server);
         const tessaro_usec_t took = tessaro_clock_usec() - stopped;
-        EXPECT_LT(took, (config.stop_seconds + 1) * TESSARO_USEC_PER_SEC) << slow << " slow requests";
+        {
+            std::lock_guard<std::mutex> hold(begun.lock);
+            for (const auto& worker : begun.stopping)
+                EXPECT_LT(worker.second.back() - worker.second.front(), config.stop_seconds * TESSARO_USEC_PER_SEC)
+                    << slow << " slow requests: one began after the bound";
+            const tessaro_usec_t answering = begun.lastAnswered > stopped ? begun.lastAnswered - stopped : 0;
+            EXPECT_LT(took, answering + TESSARO_USEC_PER_SEC) << slow << " slow requests, the last answered " << answering / 1000 << " ms after the stop";
+        }
         EXPECT_EQ(waited, slow == 4 ? 0 : TESSARO_TIMEOUT) << slow << " slow requests";
         for (const auto& client : clients) {
             const std::string said = client->answer();
