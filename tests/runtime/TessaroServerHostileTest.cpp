@@ -11,6 +11,7 @@
 #include "tessaro_tls.h"
 #include "tessaro_util.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -744,14 +745,17 @@ TEST(TessaroServerHostile, ReadyConnectionsSharedWithWaitingWorker)
         ASSERT_EQ(clients[i]->send(post("/kept" + std::to_string(i))), 0);
         ASSERT_EQ(clients[i]->answer(), answer("ok"));
     }
-    // the holder's worker, and the other connections it keeps
-    const std::thread::id holding = servedBy(held, "/kept0");
-    std::vector<Client*> behind;
-    for (int i = 1; i < connections; i++)
-        if (servedBy(held, "/kept" + std::to_string(i)) == holding)
-            behind.push_back(clients[i].get());
-    ASSERT_GE(behind.size(), 3u) << "the connections spread over the two workers";
-    ASSERT_EQ(clients[0]->send(post("/hold")), 0);
+    // the holder is one of the worker that keeps the most (half at least: how the connections spread
+    // over the two depends on which waits as each comes), the others it keeps come behind it
+    std::map<std::thread::id, std::vector<Client*>> keeps;
+    for (int i = 0; i < connections; i++)
+        keeps[servedBy(held, "/kept" + std::to_string(i))].push_back(clients[i].get());
+    const auto most = std::max_element(keeps.begin(), keeps.end(), [](const auto& a, const auto& b) { return a.second.size() < b.second.size(); });
+    const std::thread::id holding = most->first;
+    Client& holder = *most->second.front();
+    const std::vector<Client*> behind(most->second.begin() + 1, most->second.end());
+    ASSERT_GE(behind.size(), 3u);
+    ASSERT_EQ(holder.send(post("/hold")), 0);
     held.waitHolding();
     std::vector<tessaro_socket_t> came;
     for (Client* client : behind) {
@@ -760,7 +764,7 @@ TEST(TessaroServerHostile, ReadyConnectionsSharedWithWaitingWorker)
     }
     ASSERT_TRUE(arrived(came));
     held.letGo();
-    EXPECT_EQ(clients[0]->answer(), answer("ok"));
+    EXPECT_EQ(holder.answer(), answer("ok"));
     for (Client* client : behind)
         EXPECT_EQ(client->answer(), answer("ok"));
     held.end();
