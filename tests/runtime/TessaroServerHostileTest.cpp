@@ -895,6 +895,8 @@ TEST(TessaroServerHostile, StopHoldsItsBound)
                 EXPECT_LT(worker.second.back() - worker.second.front(), config.stop_seconds * TESSARO_USEC_PER_SEC)
                     << slow << " slow requests: one began after the bound";
             const tessaro_usec_t answering = begun.lastAnswered > stopped ? begun.lastAnswered - stopped : 0;
+            std::printf("%d slow requests: the stop took %lld ms, the last answer %lld ms after it\n", slow, static_cast<long long>(took / 1000),
+                        static_cast<long long>(answering / 1000));
             EXPECT_LT(took, answering + TESSARO_USEC_PER_SEC) << slow << " slow requests, the last answered " << answering / 1000 << " ms after the stop";
         }
         EXPECT_EQ(waited, slow == 4 ? 0 : TESSARO_TIMEOUT) << slow << " slow requests";
