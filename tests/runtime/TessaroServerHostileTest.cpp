@@ -750,7 +750,8 @@ TEST(TessaroServerHostile, ReadyConnectionsSharedWithWaitingWorker)
     std::map<std::thread::id, std::vector<Client*>> keeps;
     for (int i = 0; i < connections; i++)
         keeps[servedBy(held, "/kept" + std::to_string(i))].push_back(clients[i].get());
-    const auto most = std::max_element(keeps.begin(), keeps.end(), [](const auto& a, const auto& b) { return a.second.size() < b.second.size(); });
+    const auto most =
+        std::max_element(keeps.begin(), keeps.end(), [](const auto& a, const auto& b) { return a.second.size() < b.second.size(); });
     const std::thread::id holding = most->first;
     Client& holder = *most->second.front();
     const std::vector<Client*> behind(most->second.begin() + 1, most->second.end());
@@ -895,9 +896,10 @@ TEST(TessaroServerHostile, StopHoldsItsBound)
                 EXPECT_LT(worker.second.back() - worker.second.front(), config.stop_seconds * TESSARO_USEC_PER_SEC)
                     << slow << " slow requests: one began after the bound";
             const tessaro_usec_t answering = begun.lastAnswered > stopped ? begun.lastAnswered - stopped : 0;
-            std::printf("%d slow requests: the stop took %lld ms, the last answer %lld ms after it\n", slow, static_cast<long long>(took / 1000),
-                        static_cast<long long>(answering / 1000));
-            EXPECT_LT(took, answering + TESSARO_USEC_PER_SEC) << slow << " slow requests, the last answered " << answering / 1000 << " ms after the stop";
+            std::printf("%d slow requests: the stop took %lld ms, the last answer %lld ms after it\n", slow,
+                        static_cast<long long>(took / 1000), static_cast<long long>(answering / 1000));
+            EXPECT_LT(took, answering + TESSARO_USEC_PER_SEC)
+                << slow << " slow requests, the last answered " << answering / 1000 << " ms after the stop";
         }
         EXPECT_EQ(waited, slow == 4 ? 0 : TESSARO_TIMEOUT) << slow << " slow requests";
         for (const auto& client : clients) {
