@@ -48,6 +48,7 @@ namespace {
 const tessaro_usec_t Bound = 15 * TESSARO_USEC_PER_SEC;
 const std::string TlsData = KELVANE_SOURCE_DIR "/tests/runtime/data/tls/";
 const size_t LargeAnswer = 8 * 1024 * 1024;
+const tessaro_usec_t SlowTime = TESSARO_USEC_PER_SEC / 10; // a slow operation's own time
 
 // The length of the request bytes[0..have) begins with, 0 when its head is not whole; -1 when it is
 // no request of this server's (refused as it is).
@@ -124,8 +125,16 @@ int sendLarge(tessaro_server_connection_t* connection)
     return tessaro_server_send_block(connection, block, head.size() + LargeAnswer);
 }
 
-// POST / is answered "ok", POST /big 8 MiB, POST /slow "ok" after a tenth of a second, a GET from the
-// documents; anything else (or a request not whole by its bound) 400, unread.
+// Holds the calling thread for SlowTime at least, by the library's clock.
+void slowOperation()
+{
+    const tessaro_usec_t until = tessaro_clock_usec() + SlowTime;
+    for (tessaro_usec_t now = tessaro_clock_usec(); now < until; now = tessaro_clock_usec())
+        std::this_thread::sleep_for(std::chrono::microseconds(until - now));
+}
+
+// POST / is answered "ok", POST /big 8 MiB, POST /slow "ok" after SlowTime, a GET from the documents;
+// anything else (or a request not whole by its bound) 400, unread.
 int serve(void*, tessaro_server_connection_t* connection)
 {
     const long length = requestLength(connection->carry, connection->carry_length);
@@ -147,7 +156,7 @@ int serve(void*, tessaro_server_connection_t* connection)
     if (target.compare(0, 4, "/big") == 0)
         return sendLarge(connection) == 0;
     if (target == "/slow")
-        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the operation's own time
+        slowOperation();
     return sendOn(connection, answer("ok")) == 0;
 }
 
@@ -845,31 +854,31 @@ TEST(TessaroServerHostile, BytesHeldAcrossConnectionsBounded)
     EXPECT_LE(tessaro_server_held_most(started.server), config.max_held_bytes + 65 * 4096);
 }
 
-// The requests a server began once their worker had seen the stop, when, by worker; and when the last
-// request of all was answered.
+// How many requests each worker began once it had seen the stop, and when the last request of all was
+// answered.
 struct Begun {
     std::mutex lock;
-    std::map<std::thread::id, std::vector<tessaro_usec_t>> stopping;
+    std::map<std::thread::id, int> stopping;
     tessaro_usec_t lastAnswered = 0;
 };
 
 int serveBegun(void* context, tessaro_server_connection_t* connection)
 {
     Begun& begun = *static_cast<Begun*>(context);
-    const tessaro_usec_t at = tessaro_clock_usec();
     const int keep = serve(nullptr, connection);
     std::lock_guard<std::mutex> hold(begun.lock);
     if (connection->stopping)
-        begun.stopping[std::this_thread::get_id()].push_back(at);
+        begun.stopping[std::this_thread::get_id()]++;
     begun.lastAnswered = tessaro_clock_usec();
     return keep;
 }
 
-// A stop with requests in flight: no request begins after the bound (stop_seconds from when its worker
-// saw the stop, which is no later than the first request it began since), it ends within a second of
-// the last answer (it waits for no client), every answer goes whole or its connection closes before any
-// byte of it, and the wait tells whether some were cut. The times are the server's own: on a loaded
-// machine a request of a tenth of a second may take several, and the server's bound holds all the same.
+// A stop with slow requests in flight: no request begins after the bound, every answer goes whole or its
+// connection closes before any byte of it, the wait tells whether some were cut, and it returns within
+// the bound of the last answer (past it the stop only closes: it waits for no client, whose bounds are
+// 30 s here). The bound is told by a count, which a loaded machine cannot make fail: each request holds
+// its worker SlowTime at least, so a worker begins no more of them once it saw the stop than fit in
+// stop_seconds (a server serving on past its bound would begin all it holds), however long they took.
 TEST(TessaroServerHostile, StopHoldsItsBound)
 {
     for (const int slow : {4, 128}) {
@@ -892,13 +901,16 @@ TEST(TessaroServerHostile, StopHoldsItsBound)
         const tessaro_usec_t took = tessaro_clock_usec() - stopped;
         {
             std::lock_guard<std::mutex> hold(begun.lock);
-            for (const auto& worker : begun.stopping)
-                EXPECT_LT(worker.second.back() - worker.second.front(), config.stop_seconds * TESSARO_USEC_PER_SEC)
-                    << slow << " slow requests: one began after the bound";
+            std::string counts;
+            for (const auto& worker : begun.stopping) {
+                EXPECT_LE(worker.second, config.stop_seconds * TESSARO_USEC_PER_SEC / SlowTime)
+                    << slow << " slow requests: begun by a worker once stopping, some after the bound";
+                counts += " " + std::to_string(worker.second);
+            }
             const tessaro_usec_t answering = begun.lastAnswered > stopped ? begun.lastAnswered - stopped : 0;
-            std::printf("%d slow requests: the stop took %lld ms, the last answer %lld ms after it\n", slow,
-                        static_cast<long long>(took / 1000), static_cast<long long>(answering / 1000));
-            EXPECT_LT(took, answering + TESSARO_USEC_PER_SEC)
+            std::printf("%d slow requests: the stop took %lld ms, the last answer %lld ms after it; begun by each worker once stopping:%s\n",
+                        slow, static_cast<long long>(took / 1000), static_cast<long long>(answering / 1000), counts.c_str());
+            EXPECT_LT(took, answering + config.stop_seconds * TESSARO_USEC_PER_SEC)
                 << slow << " slow requests, the last answered " << answering / 1000 << " ms after the stop";
         }
         EXPECT_EQ(waited, slow == 4 ? 0 : TESSARO_TIMEOUT) << slow << " slow requests";
