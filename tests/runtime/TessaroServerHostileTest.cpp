@@ -11,6 +11,7 @@
 #include "tessaro_tls.h"
 #include "tessaro_util.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,10 +33,14 @@
 typedef WSAPOLLFD pollfd;
 #else
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/sockios.h>
+#endif
 #endif
 
 namespace {
@@ -42,6 +48,7 @@ namespace {
 const tessaro_usec_t Bound = 15 * TESSARO_USEC_PER_SEC;
 const std::string TlsData = KELVANE_SOURCE_DIR "/tests/runtime/data/tls/";
 const size_t LargeAnswer = 8 * 1024 * 1024;
+const tessaro_usec_t SlowTime = TESSARO_USEC_PER_SEC / 10; // a slow operation's own time
 
 // The length of the request bytes[0..have) begins with, 0 when its head is not whole; -1 when it is
 // no request of this server's (refused as it is).
@@ -118,8 +125,16 @@ int sendLarge(tessaro_server_connection_t* connection)
     return tessaro_server_send_block(connection, block, head.size() + LargeAnswer);
 }
 
-// POST / is answered "ok", POST /big 8 MiB, POST /slow "ok" after a tenth of a second, a GET from the
-// documents; anything else (or a request not whole by its bound) 400, unread.
+// Holds the calling thread for SlowTime at least, by the library's clock.
+void slowOperation()
+{
+    const tessaro_usec_t until = tessaro_clock_usec() + SlowTime;
+    for (tessaro_usec_t now = tessaro_clock_usec(); now < until; now = tessaro_clock_usec())
+        std::this_thread::sleep_for(std::chrono::microseconds(until - now));
+}
+
+// POST / is answered "ok", POST /big 8 MiB, POST /slow "ok" after SlowTime, a GET from the documents;
+// anything else (or a request not whole by its bound) 400, unread.
 int serve(void*, tessaro_server_connection_t* connection)
 {
     const long length = requestLength(connection->carry, connection->carry_length);
@@ -141,7 +156,7 @@ int serve(void*, tessaro_server_connection_t* connection)
     if (target.compare(0, 4, "/big") == 0)
         return sendLarge(connection) == 0;
     if (target == "/slow")
-        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the operation's own time
+        slowOperation();
     return sendOn(connection, answer("ok")) == 0;
 }
 
@@ -255,6 +270,28 @@ bool anyReadable(const std::vector<tessaro_socket_t>& held)
     for (const tessaro_socket_t sock : held)
         fds.push_back({sock, POLLIN, 0});
     return poll(fds.data(), static_cast<unsigned long>(fds.size()), static_cast<int>(Bound / 1000)) > 0;
+}
+
+// Waits (within the bound) until the server's side has every byte sent on each socket: the system
+// acknowledged them all (at once, or after its delayed acknowledgement). A send returns once its bytes
+// are queued, and a loaded machine may deliver them to the other side later, after a round the test
+// means them to come before has begun, or in another order than they were sent. Where the system
+// tells no count of unacknowledged bytes (Windows), nothing is waited for.
+bool arrived(const std::vector<tessaro_socket_t>& sockets)
+{
+#ifdef SIOCOUTQ
+    const tessaro_usec_t deadline = tessaro_clock_usec() + Bound;
+    for (const tessaro_socket_t sock : sockets) {
+        int unacknowledged = 1;
+        while (ioctl(sock, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged > 0 && tessaro_clock_usec() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (unacknowledged != 0)
+            return false;
+    }
+#else
+    (void)sockets;
+#endif
+    return true;
 }
 
 struct Started {
@@ -518,10 +555,13 @@ TEST(TessaroServerHostile, BacklogTakenInOneRound)
             rounds += post("/round");
         ASSERT_EQ(kept.send(rounds), 0);
         std::vector<std::unique_ptr<Client>> clients;
+        std::vector<tessaro_socket_t> came = {kept.sock};
         for (int i = 0; i < waiting; i++) {
             clients.push_back(std::make_unique<Client>(port, false));
             ASSERT_EQ(clients.back()->send(post("/new")), 0);
+            came.push_back(clients.back()->sock);
         }
+        ASSERT_TRUE(arrived(came));
         held.letGo();
         EXPECT_EQ(holder.answer(), answer("ok"));
         for (const auto& client : clients)
@@ -562,11 +602,16 @@ TEST(TessaroServerHostile, LateRequestServedWithinLongRound)
             ASSERT_EQ(holder.send(post("/hold")), 0);
             held.waitHolding();
             // all of them come while the worker is held: its next round finds them at once, the late one last
-            for (int i = 0; i < kept; i++)
+            std::vector<tessaro_socket_t> slow;
+            for (int i = 0; i < kept; i++) {
                 ASSERT_EQ(clients[i]->send(post("/slow")), 0);
+                slow.push_back(clients[i]->sock);
+            }
+            ASSERT_TRUE(arrived(slow));
             std::unique_ptr<Client> fresh = lateIsNew ? std::make_unique<Client>(port, false) : nullptr;
             Client& late = lateIsNew ? *fresh : *clients[kept + 1];
             ASSERT_EQ(late.send(post("/new")), 0);
+            ASSERT_TRUE(arrived({late.sock}));
             held.letGo();
             EXPECT_EQ(late.answer(), answer("ok"));
             for (int i = 0; i <= kept; i++)
@@ -575,12 +620,14 @@ TEST(TessaroServerHostile, LateRequestServedWithinLongRound)
         held.end();
         int slowBefore = 0;
         bool newServed = false;
+        std::string order;
         for (const std::string& target : held.served.targets) {
             newServed = newServed || target == "/new";
             slowBefore += target == "/slow" && !newServed;
+            order += " " + target;
         }
         EXPECT_TRUE(newServed);
-        EXPECT_LE(slowBefore, 1) << (lateIsNew ? "a new" : "a kept") << " connection's request: slow requests served before it";
+        EXPECT_LE(slowBefore, 1) << (lateIsNew ? "a new" : "a kept") << " connection's request: slow requests served before it:" << order;
     }
 }
 
@@ -602,7 +649,9 @@ TEST(TessaroServerHostile, QuickAnswerNotHeldBehindCostlyRequest)
         ASSERT_EQ(holder.send(post("/hold-slow")), 0);
         held.waitHolding();
         ASSERT_EQ(costly.send(post("/hold")), 0);
+        ASSERT_TRUE(arrived({costly.sock}));
         ASSERT_EQ(quick.send(post("/quick")), 0);
+        ASSERT_TRUE(arrived({quick.sock}));
         held.letGo();
         EXPECT_EQ(holder.answer(), answer("ok"));
         EXPECT_EQ(quick.answer(), answer("ok")) << "while a costly request that came before it is served";
@@ -629,8 +678,10 @@ TEST(TessaroServerHostile, AnswerGoesBeforeTheNextIsServed)
         // both wait at the listener, the quick one first, until the worker takes them in one round
         Client quick(port, false);
         ASSERT_EQ(quick.send(post("/quick")), 0);
+        ASSERT_TRUE(arrived({quick.sock}));
         Client costly(port, false);
         ASSERT_EQ(costly.send(post("/hold")), 0);
+        ASSERT_TRUE(arrived({costly.sock}));
         held.letGo();
         EXPECT_EQ(holder.answer(), answer("ok"));
         EXPECT_EQ(quick.answer(generous), answer("ok")) << "while the request of the connection taken after it is served";
@@ -703,19 +754,27 @@ TEST(TessaroServerHostile, ReadyConnectionsSharedWithWaitingWorker)
         ASSERT_EQ(clients[i]->send(post("/kept" + std::to_string(i))), 0);
         ASSERT_EQ(clients[i]->answer(), answer("ok"));
     }
-    // the holder's worker, and the other connections it keeps
-    const std::thread::id holding = servedBy(held, "/kept0");
-    std::vector<Client*> behind;
-    for (int i = 1; i < connections; i++)
-        if (servedBy(held, "/kept" + std::to_string(i)) == holding)
-            behind.push_back(clients[i].get());
-    ASSERT_GE(behind.size(), 3u) << "the connections spread over the two workers";
-    ASSERT_EQ(clients[0]->send(post("/hold")), 0);
+    // the holder is one of the worker that keeps the most (half at least: how the connections spread
+    // over the two depends on which waits as each comes), the others it keeps come behind it
+    std::map<std::thread::id, std::vector<Client*>> keeps;
+    for (int i = 0; i < connections; i++)
+        keeps[servedBy(held, "/kept" + std::to_string(i))].push_back(clients[i].get());
+    const auto most =
+        std::max_element(keeps.begin(), keeps.end(), [](const auto& a, const auto& b) { return a.second.size() < b.second.size(); });
+    const std::thread::id holding = most->first;
+    Client& holder = *most->second.front();
+    const std::vector<Client*> behind(most->second.begin() + 1, most->second.end());
+    ASSERT_GE(behind.size(), 3u);
+    ASSERT_EQ(holder.send(post("/hold")), 0);
     held.waitHolding();
-    for (Client* client : behind)
+    std::vector<tessaro_socket_t> came;
+    for (Client* client : behind) {
         ASSERT_EQ(client->send(post("/slow")), 0);
+        came.push_back(client->sock);
+    }
+    ASSERT_TRUE(arrived(came));
     held.letGo();
-    EXPECT_EQ(clients[0]->answer(), answer("ok"));
+    EXPECT_EQ(holder.answer(), answer("ok"));
     for (Client* client : behind)
         EXPECT_EQ(client->answer(), answer("ok"));
     held.end();
@@ -795,16 +854,40 @@ TEST(TessaroServerHostile, BytesHeldAcrossConnectionsBounded)
     EXPECT_LE(tessaro_server_held_most(started.server), config.max_held_bytes + 65 * 4096);
 }
 
-// A stop with requests in flight: it ends within its bound and a second, no request begins after the
-// bound, every answer goes whole or its connection closes before any byte of it, and the wait tells
-// whether some were cut.
+// How many requests each worker began once it had seen the stop, and when the last request of all was
+// answered.
+struct Begun {
+    std::mutex lock;
+    std::map<std::thread::id, int> stopping;
+    tessaro_usec_t lastAnswered = 0;
+};
+
+int serveBegun(void* context, tessaro_server_connection_t* connection)
+{
+    Begun& begun = *static_cast<Begun*>(context);
+    const int keep = serve(nullptr, connection);
+    std::lock_guard<std::mutex> hold(begun.lock);
+    if (connection->stopping)
+        begun.stopping[std::this_thread::get_id()]++;
+    begun.lastAnswered = tessaro_clock_usec();
+    return keep;
+}
+
+// A stop with slow requests in flight: no request begins after the bound, every answer goes whole or its
+// connection closes before any byte of it, the wait tells whether some were cut, and it returns within
+// the bound of the last answer (past it the stop only closes: it waits for no client, whose bounds are
+// 30 s here). The bound is told by a count, which a loaded machine cannot make fail: each request holds
+// its worker SlowTime at least, so a worker begins no more of them once it saw the stop than fit in
+// stop_seconds (a server serving on past its bound would begin all it holds), however long they took.
 TEST(TessaroServerHostile, StopHoldsItsBound)
 {
     for (const int slow : {4, 128}) {
+        Begun begun;
+        const tessaro_server_handler_t handler = {serveBegun, nullptr, &begun};
         tessaro_server_config_t config = baseConfig();
         config.stop_seconds = 2;
         tessaro_server_t* server = nullptr;
-        ASSERT_EQ(tessaro_server_start_reading(&server, &config, &Handler, frame), 0);
+        ASSERT_EQ(tessaro_server_start_reading(&server, &config, &handler, frame), 0);
         std::vector<std::unique_ptr<Client>> clients;
         for (int i = 0; i < slow; i++) {
             clients.push_back(std::make_unique<Client>(tessaro_server_port(server), false));
@@ -816,7 +899,20 @@ TEST(TessaroServerHostile, StopHoldsItsBound)
         tessaro_server_stop(server);
         const int waited = tessaro_server_wait(server);
         const tessaro_usec_t took = tessaro_clock_usec() - stopped;
-        EXPECT_LT(took, (config.stop_seconds + 1) * TESSARO_USEC_PER_SEC) << slow << " slow requests";
+        {
+            std::lock_guard<std::mutex> hold(begun.lock);
+            std::string counts;
+            for (const auto& worker : begun.stopping) {
+                EXPECT_LE(worker.second, config.stop_seconds * TESSARO_USEC_PER_SEC / SlowTime)
+                    << slow << " slow requests: begun by a worker once stopping, some after the bound";
+                counts += " " + std::to_string(worker.second);
+            }
+            const tessaro_usec_t answering = begun.lastAnswered > stopped ? begun.lastAnswered - stopped : 0;
+            std::printf("%d slow requests: the stop took %lld ms, the last answer %lld ms after it; begun by each worker once stopping:%s\n",
+                        slow, static_cast<long long>(took / 1000), static_cast<long long>(answering / 1000), counts.c_str());
+            EXPECT_LT(took, answering + config.stop_seconds * TESSARO_USEC_PER_SEC)
+                << slow << " slow requests, the last answered " << answering / 1000 << " ms after the stop";
+        }
         EXPECT_EQ(waited, slow == 4 ? 0 : TESSARO_TIMEOUT) << slow << " slow requests";
         for (const auto& client : clients) {
             const std::string said = client->answer();

@@ -3113,6 +3113,18 @@ static void server_round(server_worker_t *worker, tessaro_usec_t stop_by)
     worker->held_since = tessaro_clock_usec() - round_began >= SERVER_ROUND_SLICE_USEC ? began : 0;
 }
 
+/* Whether a stopping worker holds no connection, none handed to it meanwhile either: another worker
+ * may have handed it one it accepted before the stop, which is served within the bound as its own
+ * (from now on the giver keeps what it would hand). */
+static int server_through(server_worker_t *worker)
+{
+#ifdef SERVER_EPOLL
+    if (worker->count == 0)
+        server_inbox_take(worker, tessaro_clock_usec(), 1);
+#endif
+    return worker->count == 0;
+}
+
 #ifdef _WIN32
 static unsigned int __stdcall server_worker_main(void *param)
 #else
@@ -3134,7 +3146,7 @@ static void *server_worker_main(void *param)
             while (server_accept(worker, tessaro_clock_usec(), 0) == 0)
                 ;
         }
-        if (stop_by != 0 && (worker->count == 0 || tessaro_clock_usec() >= stop_by))
+        if (stop_by != 0 && (tessaro_clock_usec() >= stop_by || server_through(worker)))
             break;
         server_round(worker, stop_by);
     }
