@@ -154,29 +154,73 @@ inline const unsigned char* findStop(const unsigned char* p, const unsigned char
     return p;
 }
 
-// The same for a value in the quotes given ('"' or '\''), whose stops are
-// the quote, '&', '<' and every byte below a space: sixteen bytes are
-// compared at a time where the processor allows it.
-inline const unsigned char* findValueStop(const unsigned char* p, const unsigned char* end, unsigned char quote)
-{
 #if defined(__SSE2__)
-    const __m128i quotes = _mm_set1_epi8(static_cast<char>(quote));
-    const __m128i ampersands = _mm_set1_epi8('&');
-    const __m128i lessThans = _mm_set1_epi8('<');
-    const __m128i lastControl = _mm_set1_epi8(0x1F);
+// The first byte from p on, before end, that stopsOf marks (sixteen bytes
+// are compared at a time) or, in the last fewer than sixteen, that the class
+// table puts in tailStops; end when there is none.
+template <class StopsOf>
+inline const unsigned char* findWideStop(const unsigned char* p, const unsigned char* end, std::uint16_t tailStops,
+                                         StopsOf stopsOf)
+{
     while (end - p >= 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(bytes, quotes), _mm_cmpeq_epi8(bytes, ampersands));
-        stops = _mm_or_si128(stops, _mm_cmpeq_epi8(bytes, lessThans));
-        stops = _mm_or_si128(stops, _mm_cmpeq_epi8(_mm_min_epu8(bytes, lastControl), bytes));
-        const int found = _mm_movemask_epi8(stops);
+        const int found = _mm_movemask_epi8(stopsOf(bytes));
         if (found != 0) {
             return p + __builtin_ctz(static_cast<unsigned>(found));
         }
         p += 16;
     }
+    return findStop(p, end, tailStops);
+}
+
+// The bytes below a space, lastControl holding 0x1F in every byte.
+inline __m128i controlBytes(__m128i bytes, __m128i lastControl)
+{
+    return _mm_cmpeq_epi8(_mm_min_epu8(bytes, lastControl), bytes);
+}
 #endif
-    return findStop(p, end, quote == '"' ? kDQuoteStop : kSQuoteStop);
+
+// The same for a value in the quotes given ('"' or '\''), whose stops are
+// the quote, '&', '<' and every byte below a space: sixteen bytes are
+// compared at a time where the processor allows it.
+inline const unsigned char* findValueStop(const unsigned char* p, const unsigned char* end, unsigned char quote)
+{
+    const std::uint16_t stops = quote == '"' ? kDQuoteStop : kSQuoteStop;
+#if defined(__SSE2__)
+    const __m128i quotes = _mm_set1_epi8(static_cast<char>(quote));
+    const __m128i ampersands = _mm_set1_epi8('&');
+    const __m128i lessThans = _mm_set1_epi8('<');
+    const __m128i lastControl = _mm_set1_epi8(0x1F);
+    return findWideStop(p, end, stops, [=](__m128i bytes) {
+        const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(bytes, quotes), _mm_cmpeq_epi8(bytes, ampersands));
+        return _mm_or_si128(_mm_or_si128(marks, _mm_cmpeq_epi8(bytes, lessThans)), controlBytes(bytes, lastControl));
+    });
+#else
+    return findStop(p, end, stops);
+#endif
+}
+
+// The same for content text, whose stops are '<', '&', ']', '>' and every
+// byte below a space but the tab: sixteen bytes are compared at a time where
+// the processor allows it. A schema's documentation is long runs of text.
+inline const unsigned char* findTextStop(const unsigned char* p, const unsigned char* end)
+{
+#if defined(__SSE2__)
+    const __m128i lessThans = _mm_set1_epi8('<');
+    const __m128i ampersands = _mm_set1_epi8('&');
+    const __m128i brackets = _mm_set1_epi8(']');
+    const __m128i greaterThans = _mm_set1_epi8('>');
+    const __m128i tabs = _mm_set1_epi8('\t');
+    const __m128i lastControl = _mm_set1_epi8(0x1F);
+    return findWideStop(p, end, kTextStop, [=](__m128i bytes) {
+        const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(bytes, lessThans), _mm_cmpeq_epi8(bytes, ampersands));
+        const __m128i closers = _mm_or_si128(_mm_cmpeq_epi8(bytes, brackets), _mm_cmpeq_epi8(bytes, greaterThans));
+        const __m128i controls = _mm_andnot_si128(_mm_cmpeq_epi8(bytes, tabs), controlBytes(bytes, lastControl));
+        return _mm_or_si128(_mm_or_si128(marks, closers), controls);
+    });
+#else
+    return findStop(p, end, kTextStop);
+#endif
 }
 
 inline std::uint64_t load64(const char* p)

@@ -668,7 +668,7 @@ int XmlPullParser::pushText(int delimiter, bool resolveEntities)
     for (;;) {
         if (peekCount_ == 0 && stop != 0) {
             std::size_t n;
-            const char* run = takeRun(stop, n);
+            const char* run = delimiter == '<' ? takeTextRun(n) : takeRun(stop, n);
             if (n > 0) {
                 pushBytes(run, n);
                 brackets = 0;

@@ -135,6 +135,7 @@ private:
     void skipBlanks();
     const char* takeRun(std::uint16_t stopMask, std::size_t& count);
     const char* takeValueRun(int quote, std::size_t& count);
+    const char* takeTextRun(std::size_t& count);
     const char* passRun(const unsigned char* start, const unsigned char* stop, std::size_t& count);
 
     // Text buffer.

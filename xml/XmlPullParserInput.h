@@ -94,6 +94,13 @@ inline const char* XmlPullParser::takeValueRun(int quote, std::size_t& count)
     return passRun(start, XmlChars::findValueStop(start, srcBuf_.get() + srcCount_, quoteByte), count);
 }
 
+// The same for content text up to its next stop.
+inline const char* XmlPullParser::takeTextRun(std::size_t& count)
+{
+    const unsigned char* start = srcBuf_.get() + srcPos_;
+    return passRun(start, XmlChars::findTextStop(start, srcBuf_.get() + srcCount_), count);
+}
+
 // Moves the read position from the start of a run, at it, to its stop.
 inline const char* XmlPullParser::passRun(const unsigned char* start, const unsigned char* stop, std::size_t& count)
 {

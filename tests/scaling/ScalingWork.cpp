@@ -95,11 +95,27 @@ std::string longNamesOf(int n)
     return scaling::longOperationNames(100, n);
 }
 
+// The types of manyTypes, each documented at length as a large service's
+// are: twenty lines of prose in its annotation, which the reader passes over.
+std::string documentedTypes(int count)
+{
+    std::string prose;
+    for (int line = 0; line < 20; ++line)
+        prose += "The worker's position as of the effective date, with its job profile and time type.\n";
+    std::string document = scaling::manyTypes(count);
+    const std::string annotation = "<xsd:annotation><xsd:documentation>" + prose + "</xsd:documentation></xsd:annotation>";
+    for (std::size_t at = document.find("<xsd:sequence>"); at != std::string::npos;
+         at = document.find("<xsd:sequence>", at + annotation.size() + 1))
+        document.insert(at, annotation);
+    return document;
+}
+
 const WorkCase cases[] = {
     {"emit_chained_types", withoutFolder(scaling::chainedTypes), Counted::Emitting},
     {"emit_wide_type", withoutFolder(scaling::wideType), Counted::Emitting},
     {"emit_two_versions", withoutFolder(scaling::twoVersionOperations), Counted::Emitting},
     {"read_types", withoutFolder(scaling::manyTypes), Counted::Reading},
+    {"read_documented_types", withoutFolder(documentedTypes), Counted::Reading},
     {"read_operations", withoutFolder(scaling::manyOperations), Counted::Reading},
     {"read_imported_schemas", scaling::manyImports, Counted::Reading},
     {"read_imported_documents", scaling::manyImportedDocuments, Counted::Reading},

@@ -10,40 +10,44 @@ namespace {
 
 using namespace XmlChars;
 
-// Where a run of a quoted value ends, read one byte at a time from the class table.
-std::size_t valueStopByTable(const std::vector<unsigned char>& bytes, unsigned char quote)
+// Where a run ends, read one byte at a time from the class table.
+std::size_t stopByTable(const unsigned char* begin, std::size_t length, std::uint16_t stop)
 {
-    const std::uint16_t stop = quote == '"' ? kDQuoteStop : kSQuoteStop;
     std::size_t i = 0;
-    while (i < bytes.size() && !(kClass[bytes[i]] & stop)) {
+    while (i < length && !(kClass[begin[i]] & stop)) {
         ++i;
     }
     return i;
 }
 
 // Every byte value, at every place of runs long and short enough to reach
-// both the wide comparison and the byte-wise tail, must stop the value scan
-// exactly where the class table says.
+// both the wide comparison and the byte-wise tail, must stop scan exactly
+// where the class table's stops say.
+template <class Scan>
+void expectStopsOfTable(std::uint16_t stop, Scan scan)
+{
+    for (const std::size_t length : {0u, 1u, 15u, 16u, 17u, 33u, 40u}) {
+        for (int byte = 0; byte < 256; ++byte) {
+            for (std::size_t at = 0; at < length; ++at) {
+                std::vector<unsigned char> bytes(length, 'a');
+                bytes[at] = static_cast<unsigned char>(byte);
+                const unsigned char* begin = bytes.data();
+                ASSERT_EQ(stopByTable(begin, length, stop), static_cast<std::size_t>(scan(begin, begin + length) - begin))
+                    << "byte " << byte << " at " << at << " of " << length;
+            }
+        }
+        std::vector<unsigned char> plain(length, 0xE9);
+        EXPECT_EQ(length, static_cast<std::size_t>(scan(plain.data(), plain.data() + length) - plain.data()));
+    }
+}
+
 TEST(XmlCharClassesTest, ValueScanStopsWhereTheClassTableDoes)
 {
-    const unsigned char quotes[] = {'"', '\''};
-    for (const unsigned char quote : quotes) {
-        for (const std::size_t length : {0u, 1u, 15u, 16u, 17u, 33u, 40u}) {
-            for (int byte = 0; byte < 256; ++byte) {
-                for (std::size_t at = 0; at < length; ++at) {
-                    std::vector<unsigned char> bytes(length, 'a');
-                    bytes[at] = static_cast<unsigned char>(byte);
-                    const unsigned char* begin = bytes.data();
-                    const std::size_t found = static_cast<std::size_t>(
-                        findValueStop(begin, begin + bytes.size(), quote) - begin);
-                    ASSERT_EQ(valueStopByTable(bytes, quote), found)
-                        << "quote " << quote << " byte " << byte << " at " << at << " of " << length;
-                }
-            }
-            std::vector<unsigned char> plain(length, 0xE9);
-            EXPECT_EQ(length, static_cast<std::size_t>(findValueStop(plain.data(), plain.data() + length, quote) -
-                                                       plain.data()));
-        }
+    for (const unsigned char quote : {'"', '\''}) {
+        expectStopsOfTable(quote == '"' ? kDQuoteStop : kSQuoteStop,
+                           [quote](const unsigned char* begin, const unsigned char* end) {
+                               return findValueStop(begin, end, quote);
+                           });
     }
 }
 
@@ -68,6 +72,24 @@ TEST(XmlCharClassesTest, ValueScanFindsTheFirstOfSeveralStops)
         const auto* begin = reinterpret_cast<const unsigned char*>(c.text.data());
         EXPECT_EQ(c.stop, static_cast<std::size_t>(findValueStop(begin, begin + c.text.size(), c.quote) - begin))
             << c.text;
+    }
+}
+
+// The same for content text, and the earliest of several stops in a text.
+TEST(XmlCharClassesTest, TextScanStopsWhereTheClassTableDoes)
+{
+    expectStopsOfTable(kTextStop, [](const unsigned char* begin, const unsigned char* end) {
+        return findTextStop(begin, end);
+    });
+    const std::string texts[] = {
+        "Returns the worker's\tdata, as of the date given.\nMore", "a]]>b", "x > y and y < z", "\x7F\x80\xFF\xE9 text & more",
+        "sixteen bytes ok\r\n", "plain text with no stop in it at all, longer than two wide steps",
+    };
+    for (const std::string& text : texts) {
+        const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
+        EXPECT_EQ(stopByTable(begin, text.size(), kTextStop),
+                  static_cast<std::size_t>(findTextStop(begin, begin + text.size()) - begin))
+            << text;
     }
 }
 
