@@ -177,21 +177,27 @@ int tessaro_send_envelope(const tessaro_packet_layout_t *layout, tessaro_trans_t
                           int timeout)
 {
     char start[SEND_HEAD_ROOM];
-    tessaro_cursor_t body;
+    tessaro_cursor_t body, line;
     tessaro_sending_t sending = {0, NULL};
-    int length;
 
     if (tessaro_send_begin(layout, pk, &body) == NULL)
         return -1;
     envelope(&body, pk, &sending);
     if (!sending.request)
         return tessaro_send_end(layout, trans, pk, "HTTP/1.1 200 OK\r\n", &body, sending.soap_action, timeout);
-    length = snprintf(start, sizeof(start), "POST %s HTTP/1.1\r\nHOST:%s:%d\r\n", trans->url, trans->dest_ip, (int)trans->dest_port);
+    /* written piece by piece: each request's line, printf's formatting costs more than the rest of its head */
+    tessaro_cursor_init(&line, start, sizeof(start));
+    tessaro_strcat(&line, "POST ");
+    tessaro_strcat(&line, trans->url);
+    tessaro_strcat(&line, " HTTP/1.1\r\nHOST:");
+    tessaro_strcat(&line, trans->dest_ip);
+    tessaro_strcat(&line, ":");
+    tessaro_signedcat(&line, (int)trans->dest_port);
+    tessaro_strcat(&line, "\r\n");
     /* a request line that does not fit sends nothing */
-    if (length < 0 || length >= (int)sizeof(start))
+    if (line.tail == NULL)
         tessaro_refuse(&body);
-    return tessaro_send_end(layout, trans, pk, length < 0 || length >= (int)sizeof(start) ? "" : start, &body,
-                            sending.soap_action, timeout);
+    return tessaro_send_end(layout, trans, pk, line.tail == NULL ? "" : start, &body, sending.soap_action, timeout);
 }
 
 int tessaro_send_http_answer(const tessaro_packet_layout_t *layout, tessaro_trans_t *trans, void *pk, int timeout)

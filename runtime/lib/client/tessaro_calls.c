@@ -216,6 +216,11 @@ struct tessaro_calls_t{
 	//made from (held while it is kept, so that their block is no other's meanwhile)
 	tessaro_client_t	*spare[2];
 	flight_settings_t	*spare_of[2];
+	//the blocks of the last call's exchange (its work, its answer's first room, its answer's packet),
+	//kept for the next call's: one of each, as a call that ends gives its own back before the next
+	//takes them. The packet is kept once an answer was read into it: it holds the next request while
+	//that is encoded, and then its answer, so that a set whose calls only wait holds none
+	void	*spare_work, *spare_answer, *spare_packet;
 };
 
 static void flight_settings_release(flight_settings_t *settings)
@@ -224,6 +229,26 @@ static void flight_settings_release(flight_settings_t *settings)
 		free(settings->learned);
 		free(settings);
 	}
+}
+
+//a block of size bytes: the set's spare (*spare) when it keeps one, else a new one
+static void *flight_block(void **spare, size_t size)
+{
+	void	*block = *spare;
+
+	if(block == NULL)
+		return malloc(size);
+	*spare = NULL;
+	return block;
+}
+
+//a block no longer held, kept as the set's spare (*spare) when it has none, else freed
+static void flight_unblock(void **spare, void *block)
+{
+	if(*spare == NULL)
+		*spare = block;
+	else
+		free(block);
 }
 
 //client's endpoint and settings into to, without its connection, detail and status
@@ -345,6 +370,18 @@ static flight_settings_t *flight_settings_of(tessaro_calls_t *calls, const tessa
 	return settings;
 }
 
+//whether a call of operation from client goes with the settings the last call started with, as they
+//are after its move to its port: the caller's record compared where it lies, no copy made of it
+static int flight_recent_for(const tessaro_calls_t *calls, const tessaro_client_t *client, const tessaro_operation_t *operation)
+{
+	const flight_settings_t	*settings = calls->recent;
+
+	//a port other than the one the client was moved to last moves its copy
+	if(settings == NULL || (client->port_endpoint != NULL && strcmp(client->port_endpoint, operation->endpoint) != 0))
+		return 0;
+	return flight_same(&settings->client, client);
+}
+
 //the request line's target in the connection's record of client (made from settings): worked out
 //once for the settings where they know their route, and copied for each client made from them after
 static void flight_target(tessaro_client_t *client, flight_settings_t *settings)
@@ -402,9 +439,11 @@ static tessaro_client_t *flight_reuse(tessaro_calls_t *calls, const flight_setti
 		memcpy(client, &settings->client, sizeof(*client));
 	}else if(settings != NULL){
 		client->http_status = 0;
-		memset(client->error_detail, 0, sizeof(client->error_detail));
+		client->error_detail[0] = '\0';
 		client->connected = 0;
-		memcpy(&client->connection, &settings->client.connection, sizeof(client->connection));
+		//a connection's record with its request line's target is copied in from the settings after
+		if(!settings->targeted)
+			memcpy(&client->connection, &settings->client.connection, sizeof(client->connection));
 	}
 	flight_settings_release(made_of);
 	return client;
@@ -525,13 +564,15 @@ static int flight_encoded(const tessaro_calls_project_t *project, flight_work_t 
 
 //the request (its addressing headers alone) and the answer's packet, for the answer's reading and
 //taking: emptied where cleared says so (the reader empties it itself). -1 when no memory is left
-static int flight_packets(const tessaro_calls_project_t *project, flight_work_t *work, int cleared)
+static int flight_packets(tessaro_calls_t *calls, flight_work_t *work, int cleared)
 {
+	const tessaro_calls_project_t	*project = calls->project;
+
 	if(work->pk != NULL)
 		return 0;
 	//an answer to a request without addressing headers is checked against none: it needs no request
 	if(work->wsa == NULL){
-		if((work->pk = malloc(project->packet_size)) == NULL)
+		if((work->pk = flight_block(&calls->spare_packet, project->packet_size)) == NULL)
 			return -1;
 	}else{
 		if((work->request = malloc(2 * project->packet_size)) == NULL)
@@ -549,23 +590,28 @@ static int flight_packets(const tessaro_calls_project_t *project, flight_work_t 
 //use for it; a lookup still under way ends on its own
 static void flight_free_exchange(tessaro_call_t *call)
 {
+	tessaro_calls_t	*calls = flight_calls(call);
 	flight_work_t	*work = flight_work(call);
 
 	if(work == NULL)
 		return;
 	if(work->pk != NULL)
-		flight_calls(call)->project->free_packet(work->pk);
+		calls->project->free_packet(work->pk);
 	//an answer's packet of its own, or the one in the request's block
-	if(work->request == NULL)
-		free(work->pk);
+	if(work->request == NULL && work->pk != NULL)
+		flight_unblock(&calls->spare_packet, work->pk);
 	free(work->request);
 	free(work->wsa);
 	free(work->message);
-	free(work->answer);
+	//an answer's first room goes to the next call, a grown one back to the heap
+	if(work->answer != NULL && work->size == FLIGHT_FIRST_ROOM)
+		flight_unblock(&calls->spare_answer, work->answer);
+	else
+		free(work->answer);
 	tessaro_resolve_free(work->lookup);
 	call->held = work->client;
 	call->working = 0;
-	free(work);
+	flight_unblock(&calls->spare_work, work);
 }
 
 //the call's answer taken when one came whole (result 0), every failure with a detail: its result
@@ -577,7 +623,7 @@ static int flight_taken(tessaro_call_t *call, int result)
 	void	*pk = NULL;
 
 	//a call that never had a connection has no answer, nor a failure of its exchange to tell
-	if(work != NULL && flight_packets(project, work, 1) != 0){
+	if(work != NULL && flight_packets(flight_calls(call), work, 1) != 0){
 		result = tessaro_client_failed(client, TESSARO_CALL_ERR_MEMORY, "no memory for the answer");
 	}else if(work != NULL){
 		pk = work->pk;
@@ -788,8 +834,9 @@ static int flight_prepare(tessaro_call_t *call)
 	flight_work_t	*work;
 
 	if(flight_work(call) == NULL){
-		if((work = (flight_work_t *)calloc(1, sizeof(*work))) == NULL)
+		if((work = (flight_work_t *)flight_block(&flight_calls(call)->spare_work, sizeof(*work))) == NULL)
 			return tessaro_client_failed(flight_client(call), TESSARO_CALL_ERR_MEMORY, "no memory for the call's exchange");
+		memset(work, 0, sizeof(*work));
 		//the call's client is its work's from here
 		work->client = flight_client(call);
 		call->held = work;
@@ -804,8 +851,14 @@ static int flight_prepare(tessaro_call_t *call)
 static int flight_begin(tessaro_call_t *call)
 {
 	flight_work_t	*work = flight_work(call);
-	int	result = work != NULL && work->message != NULL ? 0 : flight_prepare(call);
+	int	result;
 
+	//a call started without a client of its own takes one now
+	if(flight_unpark(call) != 0){
+		flight_end(call, TESSARO_CALL_ERR_MEMORY, 0);
+		return -1;
+	}
+	result = work != NULL && work->message != NULL ? 0 : flight_prepare(call);
 	if(result != 0){
 		flight_end(call, result, 0);
 		return -1;
@@ -1053,7 +1106,7 @@ static void flight_read(tessaro_call_t *call, int closed)
 	tessaro_trans_t	*trans;
 	int	result, keep, status;
 
-	if(flight_unpark(call) != 0 || flight_packets(flight_calls(call)->project, work, 0) != 0){
+	if(flight_unpark(call) != 0 || flight_packets(flight_calls(call), work, 0) != 0){
 		flight_out_of_memory(call, "the answer");
 		return;
 	}
@@ -1102,7 +1155,11 @@ static void flight_receive(tessaro_call_t *call)
 		if(work->have + 1 >= work->size && work->size < limit + 1){
 			room = work->size == 0 ? FLIGHT_FIRST_ROOM : work->size * 2;
 			room = room < limit + 1 ? room : limit + 1;
-			if((grown = (char *)realloc(work->answer, room)) == NULL){
+			if(work->answer == NULL && room == FLIGHT_FIRST_ROOM)
+				grown = (char *)flight_block(&flight_calls(call)->spare_answer, room);
+			else
+				grown = (char *)realloc(work->answer, room);
+			if(grown == NULL){
 				flight_out_of_memory(call, "the answer");
 				return;
 			}
@@ -1354,6 +1411,15 @@ static int flight_route(tessaro_call_t *call)
 	return 0;
 }
 
+//the block a request was built in: the set's spare packet again when it was that
+static void flight_request_done(tessaro_calls_t *calls, void *request, int spared)
+{
+	if(spared)
+		flight_unblock(&calls->spare_packet, request);
+	else
+		free(request);
+}
+
 //encodes the call's request whole from what the caller asked, kept for its sends, with the credentials
 //the set's last challenge from its endpoint asked for (Basic with the first request where basic_first
 //says so): at its first send and again for each a challenge asks for, so that each goes with
@@ -1364,7 +1430,9 @@ static int flight_encode(tessaro_call_t *call)
 	flight_work_t	*work = flight_work(call);
 	tessaro_client_t	*client = flight_client(call);
 	tessaro_trans_t	*trans = &client->connection;
-	void	*request = malloc(project->packet_size);
+	//the set's packet where an answer was read into one, given back to it after
+	int	spared = flight_calls(call)->spare_packet != NULL;
+	void	*request = flight_block(&flight_calls(call)->spare_packet, project->packet_size);
 	char	value[TESSARO_CLIENT_AUTHORIZATION_ROOM];
 	const char	*authorization;
 	int	result;
@@ -1376,7 +1444,7 @@ static int flight_encode(tessaro_call_t *call)
 		return tessaro_client_failed(client, TESSARO_CALL_ERR_MEMORY, "no memory for the request");
 	if((result = project->request(client, call->as.operation, request, flight_asked(call))) != 0 ||
 			(result = flight_request_target(client, call->of.settings)) != 0){
-		free(request);
+		flight_request_done(flight_calls(call), request, spared);
 		return result;
 	}
 	if(call->basic_first && client->auth_scheme == 0)
@@ -1389,7 +1457,9 @@ static int flight_encode(tessaro_call_t *call)
 	//the settings' own, which outlive the call's client
 	work->wsse = project->wsse_of(&call->of.settings->client, request);
 	result = project->send(client, request, work->wsse, authorization, &work->proxy_authorized);
-	memset(value, 0, sizeof(value));
+	//credentials were written only for a client that has them
+	if(client->user[0] != '\0')
+		memset(value, 0, sizeof(value));
 	trans->keep_sent = 0;
 	work->message = trans->sent;
 	work->message_length = trans->sent_length;
@@ -1398,7 +1468,7 @@ static int flight_encode(tessaro_call_t *call)
 	if(result == 0 && flight_encoded(project, work, request) != 0)
 		result = tessaro_client_failed(client, TESSARO_CALL_ERR_MEMORY, "no memory for the request's addressing headers");
 	//the request's arrays and attachment are the caller's
-	free(request);
+	flight_request_done(flight_calls(call), request, spared);
 	return result;
 }
 
@@ -1410,17 +1480,26 @@ static void flight_launch(tessaro_call_t *call, int result)
 	tessaro_client_t	*client = flight_client(call);
 	flight_settings_t	*settings;
 
-	//the client's port is the call's: its settings are shared from here, with what the set learned
-	if(result == 0 && (settings = flight_settings_of(call->of.calls, client)) == NULL)
+	//the client's port is the call's: its settings are shared from here, with what the set learned (a
+	//call without a client has the set's last settings)
+	if(client == NULL){
+		settings = call->of.calls->recent;
+		settings->users++;
+	}else if(result == 0 && (settings = flight_settings_of(call->of.calls, client)) == NULL){
 		result = tessaro_client_failed(client, TESSARO_CALL_ERR_MEMORY, "no memory for the call");
+	}
 	if(result == 0){
 		call->of.settings = settings;
 		call->settled = 1;
 	}
-	if(result == 0){
+	//a call that has no client yet takes one where its route is still to be worked out or its request
+	//encoded now
+	if(result == 0 && client == NULL && (!settings->routed || !call->as.operation->flat) && flight_unpark(call) != 0)
+		result = TESSARO_CALL_ERR_MEMORY;
+	else if(result == 0 && client != NULL)
 		flight_taught(client, call->of.settings);
+	if(result == 0)
 		result = flight_route(call);
-	}
 	//a request that points at the caller's storage is encoded while that is as the caller gave it
 	if(result == 0 && !call->as.operation->flat)
 		result = flight_prepare(call);
@@ -1445,9 +1524,10 @@ static int flight_new(tessaro_calls_t *calls, tessaro_client_t *client, int give
 
 	if((result = tessaro_client_call_begin(client, calls != NULL && made != NULL && given)) != 0)
 		return result;
-	//a spare client block of the set first: a thousand calls started in a row make no block each
-	if((call = (tessaro_call_t *)calloc(1, size)) == NULL || ((call->held = flight_reuse(calls, NULL)) == NULL &&
-			(call->held = malloc(sizeof(*client))) == NULL)){
+	//a call from the settings the last one started with takes no client of its own until it is moved
+	//on; else a spare client block of the set first: a thousand calls started in a row make no block each
+	if((call = (tessaro_call_t *)calloc(1, size)) == NULL || (!flight_recent_for(calls, client, operation) &&
+			(call->held = flight_reuse(calls, NULL)) == NULL && (call->held = malloc(sizeof(*client))) == NULL)){
 		free(call);
 		return tessaro_client_failed(client, TESSARO_CALL_ERR_MEMORY, "no memory for the call");
 	}
@@ -1456,7 +1536,8 @@ static int flight_new(tessaro_calls_t *calls, tessaro_client_t *client, int give
 	call->faulted = fault != NULL;
 	if(fault != NULL)
 		memcpy((char *)call + FLIGHT_FAULT_AT(operation->in_size), &fault, sizeof(fault));
-	flight_copy(flight_client(call), client);
+	if(call->held != NULL)
+		flight_copy(flight_client(call), client);
 	call->of.calls = calls;
 	flight_set_deadline(call, client->timeout < 0 ? 0 : tessaro_clock_usec() + (tessaro_usec_t)client->timeout * TESSARO_USEC_PER_SEC);
 	calls->flying++;
@@ -1521,6 +1602,9 @@ void tessaro_calls_free(tessaro_calls_t *calls)
 	while(calls->links != NULL)
 		flight_drop(calls, calls->links);
 	flight_settings_release(calls->recent);
+	free(calls->spare_work);
+	free(calls->spare_answer);
+	free(calls->spare_packet);
 	for(i = 0; i < 2; i++){
 		free(calls->spare[i]);
 		flight_settings_release(calls->spare_of[i]);
@@ -1753,7 +1837,8 @@ int tessaro_operation_start(tessaro_calls_t *calls, tessaro_client_t *client, co
 	tessaro_operation_cleared(operation, out, fault, calls->project->fault_size);
 	(*call)->out = operation->out_size != 0 ? out : NULL;
 	(*call)->basic_first = basic_first;
-	flight_launch(*call, tessaro_client_call_port(flight_client(*call), operation->endpoint));
+	//a call without a client of its own is at its port already
+	flight_launch(*call, flight_client(*call) != NULL ? tessaro_client_call_port(flight_client(*call), operation->endpoint) : 0);
 	return 0;
 }
 

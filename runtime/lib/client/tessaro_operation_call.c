@@ -163,18 +163,20 @@ int tessaro_packet_send(const tessaro_call_layout_t *layout, tessaro_client_t *c
 	request_own_t	own;
 	char	proxy_value[TESSARO_CLIENT_AUTHORIZATION_ROOM];
 	const char	*refused;
-	int	result;
+	int	result, proxied = trans->url[0] != '/';
 
 	*answered_proxy = 0;
 	if((result = request_lend(layout, client, request, &own, wsse, authorization)) != 0)
 		return result;
 	//through a proxy (the request line names the whole address) its challenge is answered
-	if(trans->url[0] != '/')
+	if(proxied)
 		trans->proxy_authorization = tessaro_client_proxy_authorization(client, "POST", trans->url, proxy_value, sizeof(proxy_value));
 	*answered_proxy = trans->proxy_authorization != NULL;
 	result = layout->send_packet(trans, request, client->timeout) != 0 ? TESSARO_CALL_ERR_SEND : 0;
 	trans->proxy_authorization = NULL;
-	memset(proxy_value, 0, sizeof(proxy_value));
+	//the proxy's credentials were written only for a request through it
+	if(proxied)
+		memset(proxy_value, 0, sizeof(proxy_value));
 	//a request its encoders refused goes nowhere: that is the last word (what they said is in the request)
 	refused = CMEMBER(request, layout->decode_error_at, char);
 	if(result != 0 && trans->failure == 0)

@@ -94,7 +94,7 @@ static void run_calls(served_calls_t *calls, void (*done)(served_call_t *call))
 
 /* what each call of the thousand asked, and what came back to it */
 typedef struct{
-	int kind;	/* 0 Add, 1 Add answered by a fault, 2 Greet, 3 Add to nowhere, 4 cancelled */
+	int kind;	/* 0 Add, 1 Add answered by a fault, 2 Greet, 3 Add to nowhere, 4 cancelled, 5 Add its encoders refuse */
 	int index;
 	served_AddReply_msg_t sum;
 	served_GreetReply_msg_t greeting;
@@ -134,6 +134,10 @@ static void check_done(served_call_t *call)
 	}else if(slot->kind == 3){
 		refused += result == SERVED_ERR_CONNECT;
 		wrong += result != SERVED_ERR_CONNECT;
+	}else if(slot->kind == 5){
+		right = result == SERVED_ERR_SEND && strstr(served_call_error_detail(call), "could not be encoded") != NULL;
+		refused += right;
+		wrong += !right;
 	}else{
 		cancelled += result == SERVED_ERR_CANCELLED;
 		wrong += result != SERVED_ERR_CANCELLED;
@@ -250,14 +254,16 @@ static void counted(void)
 int __sanitizer_install_malloc_and_free_hooks(void (*taken)(const volatile void *, size_t), void (*given)(const volatile void *));
 size_t __sanitizer_get_allocated_size(const volatile void *block);
 
-/* what the driver's thread took and gave back since it began counting: the bytes held, and the client
+/* what the driver's thread took and gave back since it began counting: the bytes held, the packets made, and the client
  * blocks and packets held with the most of each at once */
 static __thread int counting;
-static long held, clients, clients_most, packets, packets_most;
+static long held, clients, clients_most, packets, packets_most, packets_made;
 
 static void count_block(size_t size, int taken)
 {
 	held += taken * (long)size;
+	if(size == sizeof(served_proto_packet_t) && taken > 0)
+		packets_made++;
 	if(size == sizeof(served_client_t) && (clients += taken) > clients_most)
 		clients_most = clients;
 	if(size == sizeof(served_proto_packet_t) && (packets += taken) > packets_most)
@@ -330,6 +336,25 @@ static void held_by_calls(void)
 		queued < 136L * CALLS, clients_most, packets_most);
 	printf("a queued call holds %s its bound, the set beside its calls %s its\n", bound_kept(each, (long)QUEUED_CALL_BOUND),
 		bound_kept(queued - each * CALLS, SET_BOUND));
+	served_calls_free(calls);
+	tessaro_server_free(server);
+}
+
+/* a thousand calls one after another on the set's connections: each request is built in, and each
+ * answer read into, the packet the set kept from the answer before, not a block of its own */
+static void packets_reused(void)
+{
+	served_client_t client;
+	served_calls_t *calls = served_calls_new(PER_ENDPOINT);
+
+	start_server();
+	client_at(&client, endpoint);
+	__sanitizer_install_malloc_and_free_hooks(count_taken, count_given);
+	counting = 1;
+	start_sums(calls, &client, CALLS);
+	run_calls(calls, check_done);
+	counting = 0;
+	printf("answered %d wrong %d; packets made for them: fewer than 16: %d\n", answered, wrong, packets_made < 16);
 	served_calls_free(calls);
 	tessaro_server_free(server);
 }
@@ -900,6 +925,45 @@ static void names(void)
 	tessaro_server_free(server);
 }
 
+/* calls on one connection, queued behind the first: one whose request its encoders refuse (a header
+ * filled in by hand that would inject another) is handed the connection and ends before it takes it,
+ * one is cancelled while it waits; the connection passes on to the next, and every other call is
+ * answered on it. A connection nobody took would leave the rest waiting until their deadline */
+static void handoff(void)
+{
+	static served_proto_packet_t refusing;
+	served_client_t client, refusal;
+	served_calls_t *calls = served_calls_new(1);
+	served_AddRequest_msg_t add;
+	int i;
+
+	start_server();
+	client_at(&client, endpoint);
+	/* without the connection passed on, the calls behind would end here, timed out while queued */
+	client.timeout = 60;
+	refusal = client;
+	strcpy(refusing.http_headers[0].name, "X-Hand");
+	strcpy(refusing.http_headers[0].value, "a\r\nInjected: 1");
+	refusing.http_headers_count = 1;
+	refusal.headers = &refusing;
+	memset(&add, 0, sizeof(add));
+	for(i = 0; i < 6; i++){
+		slots[i].index = i;
+		slots[i].kind = i == 1 ? 5 : i == 3 ? 4 : 0;
+		add.Add.a = i;
+		add.Add.b = 3 * i;
+		if(served_Add_start(calls, i == 1 ? &refusal : &client, &add, &slots[i].sum, &slots[i].fault, &slots[i].call) == 0)
+			served_call_set_user(slots[i].call, &slots[i]);
+	}
+	served_call_cancel(slots[3].call);
+	printf("queued %d %d %d\n", served_call_phase(slots[1].call) == SERVED_CALL_QUEUED, served_call_phase(slots[2].call) == SERVED_CALL_QUEUED,
+		served_call_phase(slots[5].call) == SERVED_CALL_QUEUED);
+	run_calls(calls, check_done);
+	printf("answered %d refused %d cancelled %d wrong %d\n", answered, refused, cancelled, wrong);
+	served_calls_free(calls);
+	tessaro_server_free(server);
+}
+
 /* a slow peer: each of its connections is served by a thread of its own, which answers each request
  * (the greeting of the name it carries) in pieces of a few bytes, each sent alone, until the client
  * closes the connection; it counts the requests it answered */
@@ -1376,6 +1440,8 @@ int main(int argc, char **argv)
 		names();
 	else if(strcmp(mode, "slow") == 0)
 		slow();
+	else if(strcmp(mode, "handoff") == 0)
+		handoff();
 	else if(strcmp(mode, "tls") == 0)
 		tls();
 	else if(strcmp(mode, "fronted") == 0)
@@ -1385,6 +1451,8 @@ int main(int argc, char **argv)
 		counted();
 	else if(strcmp(mode, "held") == 0)
 		held_by_calls();
+	else if(strcmp(mode, "reused") == 0)
+		packets_reused();
 #endif
 	return 0;
 }
@@ -1498,6 +1566,9 @@ TEST_F(CallsInFlightTest, ManyCallsFromOneThreadEachGetTheirAnswer)
                              "answered 10\n"
                              "resolving, resolving\n"
                              "cancel: -50 cancelled while resolving; deadline: -2 told\n"},
+                   // a queued call that ends as it is handed the connection passes it on to the next
+                   {"handoff", "queued 1 1 1\n"
+                               "answered 4 refused 1 cancelled 1 wrong 0\n"},
                    // a thousand calls to a peer that answers a few bytes at a time
                    {"slow", "slow peer: answered 1000 wrong 0; it answered 1000\n"},
 #ifndef _WIN32
@@ -1515,6 +1586,9 @@ TEST_F(CallsInFlightTest, ManyCallsFromOneThreadEachGetTheirAnswer)
                    {"held", "answered 1000 wrong 0; a queued call holds under 136 bytes: 1; at once 1 client blocks and 1 packets\n"
                             // each queued call, and the set beside them, held within their bounds
                             "a queued call holds within its bound, the set beside its calls within its\n"},
+                   // the calls' packets come from the one the set keeps once an answer was read into it (two
+                   // a call made its own: the request's and the answer's)
+                   {"reused", "answered 1000 wrong 0; packets made for them: fewer than 16: 1\n"},
 #endif
                   },
                   " " + servedWsdl());
