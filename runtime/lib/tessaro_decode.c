@@ -895,9 +895,13 @@ static int tessaro_decode_names_utf8(const char *value)
 //said; NULL for any other
 static const char *tessaro_decode_plain_declaration(const char *at, const char *end)
 {
+	//the declaration nearly every sender writes is taken whole, not read pseudo-attribute by pseudo-attribute
+	static const char	usual[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 	const char	*c, *behind, *value;
 	size_t	size;
 
+	if((size_t)(end - at) >= sizeof(usual) - 1 && memcmp(at, usual, sizeof(usual) - 1) == 0)
+		return at + sizeof(usual) - 1;
 	if(end - at < 6 || memcmp(at, "<?xml", 5) != 0 || !TESSARO_DECODE_IS(at[5], TESSARO_DECODE_BLANK))
 		return at;
 	if((c = tessaro_decode_pseudo_attribute(at + 5, end, "version", &value, &size)) == NULL || size != 3 || memcmp(value, "1.0", 3) != 0)

@@ -53,7 +53,7 @@ static int tessaro_envelope_struct_kind(tessaro_sax_t *reader, xmlNodePtr cur)
 	const tessaro_envelope_filled_t	*filled = (const tessaro_envelope_filled_t *)reader->packet;
 	const tessaro_envelope_project_t	*project = filled->project;
 	const tessaro_envelope_kind_t	*kind;
-	int	version = tessaro_decode_version(cur->parent), direction = *TESSARO_ENVELOPE_MEMBER(filled->pk, project->direction_at, int);
+	int	version = reader->version, direction = *TESSARO_ENVELOPE_MEMBER(filled->pk, project->direction_at, int);
 
 	*TESSARO_ENVELOPE_MEMBER(filled->pk, project->version_at, int) = version;
 	for(kind = project->struct_kinds; kind->name != NULL; kind++){
@@ -292,12 +292,12 @@ static int tessaro_envelope_message(const tessaro_envelope_project_t *project, c
 	tessaro_envelope_at_t	at;
 	int	refused = 0, result;
 
-	header_end = tessaro_decode_find(buffer, 0, buffer_len, "\r\n\r\n", 4);
+	//the head's Content-Type is found once, in the walk that finds its end, for the part's search and
+	//the package's reading both
+	header_end = tessaro_http_head_field(buffer, buffer_len, "Content-Type", &type, &type_len);
 	if(header_end == buffer_len)
 		return -1;
 	*TESSARO_ENVELOPE_MEMBER(pk, project->direction_at, int) = strncmp(buffer, "HTTP", 4) == 0 ? project->response : project->request;
-	//the head's Content-Type is found once, for the part's search and the package's reading both
-	type = tessaro_http_header_value(buffer, header_end + 2, "Content-Type", &type_len);
 	if(tessaro_multipart_locate_typed(buffer, header_end, buffer_len, type, type_len, &xml_beg, &part_end, &why) != 0){
 		snprintf(error, project->error_size, "%s", why);
 		return -1;

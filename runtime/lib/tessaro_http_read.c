@@ -57,6 +57,21 @@ const char *tessaro_http_header_value(const char *text, size_t end, const char *
     return tessaro_http_field_in(text, tessaro_http_line_end(text, 0, end) + 2, end, name, value_len);
 }
 
+size_t tessaro_http_head_field(const char *text, size_t end, const char *name, const char **value, size_t *value_len)
+{
+    size_t line, eol, name_len = strlen(name);
+
+    *value = NULL;
+    //the lines' ends are every CR LF in turn: the first that follows another at once ends the head
+    for (line = 0; (eol = tessaro_http_line_end(text, line, end)) < end; line = eol + 2) {
+        if (eol == line && line >= 2)
+            return line - 2;
+        if (line > 0 && *value == NULL)
+            *value = http_field_value(text, line, eol, name, name_len, value_len);
+    }
+    return end;
+}
+
 //whether text[0..len) is word, in any case
 int tessaro_http_is_word(const char *text, size_t len, const char *word)
 {
@@ -385,11 +400,12 @@ enum { HTTP_METHOD_OTHER, HTTP_METHOD_POST, HTTP_METHOD_GET, HTTP_METHOD_HEAD };
 //the method of the request line that text begins with
 static int http_method(const char *text)
 {
-    if (strncmp(text, "POST ", 5) == 0)
+    //the first byte is looked at before a call compares the rest: an answer's tells it from two methods
+    if (text[0] == 'P' && strncmp(text, "POST ", 5) == 0)
         return HTTP_METHOD_POST;
-    if (strncmp(text, "GET ", 4) == 0)
+    if (text[0] == 'G' && strncmp(text, "GET ", 4) == 0)
         return HTTP_METHOD_GET;
-    return strncmp(text, "HEAD ", 5) == 0 ? HTTP_METHOD_HEAD : HTTP_METHOD_OTHER;
+    return text[0] == 'H' && strncmp(text, "HEAD ", 5) == 0 ? HTTP_METHOD_HEAD : HTTP_METHOD_OTHER;
 }
 
 //a request's head as far as it has come, text[0..have) without its blank line yet, the bytes before from

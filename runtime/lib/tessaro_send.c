@@ -295,37 +295,6 @@ void tessaro_packet_release(const tessaro_packet_layout_t *layout, void *pk)
     *head = NULL;
 }
 
-/* a text of a packet (or, size_most 0, the header fields: header_most of stride bytes) */
-typedef struct packet_text_t {
-    size_t at, size;
-} packet_text_t;
-
-#define PACKET_TEXTS (3 + TESSARO_WSA_FIELDS)
-
-/* the packet's texts in the order they lie in it */
-static void packet_texts(const tessaro_packet_layout_t *layout, packet_text_t *texts)
-{
-    packet_text_t text;
-    int i, j;
-
-    texts[0].at = layout->headers_at;
-    texts[0].size = 0;
-    texts[1].at = layout->boundary_at;
-    texts[1].size = layout->boundary_size;
-    texts[2].at = layout->decode_error_at;
-    texts[2].size = layout->decode_error_size;
-    for (i = 0; i < TESSARO_WSA_FIELDS; i++) {
-        texts[3 + i].at = layout->wsa.values_at[i];
-        texts[3 + i].size = layout->wsa.size;
-    }
-    for (i = 1; i < PACKET_TEXTS; i++) {
-        text = texts[i];
-        for (j = i; j > 0 && texts[j - 1].at > text.at; j--)
-            texts[j] = texts[j - 1];
-        texts[j] = text;
-    }
-}
-
 /* the header fields' texts ended at their start, the rest of their room zero; the place behind them */
 static size_t packet_headers_empty(const tessaro_packet_layout_t *layout, char *pk)
 {
@@ -342,22 +311,29 @@ static size_t packet_headers_empty(const tessaro_packet_layout_t *layout, char *
     return layout->headers_at + (size_t)layout->header_most * layout->header_stride;
 }
 
+/* the bytes from done up to the text at zero (texts that touch have none between them), the text
+ * ended at its start; the place behind it */
+static size_t packet_text_empty(char *pk, size_t done, size_t at, size_t size)
+{
+    if (at > done)
+        memset(pk + done, 0, at - done);
+    pk[at] = '\0';
+    return at + size;
+}
+
 void tessaro_packet_empty(const tessaro_packet_layout_t *layout, void *pk, size_t size)
 {
-    packet_text_t texts[PACKET_TEXTS];
     char *bytes = (char *)pk;
-    size_t done = 0;
+    size_t done;
     int i;
 
-    packet_texts(layout, texts);
-    for (i = 0; i < PACKET_TEXTS; i++) {
-        memset(bytes + done, 0, texts[i].at - done);
-        if (texts[i].size == 0) {
-            done = packet_headers_empty(layout, bytes);
-        } else {
-            bytes[texts[i].at] = '\0';
-            done = texts[i].at + texts[i].size;
-        }
-    }
+    /* the texts are taken in the order every packet declares them (see tessaro_send.h) */
+    if (layout->headers_at > 0)
+        memset(bytes, 0, layout->headers_at);
+    done = packet_headers_empty(layout, bytes);
+    done = packet_text_empty(bytes, done, layout->boundary_at, layout->boundary_size);
+    done = packet_text_empty(bytes, done, layout->decode_error_at, layout->decode_error_size);
+    for (i = 0; i < TESSARO_WSA_FIELDS; i++)
+        done = packet_text_empty(bytes, done, layout->wsa.values_at[i], layout->wsa.size);
     memset(bytes + done, 0, size - done);
 }

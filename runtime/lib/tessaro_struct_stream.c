@@ -540,7 +540,8 @@ static int tessaro_sax_attribute_class_found(tessaro_sax_t *reader, const xmlCha
 	const xmlChar	*uri;
 	int	class = 0;
 
-	if(strncmp((const char *)name, "xmlns", 5) == 0 && (name[5] == '\0' || name[5] == ':')){
+	//byte by byte, each test stopping at the end of a shorter name
+	if(name[0] == 'x' && name[1] == 'm' && name[2] == 'l' && name[3] == 'n' && name[4] == 's' && (name[5] == '\0' || name[5] == ':')){
 		class = TESSARO_SAX_ATTRIBUTE_DECLARATION;
 	}else{
 		colon = strchr((const char *)name, ':');
@@ -666,12 +667,15 @@ static xmlNodePtr tessaro_sax_node(tessaro_sax_t *reader, int depth, const xmlCh
 }
 
 //whether the node above the message at depth (0 or 1) is the Envelope's or the Body's element of the
-//Envelope's SOAP version, as tessaro_decode_is_soap tells it of the tree's: the Envelope is the root
+//Envelope's SOAP version (the reader's, set as the Envelope starts), as tessaro_decode_is_soap tells it
+//of the tree's: the Envelope is the root
 static int tessaro_sax_above_is(const tessaro_sax_t *reader, xmlNodePtr node, const char *name)
 {
-	int	version = tessaro_decode_version(node);
+	const xmlChar	*href = node->ns != NULL ? node->ns->href : NULL;
+	//the Body's namespace is nearly always the one the Envelope's declaration made: not compared again
+	int	version = href != NULL && href == reader->above_ns[0].href ? reader->version : tessaro_decode_version(node);
 
-	return version != 0 && version == tessaro_decode_version((xmlNodePtr)&reader->above[0]) && strcmp((const char *)node->name, name) == 0;
+	return version != 0 && version == reader->version && strcmp((const char *)node->name, name) == 0;
 }
 
 //an element above the message has started: the Envelope, the Body first in it, and the message's
@@ -680,8 +684,9 @@ static void tessaro_sax_above(tessaro_sax_t *reader, int depth, xmlNodePtr node)
 {
 	if(depth == 0){
 		reader->rooted = 1;
-		reader->style = tessaro_decode_version(node) == 12 ? TESSARO_SAX_ATTRIBUTE_STYLE12 : TESSARO_SAX_ATTRIBUTE_STYLE11;
-		if(!tessaro_sax_above_is(reader, node, "Envelope") || (reader->soap11 && tessaro_decode_version(node) != 11))
+		reader->version = tessaro_decode_version(node);
+		reader->style = reader->version == 12 ? TESSARO_SAX_ATTRIBUTE_STYLE12 : TESSARO_SAX_ATTRIBUTE_STYLE11;
+		if(!tessaro_sax_above_is(reader, node, "Envelope") || (reader->soap11 && reader->version != 11))
 			tessaro_sax_fail(reader);
 	}else if(depth == 1){
 		if(!tessaro_sax_above_is(reader, node, "Body"))
@@ -1532,7 +1537,9 @@ static int tessaro_sax_read_plain(tessaro_sax_t *reader, size_t length, tessaro_
 
 	if(time->costly)
 		return 1;
-	memset(&stand_in, 0, sizeof(stand_in));
+	//the events read no more of the stand-in than the reader it holds, and a failure whether it has a
+	//parser's handlers to stop: the rest of it is never read, and not cleared
+	stand_in.sax = NULL;
 	stand_in._private = reader;
 	reader->ctxt = &stand_in;
 	reader->run_depth = -1;

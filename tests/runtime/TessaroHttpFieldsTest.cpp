@@ -81,4 +81,34 @@ TEST(TessaroHttpFieldsTest, ARefusedRequestsAnswerClosesItsConnectionAndAMethods
     }
 }
 
+TEST(TessaroHttpFieldsTest, AHeadsEndAndAFieldAreFoundInOneWalkOfItsLines)
+{
+    const struct {
+        const char* message;
+        std::size_t end;     // where the head's CR LF CR LF stands; the message's size when none does
+        const char* value;   // Content-Type's, nullptr when the head has none
+    } rows[] = {
+        {"HTTP/1.1 200 OK\r\nContent-Type: text/xml \r\nContent-Length: 2\r\n\r\nab", 59, "text/xml"},
+        {"POST / HTTP/1.1\r\ncontent-type:a\r\nContent-Type: b\r\n\r\n", 48, "a"},
+        // the start line names no field, and a field behind the head is the body's
+        {"Content-Type: a\r\nX: 1\r\n\r\nContent-Type: b\r\n", 21, nullptr},
+        // a line ended by a bare LF is no line of its own, and ends no head
+        {"HTTP/1.1 200 OK\r\nX: 1\n\r\nContent-Type: c\r\n\r\n", 39, "c"},
+        {"\r\n\r\nContent-Type: a\r\n\r\n", 0, nullptr},
+        {"\r\nContent-Type: a\r\n\r\n", 17, "a"},
+        {"HTTP/1.1 200 OK\r\nContent-Type: a\r\n", 34, nullptr},
+        {"HTTP/1.1 200 OK\r\nContent-Type: a\r\n\r", 35, nullptr},
+    };
+    for (const auto& row : rows) {
+        const std::size_t size = strlen(row.message);
+        const char* value = nullptr;
+        std::size_t length = 0;
+        const std::size_t end = tessaro_http_head_field(row.message, size, "Content-Type", &value, &length);
+        EXPECT_EQ(end, row.end) << row.message;
+        if (end == size)
+            continue;
+        EXPECT_EQ(value != nullptr ? std::string(value, length) : "(none)", row.value != nullptr ? row.value : "(none)") << row.message;
+    }
+}
+
 } // namespace

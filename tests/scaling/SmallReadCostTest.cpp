@@ -119,14 +119,17 @@ struct ReadCap {
     // its own and the envelope's first tags glanced at byte by byte cost 41,700 an answer and 64,100
     // a request; a copy of each name and namespace allocated, the reader's arrays grown from none, the
     // envelope's first tags glanced at before the walk read them again and a request's head checked
-    // once looked at and again once taken, 35,100 and 48,000 with 13 and 14 blocks
+    // once looked at and again once taken, 35,100 and 48,000 with 13 and 14 blocks; a packet's texts
+    // sorted before it is emptied, the head walked once for its end and again for its Content-Type, the
+    // XML declaration read pseudo-attribute by pseudo-attribute and the Envelope's version told anew
+    // for each element above the message, 28,100 and 34,100
     std::uint64_t instructions;
     unsigned long blocks;
 };
 
 const ReadCap Caps[] = {
-    {"answer", 30500, 2},
-    {"request", 37000, 2},
+    {"answer", 26000, 2},
+    {"request", 32200, 2},
 };
 
 TEST_F(SmallReadCostTest, ASmallMessageIsReadWithFewInstructionsAndBlocks)

@@ -125,6 +125,10 @@ const char *tessaro_http_field_in(const char *text, size_t from, size_t end, con
 /* the value of the header field name in the header block text[0..end) (its start line first), blanks
  * cut off; NULL when the field is missing */
 const char *tessaro_http_header_value(const char *text, size_t end, const char *name, size_t *value_len);
+/* Where the head of the message text[0..end) ends (its first CR LF CR LF), end when it does not; in
+ * *value the value of its first field line named name, as tessaro_http_header_value finds it in the
+ * head, found in the same walk of its lines. */
+size_t tessaro_http_head_field(const char *text, size_t end, const char *name, const char **value, size_t *value_len);
 /* whether text[0..len) is word, in any case */
 int tessaro_http_is_word(const char *text, size_t len, const char *word);
 /* whether text[0..size), up to its end, is a header field's name (a token, name set) or else a field's

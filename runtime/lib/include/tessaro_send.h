@@ -99,7 +99,8 @@ char *tessaro_packet_strdup(const tessaro_packet_layout_t *layout, void *pk, con
 void tessaro_packet_release(const tessaro_packet_layout_t *layout, void *pk);
 /* The packet of size bytes emptied for a message to be read into it: every member zero but the texts
  * the table names (the header fields', the boundary, the decode error, the addressing values), most
- * of its bytes, which are only ended at their start: nothing reads past a text's end. */
+ * of its bytes, which are only ended at their start: nothing reads past a text's end. Every packet
+ * declares those texts in that order, as the table lists them. */
 void tessaro_packet_empty(const tessaro_packet_layout_t *layout, void *pk, size_t size);
 
 #ifdef __cplusplus

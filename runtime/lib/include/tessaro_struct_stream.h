@@ -172,9 +172,10 @@ typedef struct tessaro_sax_t{
 	unsigned char	run_slots[TESSARO_SAX_RUN_SLOTS];
 	//the names past the first TESSARO_SAX_RUN_NAMES, in a table that grows (NULL: none)
 	struct tessaro_sax_names_t	*more_names;
-	//the attributes' class where the wrapper of an encoded message may say its encodingStyle: the
-	//Envelope's SOAP version's, set as the Envelope starts
-	int	style;
+	//the Envelope's SOAP version (11, 12, or 0 for neither) and the attributes' class where the wrapper
+	//of an encoded message may say its encodingStyle, the version's: set as the Envelope starts (the
+	//Body and the message's element are read only under an Envelope and a Body of one version)
+	int	version, style;
 	char	*values;
 	size_t	values_size;
 	int	road;	//the roads the reading may take (TESSARO_SAX_ROAD_): both where 0
