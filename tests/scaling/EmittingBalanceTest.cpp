@@ -24,45 +24,65 @@
 
 namespace {
 
-// The instructions of each thread of kvgen's run on the document, the
-// thread that started first (the one that reads the document) first.
-std::vector<std::uint64_t> instructionsByThread(const std::string& document)
+// A profile's total instructions.
+std::uint64_t totalOf(const std::filesystem::path& profile)
+{
+    const std::string text = testsupport::readBytes(profile.string());
+    const std::size_t at = text.find("\ntotals: ");
+    return at == std::string::npos ? 0 : std::strtoull(text.c_str() + at + 9, nullptr, 10);
+}
+
+// What kvgen's run on the document counted: the reading thread's
+// instructions, each other thread's, and all of them.
+struct ThreadCounts {
+    std::uint64_t reading = 0;
+    std::vector<std::uint64_t> others;
+    std::uint64_t all = 0;
+};
+
+// valgrind gives a thread that starts the slot of one that has ended, and
+// callgrind sums by slot: which threads share one depends on when each
+// ended, so a slot's sum swung with the machine's load. A profile dumped as
+// each thread's routine returns ("counted.<dump>-<slot>") holds one thread;
+// what is left in the slots at the end ("counted-<slot>") is the reading
+// thread's, in the first, and the others' last few instructions.
+ThreadCounts instructionsByThread(const std::string& document)
 {
     testsupport::writeBytes("service.wsdl", document);
-    const int status = std::system("valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file=counted "
-                                   "--log-file=callgrind.log '" KELVANE_KVGEN "' --out project scale service.wsdl "
-                                   "> kvgen.log 2>&1");
-    std::vector<std::uint64_t> threads;
+    const int status = std::system("valgrind --tool=callgrind --separate-threads=yes --dump-after=execute_native_thread_routine "
+                                   "--callgrind-out-file=counted --log-file=callgrind.log '" KELVANE_KVGEN
+                                   "' --out project scale service.wsdl > kvgen.log 2>&1");
+    ThreadCounts counts;
     if (status != 0) {
         ADD_FAILURE() << "kvgen under callgrind (scripts/setup installs valgrind) ended with " << status << ":\n"
                       << testsupport::readBytes("kvgen.log") << testsupport::readBytes("callgrind.log");
-        return threads;
+        return counts;
     }
-    for (int thread = 1;; ++thread) {
-        char name[32];
-        std::snprintf(name, sizeof name, "counted-%02d", thread);
-        if (!std::filesystem::exists(name))
-            break;
-        const std::string profile = testsupport::readBytes(name);
-        const std::size_t at = profile.find("\ntotals: ");
-        threads.push_back(at == std::string::npos ? 0 : std::strtoull(profile.c_str() + at + 9, nullptr, 10));
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(".")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("counted", 0) != 0)
+            continue;
+        const std::uint64_t count = totalOf(entry.path());
+        counts.all += count;
+        if (name == "counted-01")
+            counts.reading = count;
+        else if (name.rfind("counted.", 0) == 0)
+            counts.others.push_back(count);
     }
-    return threads;
+    return counts;
 }
 
 // A thousand operations, each of its own type holding the type before it.
 TEST(EmittingBalanceTest, NoThreadWritesMuchMoreThanItsShare)
 {
     testsupport::ScopedWorkingFolder folder;
-    const std::vector<std::uint64_t> threads = instructionsByThread(scaling::chainedTypes(1000));
-    ASSERT_GE(threads.size(), std::size_t(4));
-    std::uint64_t all = 0;
-    for (std::uint64_t count : threads)
-        all += count;
-    const std::uint64_t longest = *std::max_element(threads.begin() + 1, threads.end());
-    const double share = static_cast<double>(longest) / static_cast<double>(all);
-    std::printf("%zu threads, %llu instructions; the longest after the reading's: %llu (%.3f)\n", threads.size(),
-                static_cast<unsigned long long>(all), static_cast<unsigned long long>(longest), share);
+    const ThreadCounts counts = instructionsByThread(scaling::chainedTypes(1000));
+    ASSERT_GE(counts.others.size(), std::size_t(4)) << "callgrind dumped no thread as its routine returned";
+    const std::uint64_t longest = *std::max_element(counts.others.begin(), counts.others.end());
+    const double share = static_cast<double>(longest) / static_cast<double>(counts.all);
+    std::printf("%zu threads, %llu instructions (reading %llu); the longest after the reading's: %llu (%.3f)\n",
+                counts.others.size() + 1, static_cast<unsigned long long>(counts.all),
+                static_cast<unsigned long long>(counts.reading), static_cast<unsigned long long>(longest), share);
     // Measured: 0.13 now, 0.19 with the stretches left whole.
     EXPECT_LE(share, 0.16);
 }
