@@ -922,6 +922,83 @@ TEST(TessaroServerHostile, StopHoldsItsBound)
     }
 }
 
+// What a worker held across the stop's bound meets: one gate holds it in a request until the stop has
+// come, a slow request then holds it past the bound (which is at most stop_seconds after that request
+// began), and meanwhile a kept connection's next request comes. No request begins past the bound: that
+// one is not served, its connection closes unanswered and the wait tells it was cut.
+struct HeldAcross {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool stopped = false, slowBegun = false, lateSent = false;
+    std::vector<std::string> served;
+    tessaro_usec_t stopSeconds = 0;
+};
+
+int serveHeldAcross(void* context, tessaro_server_connection_t* connection)
+{
+    HeldAcross& held = *static_cast<HeldAcross*>(context);
+    const std::string target(connection->carry + 5, 5);
+    const tessaro_usec_t began = tessaro_clock_usec();
+    std::unique_lock<std::mutex> hold(held.lock);
+    held.served.push_back(target);
+    held.changed.notify_all();
+    if (target == "/gate")
+        held.changed.wait(hold, [&] { return held.stopped; });
+    if (target == "/slow") {
+        held.slowBegun = true;
+        held.changed.wait(hold, [&] { return held.lateSent; });
+        const tessaro_usec_t past = began + held.stopSeconds * TESSARO_USEC_PER_SEC + SlowTime;
+        for (tessaro_usec_t now = tessaro_clock_usec(); now < past; now = tessaro_clock_usec())
+            held.changed.wait_for(hold, std::chrono::microseconds(past - now));
+    }
+    hold.unlock();
+    return serve(nullptr, connection);
+}
+
+TEST(TessaroServerHostile, NoRequestBeginsPastTheStopBound)
+{
+    HeldAcross held;
+    const tessaro_server_handler_t handler = {serveHeldAcross, nullptr, &held};
+    tessaro_server_config_t config = baseConfig();
+    config.workers = 1;
+    config.stop_seconds = 1;
+    held.stopSeconds = config.stop_seconds;
+    tessaro_server_t* server = nullptr;
+    ASSERT_EQ(tessaro_server_start_reading(&server, &config, &handler, frame), 0);
+    const tessaro_port_t port = tessaro_server_port(server);
+    Client kept(port, false), slow(port, false), gate(port, false);
+    for (Client* client : {&kept, &slow, &gate}) {
+        ASSERT_EQ(client->send("POST / HTTP/1.1\r\n\r\n"), 0);
+        ASSERT_EQ(client->answer(), answer("ok"));
+    }
+    // the worker is held in the gate while the slow request comes and the server stops
+    ASSERT_EQ(gate.send("POST /gate HTTP/1.1\r\n\r\n"), 0);
+    {
+        std::unique_lock<std::mutex> hold(held.lock);
+        ASSERT_TRUE(held.changed.wait_for(hold, std::chrono::microseconds(Bound), [&] { return held.served.size() == 4; }));
+    }
+    ASSERT_EQ(slow.send("POST /slow HTTP/1.1\r\n\r\n"), 0);
+    ASSERT_TRUE(arrived({slow.sock}));
+    tessaro_server_stop(server);
+    std::unique_lock<std::mutex> hold(held.lock);
+    held.stopped = true;
+    held.changed.notify_all();
+    ASSERT_TRUE(held.changed.wait_for(hold, std::chrono::microseconds(Bound), [&] { return held.slowBegun; }));
+    hold.unlock();
+    ASSERT_EQ(kept.send("POST /late HTTP/1.1\r\n\r\n"), 0);
+    ASSERT_TRUE(arrived({kept.sock}));
+    hold.lock();
+    held.lateSent = true;
+    held.changed.notify_all();
+    hold.unlock();
+    const int waited = tessaro_server_wait(server);
+    EXPECT_EQ(slow.answer(), answer("ok"));
+    EXPECT_EQ(kept.answer(), "") << "the kept connection's request that came past the bound was served";
+    EXPECT_EQ(std::count(held.served.begin(), held.served.end(), "/late"), 0) << "a request began past the stop's bound";
+    EXPECT_EQ(waited, TESSARO_TIMEOUT) << "the wait tells the unanswered request was cut";
+    tessaro_server_free(server);
+}
+
 // The operator's view: a line for each request answered or refused, and counters, which a GET of the
 // configured path answers in the Prometheus text format.
 TEST(TessaroServerHostile, AccessLogAndCounters)

@@ -2778,9 +2778,13 @@ static int server_has_request(server_worker_t *worker, int slot)
 
 /* Once stopping, a connection waiting for its next request is closed (one whose request has come
  * meanwhile is answered first: a close with its bytes unread would reset the connection, and the
- * client could not tell whether it was taken); one whose request is coming is left to come. */
+ * client could not tell whether it was taken); one whose request is coming is left to come. Past the
+ * stop's bound (a request held the worker across it) no request begins: the connection is left to the
+ * stop's close, which counts one whose request came as cut. */
 static void server_sweep_stopping(server_worker_t *worker, int slot)
 {
+    if (server_past(worker->stop_by))
+        return;
     if (worker->server->frame == NULL) {
         if (server_has_request(worker, slot))
             server_serve_link(worker, slot, 1);
