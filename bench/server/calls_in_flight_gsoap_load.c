@@ -3,9 +3,9 @@
  * 127.0.0.1:PORT from N threads of the blocking calls that wsdl2h -c and soapcpp2 -c generated from
  * the calculator's WSDL, each thread with a context of its own and its kept connection
  * (SOAP_IO_KEEPALIVE), as its documentation has a threaded client do. It prints what
- * calls_in_flight_load prints: the calls answered per second and the memory the calls added at their
- * peak (resident and the process's own, over what it held before it started them), after one call that goes
- * first, as there.
+ * calls_in_flight_load prints, as often as the benchmark asks for the calls: the calls answered per
+ * second and, for the first time, the memory the calls added at their peak (resident and the process's
+ * own, over what it held before it started them), after one call that goes first, as there.
  *   calls_in_flight_gsoap_load PORT N CALLS */
 #include <pthread.h>
 #include <stdio.h>
@@ -17,7 +17,7 @@
 #include "calls_in_flight_measure.h"
 
 static char endpoint[64];
-static int calls_total, per_thread;
+static int calls_total, per_thread, n;
 static long failed;
 static pthread_mutex_t failed_lock = PTHREAD_MUTEX_INITIALIZER;
 
@@ -60,38 +60,35 @@ static void warm_up(void)
 	soap_free(soap);
 }
 
-int main(int argc, char **argv)
+/* the calls from n threads, each with a context of its own */
+static void threads(void)
 {
-	peak_watch_t watch;
-	pthread_t *thread;
-	double began, seconds;
-	long start, before;
-	int *first;
-	int i, n;
+	pthread_t *thread = (pthread_t *)calloc((size_t)n, sizeof(*thread));
+	int *first = (int *)calloc((size_t)n, sizeof(*first));
+	int i;
 
-	if (argc < 4)
-		return 2;
-	snprintf(endpoint, sizeof(endpoint), "http://127.0.0.1:%s/calculator", argv[1]);
-	n = atoi(argv[2]);
-	calls_total = atoi(argv[3]);
-	thread = (pthread_t *)calloc((size_t)n, sizeof(*thread));
-	first = (int *)calloc((size_t)n, sizeof(*first));
-	per_thread = (calls_total + n - 1) / n;
-	start = resident_kb();
-	warm_up();
-	peak_watch_start(&watch);
-	before = resident_kb();
-	began = now_seconds();
 	for (i = 0; i < n; i++) {
 		first[i] = i * per_thread;
 		pthread_create(&thread[i], NULL, blocking_thread, &first[i]);
 	}
 	for (i = 0; i < n; i++)
 		pthread_join(thread[i], NULL);
-	seconds = now_seconds() - began;
-	printf("calls=%d per_second=%.0f added_kb=%ld failed=%ld once_kb=%ld\n", calls_total, calls_total / seconds, peak_watch_stop(&watch) - before, failed,
-		before - start);
 	free(first);
 	free(thread);
+}
+
+int main(int argc, char **argv)
+{
+	long start;
+
+	if (argc < 4)
+		return 2;
+	snprintf(endpoint, sizeof(endpoint), "http://127.0.0.1:%s/calculator", argv[1]);
+	n = atoi(argv[2]);
+	calls_total = atoi(argv[3]);
+	per_thread = (calls_total + n - 1) / n;
+	start = units_start();
+	warm_up();
+	serve_units(threads, calls_total, &failed, start);
 	return 0;
 }

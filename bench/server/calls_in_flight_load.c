@@ -1,11 +1,11 @@
 /* SPDX-License-Identifier: Apache-2.0 */
 /* The client of the calls-in-flight benchmark: CALLS calls of Add to the calculator server on
  * 127.0.0.1:PORT, either from one thread as calls in flight over at most N connections, or from N
- * threads of blocking calls (a client and its kept connection each). It prints the calls answered
- * per second and the memory the calls added at their peak (resident and the process's own, over what
- * it held before it started them: calls_in_flight_measure.h). One blocking call goes first, before
- * that measure: what any use of the library pays once (its initialisation) is neither form's, and is
- * printed apart.
+ * threads of blocking calls (a client and its kept connection each), as often as the benchmark asks
+ * for them. It prints the calls answered per second and, for the first time, the memory the calls
+ * added at their peak (resident and the process's own, over what it held before it started them:
+ * calls_in_flight_measure.h). One blocking call goes first, before that measure: what any use of the
+ * library pays once (its initialisation) is neither form's, and is printed apart.
  *   calls_in_flight_load PORT flight|threads N CALLS */
 #include <poll.h>
 #include <pthread.h>
@@ -18,6 +18,7 @@
 
 static char endpoint[64];
 static int calls_total, per_thread;
+static int n;	/* the connections the calls in flight go over, or the threads */
 static long failed;
 static pthread_mutex_t failed_lock = PTHREAD_MUTEX_INITIALIZER;
 
@@ -27,8 +28,9 @@ static void client_for(calculator_client_t *client)
 	calculator_client_set_proxy(client, "");
 }
 
-static void flight(int connections)
+static void flight(void)
 {
+	int connections = n;
 	calculator_client_t client;
 	calculator_calls_t *calls = calculator_calls_new(connections);
 	calculator_AddRequest_msg_t in;
@@ -97,8 +99,9 @@ static void warm_up(void)
 	calculator_client_close(&client);
 }
 
-static void threads(int count)
+static void threads(void)
 {
+	int count = n;
 	pthread_t *thread = (pthread_t *)calloc((size_t)count, sizeof(*thread));
 	int *first = (int *)calloc((size_t)count, sizeof(*first));
 	int i;
@@ -116,27 +119,15 @@ static void threads(int count)
 
 int main(int argc, char **argv)
 {
-	peak_watch_t watch;
-	double began, seconds;
-	long start, before;
-	int n;
+	long start;
 
 	if (argc < 5)
 		return 2;
 	snprintf(endpoint, sizeof(endpoint), "http://127.0.0.1:%s/calculator", argv[1]);
 	n = atoi(argv[3]);
 	calls_total = atoi(argv[4]);
-	start = resident_kb();
+	start = units_start();
 	warm_up();
-	peak_watch_start(&watch);
-	before = resident_kb();
-	began = now_seconds();
-	if (strcmp(argv[2], "flight") == 0)
-		flight(n);
-	else
-		threads(n);
-	seconds = now_seconds() - began;
-	printf("calls=%d per_second=%.0f added_kb=%ld failed=%ld once_kb=%ld\n", calls_total, calls_total / seconds, peak_watch_stop(&watch) - before, failed,
-		before - start);
+	serve_units(strcmp(argv[2], "flight") == 0 ? flight : threads, calls_total, &failed, start);
 	return 0;
 }

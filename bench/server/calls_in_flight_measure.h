@@ -1,5 +1,6 @@
 /* SPDX-License-Identifier: Apache-2.0 */
-/* What the calls-in-flight benchmark's clients measure alike: the clock and the resident memory.
+/* What the calls-in-flight benchmark's clients measure alike: the clock and the resident memory, and
+ * how they take the benchmark's asks for units of calls.
  * The kernel's peak (getrusage's ru_maxrss) sums counters kept per processor and flushed in batches,
  * so it lags the pages really held by up to some hundred kilobytes, a different amount each run: the
  * peak is watched instead, /proc/self/statm's exact count read by a thread of its own every half a
@@ -102,6 +103,51 @@ static long peak_watch_stop(peak_watch_t *watch)
 	if (watch->statm >= 0)
 		close(watch->statm);
 	return watch->peak;
+}
+
+/* The resident memory before the process's first call, the benchmark's pipes made ready to ask and
+ * answer first: their buffers are the process's own, not blocks of the heap that a unit's calls would
+ * otherwise have found free there (left by that call) and then taken pages of their own for */
+static long units_start(void)
+{
+	static char ask[BUFSIZ], answer[BUFSIZ];
+
+	setvbuf(stdin, ask, _IOFBF, sizeof(ask));
+	setvbuf(stdout, answer, _IOFBF, sizeof(answer));
+	return resident_kb();
+}
+
+/* Runs the unit of calls each time the benchmark asks for one (a line on the input), until the input
+ * ends, and prints a line for each: the calls answered per second and the failures so far, and for the
+ * first, which alone pays the process's first touches of its pages, the memory it added at its peak
+ * (over what the process held before it, kilobytes) and what the process held already over start
+ * (units_start: its blocking call's). "ready" goes first, once the process has made that call. */
+static void serve_units(void (*unit)(void), int calls, const long *failed, long start)
+{
+	peak_watch_t watch;
+	char ask[16];
+	double began, seconds;
+	long before = 0;
+	int first = 1;
+
+	printf("ready\n");
+	fflush(stdout);
+	while (fgets(ask, sizeof(ask), stdin) != NULL) {
+		if (first) {
+			peak_watch_start(&watch);
+			before = resident_kb();
+		}
+		began = now_seconds();
+		unit();
+		seconds = now_seconds() - began;
+		if (first)
+			printf("calls=%d per_second=%.0f added_kb=%ld failed=%ld once_kb=%ld\n", calls, calls / seconds,
+			       peak_watch_stop(&watch) - before, *failed, before - start);
+		else
+			printf("calls=%d per_second=%.0f failed=%ld\n", calls, calls / seconds, *failed);
+		fflush(stdout);
+		first = 0;
+	}
 }
 
 #endif
