@@ -296,6 +296,8 @@ void printMedians(int connections, const std::vector<Row>& rows)
 
 int main()
 {
+    // asking a client that died fails the run, and the benchmark says so rather than dying of the signal
+    std::signal(SIGPIPE, SIG_IGN);
     const fs::path work = fs::temp_directory_path() / ("kelvane-calls-in-flight-bench-" + std::to_string(getpid()));
     std::error_code ignored;
     if (!build(work)) {
