@@ -435,21 +435,31 @@ static int tessaro_sax_plain_uri(const char *uri)
 	return *c == '\0';
 }
 
-//the namespaces the element at depth declares among its attributes, in scope until it ends; -1
-//without memory, or for a declaration the tree would not take as it stands (a prefix's empty one, an
-//odd prefix, one of the names XML keeps for itself)
-static int tessaro_sax_declare(tessaro_sax_t *reader, int depth, const xmlChar **atts)
+//whether the i-th of a start tag's attributes (its name atts[0]) declares a namespace. That class is its
+//name's alone, so that one the caller found before the tag's declarations were made still holds (known,
+//else NULL): looked for again, it would be found anew, as each declaration made changes those it was
+//found under
+TESSARO_INLINE int tessaro_sax_declares(tessaro_sax_t *reader, const xmlChar **atts, const int *known, int i)
+{
+	return (known != NULL ? known[i] : tessaro_sax_attribute_class(reader, atts[0])) == TESSARO_SAX_ATTRIBUTE_DECLARATION;
+}
+
+//the namespaces the element at depth declares among its attributes (their classes known, or NULL: see
+//tessaro_sax_declares), in scope until it ends; -1 without memory, or for a declaration the tree would
+//not take as it stands (a prefix's empty one, an odd prefix, one of the names XML keeps for itself)
+static int tessaro_sax_declare(tessaro_sax_t *reader, int depth, const xmlChar **atts, const int *known)
 {
 	const char	*name, *uri, *prefix;
 	tessaro_sax_ns_t	*grown, *ns;
 	size_t	prefix_length, uri_length, prefix_size, uri_size;
 	char	*bytes;
 	xmlURIPtr	parsed;
+	int	i;
 
-	for(; atts != NULL && *atts != NULL; atts += 2){
+	for(i = 0; atts != NULL && *atts != NULL; atts += 2, i++){
 		name = (const char *)atts[0];
 		uri = (const char *)atts[1];
-		if(tessaro_sax_attribute_class(reader, atts[0]) != TESSARO_SAX_ATTRIBUTE_DECLARATION)
+		if(!tessaro_sax_declares(reader, atts, known, i))
 			continue;
 		prefix = name[5] == ':' ? name + 6 : NULL;
 		prefix_length = prefix != NULL ? strlen(prefix) : 0;
@@ -581,14 +591,16 @@ TESSARO_INLINE int tessaro_sax_attribute_class(tessaro_sax_t *reader, const xmlC
 }
 
 //how many of a start tag's attributes (name and value pairs, NULL behind the last) are no namespace
-//declarations, with the bits of their classes in *classes
-static int tessaro_sax_attributes(tessaro_sax_t *reader, const xmlChar **atts, int *classes)
+//declarations, with the bits of their classes in *classes, found under the tag's own declarations (a
+//declaration's told by known where the caller gives it: see tessaro_sax_declares)
+static int tessaro_sax_attributes(tessaro_sax_t *reader, const xmlChar **atts, const int *known, int *classes)
 {
-	int	count = 0, class;
+	int	count = 0, class, i;
 
 	*classes = 0;
-	for(; atts != NULL && *atts != NULL; atts += 2){
-		class = tessaro_sax_attribute_class(reader, atts[0]);
+	for(i = 0; atts != NULL && *atts != NULL; atts += 2, i++){
+		class = known != NULL && known[i] == TESSARO_SAX_ATTRIBUTE_DECLARATION ? TESSARO_SAX_ATTRIBUTE_DECLARATION :
+			tessaro_sax_attribute_class(reader, atts[0]);
 		count += class != TESSARO_SAX_ATTRIBUTE_DECLARATION;
 		*classes |= class;
 	}
@@ -760,17 +772,23 @@ TESSARO_INLINE void tessaro_sax_begin(tessaro_sax_t *reader, int depth, const xm
 	}
 }
 
-static void tessaro_sax_open(void *ctx, const xmlChar *name, const xmlChar **atts)
+//an element starts, its declarations made first: the classes of its attributes as they were found
+//before those in known, or NULL (see tessaro_sax_declares)
+static void tessaro_sax_open_classed(tessaro_sax_t *reader, const xmlChar *name, const xmlChar **atts, const int *known)
 {
-	tessaro_sax_t	*reader = (tessaro_sax_t *)((xmlParserCtxtPtr)ctx)->_private;
 	int	depth = tessaro_sax_depth(reader), classes = 0, count;
 
 	if(depth < 0)
 		return;
-	count = atts != NULL && *atts != NULL ? tessaro_sax_declare(reader, depth, atts) : 0;
+	count = atts != NULL && *atts != NULL ? tessaro_sax_declare(reader, depth, atts, known) : 0;
 	if(count >= 0)
-		count = tessaro_sax_attributes(reader, atts, &classes);
+		count = tessaro_sax_attributes(reader, atts, known, &classes);
 	tessaro_sax_begin(reader, depth, name, atts, count, classes, NULL);
+}
+
+static void tessaro_sax_open(void *ctx, const xmlChar *name, const xmlChar **atts)
+{
+	tessaro_sax_open_classed((tessaro_sax_t *)((xmlParserCtxtPtr)ctx)->_private, name, atts, NULL);
 }
 
 static void tessaro_sax_end(void *ctx, const xmlChar *name);
@@ -1314,7 +1332,7 @@ static void tessaro_sax_run_open(tessaro_sax_t *reader, tessaro_sax_tag_t *tag)
 	atts[2 * tag->attribute_count] = NULL;
 	//a declaration changes what the names stand for: the parser's road
 	if((classes & TESSARO_SAX_ATTRIBUTE_DECLARATION) != 0){
-		tessaro_sax_open(reader->ctxt, name, atts);
+		tessaro_sax_open_classed(reader, name, atts, class);
 		return;
 	}
 	if((depth = tessaro_sax_depth(reader)) >= 0)

@@ -167,4 +167,16 @@ TEST_F(CallsInFlightWorkTest, StartingACallCopiesNoClientRecord)
     EXPECT_LE(work / calls, 2300u);
 }
 
+// The classes of a start tag's attributes are found once: a namespace declaration is told by its name
+// alone, so that those found as the tag's names were met hold once its declarations are made, and only
+// the tag's other attributes are classed again under them. An answer's Envelope declares its namespaces.
+TEST_F(CallsInFlightWorkTest, AnEnvelopesDeclarationsAreClassedOnce)
+{
+    const int calls = 200;
+    const std::uint64_t work = callsWork("tessaro_sax_attribute_class_found", 4, calls);
+    std::printf("classing the answers' attributes: %llu instructions a call\n", static_cast<unsigned long long>(work / calls));
+    // classed again as each declaration before them was made and again after the last, some 2,000
+    EXPECT_LE(work / calls, 1000u);
+}
+
 } // namespace
