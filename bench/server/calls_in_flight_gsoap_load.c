@@ -79,16 +79,12 @@ static void threads(void)
 
 int main(int argc, char **argv)
 {
-	long start;
-
 	if (argc < 4)
 		return 2;
 	snprintf(endpoint, sizeof(endpoint), "http://127.0.0.1:%s/calculator", argv[1]);
 	n = atoi(argv[2]);
 	calls_total = atoi(argv[3]);
 	per_thread = (calls_total + n - 1) / n;
-	start = units_start();
-	warm_up();
-	serve_units(threads, calls_total, &failed, start);
+	serve_units(warm_up, threads, calls_total, &failed);
 	return 0;
 }

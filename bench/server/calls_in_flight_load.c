@@ -119,15 +119,11 @@ static void threads(void)
 
 int main(int argc, char **argv)
 {
-	long start;
-
 	if (argc < 5)
 		return 2;
 	snprintf(endpoint, sizeof(endpoint), "http://127.0.0.1:%s/calculator", argv[1]);
 	n = atoi(argv[3]);
 	calls_total = atoi(argv[4]);
-	start = units_start();
-	warm_up();
-	serve_units(strcmp(argv[2], "flight") == 0 ? flight : threads, calls_total, &failed, start);
+	serve_units(warm_up, strcmp(argv[2], "flight") == 0 ? flight : threads, calls_total, &failed);
 	return 0;
 }

@@ -105,31 +105,34 @@ static long peak_watch_stop(peak_watch_t *watch)
 	return watch->peak;
 }
 
-/* The resident memory before the process's first call, the benchmark's pipes made ready to ask and
- * answer first: their buffers are the process's own, not blocks of the heap that a unit's calls would
- * otherwise have found free there (left by that call) and then taken pages of their own for */
-static long units_start(void)
+/* The benchmark's pipes made ready to ask and answer: their buffers are the process's own, not blocks of
+ * the heap that a unit's calls would otherwise have found free there (left by the first call) and then
+ * taken pages of their own for */
+static void units_pipes(void)
 {
 	static char ask[BUFSIZ], answer[BUFSIZ];
 
 	setvbuf(stdin, ask, _IOFBF, sizeof(ask));
 	setvbuf(stdout, answer, _IOFBF, sizeof(answer));
-	return resident_kb();
 }
 
-/* Runs the unit of calls each time the benchmark asks for one (a line on the input), until the input
- * ends, and prints a line for each: the calls answered per second and the failures so far, and for the
- * first, which alone pays the process's first touches of its pages, the memory it added at its peak
- * (over what the process held before it, kilobytes) and what the process held already over start
- * (units_start: its blocking call's). "ready" goes first, once the process has made that call. */
-static void serve_units(void (*unit)(void), int calls, const long *failed, long start)
+/* Makes the one call that goes first (once), then runs the unit of calls each time the benchmark asks
+ * for one (a line on the input), until the input ends, and prints a line for each: the calls answered
+ * per second and the failures so far, and for the first, which alone pays the process's first touches
+ * of its pages, the memory it added at its peak (over what the process held before it, kilobytes) and
+ * what the process held then over what it held before that call. "ready" goes first, once that call
+ * was made. */
+static void serve_units(void (*once)(void), void (*unit)(void), int calls, const long *failed)
 {
 	peak_watch_t watch;
 	char ask[16];
 	double began, seconds;
-	long before = 0;
+	long start, before = 0;
 	int first = 1;
 
+	units_pipes();
+	start = resident_kb();
+	once();
 	printf("ready\n");
 	fflush(stdout);
 	while (fgets(ask, sizeof(ask), stdin) != NULL) {
