@@ -2,10 +2,10 @@
 /* tessaro: writing the head of an HTTP message that carries a SOAP message. */
 #include "tessaro_http.h"
 
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include "tessaro_put.h"
 #include "tessaro_util.h"
 
 /* text up to its end or size bytes, whichever comes first, as it is */
@@ -72,11 +72,12 @@ void tessaro_http_soap_type(tessaro_cursor_t *out, int soap12, const char *soap_
 
 void tessaro_http_head_end(tessaro_cursor_t *out, size_t length, const char *soap_action)
 {
-    char digits[32];
+    char digits[24];
+    const char *first = tessaro_put_decimal(digits + sizeof(digits), length);
 
-    snprintf(digits, sizeof(digits), "%lu", (unsigned long)length);
+    /* every message's head has one: formatting it cost more than the rest of the head */
     tessaro_strcat(out, "Content-Length:");
-    tessaro_strcat(out, digits);
+    tessaro_memcat(out, first, (size_t)(digits + sizeof(digits) - first));
     if (soap_action != NULL) {
         tessaro_strcat(out, "\r\nSOAPAction:\"");
         tessaro_strcat(out, soap_action);

@@ -122,6 +122,11 @@ static TESSARO_PUT_INLINE char *tessaro_put_digits(char *end, unsigned long long
     return end;
 }
 
+char *tessaro_put_decimal(char *end, unsigned long long value)
+{
+    return tessaro_put_digits(end, value, 0);
+}
+
 int tessaro_put_signed_at(tessaro_cursor_t *out, const char *start, size_t start_length, const char *end,
                           size_t end_length, long long value)
 {

@@ -111,4 +111,37 @@ TEST(TessaroHttpFieldsTest, AHeadsEndAndAFieldAreFoundInOneWalkOfItsLines)
     }
 }
 
+// The head's last lines as a peer reads them: the length's digits at each width, up to what a 64-bit
+// length holds, with the action quoted where one is given; a cursor too small for them is spent.
+TEST(TessaroHttpFieldsTest, AHeadsEndStatesTheLengthAndTheAction)
+{
+    const struct {
+        unsigned long long length;
+        const char* action;
+        const char* written;
+    } rows[] = {
+        {0, nullptr, "Content-Length:0\r\n\r\n"},
+        {9, nullptr, "Content-Length:9\r\n\r\n"},
+        {10, "", "Content-Length:10\r\nSOAPAction:\"\"\r\n\r\n"},
+        {99, nullptr, "Content-Length:99\r\n\r\n"},
+        {100, "urn:Add", "Content-Length:100\r\nSOAPAction:\"urn:Add\"\r\n\r\n"},
+        {4294967296ULL, nullptr, "Content-Length:4294967296\r\n\r\n"},
+        {18446744073709551615ULL, nullptr, "Content-Length:18446744073709551615\r\n\r\n"},
+    };
+    for (const auto& row : rows) {
+        if (static_cast<size_t>(row.length) != row.length)
+            continue; // a 32-bit size_t cannot say it
+        char buffer[96];
+        tessaro_cursor_t out;
+        tessaro_cursor_init(&out, buffer, sizeof(buffer));
+        tessaro_http_head_end(&out, static_cast<size_t>(row.length), row.action);
+        ASSERT_NE(out.tail, nullptr) << row.written;
+        EXPECT_STREQ(buffer, row.written);
+
+        tessaro_cursor_init(&out, buffer, strlen(row.written) - 1);
+        tessaro_http_head_end(&out, static_cast<size_t>(row.length), row.action);
+        EXPECT_EQ(out.tail, nullptr) << "cut short rather than spent: " << row.written;
+    }
+}
+
 } // namespace

@@ -45,6 +45,10 @@ int tessaro_put_float_at(tessaro_cursor_t *out, const char *start, size_t start_
 int tessaro_put_text_at(tessaro_cursor_t *out, const char *start, size_t start_length, const char *end,
                         size_t end_length, const char *text, size_t size);
 
+/* The decimal digits of value written to end at end (twenty bytes before it are room enough, no
+ * '\0' is written); where they start. */
+char *tessaro_put_decimal(char *end, unsigned long long value);
+
 /* The start tag left open for attributes, and closed. */
 #define tessaro_put_start(out, name, typed, type) \
     tessaro_put_head(out, name, TESSARO_PUT_ATTRIBUTE(typed, type, ""), TESSARO_PUT_ATTRIBUTE_LENGTH(typed, type, ""))
