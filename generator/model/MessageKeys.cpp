@@ -72,28 +72,21 @@ void CMessageKeys::addPortTypes(const CServiceView& view)
 {
     std::size_t slots = 0;
     for (const CViewPortType& portType : view.portTypes()) {
-        if (portType.operations.empty())
-            continue;
-        hasOperations_ = true;
-        const CViewOperation* first = portType.operations.data();
-        portTypes_.push_back(CPortUses{first, first + portType.operations.size(), slots});
-        slots += 2 * portType.operations.size();
+        hasOperations_ = hasOperations_ || !portType.operations.empty();
+        for (const CViewOperation& operation : portType.operations) {
+            firstSlots_.insert(&operation, slots + 1);
+            slots += 2;
+        }
     }
-    std::sort(portTypes_.begin(), portTypes_.end(), [](const CPortUses& a, const CPortUses& b) {
-        return std::less<const CViewOperation*>()(a.first, b.first);
-    });
     slots_.resize(slots);
 }
 
 std::size_t CMessageKeys::slotOf(const CViewOperation& operation, int direction) const
 {
-    const std::less<const CViewOperation*> before;
-    const auto after = std::upper_bound(portTypes_.begin(), portTypes_.end(), &operation,
-                                        [&](const CViewOperation* op, const CPortUses& uses) { return before(op, uses.first); });
-    if (after == portTypes_.begin() || !before(&operation, (after - 1)->end))
+    const std::size_t first = firstSlots_.find(&operation);
+    if (first == 0)
         return slots_.size();
-    const CPortUses& uses = *(after - 1);
-    return uses.firstSlot + 2 * static_cast<std::size_t>(&operation - uses.first) + (direction == 0 ? 0 : 1);
+    return first - 1 + (direction == 0 ? 0 : 1);
 }
 
 void CMessageKeys::addKey(const CViewOperation& operation, int direction, const CViewMessage* message,

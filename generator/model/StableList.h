@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -91,6 +92,13 @@ public:
     const T& operator[](std::size_t position) const
     {
         return *std::launder(reinterpret_cast<const T*>(slot(position)));
+    }
+    // The element at position; throws std::out_of_range past the end.
+    const T& at(std::size_t position) const
+    {
+        if (position >= size_)
+            throw std::out_of_range("CStableList::at");
+        return (*this)[position];
     }
     T& front() { return (*this)[0]; }
     const T& front() const { return (*this)[0]; }
