@@ -73,20 +73,26 @@ void CMessageKeys::addPortTypes(const CServiceView& view)
     std::size_t slots = 0;
     for (const CViewPortType& portType : view.portTypes()) {
         hasOperations_ = hasOperations_ || !portType.operations.empty();
-        for (const CViewOperation& operation : portType.operations) {
-            firstSlots_.insert(&operation, slots + 1);
-            slots += 2;
-        }
+        portType.operations.forEachRun([&](const CViewOperation* first, std::size_t count) {
+            operationRuns_.push_back(COperationRun{first, first + count, slots});
+            slots += 2 * count;
+        });
     }
+    std::sort(operationRuns_.begin(), operationRuns_.end(), [](const COperationRun& a, const COperationRun& b) {
+        return std::less<const CViewOperation*>()(a.first, b.first);
+    });
     slots_.resize(slots);
 }
 
 std::size_t CMessageKeys::slotOf(const CViewOperation& operation, int direction) const
 {
-    const std::size_t first = firstSlots_.find(&operation);
-    if (first == 0)
+    const std::less<const CViewOperation*> before;
+    const auto after = std::upper_bound(operationRuns_.begin(), operationRuns_.end(), &operation,
+                                        [&](const CViewOperation* op, const COperationRun& run) { return before(op, run.first); });
+    if (after == operationRuns_.begin() || !before(&operation, (after - 1)->end))
         return slots_.size();
-    return first - 1 + (direction == 0 ? 0 : 1);
+    const COperationRun& run = *(after - 1);
+    return run.firstSlot + 2 * static_cast<std::size_t>(&operation - run.first) + (direction == 0 ? 0 : 1);
 }
 
 void CMessageKeys::addKey(const CViewOperation& operation, int direction, const CViewMessage* message,

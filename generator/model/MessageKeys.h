@@ -7,7 +7,6 @@
 #include "generator/model/StableList.h"
 #include "generator/model/TextArena.h"
 #include "xml/OpenAddressTable.h"
-#include "xml/PointerIndex.h"
 
 #include <cstddef>
 #include <string>
@@ -74,6 +73,15 @@ public:
     bool hasOperations() const { return hasOperations_; }
 
 private:
+    // A run of a port type's operations that stand side by side in its list
+    // (a block of it), and the first of their use slots (two per operation:
+    // request, response).
+    struct COperationRun {
+        const CViewOperation* first = nullptr;
+        const CViewOperation* end = nullptr;
+        std::size_t firstSlot = 0;
+    };
+
     void addPortTypes(const CServiceView& view);
     // The slot of an operation's direction; slots_.size() for an operation of another view.
     std::size_t slotOf(const CViewOperation& operation, int direction) const;
@@ -97,10 +105,7 @@ private:
     OpenAddressTable<CMessageKey*, CKeySlotTraits> byKey_;
     CTextArena madeKeys_; // the keys that are not an element's name, and the ids
     // A look-up reads two arrays where a hash table node per use was read.
-    // Each operation's first use slot + 1 (two slots per operation: request,
-    // response), found by its address: the operations of a port type stand
-    // in blocks, not side by side.
-    CPointerIndex<CViewOperation, std::size_t> firstSlots_;
+    std::vector<COperationRun> operationRuns_; // by the address of their first operation
     std::vector<CUseRun> slots_;
     std::vector<const CMessageKey*> uses_; // each use's keys side by side
     bool hasOperations_ = false;

@@ -105,6 +105,15 @@ public:
     T& back() { return (*this)[size_ - 1]; }
     const T& back() const { return (*this)[size_ - 1]; }
 
+    // Calls visit(first, count) with each run of elements that stand side by
+    // side, in order: the list's blocks.
+    template <class Visit>
+    void forEachRun(Visit visit) const
+    {
+        for (std::size_t start = 0; start < size_; start += BlockCount)
+            visit(&(*this)[start], size_ - start < BlockCount ? size_ - start : BlockCount);
+    }
+
     iterator begin() { return iterator(this, 0); }
     iterator end() { return iterator(this, size_); }
     const_iterator begin() const { return const_iterator(this, 0); }
