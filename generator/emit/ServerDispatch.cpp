@@ -14,14 +14,36 @@
 
 #include <vector>
 
-std::vector<CServedOperation> servedOperations(const CEmitContext& context)
+namespace {
+
+// Calls visit(operation, request key, request struct) with each operation served, in walk order: the
+// first bound operation of each request kind.
+template <class Visit>
+void forEachServed(const CEmitContext& context, Visit visit)
 {
-    std::vector<CServedOperation> served;
-    // One entry per operation at most: grown by doubling, the list would hold
-    // half as many again, and both buffers while it moves.
-    served.reserve(countBoundOperations(context.view()));
     // The request kinds served already, by key index.
     std::vector<bool> taken(context.keys().keys().size());
+    forEachBoundOperation(context.view(), [&](const CViewPortType&, const CViewOperation& operation) {
+        const CKeysOfUse requests = context.keys().keysOf(operation, 0);
+        const CStructDef* request = context.layout().structOf(operation.input);
+        if (operation.input == nullptr || requests.empty() || request == nullptr || taken[requests.front()->index])
+            return;
+        taken[requests.front()->index] = true;
+        visit(operation, requests.front(), request);
+    });
+}
+
+} // namespace
+
+std::vector<CServedOperation> servedOperations(const CEmitContext& context)
+{
+    // Counted first, so that the list takes its own size: a service bound
+    // twice (SOAP 1.1 and 1.2) serves half its bound operations, and several
+    // files' writers hold the list at once.
+    std::size_t count = 0;
+    forEachServed(context, [&count](const CViewOperation&, const CMessageKey*, const CStructDef*) { ++count; });
+    std::vector<CServedOperation> served;
+    served.reserve(count);
     CNameScope names;
     // the service struct's own members
     names.reserve("context");
@@ -30,16 +52,11 @@ std::vector<CServedOperation> servedOperations(const CEmitContext& context)
     names.reserve("wsse_policy");
     names.reserve("understood");
     names.reserve("addressing");
-    forEachBoundOperation(context.view(), [&](const CViewPortType&, const CViewOperation& operation) {
-        const CKeysOfUse requests = context.keys().keysOf(operation, 0);
-        const CStructDef* request = context.layout().structOf(operation.input);
-        if (operation.input == nullptr || requests.empty() || request == nullptr || taken[requests.front()->index])
-            return;
-        taken[requests.front()->index] = true;
+    forEachServed(context, [&](const CViewOperation& operation, const CMessageKey* requestKey, const CStructDef* request) {
         CServedOperation& one = served.emplace_back();
         one.operation = &operation;
         one.function = names.claim(operation.cName);
-        one.request = requests.front();
+        one.request = requestKey;
         one.requestStruct = request;
         const CKeysOfUse responses = context.keys().keysOf(operation, 1);
         const CStructDef* response = context.layout().structOf(operation.output);

@@ -11,6 +11,7 @@
 #include "generator/emit/ValueDecoding.h"
 
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 #include <string_view>
 
@@ -120,11 +121,16 @@ std::string storeName(std::size_t number)
 
 } // namespace
 
+CStructStream::CStructStream(const CEmitContext& context) : context_(context)
+{
+    states_.reserve(context.view().types().size());
+}
+
 bool CStructStream::membersReadable(const CViewType& type)
 {
-    const auto known = readable_.find(&type);
-    if (known != readable_.end())
-        return known->second;
+    CTypeState state = stateOf(&type);
+    if (state.readable != Unknown)
+        return state.readable == Yes;
     const CStructLayout& layout = context_.layout();
     const CStructDef* def = layout.structOf(&type);
     // A SOAP array is read as one member of repeated items, whatever their names.
@@ -137,7 +143,8 @@ bool CStructStream::membersReadable(const CViewType& type)
         readable = memberReadable(layout, member) &&
             (member.kind == CStructMember::Dummy || names.insert(member.xmlName).second);
     }
-    readable_.emplace(&type, readable);
+    state.readable = readable ? Yes : No;
+    states_.set(&type, state);
     return readable;
 }
 
@@ -151,9 +158,16 @@ void CStructStream::forEachStructOf(const CViewType& type, Visit visit)
     }
 }
 
+void CStructStream::setClosure(const CViewType* type, Settled closure)
+{
+    CTypeState state = stateOf(type);
+    state.closure = closure;
+    states_.set(type, state);
+}
+
 void CStructStream::settleClosure(const CViewType& type)
 {
-    if (closureReadable_.count(&type) != 0)
+    if (stateOf(&type).closure != Unknown)
         return;
     // The types not settled yet that the type reaches, each with the met
     // types that hold it; a type is unreadable where it reaches one that is.
@@ -168,9 +182,9 @@ void CStructStream::settleClosure(const CViewType& type)
             continue;
         }
         forEachStructOf(*next, [&](const CViewType* held) {
-            const auto settled = closureReadable_.find(held);
-            if (settled != closureReadable_.end()) {
-                if (!settled->second)
+            const Settled settled = stateOf(held).closure;
+            if (settled != Unknown) {
+                if (settled == No)
                     unreadable.push_back(next);
                 return;
             }
@@ -183,14 +197,13 @@ void CStructStream::settleClosure(const CViewType& type)
         });
     }
     for (const CViewType* one : met)
-        closureReadable_.emplace(one, true);
+        setClosure(one, Yes);
     while (!unreadable.empty()) {
         const CViewType* one = unreadable.back();
         unreadable.pop_back();
-        bool& readable = closureReadable_.at(one);
-        if (!readable)
+        if (stateOf(one).closure == No)
             continue;
-        readable = false;
+        setClosure(one, No);
         for (const CViewType* holder : heldBy[one])
             unreadable.push_back(holder);
     }
@@ -203,10 +216,12 @@ void CStructStream::index(const CViewType& type)
     while (!work.empty()) {
         const CViewType* next = work.back();
         work.pop_back();
-        index_.emplace(next, static_cast<int>(order_.size()));
         order_.push_back(next);
+        CTypeState state = stateOf(next);
+        state.table = static_cast<int>(order_.size());
+        states_.set(next, state);
         forEachStructOf(*next, [&](const CViewType* held) {
-            if (index_.count(held) == 0 && met.insert(held).second)
+            if (stateOf(held).table == 0 && met.insert(held).second)
                 work.push_back(held);
         });
     }
@@ -214,14 +229,13 @@ void CStructStream::index(const CViewType& type)
 
 int CStructStream::add(const CViewType& type)
 {
-    const auto known = index_.find(&type);
-    if (known != index_.end())
-        return known->second;
+    if (stateOf(&type).table != 0)
+        return tableOf(&type);
     settleClosure(type);
-    if (!closureReadable_.at(&type))
+    if (stateOf(&type).closure != Yes)
         return -1;
     index(type);
-    return index_.at(&type);
+    return tableOf(&type);
 }
 
 std::size_t CStructStream::storeOf(const CStructMember& member)
@@ -297,7 +311,7 @@ void CStructStream::writeMembers(CTextBuffer& out)
             else
                 out.append(", 0");
             out.line(", ", shape, ", ", value != nullptr && emptyTextFails(*value) ? "1" : "0", ", ",
-                     value != nullptr ? std::string("-1") : std::to_string(index_.at(member.userType)), ", ",
+                     value != nullptr ? std::string("-1") : std::to_string(tableOf(member.userType)), ", ",
                      value != nullptr ? storeName(memberStores_[valued++]) : std::string("NULL"), ", ",
                      array ? "mydecode_grow" : "NULL", "},");
             any = true;

@@ -4,9 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include "generator/model/ViewIndexed.h"
+
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class CEmitContext;
@@ -22,7 +23,7 @@ class CViewType;
 // element of its own local name, and every struct it reaches likewise.
 class CStructStream {
 public:
-    explicit CStructStream(const CEmitContext& context) : context_(context) {}
+    explicit CStructStream(const CEmitContext& context);
 
     // The index of the type's table, added with every struct it reaches;
     // -1 where the type is not read so.
@@ -60,11 +61,21 @@ private:
     void writeMembers(CTextBuffer& out);
     void writeTypes(CTextBuffer& out);
 
+    // What is settled of a type, found by its position in the view (hashed,
+    // these took several times the room on a large service).
+    enum Settled : unsigned char { Unknown, No, Yes };
+    struct CTypeState {
+        Settled readable = Unknown; // its own members allow the reading
+        Settled closure = Unknown;  // it and every struct it reaches are readable
+        int table = 0;              // the index of its table + 1; 0 for none yet
+    };
+    CTypeState stateOf(const CViewType* type) const { return states_.find(type); }
+    void setClosure(const CViewType* type, Settled closure);
+    // The index of a type that has a table.
+    int tableOf(const CViewType* type) const { return stateOf(type).table - 1; }
+
     const CEmitContext& context_;
-    std::unordered_map<const CViewType*, bool> readable_;
-    // Per type settled: whether it and every struct it reaches are readable.
-    std::unordered_map<const CViewType*, bool> closureReadable_;
-    std::unordered_map<const CViewType*, int> index_;
+    CViewIndexed<CViewType, CTypeState> states_;
     std::vector<const CViewType*> order_;
     std::map<std::string, std::size_t> stores_; // a conversion's text -> its function's number, while they are written
     std::vector<std::uint32_t> memberStores_;   // by member with a value, in the tables' order: its function's number

@@ -61,14 +61,7 @@ public:
         const std::string_view pieces[] = {view(first), view(rest)...};
         putPieces(pieces, std::size(pieces), true);
     }
-    void emptyLine()
-    {
-        char* at = roomFor(2);
-        at[0] = '\r';
-        at[1] = '\n';
-        used_ += 2;
-        spill();
-    }
+    void emptyLine();
     // The line that opens a block ("{", "for(...){"); the lines after it
     // are one tab deeper until the block is closed.
     template <class First, class... Rest>
@@ -115,7 +108,7 @@ public:
     bool empty() const { return size() == 0; }
 
 private:
-    static constexpr std::size_t Block = 32 * 1024;
+    static constexpr std::size_t Block = 16 * 1024;
     static constexpr std::size_t SpillSlack = 1024;
 
     static std::string_view view(const std::string& text) { return text; }
@@ -130,36 +123,16 @@ private:
 
     // The pieces, after the tabs of a line that holds text (an empty line
     // takes none) and before the line end when asLine, copied straight
-    // into the room behind the text.
-    void putPieces(const std::string_view* pieces, std::size_t count, bool asLine)
-    {
-        std::size_t size = 0;
-        for (std::size_t i = 0; i < count; ++i)
-            size += pieces[i].size();
-        const std::size_t tabs = asLine && size > 0 ? depth_ : 0;
-        char* const start = roomFor(tabs + size + 2);
-        char* end = putTabs(start, tabs);
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!pieces[i].empty())
-                end = static_cast<char*>(std::memcpy(end, pieces[i].data(), pieces[i].size())) + pieces[i].size();
-        }
-        if (asLine) {
-            *end++ = '\r';
-            *end++ = '\n';
-        }
-        used_ += static_cast<std::size_t>(end - start);
-        spill();
-    }
+    // into the room behind the text. Out of line, as are the other ways in:
+    // the emitters call them at thousands of places, and each copy of them
+    // inlined there made the program's code, all of it resident while a
+    // run writes, a good part larger.
+    void putPieces(const std::string_view* pieces, std::size_t count, bool asLine);
 
     // Tabs a few at a time: a run of fixed size needs no call to fill it.
     // It may write past the tabs, into room that roomFor keeps.
     static constexpr char Tabs[8] = {'\t', '\t', '\t', '\t', '\t', '\t', '\t', '\t'};
-    static char* putTabs(char* at, std::size_t count)
-    {
-        for (std::size_t left = count; left > 0; left -= std::min(left, sizeof(Tabs)))
-            at = std::copy(Tabs, Tabs + sizeof(Tabs), at) - sizeof(Tabs) + std::min(left, sizeof(Tabs));
-        return at;
-    }
+    static char* putTabs(char* at, std::size_t count);
 
     // Where size bytes go behind the text, with a run of tabs' worth more
     // room beyond them. The room at least doubles each time it grows (room
@@ -168,32 +141,17 @@ private:
     {
         const std::size_t needed = used_ + size + sizeof(Tabs);
         if (text_.size() < needed)
-            text_.resize(std::max(needed, grownRoom()));
+            grow(needed);
         return &text_[used_];
     }
-    // Twice the room; but a buffer with a sink spills at a block, so a
-    // block and a line is all it ever needs (doubled, a writer's buffer
-    // would hold twice that).
-    std::size_t grownRoom() const
-    {
-        const std::size_t doubled = 2 * text_.size();
-        return sink_ != nullptr ? std::min(doubled, Block + SpillSlack) : doubled;
-    }
+    // A buffer with a sink spills at a block, so a block and a line is all
+    // it ever needs: it takes that room at once, and exactly that (grown a
+    // step at a time, the string took twice its last room each time, and a
+    // run's dozen writers at once each held twice a block).
+    void grow(std::size_t needed);
 
     // A block or more goes straight on to the sink, never copied.
-    void put(const char* text, std::size_t size)
-    {
-        if (sink_ != nullptr && size >= Block) {
-            flush();
-            sink_->write(text, static_cast<std::streamsize>(size));
-            passed_ += size;
-            return;
-        }
-        if (size > 0)
-            std::memcpy(roomFor(size), text, size);
-        used_ += size;
-        spill();
-    }
+    void put(const char* text, std::size_t size);
 
     void spill()
     {

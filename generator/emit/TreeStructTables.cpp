@@ -63,27 +63,31 @@ std::string CTreeStructTables::decodeOf(const CViewType& type) const
 {
     if (indexOf(type) >= 0)
         return "NULL";
-    return codecs_.count(&type) != 0 ? "decode_" + std::string(type.cName) + "_at" : std::string();
+    return hasCodec(&type) ? "decode_" + std::string(type.cName) + "_at" : std::string();
 }
 
 CTreeStructTables::CTreeStructTables(const CEmitContext& context) : context_(context)
 {
     const CStructLayout& layout = context.layout();
-    codecs_.insert(layout.codecTypes().begin(), layout.codecTypes().end());
+    rows_.reserve(context.view().types().size());
+    for (const CViewType* type : layout.codecTypes())
+        rows_.set(type, CRow{true, 0, 0});
     for (const CViewType* type : layout.codecTypes()) {
         const CStructDef& def = *layout.structOf(type);
         bool tabled = shapeTabled(*type, def);
         for (const CStructMember& member : def.members)
             tabled = tabled && memberTabled(member);
         if (tabled) {
-            index_[type] = static_cast<int>(tabled_.size());
             tabled_.push_back(type);
+            rows_.set(type, CRow{true, static_cast<int>(tabled_.size()), 0});
         }
     }
     for (const CViewType* type : layout.codecTypes()) {
         if (arrayTabled(*type, *layout.structOf(type))) {
-            arrayIndex_[type] = static_cast<int>(arrays_.size());
             arrays_.push_back(type);
+            CRow row = rows_.find(type);
+            row.array = static_cast<int>(arrays_.size());
+            rows_.set(type, row);
         }
     }
 }
@@ -99,14 +103,13 @@ bool CTreeStructTables::arrayTabled(const CViewType& type, const CStructDef& def
         !member.presentName.empty() || isRequiredValue(member) || member.nillable == member.nilName.empty())
         return false;
     if (member.kind == CStructMember::StructArray)
-        return !member.pointer && member.userType != nullptr && codecs_.count(member.userType) != 0;
+        return !member.pointer && member.userType != nullptr && hasCodec(member.userType);
     return member.kind == CStructMember::TextArray && member.pointer && readByCall(member);
 }
 
 int CTreeStructTables::arrayIndexOf(const CViewType& type) const
 {
-    const auto found = arrayIndex_.find(&type);
-    return found == arrayIndex_.end() ? -1 : found->second;
+    return rows_.find(&type).array - 1;
 }
 
 void CTreeStructTables::writeArrays(CTextBuffer& out) const
@@ -165,14 +168,13 @@ bool CTreeStructTables::memberTabled(const CStructMember& member) const
     if (member.origin != CStructMember::Element || member.wildcard)
         return false;
     if (member.kind == CStructMember::Struct) // an element of a built-in type's own struct reads nothing
-        return member.userType == nullptr || (!member.isArray() && codecs_.count(member.userType) != 0);
+        return member.userType == nullptr || (!member.isArray() && hasCodec(member.userType));
     return valueTabled(member);
 }
 
 int CTreeStructTables::indexOf(const CViewType& type) const
 {
-    const auto found = index_.find(&type);
-    return found == index_.end() ? -1 : found->second;
+    return rows_.find(&type).table - 1;
 }
 
 void CTreeStructTables::writeMember(std::string_view type, const CStructMember& member, CTextBuffer& out) const

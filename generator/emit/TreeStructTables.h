@@ -2,10 +2,10 @@
 #ifndef KELVANE_GENERATOR_EMIT_TREESTRUCTTABLES_H
 #define KELVANE_GENERATOR_EMIT_TREESTRUCTTABLES_H
 
+#include "generator/model/ViewIndexed.h"
+
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 class CEmitContext;
@@ -50,12 +50,20 @@ private:
     void writeArrays(CTextBuffer& out) const;
     void writeMember(std::string_view type, const CStructMember& member, CTextBuffer& out) const;
 
+    // What the tables know of a type with a decoder, found by its position
+    // in the view: two of them are built at once on a large service, and
+    // hashed they took several times the room.
+    struct CRow {
+        bool codec = false; // the type has a decoder
+        int table = 0;      // its index in the table of structs + 1; 0 for none
+        int array = 0;      // its index in the table of arrays + 1; 0 for none
+    };
+    bool hasCodec(const CViewType* type) const { return rows_.find(type).codec; }
+
     const CEmitContext& context_;
     std::vector<const CViewType*> tabled_;
-    std::unordered_map<const CViewType*, int> index_;
-    std::unordered_set<const CViewType*> codecs_; // the types with a decoder
     std::vector<const CViewType*> arrays_;
-    std::unordered_map<const CViewType*, int> arrayIndex_;
+    CViewIndexed<CViewType, CRow> rows_;
 };
 
 #endif

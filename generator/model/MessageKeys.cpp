@@ -72,14 +72,13 @@ void CMessageKeys::addPortTypes(const CServiceView& view)
 {
     std::size_t slots = 0;
     for (const CViewPortType& portType : view.portTypes()) {
-        if (portType.operations.empty())
-            continue;
-        hasOperations_ = true;
-        const CViewOperation* first = portType.operations.data();
-        portTypes_.push_back(CPortUses{first, first + portType.operations.size(), slots});
-        slots += 2 * portType.operations.size();
+        hasOperations_ = hasOperations_ || !portType.operations.empty();
+        portType.operations.forEachRun([&](const CViewOperation* first, std::size_t count) {
+            operationRuns_.push_back(COperationRun{first, first + count, slots});
+            slots += 2 * count;
+        });
     }
-    std::sort(portTypes_.begin(), portTypes_.end(), [](const CPortUses& a, const CPortUses& b) {
+    std::sort(operationRuns_.begin(), operationRuns_.end(), [](const COperationRun& a, const COperationRun& b) {
         return std::less<const CViewOperation*>()(a.first, b.first);
     });
     slots_.resize(slots);
@@ -88,12 +87,12 @@ void CMessageKeys::addPortTypes(const CServiceView& view)
 std::size_t CMessageKeys::slotOf(const CViewOperation& operation, int direction) const
 {
     const std::less<const CViewOperation*> before;
-    const auto after = std::upper_bound(portTypes_.begin(), portTypes_.end(), &operation,
-                                        [&](const CViewOperation* op, const CPortUses& uses) { return before(op, uses.first); });
-    if (after == portTypes_.begin() || !before(&operation, (after - 1)->end))
+    const auto after = std::upper_bound(operationRuns_.begin(), operationRuns_.end(), &operation,
+                                        [&](const CViewOperation* op, const COperationRun& run) { return before(op, run.first); });
+    if (after == operationRuns_.begin() || !before(&operation, (after - 1)->end))
         return slots_.size();
-    const CPortUses& uses = *(after - 1);
-    return uses.firstSlot + 2 * static_cast<std::size_t>(&operation - uses.first) + (direction == 0 ? 0 : 1);
+    const COperationRun& run = *(after - 1);
+    return run.firstSlot + 2 * static_cast<std::size_t>(&operation - run.first) + (direction == 0 ? 0 : 1);
 }
 
 void CMessageKeys::addKey(const CViewOperation& operation, int direction, const CViewMessage* message,

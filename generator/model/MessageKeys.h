@@ -73,9 +73,10 @@ public:
     bool hasOperations() const { return hasOperations_; }
 
 private:
-    // A port type's operations, which stand side by side in its list, and
-    // the first of their use slots (two per operation: request, response).
-    struct CPortUses {
+    // A run of a port type's operations that stand side by side in its list
+    // (a block of it), and the first of their use slots (two per operation:
+    // request, response).
+    struct COperationRun {
         const CViewOperation* first = nullptr;
         const CViewOperation* end = nullptr;
         std::size_t firstSlot = 0;
@@ -104,7 +105,7 @@ private:
     OpenAddressTable<CMessageKey*, CKeySlotTraits> byKey_;
     CTextArena madeKeys_; // the keys that are not an element's name, and the ids
     // A look-up reads two arrays where a hash table node per use was read.
-    std::vector<CPortUses> portTypes_; // by the address of their first operation
+    std::vector<COperationRun> operationRuns_; // by the address of their first operation
     std::vector<CUseRun> slots_;
     std::vector<const CMessageKey*> uses_; // each use's keys side by side
     bool hasOperations_ = false;

@@ -222,7 +222,9 @@ struct CViewBinding {
 struct CViewPortType {
     std::string_view ns;
     std::string name;
-    std::vector<CViewOperation> operations;
+    // In blocks: one list of a large port type's size, made while the
+    // reader's model still stood, took fresh memory past it.
+    CStableList<CViewOperation> operations;
     // The first SOAP 1.1 binding of the port type, else its first SOAP 1.2 one.
     const CViewBinding* soapBinding = nullptr;
     // The port type once more, for its SOAP 1.2 binding beside a SOAP 1.1

@@ -640,7 +640,6 @@ private:
             view.soapBinding = bindingViews_.at(binding);
         CBindingRecords records(binding);
         CDefaultActions defaults(portType.getNamespace(), portType.getName());
-        view.operations.reserve(portType.getOperations().size());
         for (const auto& operation : portType.getOperations()) {
             const CViewOperation* twin = first != nullptr ? &first->operations[view.operations.size()] : nullptr;
             view.operations.emplace_back();

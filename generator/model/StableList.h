@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -92,10 +93,26 @@ public:
     {
         return *std::launder(reinterpret_cast<const T*>(slot(position)));
     }
+    // The element at position; throws std::out_of_range past the end.
+    const T& at(std::size_t position) const
+    {
+        if (position >= size_)
+            throw std::out_of_range("CStableList::at");
+        return (*this)[position];
+    }
     T& front() { return (*this)[0]; }
     const T& front() const { return (*this)[0]; }
     T& back() { return (*this)[size_ - 1]; }
     const T& back() const { return (*this)[size_ - 1]; }
+
+    // Calls visit(first, count) with each run of elements that stand side by
+    // side, in order: the list's blocks.
+    template <class Visit>
+    void forEachRun(Visit visit) const
+    {
+        for (std::size_t start = 0; start < size_; start += BlockCount)
+            visit(&(*this)[start], size_ - start < BlockCount ? size_ - start : BlockCount);
+    }
 
     iterator begin() { return iterator(this, 0); }
     iterator end() { return iterator(this, size_); }

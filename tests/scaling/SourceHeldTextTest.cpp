@@ -24,6 +24,8 @@
 #include <cstdio>
 #include <ostream>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -55,6 +57,30 @@ TEST(SourceHeldTextTest, HoldsNoStretchOfTextWhole)
     // Measured: 295 KB, the list of the 4,000 message kinds (the model's
     // own); 524 KB, the run's text, when it was held in memory.
     EXPECT_LE(static_cast<double>(heap.largestBlock), 0.06 * static_cast<double>(written));
+}
+
+// A writer passing its text on holds a block and a line of it at most,
+// however much goes through: a run has a dozen of them at once. Lines of
+// every length up to a few hundred bytes, a megabyte of them.
+TEST(SourceHeldTextTest, AWriterHoldsABlockAndALineAtMost)
+{
+    std::ostream discard(nullptr);
+    CountedHeap::Counts heap;
+    {
+        const CountedHeap counted;
+        CTextBuffer text(discard);
+        const std::string line(400, 'x');
+        for (std::size_t written = 0, n = 0; written < (std::size_t(1) << 20); ++n) {
+            const std::string_view piece(line.data(), n % line.size());
+            text.line("\t", piece, ";");
+            written += piece.size() + 4;
+        }
+        heap = counted.stop();
+    }
+    std::printf("a writer: %lld bytes held at most, in %lld blocks\n", heap.mostHeld, heap.blocks);
+    // A block and a line is about 17 KB; grown a step at a time, the
+    // string's own doubling could take its room to twice that.
+    EXPECT_LE(heap.mostHeld, 20 * 1024);
 }
 
 } // namespace

@@ -231,4 +231,24 @@ TEST(TextBufferTest, PiecesGiveWhatTheJoinedTextGives)
     }
 }
 
+// A piece of each length near the sizes short pieces are moved by (3, 4, 7,
+// 8, 16, 17), between others and at the end of the room: every byte in its
+// place, none of a neighbour overwritten.
+TEST(TextBufferTest, PiecesOfEveryShortLengthArriveWhole)
+{
+    for (std::size_t length = 0; length <= 40; ++length) {
+        SCOPED_TRACE(length);
+        std::string piece;
+        for (std::size_t i = 0; i < length; ++i)
+            piece += static_cast<char>('A' + i % 26);
+        for (const std::size_t before : {std::size_t(0), std::size_t(5), std::size_t(16 * 1024 - 3)}) {
+            const std::string lead(before, '.');
+            CTextBuffer buffer;
+            buffer.line(lead, piece, "|", piece);
+            buffer.append(piece, std::string_view("#"));
+            EXPECT_EQ(buffer.text(), lead + piece + "|" + piece + "\r\n" + piece + "#");
+        }
+    }
+}
+
 } // namespace

@@ -77,6 +77,42 @@ TEST_F(MessageKeysTest, EachUseFindsItsOwnKeysInPartOrder)
               keys.keysOf(v.portTypes()[0].operations[0], 0).front());
 }
 
+// Port types far longer than the blocks their operations are kept in: each
+// operation of each finds its own keys, whichever block it stands in.
+TEST_F(MessageKeysTest, EveryOperationOfLongPortTypesFindsItsKeys)
+{
+    const struct {
+        const char* portType;
+        int operations;
+    } portTypes[] = {{"P", 70}, {"Q", 33}, {"S", 1}};
+    std::string portTypeText;
+    std::string bindings;
+    for (const auto& p : portTypes) {
+        std::string operations;
+        std::string bound;
+        for (int i = 0; i < p.operations; ++i) {
+            const std::string name = p.portType + std::to_string(i);
+            operations += "<operation name=\"" + name + "\"><input message=\"tns:R\"/><output message=\"tns:R\"/></operation>";
+            bound += boundOperation(name, "rpc");
+        }
+        portTypeText += "<portType name=\"" + std::string(p.portType) + "\">" + operations + "</portType>\n";
+        bindings += binding(std::string(p.portType) + "B", p.portType, bound);
+    }
+    const CServiceView& v = view(schemaDocument(
+        "", "<message name=\"R\"><part name=\"x\" type=\"xsd:int\"/></message>" + portTypeText + bindings));
+    const CMessageKeys keys(v);
+    ASSERT_EQ(v.portTypes().size(), std::size(portTypes));
+    for (std::size_t t = 0; t < std::size(portTypes); ++t) {
+        const CViewPortType& portType = v.portTypes()[t];
+        ASSERT_EQ(portType.operations.size(), std::size_t(portTypes[t].operations));
+        for (const CViewOperation& op : portType.operations) {
+            SCOPED_TRACE(std::string(op.name));
+            EXPECT_EQ(keyList(keys.keysOf(op, 0)), std::string(op.name));
+            EXPECT_EQ(keyList(keys.keysOf(op, 1)), std::string(op.name) + "Response");
+        }
+    }
+}
+
 TEST_F(MessageKeysTest, AnOperationOutsideTheViewHasNoKeys)
 {
     const CServiceView& v = view(schemaDocument(

@@ -32,7 +32,7 @@ TEST_F(ServiceViewTest, BindingRecordsAreMatchedByOperationName)
         "<operation name=\"A\"><soap:operation soapAction=\"urn:a\"/><input><soap:body use=\"literal\"/></input></operation>"
         "</binding>\n"));
     ASSERT_EQ(v.portTypes().size(), 1u);
-    const std::vector<CViewOperation>& ops = v.portTypes().front().operations;
+    const CStableList<CViewOperation>& ops = v.portTypes().front().operations;
     ASSERT_EQ(ops.size(), 3u);
     const struct {
         bool bound;
