@@ -80,6 +80,7 @@ SchemaParser::~SchemaParser() = default;
 
 void SchemaParser::init()
 {
+    tnsText_ = namespaces_.intern(tnsUri_);
     lElems_.clear();
     lAttributes_.clear();
     lAttributeGroups_.clear();

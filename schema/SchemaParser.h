@@ -321,6 +321,9 @@ private:
     std::vector<QualifiedName> lForwardAttributeRefs_;
     // The namespaces of this schema's declarations and types, one string each.
     SharedTextPool namespaces_;
+    // The target namespace as the pool holds it, interned whenever it is set:
+    // every declaration and type of the schema takes it.
+    SharedText tnsText_;
     std::string tnsPrefix_;
     std::string version_;
     XmlPullParser* xpp_ = nullptr;

@@ -22,7 +22,7 @@ const char* const SoapEncodingUri = "http://schemas.xmlsoap.org/soap/encoding/";
 
 std::unique_ptr<ComplexType> SchemaParser::parseComplexType()
 {
-    auto type = std::make_unique<ComplexType>(namespaces_.intern(tnsUri_));
+    auto type = std::make_unique<ComplexType>(tnsText_);
     for (int i = 0; i < xpp_->getAttributeCount(); ++i) {
         const std::string_view name = xpp_->getAttributeName(i);
         if (name == "name")
@@ -93,7 +93,7 @@ void SchemaParser::parseSimpleContent(ComplexType& type)
 
 void SchemaParser::parseSimpleContentRestriction(ComplexType& type)
 {
-    auto content = std::make_unique<SimpleType>(namespaces_.intern(tnsUri_));
+    auto content = std::make_unique<SimpleType>(tnsText_);
     if (const std::optional<int> baseId = readBaseType("<simpleContent> :", ":Unknown/Unsupported  attribute ", 2))
         content->setBaseType(*baseId, XsdType::Restriction);
     parseRestriction(*content, &type);
@@ -228,7 +228,7 @@ bool SchemaParser::processSoapArray(ComplexType& type)
     if (type.getContentModel() == nullptr)
         type.setContentModel(std::make_unique<ContentModel>(ContentModel::Sequence));
     type.getContentModel()->addElement(
-        Element("*", namespaces_.intern(tnsUri_), itemId, 0, UNBOUNDED, false, std::string(), std::string()));
+        Element("*", tnsText_, itemId, 0, UNBOUNDED, false, std::string(), std::string()));
     return true;
 }
 

@@ -44,7 +44,7 @@ Element SchemaParser::parseElement(std::optional<std::size_t>& pendingAt, bool g
 {
     pendingAt.reset();
     std::string name;
-    SharedText typeNamespace = namespaces_.intern(tnsUri_);
+    SharedText typeNamespace = tnsText_;
     SharedText ns = typeNamespace;
     int typeId = XSD_INVALID;
     int minOccurs = 1;

@@ -148,9 +148,10 @@ void SchemaParser::readSchemaAttributes(const std::string& includedFrom)
 // one's; a document of another namespace cannot be included.
 void SchemaParser::readTargetNamespace(const std::string& value, const std::string& includedFrom)
 {
-    if (includedFrom.empty())
+    if (includedFrom.empty()) {
         tnsUri_ = value;
-    else if (!value.empty() && value != tnsUri_)
+        tnsText_ = namespaces_.intern(tnsUri_);
+    } else if (!value.empty() && value != tnsUri_)
         error("The included schema " + includedFrom + " has the targetNamespace " + value + ", not " + tnsUri_, 0);
 }
 

@@ -6,7 +6,7 @@
 #include "schema/XsdType.h"
 
 #include <algorithm>
-#include <map>
+#include <string_view>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -17,25 +17,31 @@ namespace {
 
 constexpr int Growth = 5;
 
-const std::map<std::string, int>& builtinNames()
-{
-    static const std::map<std::string, int> names = {
-        {"string", XSD_STRING},       {"integer", XSD_INTEGER},   {"int", XSD_INT},
-        {"byte", XSD_BYTE},           {"positiveInteger", XSD_POSINT}, {"unsignedInt", XSD_UINT},
-        {"long", XSD_LONG},           {"unsignedLong", XSD_ULONG}, {"short", XSD_SHORT},
-        {"unsignedShort", XSD_USHORT}, {"decimal", XSD_DECIMAL},  {"float", XSD_FLOAT},
-        {"double", XSD_DOUBLE},       {"boolean", XSD_BOOLEAN},   {"time", XSD_TIME},
-        {"dateTime", XSD_DATETIME},   {"date", XSD_DATE},         {"token", XSD_TOKEN},
-        {"QName", XSD_QNAME},         {"NCName", XSD_NCNAME},     {"NMTOKEN", XSD_NMTOKEN},
-        {"NMTOKENS", XSD_NMTOKENS},   {"base64Binary", XSD_BASE64BIN}, {"hexBinary", XSD_HEXBIN},
-        {"any", XSD_ANY},             {"anyType", XSD_ANYTYPE},   {"anyURI", XSD_ANYURI}};
-    return names;
-}
+// Compared by length first: a name is spelled out only against the built-in
+// names of its length, where an ordered map compared it with several names on
+// its way down (every type reference of a schema asks).
+struct BuiltinName {
+    std::string_view name;
+    int id;
+};
+constexpr BuiltinName kBuiltinNames[] = {
+    {"string", XSD_STRING},       {"integer", XSD_INTEGER},        {"int", XSD_INT},
+    {"byte", XSD_BYTE},           {"positiveInteger", XSD_POSINT}, {"unsignedInt", XSD_UINT},
+    {"long", XSD_LONG},           {"unsignedLong", XSD_ULONG},     {"short", XSD_SHORT},
+    {"unsignedShort", XSD_USHORT}, {"decimal", XSD_DECIMAL},       {"float", XSD_FLOAT},
+    {"double", XSD_DOUBLE},       {"boolean", XSD_BOOLEAN},        {"time", XSD_TIME},
+    {"dateTime", XSD_DATETIME},   {"date", XSD_DATE},              {"token", XSD_TOKEN},
+    {"QName", XSD_QNAME},         {"NCName", XSD_NCNAME},          {"NMTOKEN", XSD_NMTOKEN},
+    {"NMTOKENS", XSD_NMTOKENS},   {"base64Binary", XSD_BASE64BIN}, {"hexBinary", XSD_HEXBIN},
+    {"any", XSD_ANY},             {"anyType", XSD_ANYTYPE},        {"anyURI", XSD_ANYURI}};
 
-int builtinId(const std::string& local)
+int builtinId(std::string_view local)
 {
-    const auto found = builtinNames().find(local);
-    return found == builtinNames().end() ? XSD_INVALID : found->second;
+    for (const BuiltinName& builtin : kBuiltinNames) {
+        if (builtin.name.size() == local.size() && builtin.name == local)
+            return builtin.id;
+    }
+    return XSD_INVALID;
 }
 
 } // namespace
@@ -176,6 +182,8 @@ int TypeTable::getDeclaredTypeId(const QualifiedName& name, bool create)
             renameAnonymous(id);
         else
             return id; // the id the name already has
+    } else if (id != XSD_INVALID || !create) {
+        return id; // a built-in type's, or none: looking again would give the same
     }
     return getTypeId(name, create);
 }

@@ -6,6 +6,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Wsdl {
@@ -26,7 +27,8 @@ public:
     virtual void print(std::ostream& out) const;
 
     const std::string& getName() const { return name_; }
-    void setName(const std::string& name) { name_ = name; }
+    // Copied straight from the text it views: a name read from the document needs no string of its own first.
+    void setName(std::string_view name) { name_.assign(name.data(), name.size()); }
     // The target namespace of the document that defines the element: a
     // service may be spread over documents of several namespaces.
     const std::string& getNamespace() const { return namespace_.str(); }

@@ -340,6 +340,8 @@ private:
     SoapExtension* soap12Extension_ = nullptr; // the second
     // Documentation texts; model elements point into the list.
     std::list<std::string> documentation_;
+    // A text gathered piece by piece (entities split it) before it is kept at its size.
+    std::string documentationPieces_;
     const std::string* definitionsDoc_ = nullptr;
     std::vector<std::pair<std::string, std::string>> imports_; // {location, namespace}
     MessageList messages_;

@@ -314,7 +314,8 @@ void WsdlParser::parseBindingOperation(Binding& binding)
     }
     const int index = binding.addOperation(name);
     // the policies of the record and of its input are what the operation's requests are under
-    policyOwner_ = binding.getName() + "/" + std::string(name);
+    // assigned in place: the owner's buffer serves every operation of the binding
+    policyOwner_.assign(binding.getName()).append(1, '/').append(name);
     getNextElement(true);
     readBindingIds(binding, index, Binding::OperationGroup);
     if (elementKind_ == DOCUMENTATION)
@@ -323,7 +324,7 @@ void WsdlParser::parseBindingOperation(Binding& binding)
         getNextElement(true);
         readBindingIds(binding, index, Binding::InputGroup);
     }
-    policyOwner_ = binding.getName();
+    policyOwner_.assign(binding.getName());
     if (elementKind_ == OUTPUT) {
         getNextElement(true);
         readBindingIds(binding, index, Binding::OutputGroup);

@@ -74,7 +74,7 @@ Message* WsdlParser::getMessageOrCreate(const std::string& ns, std::string_view 
 Message* WsdlParser::newMessage(std::string_view localName)
 {
     auto message = std::make_unique<Message>(this);
-    message->setName(std::string(localName));
+    message->setName(localName);
     messages_.push_back(std::move(message));
     ++undefinedMessages_;
     return messages_.back().get();

@@ -330,8 +330,7 @@ const std::string* WsdlParser::parseDoc()
 {
     if (elementKind_ != DOCUMENTATION)
         error("syntax error", 0);
-    documentation_.emplace_back();
-    std::string& text = documentation_.back();
+    documentationPieces_.clear();
     const int depth = xpp_->getDepth();
     for (;;) {
         const int event = xpp_->nextToken();
@@ -339,8 +338,9 @@ const std::string* WsdlParser::parseDoc()
             break;
         // An entity or a CDATA section is part of the text as much as the text around it.
         if (event == XmlPullParser::TEXT || event == XmlPullParser::CDSECT || event == XmlPullParser::ENTITY_REF)
-            text += xpp_->getTextView();
+            documentationPieces_ += xpp_->getTextView();
     }
+    const std::string& text = documentation_.emplace_back(documentationPieces_);
     getNextElement(true);
     return &text;
 }

@@ -561,6 +561,19 @@ bool XmlPullParser::findBlankRun(BlankRun& run) const
     }
     const unsigned char* const start = srcBuf_.get() + srcPos_;
     const unsigned char* const end = srcBuf_.get() + srcCount_;
+    if (!run.peekedCR && !wasCR_ && end - start > 1) {
+        // The commonest run of all, one line break (LF or CR LF) and the next
+        // line's indentation, is taken without the loop below.
+        const bool crlf = start[0] == '\r' && start[1] == '\n';
+        const unsigned char* const lineStart = start + (crlf ? 2 : 1);
+        if (crlf || start[0] == '\n') {
+            const unsigned char* const stop = skipSpaces(lineStart, end);
+            if (stop < end && *stop == '<') {
+                run = BlankRun{start, stop, lineStart, 1, false, crlf};
+                return true;
+            }
+        }
+    }
     const unsigned char* p = start;
     run.lineStart = run.peekedCR ? start : nullptr;
     run.lines = run.peekedCR ? 1 : 0;

@@ -61,6 +61,47 @@ TEST(SchemaTypeTable, IdLookupByNamespace)
     }
 }
 
+// Built-in names are told apart from user names of the same length or
+// spelling but for case; a declared look-up gives what a plain one gives and
+// makes a slot only for a user name it is asked to make.
+TEST(SchemaTypeTable, BuiltinNamesAndTheirNearMisses)
+{
+    const struct {
+        const char* ns;
+        const char* local;
+        int id; // XSD_INVALID: a user name, which takes the first user id when made
+    } cases[] = {
+        {"", "string", XSD_STRING},          {"", "int", XSD_INT},
+        {"", "dateTime", XSD_DATETIME},      {"", "date", XSD_DATE},
+        {"", "NMTOKEN", XSD_NMTOKEN},        {"", "NMTOKENS", XSD_NMTOKENS},
+        {"", "anyType", XSD_ANYTYPE},        {"", "anyURI", XSD_ANYURI},
+        {"", "any", XSD_ANY},                {"", "base64Binary", XSD_BASE64BIN},
+        {"", "unsignedShort", XSD_USHORT},   {"", "positiveInteger", XSD_POSINT},
+        {"", "String", XSD_INVALID},         {"", "strinG", XSD_INVALID},
+        {"", "datetime", XSD_INVALID},       {"", "anyuri", XSD_INVALID},
+        {"", "in", XSD_INVALID},             {"", "intt", XSD_INVALID},
+        {"", "NMTOKENSS", XSD_INVALID},      {"", "", XSD_INVALID},
+        {SchemaUri, "long", XSD_LONG},       {SchemaUri, "hexBinary", XSD_HEXBIN},
+        {SchemaUri, "Long", XSD_STRING},     {SchemaUri, "duration", XSD_STRING},
+        {Tns, "boolean", XSD_INVALID}, // the target namespace's own boolean
+    };
+    for (const auto& c : cases) {
+        for (bool declared : {false, true}) {
+            for (bool create : {false, true}) {
+                TypeTable table;
+                table.setTargetNamespace(Tns);
+                const auto name = qname(c.ns, c.local);
+                const int id = declared ? table.getDeclaredTypeId(name, create) : table.getTypeId(name, create);
+                const bool made = c.id == XSD_INVALID && create;
+                EXPECT_EQ(made ? FIRST_USER_TYPE : c.id, id) << c.ns << ' ' << c.local << ' ' << declared << create;
+                EXPECT_EQ(made ? 1 : 0, table.getNumTypes()) << c.ns << ' ' << c.local << ' ' << declared << create;
+                // asked again, the name keeps what it was given
+                EXPECT_EQ(id, table.getDeclaredTypeId(name, false)) << c.ns << ' ' << c.local;
+            }
+        }
+    }
+}
+
 // Anonymous types are named type<count>: a name a declaration took, or one
 // only looked up, is passed over, and a declaration of a made-up name gets
 // its own id.

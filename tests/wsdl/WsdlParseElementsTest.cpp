@@ -136,6 +136,38 @@ TEST_F(WsdlParseElementsTest, ReleasingTheDocumentSchemasKeepsTheRestOfTheModel)
     EXPECT_EQ(*m->getDocumentation(), "doc of M");
 }
 
+// A documentation text is whole however the reader splits it (entities,
+// CDATA, comments, inner elements) and holds nothing of the text before it.
+TEST_F(WsdlParseElementsTest, EachDocumentationTextIsItsOwnAndWhole)
+{
+    const struct {
+        const char* written;
+        const char* text;
+    } cases[] = {
+        {"plain", "plain"},
+        {"a &lt;br /&gt; b", "a <br /> b"},
+        {"", ""},
+        {"x<![CDATA[<y>]]>z", "x<y>z"},
+        {"one<!-- not this -->two", "onetwo"},
+        {"&amp;", "&"},
+        {"in <b>bold</b> type", "in bold type"},
+        {"&#65;&#x42;C", "ABC"},
+    };
+    std::string messages;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        messages += "<message name=\"M" + std::to_string(i) + "\"><documentation>" + cases[i].written +
+                    "</documentation><part name=\"s\" type=\"xsd:string\"/></message>";
+    }
+    parse(definitions(messages));
+    expectSuccess();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Message* m = message("M" + std::to_string(i));
+        ASSERT_NE(m, nullptr) << i;
+        ASSERT_NE(m->getDocumentation(), nullptr) << i;
+        EXPECT_EQ(*m->getDocumentation(), cases[i].text) << cases[i].written;
+    }
+}
+
 // A reader that never reads the documentation lets its texts go: each
 // element still points at a text, now empty, and the model around stays.
 TEST_F(WsdlParseElementsTest, ReleasingTheDocumentationEmptiesItsTextsAndKeepsTheModel)

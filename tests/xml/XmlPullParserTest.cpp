@@ -402,6 +402,41 @@ TEST(XmlPullParserTest, NextTagPassesBlankTextAsReadingItWould)
     }
 }
 
+// An indented line, one line break (LF or CR LF) and spaces up to a '<', is
+// taken whole; what looks like one but is not (a tab, a second break, text, a
+// CR before) goes the general way. Either way the texts, lines and columns
+// are those of reading character by character, wherever the block ends.
+TEST(XmlPullParserTest, IndentedLinesReadAsCharacterByCharacter)
+{
+    const std::string breaks[] = {"\n", "\r\n", "\r\r\n", "\n\n", "\r\n\r\n"};
+    const std::size_t indents[] = {0, 1, 15, 16, 17, 40};
+    const std::string after[] = {"<b/>", "</r>", "\t<b/>", "x<b/>", "\n<b/>", "<!-- c --><b/>"};
+    std::vector<std::string> documents;
+    for (const auto& lineBreak : breaks) {
+        for (std::size_t indent : indents) {
+            for (const auto& next : after) {
+                const std::string line = lineBreak + std::string(indent, ' ');
+                documents.push_back("<r>" + line + "<a/>" + line + next + line + "</r>" + line);
+            }
+        }
+    }
+    // The break, its LF and the indentation on either side of a block boundary.
+    for (std::size_t pad = 8192 - 24; pad <= 8192; ++pad) {
+        documents.push_back("<r>" + std::string(pad - 3, 'x') + "<a/>\r\n" + std::string(18, ' ') + "<b/>\n  </r>");
+    }
+    for (const auto& xml : documents) {
+        for (bool tokens : {false, true}) {
+            EXPECT_EQ(traceWhole(xml, tokens, true), traceOneByte(xml, tokens, true)) << xml;
+        }
+        std::istringstream whole(xml);
+        OneByteStreamBuf buffer(xml);
+        std::istream oneByte(&buffer);
+        EXPECT_EQ(tagTrace(oneByte), tagTrace(whole)) << xml;
+    }
+    EXPECT_EQ("<r>@1:3/1|T:\n  @2:3/1|<a>@2:7/2|</a>@2:7/2|T:\n\t@3:2/1|</r>@3:6/1|END@3:6/0",
+              traceWhole("<r>\r\n  <a/>\r\n\t</r>", true, true));
+}
+
 // Where skipping the first child of the root ends: the event, name, depth, line and column after it
 // and after the next tag, or the error met on the way with its line and column.
 std::string skippedTo(std::istream& in, bool skip)
