@@ -17,9 +17,10 @@ namespace {
 
 constexpr int Growth = 5;
 
-// Compared by length first: a name is spelled out only against the built-in
-// names of its length, where an ordered map compared it with several names on
-// its way down (every type reference of a schema asks).
+// Looked for in a flat list: string_view's == compares lengths first, so a name
+// is spelled out only against the built-in names of its length, where an
+// ordered map compared it with several names on its way down (every type
+// reference of a schema asks).
 struct BuiltinName {
     std::string_view name;
     int id;
@@ -38,7 +39,7 @@ constexpr BuiltinName kBuiltinNames[] = {
 int builtinId(std::string_view local)
 {
     for (const BuiltinName& builtin : kBuiltinNames) {
-        if (builtin.name.size() == local.size() && builtin.name == local)
+        if (builtin.name == local)
             return builtin.id;
     }
     return XSD_INVALID;
