@@ -2,7 +2,8 @@
 // A served request's answer is emptied for the next as a read packet is,
 // not cleared whole: on a kept connection a worker serves one small request
 // after another, and the 11 KB answer packet cleared whole (most of it the
-// addressing headers' texts) took more instructions than the request's read.
+// addressing headers' texts) took nearly as many instructions as the
+// request's read.
 // Counted in a driver built without the sanitizers that serves requests
 // through the generated dispatch on one connection: the instructions spent in
 // memset while one is served (callgrind collecting inside memset alone), and
@@ -11,25 +12,13 @@
 // them to the next: its function finds the answer empty, and its bytes carry
 // none of them.
 
+#include "AddWsdl.h"
 #include "GeneratorTestSupport.h"
 #include "InstructionCount.h"
 
 using namespace gentest;
 
 namespace {
-
-const char* const Wsdl = R"(<types><xsd:schema targetNamespace="urn:t" elementFormDefault="qualified">
-<xsd:element name="Add"><xsd:complexType><xsd:sequence><xsd:element name="a" type="xsd:int"/><xsd:element name="b" type="xsd:int"/>
-</xsd:sequence></xsd:complexType></xsd:element>
-<xsd:element name="AddResponse"><xsd:complexType><xsd:sequence><xsd:element name="sum" type="xsd:int"/>
-</xsd:sequence></xsd:complexType></xsd:element></xsd:schema></types>
-<message name="AddIn"><part name="p" element="tns:Add"/></message>
-<message name="AddOut"><part name="p" element="tns:AddResponse"/></message>
-<portType name="P"><operation name="Add"><input message="tns:AddIn"/><output message="tns:AddOut"/></operation>
-</portType><binding name="B" type="tns:P"><soap:binding style="document" transport="http://schemas.xmlsoap.org/soap/http"/>
-<operation name="Add"><soap:operation soapAction=""/><input><soap:body use="literal"/></input>
-<output><soap:body use="literal"/></output></operation></binding>
-)";
 
 // "program n all|memset": serves an Add that fills its answer's extras, then
 // n Adds on the same connection (callgrind counting their serving where
@@ -130,7 +119,7 @@ class AnswerClearingTest : public GeneratorTest {
 protected:
     bool buildServer()
     {
-        view(wsdltest::definitions(Wsdl));
+        view(wsdltest::definitions(scaling::AddWsdl));
         for (const auto& [file, text] : emitLibrary("demo"))
             testsupport::writeBytes(file, text);
         testsupport::writeBytes("main.c", Driver);
