@@ -103,6 +103,10 @@ int test_fault_status(const void*)
     return 500;
 }
 void test_free(void*) {}
+void test_empty(void* pk)
+{
+    memset(pk, 0, sizeof(test_proto_packet_t));
+}
 int test_add_header(void*, const char* name, const char* value)
 {
     g_added.push_back(std::string(name) + ": " + value);
@@ -125,7 +129,7 @@ const tessaro_served_operation_t TestOperations[] = {{AddType, "Add", -1, 0, "ur
 
 const tessaro_server_project_t TestProject = {
     TESSARO_SERVER_LAYOUT(test_proto_packet_t, test_soap_fault_msg_t, test_service_t),
-    test_read, test_send, test_fault_status, test_free, test_free, test_add_header, test_call, TestOperations, nullptr};
+    test_read, test_send, test_fault_status, test_free, test_free, test_empty, test_add_header, test_call, TestOperations, nullptr};
 
 int addsOne(test_served_t*, const int* in, int* out, test_soap_fault_msg_t*)
 {

@@ -7,6 +7,7 @@
 // HTTP head and its envelope) under callgrind, and every block malloc,
 // calloc or realloc handed out for it under memcheck.
 
+#include "AddWsdl.h"
 #include "GeneratorTestSupport.h"
 #include "InstructionCount.h"
 
@@ -15,19 +16,6 @@
 using namespace gentest;
 
 namespace {
-
-const char* const Wsdl = R"(<types><xsd:schema targetNamespace="urn:t" elementFormDefault="qualified">
-<xsd:element name="Add"><xsd:complexType><xsd:sequence><xsd:element name="a" type="xsd:int"/><xsd:element name="b" type="xsd:int"/>
-</xsd:sequence></xsd:complexType></xsd:element>
-<xsd:element name="AddResponse"><xsd:complexType><xsd:sequence><xsd:element name="sum" type="xsd:int"/>
-</xsd:sequence></xsd:complexType></xsd:element></xsd:schema></types>
-<message name="AddIn"><part name="p" element="tns:Add"/></message>
-<message name="AddOut"><part name="p" element="tns:AddResponse"/></message>
-<portType name="P"><operation name="Add"><input message="tns:AddIn"/><output message="tns:AddOut"/></operation>
-</portType><binding name="B" type="tns:P"><soap:binding style="document" transport="http://schemas.xmlsoap.org/soap/http"/>
-<operation name="Add"><soap:operation soapAction=""/><input><soap:body use="literal"/></input>
-<output><soap:body use="literal"/></output></operation></binding>
-)";
 
 // "program answer|request n [counted]": reads the message n times on one
 // kept connection (each written whole before its read), callgrind counting
@@ -102,7 +90,7 @@ class SmallReadCostTest : public GeneratorTest {
 protected:
     bool buildDriver()
     {
-        view(wsdltest::definitions(Wsdl));
+        view(wsdltest::definitions(scaling::AddWsdl));
         testsupport::writeBytes("demo_api.h", emitHeader("demo", programPlatform()));
         testsupport::writeBytes("demo_api.c", emitSourceWithReaders() + Driver);
         testsupport::writeBytes("main.c", "#include \"demo_api.c\"\n");

@@ -123,6 +123,8 @@ typedef struct tessaro_server_project {
 	int	(*fault_status)(const void *pk);
 	void	(*free_packet)(void *pk);
 	void	(*release_packet)(void *pk);
+	/* empties a packet as the reader does (its texts ended at their start): an answer that went, for the next */
+	void	(*empty_packet)(void *pk);
 	int	(*add_header)(void *pk, const char *name, const char *value);
 	/* hands the request to its operation's function in service: the function's result, or
 	 * TESSARO_SERVED_NO_OPERATION / _NO_FUNCTION */
@@ -142,12 +144,13 @@ static int proj##_served_send(tessaro_trans_t *trans, void *pk, int timeout) \
 static int proj##_served_fault_status(const void *pk) { return fault_status((const proj##_proto_packet_t *)pk); } \
 static void proj##_served_free(void *pk) { proj##_free_proto_packet((proj##_proto_packet_t *)pk); } \
 static void proj##_served_release(void *pk) { proj##_release_packet((proj##_proto_packet_t *)pk); } \
+static void proj##_served_empty(void *pk) { tessaro_packet_empty(&proj##_packet_layout, pk, sizeof(proj##_proto_packet_t)); } \
 static int proj##_served_add_header(void *pk, const char *name, const char *value) \
 	{ return proj##_add_http_header((proj##_proto_packet_t *)pk, name, value); } \
 static const tessaro_server_project_t proj##_server_project = { \
 	TESSARO_SERVER_LAYOUT(proj##_proto_packet_t, proj##_soap_fault_msg_t, proj##_service_t), proj##_served_read, \
-	proj##_served_send, proj##_served_fault_status, proj##_served_free, proj##_served_release, proj##_served_add_header, \
-	proj##_server_call, proj##_server_operations, frame}; \
+	proj##_served_send, proj##_served_fault_status, proj##_served_free, proj##_served_release, proj##_served_empty, \
+	proj##_served_add_header, proj##_server_call, proj##_server_operations, frame}; \
 static int proj##_server_serve(void *service, tessaro_server_connection_t *connection) \
 	{ return tessaro_served_serve(&proj##_server_project, service, connection); }
 

@@ -602,11 +602,12 @@ static int served_reply(const tessaro_service_head_t *service, served_scratch_t 
 	connection->status = served_status(project, answer);
 	//what a request that was read holds goes once the answer is out (a request that could not be read
 	//holds nothing: its reader freed it), and of the answer only the memory it was given: whatever else
-	//its members point at is the functions'
+	//its members point at is the functions'. The answer is emptied as a read packet is, its texts ended
+	//at their start: cleared whole, its addressing texts made most of a small request's work
 	if(taken == 0)
 		project->free_packet(kept->request);
 	project->release_packet(answer);
-	memset(answer, 0, layout->packet_size);
+	project->empty_packet(answer);
 	memset(kept->fault, 0, layout->fault_size);
 	return keep;
 }
