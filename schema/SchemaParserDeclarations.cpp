@@ -66,7 +66,7 @@ Element SchemaParser::parseElement(std::optional<std::size_t>& pendingAt, bool g
             if (typeId != XSD_INVALID)
                 error("<element> : type and ref are mutually exclusive in element decl", 0);
             const QualifiedName type = prefixedName(value);
-            typeNamespace = namespaces_.intern(type.getNamespace());
+            typeNamespace = type.getSharedNamespace();
             typeId = getTypeId(type, true);
             builtinName = builtinNameOf(type);
             if (typeId == XSD_INVALID)
@@ -99,7 +99,7 @@ Element SchemaParser::parseElement(std::optional<std::size_t>& pendingAt, bool g
             } else {
                 name = reference.getLocalName();
                 qualified = true;
-                ns = namespaces_.intern(reference.getNamespace());
+                ns = reference.getSharedNamespace();
                 pendingAt = pendingElementRefs_.mention(reference);
                 recordReferenceSpot(reference);
                 waitingFor = reference;
