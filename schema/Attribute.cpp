@@ -8,8 +8,7 @@ namespace Schema {
 Attribute::Attribute(std::string name, int typeId, bool qualified, std::string defaultValue,
                      std::string fixedValue, bool useRequired)
     : name_(std::move(name)),
-      defaultValue_(std::move(defaultValue)),
-      fixedValue_(std::move(fixedValue)),
+      valueConstraint_(std::move(defaultValue), std::move(fixedValue)),
       typeId_(typeId),
       qualified_(qualified),
       useRequired_(useRequired)
@@ -25,10 +24,7 @@ void Attribute::assignDeclaration(const Attribute& declaration)
     qualified_ = declaration.qualified_;
     namespace_ = declaration.namespace_;
     builtinName_ = declaration.builtinName_;
-    if (defaultValue_.empty())
-        defaultValue_ = declaration.defaultValue_;
-    if (fixedValue_.empty())
-        fixedValue_ = declaration.fixedValue_;
+    valueConstraint_.fillFrom(declaration.valueConstraint_);
     forwardRef_.reset();
 }
 

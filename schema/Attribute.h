@@ -3,10 +3,13 @@
 #define KELVANE_SCHEMA_ATTRIBUTE_H
 
 #include "schema/QualifiedName.h"
+#include "schema/SharedText.h"
+#include "schema/ValueConstraint.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace Schema {
 
@@ -22,8 +25,8 @@ public:
               std::string fixedValue, bool useRequired);
 
     const std::string& getName() const { return name_; }
-    const std::string& getDefaultValue() const { return defaultValue_; }
-    const std::string& getFixedValue() const { return fixedValue_; }
+    const std::string& getDefaultValue() const { return valueConstraint_.defaultValue(); }
+    const std::string& getFixedValue() const { return valueConstraint_.fixedValue(); }
     int getType() const { return typeId_; }
     // A declaration taken into another schema names its type with that schema's id.
     void setType(int typeId) { typeId_ = typeId; }
@@ -32,8 +35,9 @@ public:
     // attributeFormDefault say for a local one.
     bool isQualified() const { return qualified_; }
     // The target namespace of the schema that declares it.
-    const std::string& getNamespace() const { return namespace_; }
-    void setNamespace(const std::string& ns) { namespace_ = ns; }
+    const std::string& getNamespace() const { return namespace_.str(); }
+    const SharedText& getSharedNamespace() const { return namespace_; }
+    void setNamespace(SharedText ns) { namespace_ = std::move(ns); }
     bool isRequired() const { return useRequired_; }
     // The local name of the XML Schema built-in type it names (types such
     // as nonNegativeInteger share another's id); null for any other type.
@@ -63,13 +67,12 @@ public:
 
 private:
     std::string name_;
-    std::string defaultValue_;
-    std::string fixedValue_;
+    ValueConstraint valueConstraint_;
+    SharedText namespace_;
+    const char* builtinName_ = nullptr; // static text
     int typeId_;
     bool qualified_;
     bool useRequired_;
-    std::string namespace_;
-    const char* builtinName_ = nullptr; // static text
     // Shared by copies; most declarations have none, so it takes no room then.
     std::shared_ptr<const QualifiedName> forwardRef_;
 };

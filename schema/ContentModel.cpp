@@ -8,20 +8,11 @@
 
 namespace Schema {
 
-ContentModel::Entry::Entry(std::unique_ptr<Element> element)
-    : kind_(Particle), element_(std::move(element))
-{
-}
+ContentModel::Entry::Entry(std::unique_ptr<Element> element) : item_(std::move(element)) {}
 
-ContentModel::Entry::Entry(std::unique_ptr<Group> group)
-    : kind_(ParticleGroup), group_(std::move(group))
-{
-}
+ContentModel::Entry::Entry(std::unique_ptr<Group> group) : item_(std::move(group)) {}
 
-ContentModel::Entry::Entry(std::unique_ptr<ContentModel> model)
-    : kind_(ParticleContent), model_(std::move(model))
-{
-}
+ContentModel::Entry::Entry(std::unique_ptr<ContentModel> model) : item_(std::move(model)) {}
 
 ContentModel::ContentModel(int compositor) : compositor_(compositor) {}
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace Schema {
@@ -26,16 +27,22 @@ public:
         explicit Entry(std::unique_ptr<Group> group);
         explicit Entry(std::unique_ptr<ContentModel> model);
 
-        int getKind() const { return kind_; }
-        Element* getElement() const { return element_.get(); }
-        Group* getGroup() const { return group_.get(); }
-        ContentModel* getContentModel() const { return model_.get(); }
+        int getKind() const { return static_cast<int>(item_.index()); }
+        Element* getElement() const { return owned<Element>(); }
+        Group* getGroup() const { return owned<Group>(); }
+        ContentModel* getContentModel() const { return owned<ContentModel>(); }
 
     private:
-        int kind_;
-        std::unique_ptr<Element> element_;
-        std::unique_ptr<Group> group_;
-        std::unique_ptr<ContentModel> model_;
+        template <typename Item>
+        Item* owned() const
+        {
+            const auto* held = std::get_if<std::unique_ptr<Item>>(&item_);
+            return held != nullptr ? held->get() : nullptr;
+        }
+
+        // One pointer and its kind: a large schema holds thousands of entries.
+        // The alternatives stand in the order of ContentKind.
+        std::variant<std::unique_ptr<Element>, std::unique_ptr<Group>, std::unique_ptr<ContentModel>> item_;
     };
 
     explicit ContentModel(int compositor);

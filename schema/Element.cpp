@@ -12,17 +12,9 @@ Element::Element(std::string name, SharedText typeNamespace, int typeId, int min
       maxOccurs_(maxOccurs),
       qualified_(qualified),
       name_(std::move(name)),
+      valueConstraint_(std::move(defaultValue), std::move(fixedValue)),
       typeNamespace_(std::move(typeNamespace))
 {
-    if (!defaultValue.empty() || !fixedValue.empty())
-        valueConstraint_ = std::make_shared<const ValueConstraint>(
-            ValueConstraint{std::move(defaultValue), std::move(fixedValue)});
-}
-
-const Element::ValueConstraint& Element::valueConstraint() const
-{
-    static const ValueConstraint none;
-    return valueConstraint_ ? *valueConstraint_ : none;
 }
 
 void Element::assignDeclaration(const Element& declaration)
@@ -36,9 +28,8 @@ void Element::assignDeclaration(const Element& declaration)
     nillable_ = declaration.nillable_;
     typeNamespace_ = declaration.typeNamespace_;
     namespace_ = declaration.namespace_;
-    constraint_ = declaration.constraint_;
     builtinName_ = declaration.builtinName_;
-    forwardRef_.reset();
+    forwardRef_ = false;
 }
 
 } // namespace Schema

@@ -4,15 +4,13 @@
 
 #include "schema/QualifiedName.h"
 #include "schema/SharedText.h"
+#include "schema/ValueConstraint.h"
 #include "schema/Wildcard.h"
 
 #include <memory>
 #include <string>
 
 namespace Schema {
-
-class Element;
-class IdentityConstraint;
 
 // An element declaration, or a particle of a content model.
 class Element {
@@ -27,20 +25,13 @@ public:
     void assignDeclaration(const Element& declaration);
 
     // A particle written as a reference to a global element not read yet
-    // waits for that name until it is settled; a declaration never waits.
-    void setForwardRef(const QualifiedName& reference)
-    {
-        forwardRef_ = std::make_shared<const QualifiedName>(reference);
-    }
-    bool isForwardRef() const { return forwardRef_ != nullptr; }
-
-    // Scratch occurrence counter of the validator's content-model walk.
-    int getCount() const { return count_; }
-    void setCount(int count) { count_ = count; }
+    // waits until it is settled; a declaration never waits.
+    void setForwardRef() { forwardRef_ = true; }
+    bool isForwardRef() const { return forwardRef_; }
 
     const std::string& getName() const { return name_; }
-    const std::string& getDefaultValue() const { return valueConstraint().defaultValue; }
-    const std::string& getFixedValue() const { return valueConstraint().fixedValue; }
+    const std::string& getDefaultValue() const { return valueConstraint_.defaultValue(); }
+    const std::string& getFixedValue() const { return valueConstraint_.fixedValue(); }
     int getType() const { return typeId_; }
     // A declaration taken into another schema names its type with that schema's id.
     void setType(int typeId) { typeId_ = typeId; }
@@ -66,34 +57,22 @@ public:
     // A wildcard's processContents (strict unless it says otherwise).
     ProcessContents getProcess() const { return process_; }
     void setProcess(ProcessContents process) { process_ = process; }
-    // Not owned: the schema parser's constraint list owns it.
-    IdentityConstraint* getConstraint() const { return constraint_; }
-    void setConstraint(IdentityConstraint* constraint) { constraint_ = constraint; }
 
 private:
-    // The default or fixed value; shared by copies, and held only by the
-    // few declarations that give one.
-    struct ValueConstraint {
-        std::string defaultValue;
-        std::string fixedValue;
-    };
-    const ValueConstraint& valueConstraint() const;
-
-    int count_ = 0;
+    // The small fields first, packed: a large schema holds thousands of
+    // particles.
     int typeId_;
     int minOccurs_;
     int maxOccurs_;
     bool qualified_;
     bool nillable_ = false;
+    bool forwardRef_ = false;
     ProcessContents process_ = ProcessContents::Strict;
     std::string name_;
-    std::shared_ptr<const ValueConstraint> valueConstraint_;
+    ValueConstraint valueConstraint_;
     SharedText typeNamespace_;
     SharedText namespace_;
-    IdentityConstraint* constraint_ = nullptr;
     const char* builtinName_ = nullptr; // static text
-    // Shared by copies; most declarations have none, so it takes no room then.
-    std::shared_ptr<const QualifiedName> forwardRef_;
 };
 
 } // namespace Schema

@@ -3,10 +3,12 @@
 #define KELVANE_SCHEMA_QUALIFIEDNAME_H
 
 #include "schema/NameKey.h"
+#include "schema/SharedText.h"
 
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Schema {
 
@@ -22,20 +24,24 @@ public:
     static std::string_view prefixOf(std::string_view text);
     static std::string_view localNameOf(std::string_view text);
 
-    const std::string& getNamespace() const { return namespace_; }
+    const std::string& getNamespace() const { return namespace_.str(); }
+    const SharedText& getSharedNamespace() const { return namespace_; }
     const std::string& getLocalName() const { return localName_; }
     const std::string& getPrefix() const { return prefix_; }
     // The namespace and local name as the key of a name map, viewed in place.
-    NameKeyView key() const { return NameKeyView(namespace_, localName_); }
-    void setNamespace(const std::string& uri) { namespace_ = uri; }
+    NameKeyView key() const { return NameKeyView(namespace_.str(), localName_); }
+    void setNamespace(const std::string& uri) { namespace_ = SharedText(uri); }
+    // A namespace from a pool: the names a schema reads share its string
+    // instead of each copying it.
+    void setNamespace(SharedText uri) { namespace_ = std::move(uri); }
     // Same namespace and local name; the prefix is only how it was written.
     bool matches(const QualifiedName& other) const
     {
-        return namespace_ == other.namespace_ && localName_ == other.localName_;
+        return namespace_.str() == other.namespace_.str() && localName_ == other.localName_;
     }
 
 private:
-    std::string namespace_;
+    SharedText namespace_;
     std::string localName_;
     std::string prefix_;
 };

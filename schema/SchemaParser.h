@@ -226,7 +226,7 @@ private:
                                     int otherAttributeLevel);
     void parseRestriction(SimpleType& type, ComplexType* complexType);
     void parseFacet(SimpleType& type);
-    int facetsOfBase(const std::string& written, int baseId) const;
+    int facetsOfBase(const std::string& written, int baseId);
     void parseUnion(SimpleType& type);
     void parseList(SimpleType& type);
     // final: the last chance (finalize); before it, references to a
@@ -285,7 +285,7 @@ private:
     int readInt(const std::string& text) const;
     int readMaxOccurs(const std::string& text) const;
     int readCheckedMaxOccurs(const std::string& text) const;
-    QualifiedName prefixedName(const std::string& text) const;
+    QualifiedName prefixedName(const std::string& text);
 
     bool importsNoNamespace() const;
     template <typename Result>
@@ -319,7 +319,8 @@ private:
     bool awaitsSchemaInProgress_ = false;
     PendingElementRefs pendingElementRefs_;
     std::vector<QualifiedName> lForwardAttributeRefs_;
-    // The namespaces of this schema's declarations and types, one string each.
+    // The namespaces of this schema's declarations, types and the names they
+    // refer to, one string each.
     SharedTextPool namespaces_;
     // The target namespace as the pool holds it, interned whenever it is set:
     // every declaration and type of the schema takes it.

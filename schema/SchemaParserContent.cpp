@@ -217,7 +217,7 @@ void SchemaParser::parseSimpleRestriction(SimpleType& type)
 
 // A built-in base by its name; a simple type of this schema passes on what
 // its own base admits.
-int SchemaParser::facetsOfBase(const std::string& written, int baseId) const
+int SchemaParser::facetsOfBase(const std::string& written, int baseId)
 {
     const QualifiedName name = prefixedName(written);
     if (name.getNamespace() == SchemaUri)

@@ -55,7 +55,7 @@ Element SchemaParser::parseElement(std::optional<std::size_t>& pendingAt, bool g
     bool nillable = false;
     bool nillableGiven = false; // whatever its value, an untyped element becomes anyType
     const char* builtinName = nullptr;
-    std::optional<QualifiedName> waitingFor;
+    bool waiting = false;
     for (int i = 0; i < xpp_->getAttributeCount(); ++i) {
         const std::string& attribute = xpp_->getAttributeName(i);
         const std::string_view key = attribute; // compared by length first
@@ -66,7 +66,7 @@ Element SchemaParser::parseElement(std::optional<std::size_t>& pendingAt, bool g
             if (typeId != XSD_INVALID)
                 error("<element> : type and ref are mutually exclusive in element decl", 0);
             const QualifiedName type = prefixedName(value);
-            typeNamespace = namespaces_.intern(type.getNamespace());
+            typeNamespace = type.getSharedNamespace();
             typeId = getTypeId(type, true);
             builtinName = builtinNameOf(type);
             if (typeId == XSD_INVALID)
@@ -99,10 +99,10 @@ Element SchemaParser::parseElement(std::optional<std::size_t>& pendingAt, bool g
             } else {
                 name = reference.getLocalName();
                 qualified = true;
-                ns = namespaces_.intern(reference.getNamespace());
+                ns = reference.getSharedNamespace();
                 pendingAt = pendingElementRefs_.mention(reference);
                 recordReferenceSpot(reference);
-                waitingFor = reference;
+                waiting = true;
                 noteReferencedNamespace(reference);
             }
         } else if (key == "minOccurs") {
@@ -148,12 +148,10 @@ Element SchemaParser::parseElement(std::optional<std::size_t>& pendingAt, bool g
     element.setNamespace(std::move(ns));
     element.setNillable(nillable);
     element.setBuiltinName(typeId == XSD_INVALID || typeId >= FIRST_USER_TYPE ? nullptr : builtinName);
-    if (waitingFor)
-        element.setForwardRef(*waitingFor);
-    if (constraint) {
-        element.setConstraint(constraint.get());
+    if (waiting)
+        element.setForwardRef();
+    if (constraint)
         constraints_.push_back(std::move(constraint));
-    }
     return element;
 }
 
@@ -161,7 +159,7 @@ Attribute SchemaParser::parseAttribute(bool& fwdRef, bool global)
 {
     fwdRef = false;
     std::string name;
-    std::string declaredIn = tnsUri_;
+    SharedText declaredIn = tnsText_;
     int typeId = XSD_INVALID;
     bool qualified = global || attributeQualified_;
     std::string defaultValue;
@@ -199,13 +197,13 @@ Attribute SchemaParser::parseAttribute(bool& fwdRef, bool global)
                 typeId = settled.getType();
                 builtinName = settled.getBuiltinName();
                 qualified = settled.isQualified();
-                declaredIn = settled.getNamespace();
+                declaredIn = settled.getSharedNamespace();
                 defaultValue = settled.getDefaultValue();
                 fixedValue = settled.getFixedValue();
             } else {
                 name = reference.getLocalName();
                 qualified = true;
-                declaredIn = reference.getNamespace();
+                declaredIn = reference.getSharedNamespace();
                 lForwardAttributeRefs_.push_back(reference);
                 recordReferenceSpot(reference);
                 waitingFor = reference;

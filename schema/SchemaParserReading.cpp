@@ -117,10 +117,10 @@ int SchemaParser::readCheckedMaxOccurs(const std::string& text) const
     return 1;
 }
 
-QualifiedName SchemaParser::prefixedName(const std::string& text) const
+QualifiedName SchemaParser::prefixedName(const std::string& text)
 {
     QualifiedName name(text);
-    name.setNamespace(xpp_->getNamespace(name.getPrefix()));
+    name.setNamespace(namespaces_.intern(xpp_->getNamespace(name.getPrefix())));
     return name;
 }
 

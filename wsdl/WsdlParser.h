@@ -286,7 +286,7 @@ private:
     Declaration findResolvedDeclaration(const Schema::QualifiedName& resolved, DeclarationKind kind);
     // What the schema at position holds of the name (the position whatever it holds).
     Declaration declarationIn(std::size_t position, const Schema::QualifiedName& resolved, DeclarationKind kind);
-    Schema::QualifiedName resolvedName(Schema::QualifiedName name) const;
+    Schema::QualifiedName resolvedName(Schema::QualifiedName name);
     const std::string& referencedNamespace(const Schema::QualifiedName& name) const;
     const std::string& referencedNamespace(std::string_view prefix) const;
     Message* firstMessageNamed(std::string_view localName) const;
@@ -315,7 +315,8 @@ private:
     // The location of a document read through an import, named in messages
     // about it; empty while the caller's document is read.
     std::string currentDocument_;
-    // The namespaces of the model's elements, one string each.
+    // The namespaces of the model's elements and of the names it resolves,
+    // one string each.
     Schema::SharedTextPool namespaces_;
     std::ifstream document_;
     std::unique_ptr<XmlPullParser> documentReader_;

@@ -115,9 +115,9 @@ const std::string& WsdlParser::referencedNamespace(std::string_view prefix) cons
 }
 
 // The name with the namespace its prefix is bound to at the current tag.
-Schema::QualifiedName WsdlParser::resolvedName(Schema::QualifiedName name) const
+Schema::QualifiedName WsdlParser::resolvedName(Schema::QualifiedName name)
 {
-    name.setNamespace(resolvePrefix(name.getPrefix()));
+    name.setNamespace(namespaces_.intern(resolvePrefix(name.getPrefix())));
     return name;
 }
 

@@ -8,6 +8,9 @@
 // held, they cost the layout a scope's and a pool's table more and the keys
 // a hash node per key. Likewise the parser's record of where each name was
 // first referenced goes before the view is read beside the parser's model.
+// The parser's model itself stands beside the view while it is read: its
+// particles and attributes are counted too.
+#include "CountedHeap.h"
 #include "bench/EmitterScalingDocuments.h"
 #include "bench/ReaderScalingDocuments.h"
 #include "generator/model/MessageKeys.h"
@@ -81,6 +84,33 @@ TEST_F(ModelHeldBytesTest, ReferenceSpotsGoAndTheViewStaysTheSame)
     std::printf("reference spots: %.0f bytes per type freed\n", freedPerType);
     EXPECT_GE(freedPerType, 40.0);
     EXPECT_EQ(readServiceView(*parser).types().size(), types);
+}
+
+// Each of 2,000 types holds three particles (one a reference to a global
+// element) and an attribute, and names its types with prefixes. Caps between
+// what the parse takes now (1,097 bytes held, 14.3 blocks per type) and what
+// it took when each name looked up copied its namespace, each particle and
+// its entry held room for fields it never used, and each attribute four
+// strings of its own (1,374 bytes, 18.5 blocks).
+TEST(SchemaModelHeldBytesTest, ParticlesAttributesAndNamesTakeLittle)
+{
+    if (heapInUse() == 0)
+        GTEST_SKIP() << "no count of the heap's blocks in use here";
+    const std::string document = scaling::manyTypes(Operations);
+    const std::size_t before = heapInUse();
+    CountedHeap::Counts heap;
+    std::unique_ptr<Wsdl::WsdlParser> parser;
+    {
+        const CountedHeap counted;
+        parser = parsed(document);
+        heap = counted.stop();
+    }
+    parser->releaseReferenceSpots();
+    const double heldPerType = (static_cast<double>(heapInUse()) - static_cast<double>(before)) / Operations;
+    const double blocksPerType = static_cast<double>(heap.blocks) / Operations;
+    std::printf("schema model: %.0f bytes held and %.1f heap blocks taken per type\n", heldPerType, blocksPerType);
+    EXPECT_LE(heldPerType, 1200.0);
+    EXPECT_LE(blocksPerType, 16.0);
 }
 
 // Caps between what the layout and the keys hold now (269 bytes per struct,

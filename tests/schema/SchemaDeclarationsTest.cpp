@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // Small parts of the schema model: names, the error log, the content model a
-// group shares, a type's attributes by name and where names were first
-// referenced.
+// group shares and its entries, a type's attributes by name, the values a
+// reference settles with and where names were first referenced.
 
+#include "schema/Attribute.h"
 #include "schema/ComplexType.h"
 #include "schema/ContentModel.h"
 #include "schema/Group.h"
@@ -114,6 +115,73 @@ TEST(SchemaGroup, SharedContentModelOutlivesEveryHolderInAnyOrder)
             EXPECT_EQ(3, group.getMax());
             EXPECT_EQ("street", group.getContentModel()->getContents()[0].getElement()->getName());
         }
+    }
+}
+
+// Each entry answers for the one kind it holds and nothing for the others,
+// and an element stays where it was stored while the model grows.
+TEST(SchemaContentModel, EachEntryHoldsOneKind)
+{
+    ContentModel model(ContentModel::Sequence);
+    const Element& first = model.addElement(Element("a", SharedText(), XSD_INT, 1, 1, false, "", ""));
+    model.addGroup(Group("g", 1, 1), true);
+    model.addContentModel(std::make_unique<ContentModel>(ContentModel::Choice));
+    for (int i = 0; i < 40; ++i)
+        model.addElement(Element("e" + std::to_string(i), SharedText(), XSD_STRING, 0, 1, false, "", ""));
+    ASSERT_EQ(43u, model.getContents().size());
+    EXPECT_EQ(41, model.getNumElements());
+    const int kinds[] = {ContentModel::Particle, ContentModel::ParticleGroup, ContentModel::ParticleContent};
+    for (int i = 0; i < 3; ++i) {
+        const ContentModel::Entry& entry = model.getContents()[i];
+        EXPECT_EQ(kinds[i], entry.getKind()) << i;
+        EXPECT_EQ(i == 0, entry.getElement() != nullptr) << i;
+        EXPECT_EQ(i == 1, entry.getGroup() != nullptr) << i;
+        EXPECT_EQ(i == 2, entry.getContentModel() != nullptr) << i;
+    }
+    EXPECT_EQ(&first, model.getContents()[0].getElement());
+    EXPECT_EQ("g", model.getContents()[1].getGroup()->getName());
+    EXPECT_EQ(ContentModel::Choice, model.getContents()[2].getContentModel()->getCompositor());
+    EXPECT_EQ("e39", model.getContents()[42].getElement()->getName());
+}
+
+// A settled attribute reference keeps each value it gives itself and takes
+// from the declaration only those it lacks; neither the declaration nor a
+// copy of the reference taken before changes with it.
+TEST(SchemaAttribute, ReferenceTakesOnlyTheValuesItLacks)
+{
+    const struct {
+        const char* ownDefault;
+        const char* ownFixed;
+        const char* declaredDefault;
+        const char* declaredFixed;
+        const char* wantDefault;
+        const char* wantFixed;
+    } cases[] = {
+        {"", "", "", "", "", ""},
+        {"", "", "0", "", "0", ""},
+        {"", "", "", "true", "", "true"},
+        {"x", "", "0", "", "x", ""},
+        {"x", "", "", "true", "x", "true"},
+        {"", "y", "0", "z", "0", "y"},
+        {"x", "y", "0", "z", "x", "y"},
+        {"x", "y", "", "", "x", "y"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.ownDefault) + "/" + c.ownFixed + " " + c.declaredDefault + "/" + c.declaredFixed);
+        Attribute declaration("lang", XSD_TOKEN, true, c.declaredDefault, c.declaredFixed, false);
+        declaration.setNamespace(SharedText("urn:x"));
+        Attribute reference("", XSD_INVALID, false, c.ownDefault, c.ownFixed, true);
+        const Attribute before = reference;
+        reference.assignDeclaration(declaration);
+        EXPECT_EQ(c.wantDefault, reference.getDefaultValue());
+        EXPECT_EQ(c.wantFixed, reference.getFixedValue());
+        EXPECT_EQ("lang", reference.getName());
+        EXPECT_EQ("urn:x", reference.getNamespace());
+        EXPECT_TRUE(reference.isRequired());
+        EXPECT_EQ(c.declaredDefault, declaration.getDefaultValue());
+        EXPECT_EQ(c.declaredFixed, declaration.getFixedValue());
+        EXPECT_EQ(c.ownDefault, before.getDefaultValue());
+        EXPECT_EQ(c.ownFixed, before.getFixedValue());
     }
 }
 

@@ -79,7 +79,7 @@ TEST(PendingElementRefs, SettlesEachNameOnceAndReportsMentionsInOrder)
                 if (!m.particle)
                     continue;
                 particles.push_back(std::make_unique<Element>(declarationOf(m.name, XSD_INVALID)));
-                particles.back()->setForwardRef(qname(Tns, m.name));
+                particles.back()->setForwardRef();
                 lives.push_back(std::make_shared<bool>(true));
                 pending.addParticle(at, *particles.back(), lives.back());
                 if (m.modelGone) {
