@@ -151,7 +151,8 @@ bool CProjectCommands::generateFiles()
     });
 }
 
-bool CProjectCommands::generateFiles(const DocumentWriter& writeFile, DocumentWrites writes)
+bool CProjectCommands::generateFiles(const DocumentWriter& writeFile, DocumentWrites writes,
+                                     const std::function<void(const CGeneratorRun&)>& alongside)
 {
     if (!project_ || !writeSolution())
         return false;
@@ -175,6 +176,11 @@ bool CProjectCommands::generateFiles(const DocumentWriter& writeFile, DocumentWr
                 });
             });
         }
+        if (alongside)
+            steps.push_back([&alongside, &run] {
+                alongside(run);
+                return true;
+            });
         const std::size_t failed = writes == DocumentWrites::Together ? runTogether(steps) : runInOrder(steps);
         if (failed < paths.size()) {
             host_.showError("The file " + paths[failed] + " could not be written.", "ERROR!");

@@ -65,9 +65,12 @@ public:
     // file, then the three generated sources into the project folder, each
     // file once and straight to disk (through writeFile when given, as
     // writes says). When a file could not be written, the first in order
-    // is named. True after "Successfully Generated!".
+    // is named. alongside, when given, is run with the read document beside
+    // the files' writers (after them, one by one); what it writes is its own
+    // to report. True after "Successfully Generated!".
     bool generateFiles();
-    bool generateFiles(const DocumentWriter& writeFile, DocumentWrites writes = DocumentWrites::OneByOne);
+    bool generateFiles(const DocumentWriter& writeFile, DocumentWrites writes = DocumentWrites::OneByOne,
+                       const std::function<void(const CGeneratorRun&)>& alongside = nullptr);
     // The run of the last generateFiles that succeeded (the service view and
     // all the emitters worked out from it), kept until taken or until the
     // commands go; null when there is none.

@@ -145,18 +145,24 @@ int generate(const KvgenArguments& args, const std::string& appFolder)
     const auto stage = [&](const std::string& path, const std::function<void(std::ostream&)>& write) {
         return staging.write(path, write);
     };
-    // Nothing staged is put in place before every file was written.
-    const bool generated =
-        commands.generateFiles(stage, DocumentWrites::Together) && commands.generateMakefileFiles();
-    std::cerr << host.diagnostics();
-    // the server serves copies of the service's documents, so that the project can move
-    std::unique_ptr<CGeneratorRun> run = commands.takeFinishedRun();
-    const std::vector<CGeneratorRun::CReadDocument> documents = run ? run->serviceDocuments() : std::vector<CGeneratorRun::CReadDocument>();
-    std::vector<CServedCopy> copies;
+    // The server serves copies of the service's documents, so that the project can move. They
+    // need only the read, and are staged while the files are generated: a large document is
+    // megabytes read and compared that would otherwise wait for the last file.
+    bool copied = true;
     std::string notCopied;
-    if (generated && !host.failed() && run &&
-        (!layOutServedDocuments(documents, commands.project()->name, copies, notCopied) ||
-         !stageServedDocuments(staging.folder(), stage, servedDocumentsFolder(commands.project()->name), copies, notCopied))) {
+    const auto stageDocuments = [&](const CGeneratorRun& read) {
+        const std::string& name = commands.project()->name;
+        const std::vector<CGeneratorRun::CReadDocument> documents = read.serviceDocuments();
+        std::vector<CServedCopy> copies;
+        copied = layOutServedDocuments(documents, name, copies, notCopied) &&
+                 stageServedDocuments(staging.folder(), stage, servedDocumentsFolder(name), copies, notCopied);
+    };
+    // Nothing staged is put in place before every file was written.
+    const bool generated = commands.generateFiles(stage, DocumentWrites::Together, stageDocuments) &&
+                           commands.generateMakefileFiles();
+    std::cerr << host.diagnostics();
+    std::unique_ptr<CGeneratorRun> run = commands.takeFinishedRun();
+    if (generated && !host.failed() && !copied) {
         std::cerr << "kvgen: " << notCopied << "\n";
         return Failed;
     }

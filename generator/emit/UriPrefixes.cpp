@@ -38,8 +38,10 @@ CUriPrefixes::CUriPrefixes(const CEmitContext& context) : project_(context.projU
     }
     // in the order of their text, so that the same service gives the same numbers
     std::sort(kept_.begin(), kept_.end());
-    for (std::size_t n = 0; n < kept_.size(); ++n)
+    for (std::size_t n = 0; n < kept_.size(); ++n) {
         numberOf_.emplace(kept_[n], n);
+        names_.push_back(project_ + "_URI" + std::to_string(n));
+    }
 }
 
 std::string_view CUriPrefixes::cut(std::string_view uri)
@@ -48,11 +50,18 @@ std::string_view CUriPrefixes::cut(std::string_view uri)
     return at == std::string_view::npos || at < ShortestPrefix ? std::string_view() : uri.substr(0, at);
 }
 
+// Neighbouring operations and messages mostly name the same beginning: a
+// repeat of the last one counts without hashing it again.
 void CUriPrefixes::count(std::string_view uri, bool whole)
 {
     const std::string_view prefix = whole ? uri : cut(uri);
-    if (prefix.size() >= ShortestPrefix)
-        ++uses_[prefix];
+    if (prefix.size() < ShortestPrefix)
+        return;
+    if (lastUses_ == nullptr || prefix != lastCounted_) {
+        lastCounted_ = prefix;
+        lastUses_ = &uses_[prefix];
+    }
+    ++*lastUses_;
 }
 
 void CUriPrefixes::writeDefinitions(CTextBuffer& out) const
@@ -61,7 +70,7 @@ void CUriPrefixes::writeDefinitions(CTextBuffer& out) const
         return;
     out.line("//the beginnings the service's Actions and namespaces share");
     for (std::size_t n = 0; n < kept_.size(); ++n)
-        out.line("#define ", project_, "_URI", std::to_string(n), " ", cStringLiteral(kept_[n]));
+        out.line("#define ", names_[n], " ", cStringLiteral(kept_[n]));
     out.emptyLine();
 }
 
@@ -71,8 +80,17 @@ std::string CUriPrefixes::literal(std::string_view uri) const
         const auto found = numberOf_.find(prefix);
         if (found == numberOf_.end())
             continue;
-        const std::string name = project_ + "_URI" + std::to_string(found->second);
-        return prefix.size() == uri.size() ? name : name + " " + cStringLiteral(uri.substr(prefix.size()));
+        const std::string& name = names_[found->second];
+        if (prefix.size() == uri.size())
+            return name;
+        // Built in one piece: thousands of rows call for one.
+        const std::string_view rest = uri.substr(prefix.size());
+        std::string expression;
+        expression.reserve(name.size() + rest.size() + 3);
+        expression.append(name).append(" \"");
+        appendStringBody(rest, expression);
+        expression += '"';
+        return expression;
     }
     return cStringLiteral(uri);
 }

@@ -32,6 +32,10 @@ private:
     std::unordered_map<std::string_view, std::size_t> uses_; // by beginning, of text the view holds
     std::vector<std::string_view> kept_;                     // by number
     std::unordered_map<std::string_view, std::size_t> numberOf_;
+    std::vector<std::string> names_; // the macros' names, by number
+    // The beginning count saw last and its uses, while the prefixes are counted.
+    std::string_view lastCounted_;
+    std::size_t* lastUses_ = nullptr;
 };
 
 #endif

@@ -370,6 +370,62 @@ TEST_F(ProjectCommandsTest, GenerateFilesNamesTheFirstFileNotWrittenHoweverTheyA
     }
 }
 
+// What runs alongside the files' writers gets the read document once: beside
+// them when they are written together; one by one after them and, like a
+// file after one that failed, not at all after a failure. A document the
+// reader rejects has nothing to run it with.
+TEST_F(ProjectCommandsTest, GenerateFilesRunsAlongsideOnceTheDocumentIsRead)
+{
+    struct Case {
+        const char* name;
+        DocumentWrites writes;
+        const char* failing; // a file the writer cannot write, or none
+        int runs;            // of the step alongside
+        const char* wsdl = "calc.wsdl";
+    };
+    const Case cases[] = {
+        {"together, all written", DocumentWrites::Together, nullptr, 1},
+        {"together, the header fails", DocumentWrites::Together, "calc_api.h", 1},
+        {"one by one, all written", DocumentWrites::OneByOne, nullptr, 1},
+        {"one by one, the source fails", DocumentWrites::OneByOne, "calc_api.c", 0},
+        {"a document the reader rejects", DocumentWrites::Together, nullptr, 0, "bad.wsdl"},
+    };
+    testsupport::writeBytes(location_ + "bad.wsdl", "<definitions");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openProject(c.wsdl);
+        std::mutex lock;
+        std::vector<std::string> written;
+        int runs = 0;
+        std::size_t portTypes = 0;
+        std::size_t writtenBefore = 0; // files already written when it ran
+        const bool generated = commands_.generateFiles(
+            [&](const std::string& path, const std::function<void(std::ostream&)>& write) {
+                const std::string file = path.substr(location_.size());
+                if (c.failing != nullptr && file == c.failing)
+                    return false;
+                const bool done = writeDocumentFile(path, write);
+                const std::lock_guard<std::mutex> recording(lock);
+                written.push_back(file);
+                return done;
+            },
+            c.writes,
+            [&](const CGeneratorRun& run) {
+                const std::lock_guard<std::mutex> recording(lock);
+                ++runs;
+                portTypes = run.view().portTypes().size();
+                writtenBefore = written.size();
+            });
+        EXPECT_EQ(generated, c.runs == 1 && c.failing == nullptr) << host_.output;
+        EXPECT_EQ(runs, c.runs);
+        if (runs > 0)
+            EXPECT_EQ(portTypes, 1u);
+        if (runs > 0 && c.writes == DocumentWrites::OneByOne)
+            EXPECT_EQ(writtenBefore, 4u);
+        commands_.takeFinishedRun();
+    }
+}
+
 TEST_F(ProjectCommandsTest, WithoutAProjectNothingHappens)
 {
     commands_.setProject(nullptr);

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/mman.h>
@@ -119,6 +123,40 @@ TEST(HeapAhead, PagesOfTheHeapsTopAreAskedForAhead)
         }
     }
     EXPECT_GT(askedFresh, 0u);
+    for (void* block : blocks)
+        std::free(block);
+#endif
+}
+
+// The pages asked for are read by a thread of their own, up to the end of
+// those asked for, whichever thread took the block: blocks handed over on
+// several threads at once, some reaching past the pages asked for before.
+TEST(HeapAhead, PagesAskedForAreReadByTheirOwnThread)
+{
+#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+    GTEST_SKIP() << "the heap is not the C library's";
+#else
+    ASSERT_TRUE(reserveHeapAhead());
+    const std::size_t sizes[] = {100, 3 * HeapPagesAhead + 100, HeapPagesAhead - HeapAskLead, 2 * HeapPagesAhead};
+    // Taken from the heap here; the heaps of other threads are not the one asked for ahead.
+    std::vector<void*> blocks;
+    for (std::size_t size : sizes)
+        blocks.push_back(std::malloc(size));
+    std::vector<std::thread> takers;
+    for (std::size_t i = 0; i < std::size(sizes); ++i)
+        takers.emplace_back([&, i] { heapBlockTaken(blocks[i], sizes[i]); });
+    for (std::thread& taker : takers)
+        taker.join();
+    const std::uintptr_t asked = HeapAheadDetail::askedEnd.load();
+    std::uintptr_t highest = 0;
+    for (std::size_t i = 0; i < std::size(sizes); ++i)
+        highest = std::max(highest, reinterpret_cast<std::uintptr_t>(blocks[i]) + sizes[i]);
+    ASSERT_GE(asked, highest + HeapAskLead);
+    // Bounded only for a reader that never comes: it has nothing else to do.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (HeapAheadDetail::readEnd.load() < asked && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GE(HeapAheadDetail::readEnd.load(), asked);
     for (void* block : blocks)
         std::free(block);
 #endif
