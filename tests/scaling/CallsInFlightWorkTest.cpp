@@ -179,4 +179,26 @@ TEST_F(CallsInFlightWorkTest, AnEnvelopesDeclarationsAreClassedOnce)
     EXPECT_LE(work / calls, 1000u);
 }
 
+// What taking an answer costs the set's thread, a call's share: its head checked once as its bytes come,
+// the field lines walked once for their form and their framing together, each byte of a name classed by
+// a look-up.
+TEST_F(CallsInFlightWorkTest, TakingAnAnswerCostsLittle)
+{
+    const int calls = 200;
+    const struct {
+        const char* what;
+        std::uint64_t (*count)(int calls);
+        std::uint64_t most;
+    } rows[] = {
+        // its lines walked for their form and again for their framing, a name's bytes classed by ranges: some 3,830
+        {"framing the answers", [](int n) { return callsWork("tessaro_http_answer_whole", 4, n); }, 3300},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::uint64_t work = row.count(calls);
+        std::printf("%s: %llu instructions a call\n", row.what, static_cast<unsigned long long>(work / calls));
+        EXPECT_LE(work / calls, row.most);
+    }
+}
+
 } // namespace
