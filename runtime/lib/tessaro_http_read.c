@@ -256,6 +256,16 @@ void tessaro_http_adopt(tessaro_trans_t *trans, tessaro_http_buffer_t *message, 
     trans->owned = NULL;
 }
 
+void tessaro_http_hand_back(tessaro_trans_t *trans, tessaro_http_buffer_t *message)
+{
+    //a room the reader grew, or one decryption replaced, is no longer the size the transport's owner keeps
+    if (trans->owned_back && trans->owned == NULL && message->text != NULL && message->size == trans->owned_room)
+        trans->owned = message->text;
+    else
+        free(message->text);
+    message->text = NULL;
+}
+
 //receives up to *len bytes into to: the receives of one message share its deadline, so that a peer
 //that trickles bytes cannot hold the reader past its time-out; a negative deadline never comes
 static int http_receive(tessaro_trans_t *trans, char *to, tessaro_size_t *len, tessaro_usec_t deadline)
