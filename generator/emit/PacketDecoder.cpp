@@ -1212,7 +1212,7 @@ void writeReadPacket(const CEmitContext& context, CTextBuffer& out)
                 "\t//a request refused for its HTTP form holds the answer it deserves"});
     out.line("\tif(refused != 0 && http_refusal_answer(pk, &message, refused))");
     out.line("\t\tpk->msg_type = ", fixedKind(context, "HTTP", "0x1"), ";");
-    out.line("\tfree(message.text);");
+    out.line("\ttessaro_http_hand_back(trans, &message);");
     out.line("\t//a message that fails keeps nothing the decoder allocated");
     out.line("\tif(result != 0)");
     out.line("\t\t", p, "_free_proto_packet(pk);");

@@ -256,6 +256,16 @@ void tessaro_http_adopt(tessaro_trans_t *trans, tessaro_http_buffer_t *message, 
     trans->owned = NULL;
 }
 
+void tessaro_http_hand_back(tessaro_trans_t *trans, tessaro_http_buffer_t *message)
+{
+    //a room the reader grew, or one decryption replaced, is no longer the size the transport's owner keeps
+    if (trans->owned_back && trans->owned == NULL && message->text != NULL && message->size == trans->owned_room)
+        trans->owned = message->text;
+    else
+        free(message->text);
+    message->text = NULL;
+}
+
 //receives up to *len bytes into to: the receives of one message share its deadline, so that a peer
 //that trickles bytes cannot hold the reader past its time-out; a negative deadline never comes
 static int http_receive(tessaro_trans_t *trans, char *to, tessaro_size_t *len, tessaro_usec_t deadline)
@@ -336,19 +346,13 @@ static int http_room_refused(const tessaro_http_buffer_t *buf, int result, int *
     return result;
 }
 
-//a character of an HTTP token (a method, a field name, a transfer coding)
-static int http_is_tchar(int c)
-{
-    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
-        return 1;
-    switch (c) {
-    case '!': case '#': case '$': case '%': case '&': case '\'': case '*': case '+': case '-': case '.': case '^': case '_':
-    case '`': case '|': case '~':
-        return 1;
-    default:
-        return 0;
-    }
-}
+//the bytes of an HTTP token (a method, a field name), '1' at their value: letters, digits and
+//!#$%&'*+-.^_`|~, none at 128 or above. A head's names are walked a byte at a time, and a test of
+//ranges and a switch for each byte was most of that walk
+static const char http_tchars[256] = "00000000000000000000000000000000"  /*   0-31 */
+                                     "01011111001101101111111111000000"  /*  32-63: ! #$%&' *+ -. 0-9 */
+                                     "01111111111111111111111111100011"  /*  64-95: A-Z ^_ */
+                                     "11111111111111111111111111101010"; /* 96-127: ` a-z | ~ */
 
 //whether text[0..len) is HTTP/x.y, x and y digits: 10 x + y goes to *version
 static int http_is_version(const char *text, size_t len, int *version)
@@ -383,7 +387,7 @@ static int http_is_start_line(const char *line, size_t len, int *request, int *v
         }
         return 1;
     }
-    for (i = 0; i < len && http_is_tchar(line[i]); i++)
+    for (i = 0; i < len && http_tchars[(unsigned char)line[i]] == '1'; i++)
         ;
     if (i == 0 || i == len || line[i] != ' ')
         return 0;
@@ -432,30 +436,11 @@ static int http_head_early(const char *text, size_t from, size_t have)
     return TESSARO_HTTP_REFUSED_NONE;
 }
 
-//whether each header line of a request in text[from..end) is a field name, its colon and a value
-//without CR, LF or NUL, and each of an answer that has a colon a field name right before it: a line
-//folded onto the one before, or blanks before the colon, would let a server or a client in front of
-//this one read other fields than it reads (an answer's line without a colon is passed over)
-static int http_are_field_lines(const char *text, size_t from, size_t end, int request)
-{
-    size_t line, eol, i;
-
-    for (line = from; line < end; line = eol + 2) {
-        eol = tessaro_http_line_end(text, line, end);
-        for (i = line; i < eol && http_is_tchar(text[i]); i++)
-            ;
-        if (i == line || i == eol || text[i] != ':') {
-            if (request || memchr(text + line, ':', eol - line) != NULL)
-                return 0;
-            continue;
-        }
-        for (; request && i < eol; i++) {
-            if (text[i] == '\r' || text[i] == '\n' || text[i] == '\0')
-                return 0;
-        }
-    }
-    return 1;
-}
+//what frames a message whose header block is text[0..end), as its field lines said it: every
+//Content-Length and every Transfer-Encoding line counts, as a list
+typedef struct http_framing_t {
+    int lengths, codings, last_chunked;
+} http_framing_t;
 
 //what the walk of a head's field lines for its framing keeps of the fields asked again: the first value
 //of each (NULL: none), so that they need no walk of their own
@@ -472,63 +457,99 @@ static void http_head_keep(
         *value = http_field_value(text, line, eol, name, name_len, len);
 }
 
-//what frames a message whose header block is text[0..end), the start line's version being
-//HTTP/1.minor: *framing, with *length bytes when it is TESSARO_HTTP_BY_LENGTH. Every Content-Length and every
-//Transfer-Encoding line counts, as a list: the lengths must agree, the codings end in chunked
-//(and, since no other coding is undone here, be chunked alone). A request that has both, or
-//neither, is refused; in a response chunked wins
-static int http_framing(const char *text, size_t end, int request, int minor, size_t *length, int *framing, http_head_t *head)
+//whether the line text[line..eol) is a field line, its name (a token, ending at *name_end) right before
+//its colon and, in a request, a value without CR, LF or NUL: 1 when it is, -1 when it is refused, 0 for
+//an answer's line without a colon, which is passed over. A line folded onto the one before, or blanks
+//before the colon, would let a server or a client in front of this one read other fields than it reads
+static int http_field_line(const char *text, size_t line, size_t eol, int request, size_t *name_end)
+{
+    size_t i;
+
+    for (i = line; i < eol && http_tchars[(unsigned char)text[i]] == '1'; i++)
+        ;
+    if (i == line || i == eol || text[i] != ':')
+        return request || memchr(text + line, ':', eol - line) != NULL ? -1 : 0;
+    *name_end = i;
+    for (; request && i < eol; i++) {
+        if (text[i] == '\r' || text[i] == '\n' || text[i] == '\0')
+            return -1;
+    }
+    return 1;
+}
+
+//the field line text[line..eol), whose name is name_len bytes, counted into *found when it frames the
+//message (the lengths must agree), else kept in *head when it is asked again
+static int http_field_framing(
+    const char *text, size_t line, size_t eol, size_t name_len, http_framing_t *found, size_t *length, http_head_t *head)
+{
+    size_t value_len, item_len, at, item_value;
+    const char *value, *item;
+
+    if (name_len == sizeof("Content-Length") - 1
+        && (value = http_field_value(text, line, eol, HTTP_NAME("Content-Length"), &value_len)) != NULL) {
+        for (at = 0; http_list_next(value, value_len, &at, &item, &item_len); found->lengths++) {
+            if (http_parse_size(item, item_len, 10, "", &item_value) != 0 || (found->lengths > 0 && item_value != *length))
+                return TESSARO_HTTP_REFUSED_LENGTH;
+            *length = item_value;
+        }
+    } else if (name_len == sizeof("Transfer-Encoding") - 1
+               && (value = http_field_value(text, line, eol, HTTP_NAME("Transfer-Encoding"), &value_len)) != NULL) {
+        for (at = 0; http_list_next(value, value_len, &at, &item, &item_len);) {
+            if (item_len > 0) {
+                found->codings++;
+                found->last_chunked = tessaro_http_is_word(item, item_len, "chunked");
+            }
+        }
+    } else if (name_len == sizeof("Connection") - 1) {
+        http_head_keep(text, line, eol, HTTP_NAME("Connection"), &head->connection, &head->connection_len);
+    } else if (name_len == sizeof("Content-Type") - 1) {
+        http_head_keep(text, line, eol, HTTP_NAME("Content-Type"), &head->type, &head->type_len);
+    } else if (name_len == sizeof("Expect") - 1) {
+        http_head_keep(text, line, eol, HTTP_NAME("Expect"), &head->expect, &head->expect_len);
+    }
+    return TESSARO_HTTP_REFUSED_NONE;
+}
+
+//the field lines text[from..end) checked and their framing counted in one walk: a line refused refuses
+//the head whatever the lines before it said, and a refused length stops the counting, not the check
+static int http_field_lines(
+    const char *text, size_t from, size_t end, int request, http_framing_t *found, size_t *length, http_head_t *head)
+{
+    size_t line, eol, name_end = 0;
+    int refusal = TESSARO_HTTP_REFUSED_NONE, kind;
+
+    for (line = from; line < end; line = eol + 2) {
+        eol = tessaro_http_line_end(text, line, end);
+        if ((kind = http_field_line(text, line, eol, request, &name_end)) < 0)
+            return TESSARO_HTTP_REFUSED_FIELD_LINE;
+        if (kind > 0 && refusal == TESSARO_HTTP_REFUSED_NONE)
+            refusal = http_field_framing(text, line, eol, name_end - line, found, length, head);
+    }
+    return refusal;
+}
+
+//what frames the message the field lines counted into found (*length bytes), the start line's version
+//being HTTP/1.minor: *framing. The codings must end in chunked (and, since no other coding is undone
+//here, be chunked alone). A request that has both, or neither, is refused; in a response chunked wins
+static int http_framing(const http_framing_t *found, int request, int minor, size_t length, int *framing)
 {
     //a GET or HEAD a server reads has no body: it frames none, and any it announces is refused
     int bodiless = request > 1;
-    size_t line, eol, value_len, item_len, at, item_value, name_len;
-    const char *value, *item, *colon;
-    int lengths = 0, codings = 0, last_chunked = 0;
 
-    for (line = tessaro_http_line_end(text, 0, end) + 2; line < end; line = eol + 2) {
-        eol = tessaro_http_line_end(text, line, end);
-        //a line's name ends at its first colon: only the names of that size are asked (a line without
-        //one, which names nothing, none)
-        if ((colon = (const char *)memchr(text + line, ':', eol - line)) == NULL)
-            continue;
-        name_len = (size_t)(colon - text - line);
-        if (name_len == sizeof("Content-Length") - 1
-            && (value = http_field_value(text, line, eol, HTTP_NAME("Content-Length"), &value_len)) != NULL) {
-            for (at = 0; http_list_next(value, value_len, &at, &item, &item_len); lengths++) {
-                if (http_parse_size(item, item_len, 10, "", &item_value) != 0 || (lengths > 0 && item_value != *length))
-                    return TESSARO_HTTP_REFUSED_LENGTH;
-                *length = item_value;
-            }
-        } else if (name_len == sizeof("Transfer-Encoding") - 1
-                   && (value = http_field_value(text, line, eol, HTTP_NAME("Transfer-Encoding"), &value_len)) != NULL) {
-            for (at = 0; http_list_next(value, value_len, &at, &item, &item_len);) {
-                if (item_len > 0) {
-                    codings++;
-                    last_chunked = tessaro_http_is_word(item, item_len, "chunked");
-                }
-            }
-        } else if (name_len == sizeof("Connection") - 1) {
-            http_head_keep(text, line, eol, HTTP_NAME("Connection"), &head->connection, &head->connection_len);
-        } else if (name_len == sizeof("Content-Type") - 1) {
-            http_head_keep(text, line, eol, HTTP_NAME("Content-Type"), &head->type, &head->type_len);
-        } else if (name_len == sizeof("Expect") - 1) {
-            http_head_keep(text, line, eol, HTTP_NAME("Expect"), &head->expect, &head->expect_len);
-        }
-    }
-    if (bodiless && (codings > 0 || (lengths > 0 && *length > 0)))
+    if (bodiless && (found->codings > 0 || (found->lengths > 0 && length > 0)))
         return TESSARO_HTTP_REFUSED_BODY;
-    if (codings == 0) {
-        *framing = lengths > 0 || request ? TESSARO_HTTP_BY_LENGTH : TESSARO_HTTP_TO_CLOSE;
-        return lengths > 0 || !request || bodiless ? TESSARO_HTTP_REFUSED_NONE : TESSARO_HTTP_REFUSED_NO_LENGTH;
+    if (found->codings == 0) {
+        *framing = found->lengths > 0 || request ? TESSARO_HTTP_BY_LENGTH : TESSARO_HTTP_TO_CLOSE;
+        return found->lengths > 0 || !request || bodiless ? TESSARO_HTTP_REFUSED_NONE : TESSARO_HTTP_REFUSED_NO_LENGTH;
     }
-    *framing = lengths > 0 ? TESSARO_HTTP_BY_CHUNKS_BESIDE_LENGTH : TESSARO_HTTP_BY_CHUNKS;
+    *framing = found->lengths > 0 ? TESSARO_HTTP_BY_CHUNKS_BESIDE_LENGTH : TESSARO_HTTP_BY_CHUNKS;
     if (minor == 0)
         return TESSARO_HTTP_REFUSED_CODING_IN_1_0;
-    if (!last_chunked)
+    if (!found->last_chunked)
         return TESSARO_HTTP_REFUSED_LAST_CODING;
-    if (codings > 1)
+    if (found->codings > 1)
         return TESSARO_HTTP_REFUSED_OTHER_CODING;
-    if (lengths > 0 && request)
+    if (found->lengths > 0 && request)
         return TESSARO_HTTP_REFUSED_BOTH_FRAMINGS;
     return TESSARO_HTTP_REFUSED_NONE;
 }
@@ -538,6 +559,7 @@ static int http_head_checked(const char *text, size_t end, int expect, size_t *l
 {
     size_t first_end = tessaro_http_line_end(text, 0, end);
     int request, version, refusal, method = http_method(text);
+    http_framing_t found = {0, 0, 0};
 
     memset(head, 0, sizeof(*head));
     *length = 0;
@@ -554,12 +576,18 @@ static int http_head_checked(const char *text, size_t end, int expect, size_t *l
         return TESSARO_HTTP_REFUSED_START_LINE;
     if (expect == TESSARO_HTTP_EXPECT_REQUEST && method == HTTP_METHOD_OTHER)
         return TESSARO_HTTP_REFUSED_METHOD;
-    if (!http_are_field_lines(text, first_end + 2, end, request))
-        return TESSARO_HTTP_REFUSED_FIELD_LINE;
+    refusal = http_field_lines(text, first_end + 2, end, request, &found, length, head);
+    if (refusal == TESSARO_HTTP_REFUSED_FIELD_LINE) {
+        //a head of a line refused is judged by that alone: what the lines before it framed is not kept
+        memset(head, 0, sizeof(*head));
+        *length = 0;
+    }
+    if (refusal != TESSARO_HTTP_REFUSED_NONE)
+        return refusal;
     //a server's GET or HEAD is framed as bodiless (request 2)
     if (expect == TESSARO_HTTP_EXPECT_REQUEST && method != HTTP_METHOD_POST)
         request = 2;
-    refusal = http_framing(text, end, request, version % 10, length, framing, head);
+    refusal = http_framing(&found, request, version % 10, *length, framing);
     if (refusal == TESSARO_HTTP_REFUSED_NONE && !request
         && (text[9] == '1' || memcmp(text + 9, "204", 3) == 0 || memcmp(text + 9, "304", 3) == 0)) {
         *framing = TESSARO_HTTP_BY_LENGTH;

@@ -139,6 +139,45 @@ TEST(TessaroHttpAnswer, AnAnswerFramedByItsLengthIsTakenWithoutItsHeadReadAgain)
     }
 }
 
+// Once a message is read, its room goes back to a transport that asks for it (a call in flight's, whose
+// next answer comes into it) only when it is still the room the transport lent; any other is freed (the
+// sanitizers tell a block freed twice or lost).
+TEST(TessaroHttpAnswer, AReadMessagesRoomGoesBackOnlyWhereItWasLent)
+{
+    const size_t room = 64;
+    const struct {
+        const char* name;
+        int ownedBack;
+        bool grown;      // the reader grew the room into another block
+        bool ownedStill; // the transport holds a room still (the reader took none of it)
+        bool handedBack;
+    } cases[] = {
+        {"lent and read in as it was", 1, false, false, true},
+        {"grown while read", 1, true, false, false},
+        {"a transport that keeps none", 0, false, false, false},
+        {"a transport that holds a room still", 1, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        char* lent = static_cast<char*>(std::malloc(room));
+        tessaro_trans_t trans{};
+        trans.owned_back = c.ownedBack;
+        trans.owned_room = room;
+        trans.owned = c.ownedStill ? static_cast<char*>(std::malloc(room)) : nullptr;
+        tessaro_http_buffer_t message = {lent, room, 1000, 0, TESSARO_HTTP_EXPECT_ANSWER};
+        if (c.grown) {
+            message.text = static_cast<char*>(std::malloc(2 * room));
+            message.size = 2 * room;
+        }
+        tessaro_http_hand_back(&trans, &message);
+        EXPECT_EQ(message.text, nullptr);
+        EXPECT_EQ(trans.owned == lent, c.handedBack);
+        std::free(trans.owned);
+        if (c.grown)
+            std::free(lent);
+    }
+}
+
 // The message text with name's line holding value, as tessaro_http_reheader leaves it ("-1" when it
 // refuses, the message then as it was).
 std::string reheaded(const std::string& text, const char* name, const char* value, int had)

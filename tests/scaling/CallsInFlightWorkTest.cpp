@@ -12,6 +12,9 @@
 #include "GeneratorTestSupport.h"
 #include "InstructionCount.h"
 
+#include <cstdlib>
+#include <sstream>
+
 using namespace gentest;
 
 namespace {
@@ -118,6 +121,35 @@ std::uint64_t callsWork(const std::string& functions, int connections, int calls
     return work;
 }
 
+// The instructions malloc and free ran inside the set's loop (tessaro_calls_advance) on the driver's
+// thread, as callgrind's record of the run has them.
+std::uint64_t heapWorkInTheLoop(int connections, int calls)
+{
+    const std::string run = "valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no --toggle-collect=tessaro_calls_advance "
+                            "--callgrind-out-file=loop.out --log-file=callgrind.log ./program " +
+                            std::to_string(connections) + " " + std::to_string(calls) + " > work.log 2>&1";
+    if (std::system(run.c_str()) != 0 ||
+        std::system("callgrind_annotate --inclusive=yes --threshold=100 loop.out > loop.txt 2>&1") != 0) {
+        ADD_FAILURE() << run << ":\n" << testsupport::readBytes("callgrind.log");
+        return 0;
+    }
+    EXPECT_EQ(testsupport::readBytes("work.log"), "answered " + std::to_string(calls) + "\n");
+    // a function's line: "  1,234 ( 5.6%)  file:malloc [library]"
+    std::istringstream lines(testsupport::readBytes("loop.txt"));
+    std::uint64_t work = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(":malloc [") == std::string::npos && line.find(":free [") == std::string::npos)
+            continue;
+        std::string digits;
+        for (char c : line.substr(0, line.find('(')))
+            if (c >= '0' && c <= '9')
+                digits += c;
+        work += digits.empty() ? 0 : std::stoull(digits);
+    }
+    EXPECT_GT(work, 0u) << "no malloc or free in callgrind's record:\n" << testsupport::readBytes("loop.txt");
+    return work;
+}
+
 // The calls' start and their loop's advances.
 const char* const CallsFunctions = "tessaro_operation_start tessaro_calls_advance";
 
@@ -177,6 +209,30 @@ TEST_F(CallsInFlightWorkTest, AnEnvelopesDeclarationsAreClassedOnce)
     std::printf("classing the answers' attributes: %llu instructions a call\n", static_cast<unsigned long long>(work / calls));
     // classed again as each declaration before them was made and again after the last, some 2,000
     EXPECT_LE(work / calls, 1000u);
+}
+
+// What taking an answer costs the set's thread, a call's share: its head checked once as its bytes come,
+// the field lines walked once for their form and their framing together, each byte of a name classed by
+// a look-up; and the room it was read in going back to the set for the next answer, not to the heap.
+TEST_F(CallsInFlightWorkTest, TakingAnAnswerCostsLittle)
+{
+    const int calls = 200;
+    const struct {
+        const char* what;
+        std::uint64_t (*count)(int calls);
+        std::uint64_t most;
+    } rows[] = {
+        // its lines walked for their form and again for their framing, a name's bytes classed by ranges: some 3,830
+        {"framing the answers", [](int n) { return callsWork("tessaro_http_answer_whole", 4, n); }, 3300},
+        // a block taken for each answer's room in the loop and freed by the reader: some 590
+        {"the heap's work in the calls' loop", [](int n) { return heapWorkInTheLoop(4, n); }, 300},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::uint64_t work = row.count(calls);
+        std::printf("%s: %llu instructions a call\n", row.what, static_cast<unsigned long long>(work / calls));
+        EXPECT_LE(work / calls, row.most);
+    }
 }
 
 } // namespace

@@ -1118,6 +1118,7 @@ static void flight_read(tessaro_call_t *call, int closed)
 	trans->carry_length = work->have;
 	trans->owned = work->answer;
 	trans->owned_room = work->size;
+	trans->owned_back = 1;
 	trans->received = 0;
 	trans->failure = 0;
 	//the head the framing read as it came is not read again
@@ -1127,9 +1128,10 @@ static void flight_read(tessaro_call_t *call, int closed)
 	trans->answer_framed = NULL;
 	//nothing may follow an answer on a connection kept for the next call
 	keep = trans->keep_open && trans->carry_length == 0 && !closed;
-	if(trans->owned == NULL)
-		work->answer = NULL;
+	//the reader hands the room back (owned) when it is the one the answer came in, else it took it
+	work->answer = trans->owned;
 	trans->owned = NULL;
+	trans->owned_back = 0;
 	trans->carry = NULL;
 	trans->carry_length = 0;
 	trans->socket = INVALID_SOCKET;

@@ -165,6 +165,9 @@ int tessaro_http_read(tessaro_trans_t *trans, tessaro_http_buffer_t *message, te
 /* a whole request a server read for the transport in a heap block of its own becomes the message's
  * room as it is, rather than being copied into another */
 void tessaro_http_adopt(tessaro_trans_t *trans, tessaro_http_buffer_t *message, tessaro_size_t *length);
+/* the message's room once it is read: back to a transport with owned_back as owned when it is still the
+ * room it took (its size), else freed */
+void tessaro_http_hand_back(tessaro_trans_t *trans, tessaro_http_buffer_t *message);
 /* the first line of the message[0..length) a server read, when it is a request line (whatever followed
  * it): a copy (malloc) for the server's access log, else NULL */
 char *tessaro_http_request_line(const tessaro_http_buffer_t *message, size_t length);

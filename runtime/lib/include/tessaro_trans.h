@@ -41,6 +41,8 @@ typedef struct tessaro_trans_t {
     tessaro_size_t carry_length; /* and those behind the message stay */
     char *owned; /* NULL, or the heap block carry begins (owned_room bytes): a message read on it takes it as its room */
     tessaro_size_t owned_room;
+    int owned_back; /* non-zero: the room a message read on it took stays the transport's (owned again) once the
+                       message is read, when it is still that room (a call in flight's set takes the next answer in it) */
     const tessaro_server_frame_t *framed; /* NULL, or the server's framing check of the request carry begins with
                                              (its head read once) */
     const struct tessaro_http_answer_frame_t *answer_framed; /* NULL, or a client's framing check of the answer carry

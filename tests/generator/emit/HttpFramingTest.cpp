@@ -233,6 +233,8 @@ TEST_F(HttpFramingTest, AnswersOfAHostileServer)
         {message(Ok, "Content-Length : " + length(body) + "\r\n", body), Refused + FieldLine},
         {message(Ok, "Content-Length\t: " + length(body) + "\r\n", body), Refused + FieldLine},
         {withLength(Ok, body, "X-A: 1\r\n X-B: 2\r\n"), Refused + FieldLine},
+        // such a line refuses the head whatever the lines before it framed
+        {message(Ok, "Content-Length: x\r\nX-A: 1\r\n X-B: 2\r\n", body), Refused + FieldLine},
         {withLength("HTTP/1.1 200abc OK", body), Refused + StartLine},
         {withLength("HTTP/2.0 200 OK", body), Refused + StartLine},
         {withLength("HTTP/1.10 200 OK", body), Refused + StartLine},
@@ -282,6 +284,7 @@ TEST_F(HttpFramingTest, RequestsOfAHostileClient)
         {withLength(Post, body, "X-A: 1\nTransfer-Encoding: chunked\r\n"), BadRequest + FieldLine},
         {withLength(Post, body, std::string("X-A: 1\0\r\n", 9)), BadRequest + FieldLine},
         {withLength(Post, body, "NoColon\r\n"), BadRequest + FieldLine},
+        {message(Post, "Content-Length: 3, 4\r\nNoColon\r\n", body), BadRequest + FieldLine},
         // Framing.
         {message(Post, "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n", chunked(body)),
          BadRequest + "Content-Length and Transfer-Encoding together"},
