@@ -1842,12 +1842,17 @@ static int server_accept(server_worker_t *worker, tessaro_usec_t now, int taking
  * and a connection left in the backlog would wait that long again for each few before it. */
 static void server_accept_round(server_worker_t *worker, tessaro_usec_t now)
 {
+    tessaro_usec_t began;
     int i;
 
     server_spare_restore(worker->server);
-    /* (not once serving them has made the round long: the rest come at their readiness) */
+    /* (not once serving them has made the round long: the rest come at their readiness. The time is
+     * theirs alone, and the first is served whatever: a thread the system held before it, left to
+     * its readiness, would be served after a costly request taken with it, as a late round serves
+     * its newest first) */
+    began = tessaro_clock_usec();
     for (i = 0; i < worker->server->config.backlog; i++) {
-        if (server_accept(worker, now, i < SERVER_ACCEPTS_PER_ROUND && tessaro_clock_usec() - now < SERVER_ROUND_SLICE_USEC) != 0)
+        if (server_accept(worker, now, i == 0 || (i < SERVER_ACCEPTS_PER_ROUND && tessaro_clock_usec() - began < SERVER_ROUND_SLICE_USEC)) != 0)
             break;
         server_answers_go(worker, 1);
     }
