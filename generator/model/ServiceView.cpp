@@ -5,6 +5,7 @@
 #include "schema/SchemaConstants.h"
 
 #include <algorithm>
+#include <cassert>
 #include <unordered_map>
 #include <utility>
 
@@ -21,8 +22,9 @@ CTypeRef CViewSchema::resolve(int typeId) const
 
 std::string_view CViewMessage::shortName() const
 {
-    const std::string::size_type dot = name.find('.');
-    return dot == std::string::npos ? std::string_view(name) : std::string_view(name).substr(dot + 1);
+    const std::string_view whole = name;
+    const std::string_view::size_type dot = whole.find('.');
+    return dot == std::string_view::npos ? whole : whole.substr(dot + 1);
 }
 
 const std::vector<std::string>* CViewType::allowedValues() const
@@ -206,14 +208,22 @@ std::string_view claimMessageName(CWantedName& wanted, CNameScope& messages, CNa
 
 } // namespace
 
-std::string_view CServiceView::partName(const CViewPart& part)
+CShortText CServiceView::partName(const CViewPart& part)
 {
     return part.refKind == CViewPart::ElementRef && part.element ? part.element->name : part.name;
 }
 
-std::string_view CServiceView::ownCName(std::string_view name)
+CShortText CServiceView::ownCName(std::string_view name)
 {
-    return isCIdentifier(name) ? name : nameText(sanitiseIdentifier(name));
+    return isCIdentifier(name) ? heldText(name) : nameText(sanitiseIdentifier(name));
+}
+
+CShortText CServiceView::heldText(std::string_view held)
+{
+    if (held.empty())
+        return CShortText();
+    assert(held.data()[held.size()] == '\0');
+    return held.data();
 }
 
 void CServiceView::assignNames()

@@ -4,6 +4,7 @@
 
 #include "generator/model/BuiltinTypes.h"
 #include "generator/model/PairHash.h"
+#include "generator/model/ShortText.h"
 #include "generator/model/StableList.h"
 #include "generator/model/TextArena.h"
 #include "generator/model/TextPool.h"
@@ -34,26 +35,27 @@ struct CTypeRef {
     bool isKnown() const { return builtin != 0 || user != nullptr; }
 };
 
-// Every namespace an entity below holds is a view of the service view's
-// one copy of it (CServiceView::namespaceText); every name held as a view
-// is a view of the service view's copy of it (CServiceView::nameText).
+// Every namespace an entity below holds is the service view's one copy of
+// it (CServiceView::namespaceText); every name is the service view's copy
+// of it (CServiceView::nameText). They are held as CShortTexts: the view
+// holds tens of thousands of them beside the layout at its largest.
 
 struct CViewAttribute {
-    std::string_view name; // as in the document; an anyAttribute's is its namespace list
+    CShortText name; // as in the document; an anyAttribute's is its namespace list
     CTypeRef type;
     // In documents the name stands in ns when qualified, in none otherwise.
     bool qualified = false;
     bool required = false; // use="required"
-    std::string_view ns;
+    CShortText ns;
     // The value its declaration fixes, else its default; empty without.
-    std::string_view givenValue;
+    CShortText givenValue;
     bool isWildcard() const { return isWildcardTypeId(type.builtin); }
 };
 
 // A direct element entry of a content model (nested groups and sequences
 // are not entered). A wildcard stands as an element named "*".
 struct CViewParticle {
-    std::string_view name;
+    CShortText name;
     CTypeRef type;
     int minOccurs = 1;
     int maxOccurs = 1;
@@ -65,7 +67,7 @@ struct CViewParticle {
     bool laterBranch = false;
     // An xsd:any's processContents: what a validator asks of the elements it takes.
     Schema::ProcessContents process = Schema::ProcessContents::Strict;
-    std::string_view ns;
+    CShortText ns;
     bool isWildcard() const { return name == "*"; }
     // An xsd:any: any element goes here; its name is its namespace list.
     bool isAnyElement() const { return isWildcardTypeId(type.builtin) && !isWildcard(); }
@@ -77,9 +79,9 @@ class CViewType {
 public:
     static constexpr std::size_t NoIndex = static_cast<std::size_t>(-1);
     std::size_t index = NoIndex; // position in the view's list of types
-    std::string_view name;
-    std::string_view ns;
-    std::string_view cName;     // unique among the header's struct names
+    CShortText name;
+    CShortText ns;
+    CShortText cName;     // unique among the header's struct names
     CTypeRef base;
     // What a union's or a list's values are made of: its first member type,
     // its item type; unknown for every other type.
@@ -115,9 +117,9 @@ public:
 struct CViewElement {
     static constexpr std::size_t NoIndex = static_cast<std::size_t>(-1);
     std::size_t index = NoIndex; // position in the view's list of elements
-    std::string_view name;
-    std::string_view ns;
-    std::string_view cName; // unique among the header's struct names
+    CShortText name;
+    CShortText ns;
+    CShortText cName; // unique among the header's struct names
     CTypeRef type;
     int schemaIndex = -1;
 };
@@ -136,8 +138,8 @@ struct CViewSchema {
 
 struct CViewPart {
     enum RefKind { ElementRef = 1, TypeRef = 2 };
-    std::string_view name;
-    std::string_view cName; // unique among the members of its message
+    CShortText name;
+    CShortText cName; // unique among the members of its message
     int refKind = TypeRef;
     const CViewElement* element = nullptr; // element parts only; null when unresolved
     CTypeRef type; // the part's type, or its element's
@@ -146,9 +148,9 @@ struct CViewPart {
 struct CViewMessage {
     static constexpr std::size_t NoIndex = static_cast<std::size_t>(-1);
     std::size_t index = NoIndex; // position in the view's list of messages
-    std::string_view ns;        // the target namespace of the document that defines it
-    std::string_view name;      // whole name
-    std::string_view cName;     // from shortName(), unique among messages and structs
+    CShortText ns;        // the target namespace of the document that defines it
+    CShortText name;      // whole name
+    CShortText cName;     // from shortName(), unique among messages and structs
     std::vector<CViewPart> parts;
 
     // The name behind its first '.'.
@@ -171,38 +173,40 @@ struct CViewDirection {
     std::vector<CHeaderPart> headers;
     // The soap:body: use="encoded", and its namespace attribute.
     bool encoded = false;
-    std::string_view bodyNamespace;
+    CShortText bodyNamespace;
 };
 
 struct CViewOperation {
     enum Style { Rpc = 0, Document = 1 };
-    std::string_view name;
-    std::string_view cName;
+    std::string_view name; // the view's copy (the demo's writer keeps its address)
+    CShortText cName;
     const CViewMessage* input = nullptr;
     const CViewMessage* output = nullptr;
     // Set when the port type has a SOAP binding with a record of this
     // operation's name.
     bool soapBound = false;
     bool hasSoapOperation = false; // the record holds a soap:operation
+    // WS-Addressing: whether its binding asks for it (the Actions below).
+    // The flags stand together: a large service holds two records of each
+    // operation, one per SOAP version.
+    bool addressing = false;
     int style = Document;          // the binding's default without one
-    std::string_view soapAction; // the view's copy (CServiceView::nameText)
     // The SOAP version of the binding it is bound by (11 or 12): the envelope
     // and HTTP headers its messages go in.
     int soapVersion = 11;
+    CShortText soapAction; // the view's copy (CServiceView::nameText)
     CViewDirection in;
     CViewDirection out;
     // The messages of its wsdl:faults, in document order: what a fault's
     // detail may hold.
     std::vector<const CViewMessage*> faults;
-    // WS-Addressing: whether its binding asks for it, and the Action its
-    // request and response go with (the document's, else for the request its
-    // soapAction, else the default pattern's); views of nameText copies.
-    bool addressing = false;
-    std::string_view inputAction;
-    std::string_view outputAction;
+    // The Action its request and response go with (the document's, else for
+    // the request its soapAction, else the default pattern's); nameText copies.
+    CShortText inputAction;
+    CShortText outputAction;
     // the default pattern's request Action where inputAction is another (its soapAction), else empty:
     // a request may go with either
-    std::string_view defaultInputAction;
+    CShortText defaultInputAction;
     // The WS-SecurityPolicy assertions its requests are under (its binding's and its own), each once.
     std::vector<std::string> securityPolicy;
 
@@ -271,21 +275,21 @@ public:
     void setTargetNamespace(const std::string& ns) { targetNamespace_ = ns; }
     // Gives a type facets of its own (empty until filled).
     CValueFacets& addFacets(CViewType& type);
-    // The view's one copy of a namespace (entities hold views of it, valid
-    // while the view lives); empty for an empty one.
-    std::string_view namespaceText(std::string_view ns) { return namespaces_.intern(ns); }
+    // The view's one copy of a namespace (entities hold it, valid while the
+    // view lives); empty for an empty one.
+    CShortText namespaceText(std::string_view ns) { return namespaces_.intern(ns).data(); }
     // How many namespaces the view holds a copy of, and whether ns is one.
     std::size_t namespaceCount() const { return namespaces_.size(); }
     bool holdsNamespace(std::string_view ns) const { return namespaces_.contains(ns); }
-    // The view's copy of a name (entities hold views of it, valid while the
-    // view lives); empty for an empty one. Names are many and mostly
-    // differ, so they are kept side by side rather than looked up.
-    std::string_view nameText(std::string_view name) { return names_.keep(name); }
-    // A C name worked out from a name the view holds: most are spelt as the
-    // name itself, and share its text.
-    std::string_view cNameText(std::string_view name, std::string_view cName)
+    // The view's copy of a name (entities hold it, valid while the view
+    // lives); empty for an empty one. Names are many and mostly differ, so
+    // they are kept side by side rather than looked up.
+    CShortText nameText(std::string_view name) { return names_.keepTerminated(name); }
+    // A C name worked out from a name the view holds (or the end of one): most
+    // are spelt as the name itself, and share its text.
+    CShortText cNameText(std::string_view name, std::string_view cName)
     {
-        return cName == name ? name : nameText(cName);
+        return cName == name ? heldText(name) : nameText(cName);
     }
     // Gives every type, element, message, part and operation its C name.
     // Called once, when everything is added.
@@ -322,10 +326,13 @@ public:
 
 private:
     // The name a part's member is called by: its element's, else its own.
-    static std::string_view partName(const CViewPart& part);
+    static CShortText partName(const CViewPart& part);
     // The C form of a name with no other in its scope: the name itself
     // where it is an identifier already, else the view's copy of its form.
-    std::string_view ownCName(std::string_view name);
+    CShortText ownCName(std::string_view name);
+    // A name the view holds, or the end of one, as a short text: the view's
+    // copies end in a NUL.
+    static CShortText heldText(std::string_view held);
 
     // Views of the names the entities themselves hold (list elements
     // never move), so that an index keeps no second copy of them.

@@ -244,7 +244,7 @@ private:
             const std::string& given = attribute.getFixedValue().empty() ? attribute.getDefaultValue()
                                                                           : attribute.getFixedValue();
             entry.givenValue = view_.nameText(given);
-            entry.ns = entry.qualified ? view_.namespaceText(attribute.getNamespace()) : std::string_view();
+            entry.ns = entry.qualified ? view_.namespaceText(attribute.getNamespace()) : CShortText();
             view.attributes.push_back(std::move(entry));
         }
         const Schema::ContentModel* model = complex.getContentModel();
@@ -339,7 +339,7 @@ private:
             particle.laterBranch = later;
             particle.process = element->getProcess();
             particle.qualified = element->isQualified() && !element->getNamespace().empty() && !particle.isWildcard();
-            particle.ns = particle.qualified ? view_.namespaceText(element->getNamespace()) : std::string_view();
+            particle.ns = particle.qualified ? view_.namespaceText(element->getNamespace()) : CShortText();
             particles_.push_back(std::move(particle));
         }
     }
@@ -594,7 +594,7 @@ private:
         view.style = soap.getDefaultStyle();
         for (const int* at = operationIds.begin; at != operationIds.end; ++at) {
             if (soap.getOperationInfo(*at, soapAction_, view.style)) {
-                view.soapAction = keepName(soapAction_, twin != nullptr ? twin->soapAction : std::string_view());
+                view.soapAction = keepName(soapAction_, twin != nullptr ? twin->soapAction : CShortText());
                 view.hasSoapOperation = true;
                 break;
             }
@@ -644,7 +644,9 @@ private:
             const CViewOperation* twin = first != nullptr ? &first->operations[view.operations.size()] : nullptr;
             view.operations.emplace_back();
             CViewOperation& entry = view.operations.back();
-            entry.name = keepName(operation->getName(), twin != nullptr ? twin->name : std::string_view());
+            entry.name = twin != nullptr && twin->name == operation->getName()
+                             ? twin->name
+                             : std::string_view(view_.nameText(operation->getName()));
             entry.input = messageView(operation->getInput());
             entry.output = messageView(operation->getOutput());
             entry.in.message = entry.input;
@@ -669,7 +671,7 @@ private:
     // a port type read again for its second SOAP binding names its
     // operations and their actions as the first did, and an operation's
     // input Action is most often its soapAction.
-    std::string_view keepName(std::string_view name, std::string_view same)
+    CShortText keepName(std::string_view name, CShortText same)
     {
         return name == same ? same : view_.nameText(name);
     }
@@ -678,17 +680,17 @@ private:
                      const Wsdl::Binding* binding, const CViewOperation* twin)
     {
         view.addressing = binding != nullptr && parser_.usesAddressing(binding);
-        const std::string_view twinInput = twin != nullptr ? twin->inputAction : std::string_view();
+        const CShortText twinInput = twin != nullptr ? twin->inputAction : CShortText();
         const std::string& input = operation.getAddressing(Wsdl::Operation::Input).action;
         view.inputAction = !input.empty()               ? keepName(input, twinInput)
                            : !view.soapAction.empty() ? view.soapAction
                                                       : keepName(defaults.input(operation), twinInput);
         if (input.empty() && !view.soapAction.empty())
             view.defaultInputAction = keepName(defaults.input(operation),
-                                               twin != nullptr ? twin->defaultInputAction : std::string_view());
+                                               twin != nullptr ? twin->defaultInputAction : CShortText());
         const std::string& output = operation.getAddressing(Wsdl::Operation::Output).action;
         view.outputAction = keepName(!output.empty() ? std::string_view(output) : defaults.output(operation),
-                                     twin != nullptr ? twin->outputAction : std::string_view());
+                                     twin != nullptr ? twin->outputAction : CShortText());
     }
 
     void readServices()

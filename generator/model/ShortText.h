@@ -30,6 +30,10 @@ public:
     {
         return view().substr(position, count);
     }
+    std::size_t find(std::string_view text, std::size_t position = 0) const { return view().find(text, position); }
+    std::size_t find(char c, std::size_t position = 0) const { return view().find(c, position); }
+    const char* begin() const { return data(); }
+    const char* end() const { return data() + size(); }
 
     friend bool operator==(CShortText a, CShortText b) { return a.view() == b.view(); }
     friend bool operator==(CShortText a, std::string_view b) { return a.view() == b; }

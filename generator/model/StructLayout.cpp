@@ -136,7 +136,7 @@ std::string_view CStructLayout::claimSuffixed(CNameScope* scope, std::string_vie
     return scope != nullptr ? scope->claimView(suffixed_) : std::string_view(suffixed_);
 }
 
-CStructDef& CStructLayout::newDef(CStructDef::Kind kind, std::string_view name)
+CStructDef& CStructLayout::newDef(CStructDef::Kind kind, CShortText name)
 {
     defs_.emplace_back();
     defs_.back().index = defs_.size() - 1;
@@ -630,10 +630,10 @@ void CStructLayout::scopeParts(const CViewMessage& message)
 }
 
 // "<M>_msg", put together in a buffer kept for the next message.
-std::string_view CStructLayout::messageStructName(const CViewMessage& message)
+CShortText CStructLayout::messageStructName(const CViewMessage& message)
 {
     structName_.assign(message.cName).append("_msg");
-    return names_.intern(structName_);
+    return pooled(structName_);
 }
 
 void CStructLayout::createMessageDefs()

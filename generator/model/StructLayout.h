@@ -111,8 +111,8 @@ struct CStructDef {
     Kind kind = TypeStruct;
     // The names are the view's C names, which outlive the layout, or (of a
     // message struct) the layout's copy.
-    std::string_view name;       // the X of "<proj>_X_t"; also the struct tag's X
-    std::string_view secondName; // ElementStruct: the type it also names; empty when none
+    CShortText name;       // the X of "<proj>_X_t"; also the struct tag's X
+    CShortText secondName; // ElementStruct: the type it also names; empty when none
     const CStructDef* aliasOf = nullptr;
     const CViewType* type = nullptr;       // the type whose members it holds
     const CViewElement* element = nullptr; // element structs and aliases
@@ -204,7 +204,7 @@ public:
     static const std::vector<std::pair<const char*, int>>& fixedLengths();
 
 private:
-    CStructDef& newDef(CStructDef::Kind kind, std::string_view name);
+    CStructDef& newDef(CStructDef::Kind kind, CShortText name);
     // Frees what only the building reads: the layout is complete.
     void forgetBuilding();
     void chooseTypes();
@@ -225,7 +225,7 @@ private:
     void createMessageDefs();
     void scopeParts(const CViewMessage& message);
     // The layout's copy of a message's struct name, "<M>_msg".
-    std::string_view messageStructName(const CViewMessage& message);
+    CShortText messageStructName(const CViewMessage& message);
     void createFaultDefs();
     void fillMessageMembers(CStructDef& def, const CViewMessage& message, const CHeaderPart& header);
     void createHeaderMembers();

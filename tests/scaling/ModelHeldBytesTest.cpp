@@ -14,6 +14,7 @@
 #include "bench/EmitterScalingDocuments.h"
 #include "bench/ReaderScalingDocuments.h"
 #include "generator/model/MessageKeys.h"
+#include "generator/model/ServiceView.h"
 #include "generator/model/ServiceViewReader.h"
 #include "generator/model/StructLayout.h"
 #include "wsdl/WsdlParser.h"
@@ -111,6 +112,24 @@ TEST(SchemaModelHeldBytesTest, ParticlesAttributesAndNamesTakeLittle)
     std::printf("schema model: %.0f bytes held and %.1f heap blocks taken per type\n", heldPerType, blocksPerType);
     EXPECT_LE(heldPerType, 1200.0);
     EXPECT_LE(blocksPerType, 16.0);
+}
+
+// The view of 2,000 operations bound in both SOAP versions (two records of
+// each operation, a type, an element and two messages each) holds its names
+// and namespaces as short texts and packs its records' flags together. Cap
+// between what it holds now (1,385 bytes per operation) and what it held
+// with views of its names (1,684).
+TEST_F(ModelHeldBytesTest, ViewRecordsHoldShortTexts)
+{
+    const std::unique_ptr<Wsdl::WsdlParser> parser = parsed(scaling::twoVersionOperations(Operations));
+    const std::size_t before = heapInUse();
+    const CServiceView view = readServiceView(*parser);
+    const std::size_t after = heapInUse();
+    ASSERT_EQ(view.portTypes().size(), 2u);
+    ASSERT_EQ(view.portTypes().front().operations.size(), std::size_t(Operations));
+    const double perOperation = (static_cast<double>(after) - static_cast<double>(before)) / Operations;
+    std::printf("view held: %.0f bytes per operation\n", perOperation);
+    EXPECT_LE(perOperation, 1500.0);
 }
 
 // Caps between what the layout and the keys hold now (269 bytes per struct,

@@ -9,7 +9,7 @@
 
 namespace {
 
-// A short text reads, compares and prints as the view of its characters
+// A short text reads, compares, searches and prints as the view of its characters
 // whichever side and form the other text takes; null and "" are the same
 // empty text.
 TEST(ShortTextTest, ReadsComparesAndPrintsAsItsView)
@@ -43,6 +43,9 @@ TEST(ShortTextTest, ReadsComparesAndPrintsAsItsView)
         printed << text;
         EXPECT_EQ(printed.str(), view);
         EXPECT_EQ(std::string(text), view);
+        EXPECT_EQ(std::string(text.begin(), text.end()), view);
+        EXPECT_EQ(text.find('b'), view.find('b'));
+        EXPECT_EQ(text.find("b", 1), view.find("b", 1));
     }
     EXPECT_EQ(CShortText("prefix_rest").substr(7), "rest");
 }
