@@ -65,4 +65,12 @@ ContentModel* ComplexType::setContentModel(std::unique_ptr<ContentModel> model)
     return contentModel_.get();
 }
 
+void ComplexType::releaseContent()
+{
+    attributes_ = {};
+    attributeIndex_.reset();
+    contentModel_.reset();
+    attributeGroupRefs_ = {};
+}
+
 } // namespace Schema

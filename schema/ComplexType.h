@@ -47,6 +47,10 @@ public:
     ContentModel* getContentModel() const { return contentModel_.get(); }
     // Takes ownership; a model set earlier is released.
     ContentModel* setContentModel(std::unique_ptr<ContentModel> model);
+    // Frees the attributes and the content model, most of a large schema's
+    // memory, for the model's last reader once it has read them: the type
+    // stays, its name, base and content type with it.
+    void releaseContent();
 
 private:
     Attribute* findAttribute(const std::string& name);

@@ -231,7 +231,13 @@ private:
                 view.enumerations = simple.getEnumerations();
             return;
         }
-        const auto& complex = static_cast<const Schema::ComplexType&>(type);
+        fillComplex(view, static_cast<const Schema::ComplexType&>(type), owner);
+        releaseContent(type, owner);
+    }
+
+    // A complex type's attributes and elements.
+    void fillComplex(CViewType& view, const Schema::ComplexType& complex, const SchemaParser* owner)
+    {
         view.attributes.reserve(complex.getAttributes().size());
         for (const Schema::Attribute& attribute : complex.getAttributes()) {
             CViewAttribute entry;
@@ -266,6 +272,18 @@ private:
         addParticles(*model, owner, !view.choice && model->getCompositor() == Schema::ContentModel::Choice, false,
                      false, 0);
         view.particles.assign(particles_.begin(), particles_.end());
+    }
+
+    // A type's attributes and content model are read once, when it is filled.
+    // Where the caller gave the parser up they go then, so that the view's
+    // lists, made next, take their room rather than the heap growing past
+    // both at once.
+    void releaseContent(const XsdType& type, const SchemaParser* owner)
+    {
+        // The owner's table holds the type itself, which is the reader's to change.
+        Schema::XsdType* held = owned_ != nullptr && owner != nullptr ? owner->getType(type.getTypeId()) : nullptr;
+        if (held == &type)
+            static_cast<Schema::ComplexType*>(held)->releaseContent();
     }
 
     // A restriction's facets, kept only when it has one: a type without

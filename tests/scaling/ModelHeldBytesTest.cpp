@@ -132,6 +132,29 @@ TEST_F(ModelHeldBytesTest, ViewRecordsHoldShortTexts)
     EXPECT_LE(perOperation, 1500.0);
 }
 
+// A reader given the parser frees each type's attributes and content model
+// once it has read them: the view's lists take that room rather than stand
+// beside the whole model. Of 2,000 types (three particles and an attribute
+// each), caps between the most the reading holds beyond the parsed model now
+// (251 bytes per type) and with the model kept whole until the schemas went
+// together (609).
+TEST(ReadingHeldBytesTest, TypesContentGoesAsItIsRead)
+{
+    if (heapInUse() == 0)
+        GTEST_SKIP() << "no count of the heap's blocks in use here";
+    std::unique_ptr<Wsdl::WsdlParser> parser = parsed(scaling::manyTypes(Operations));
+    CountedHeap::Counts heap;
+    {
+        const CountedHeap counted;
+        const CServiceView view = readServiceView(std::move(parser));
+        heap = counted.stop();
+        ASSERT_EQ(view.types().size(), std::size_t(Operations));
+    }
+    const double mostPerType = static_cast<double>(heap.mostHeld) / Operations;
+    std::printf("reading: %.0f bytes per type held at most beyond the model\n", mostPerType);
+    EXPECT_LE(mostPerType, 400.0);
+}
+
 // Caps between what the layout and the keys hold now (269 bytes per struct,
 // 135 per key) and what they held with the building's tables kept (291 and
 // 193).

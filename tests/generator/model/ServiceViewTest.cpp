@@ -302,6 +302,70 @@ TEST_F(ServiceViewTest, AParserGivenUpGivesTheViewOfOneKept)
     EXPECT_EQ(summary(givenUp), summary(kept));
 }
 
+// A parser given up loses each type's attributes and content model as soon
+// as the type is read: whatever the reading finds later (a derived type's
+// base, a group defined after its use, a type reached only through an
+// element or an anonymous one) reads the same as from a parser kept.
+TEST_F(ServiceViewTest, TypesReadFromAParserGivenUpAreThoseOfOneKept)
+{
+    const auto summary = [](const CServiceView& v) {
+        std::string text;
+        for (const CViewType& type : v.types()) {
+            text += std::string(type.name) + "<" + std::string(type.base.user ? type.base.user->name : "") + ">" +
+                std::to_string(type.contentKind) + (type.choice ? "c" : "") + (type.hasContentModel ? "m" : "") + "{";
+            for (const CViewParticle& particle : type.particles)
+                text += std::string(particle.name) + ":" + std::string(particle.type.user ? particle.type.user->name : "") +
+                    std::to_string(particle.type.builtin) + "[" + std::to_string(particle.minOccurs) + "," +
+                    std::to_string(particle.maxOccurs) + "]" + (particle.laterBranch ? "l" : "") + " ";
+            for (const CViewAttribute& attribute : type.attributes)
+                text += "@" + std::string(attribute.name) + "=" + std::string(attribute.givenValue) +
+                    (attribute.required ? "!" : "") + " ";
+            text += "}\n";
+        }
+        return text;
+    };
+    const struct {
+        const char* name;
+        const char* schema;
+    } cases[] = {
+        {"a derived type read before its base",
+         "<xsd:complexType name=\"Derived\"><xsd:complexContent><xsd:extension base=\"tns:Base\"><xsd:sequence>"
+         "<xsd:element name=\"d\" type=\"xsd:int\"/></xsd:sequence><xsd:attribute name=\"da\" type=\"xsd:string\" "
+         "default=\"x\"/></xsd:extension></xsd:complexContent></xsd:complexType>"
+         "<xsd:complexType name=\"Base\"><xsd:choice><xsd:element name=\"b1\" type=\"xsd:int\"/>"
+         "<xsd:element name=\"b2\" type=\"tns:Leaf\" maxOccurs=\"3\"/></xsd:choice>"
+         "<xsd:attribute name=\"ba\" type=\"xsd:int\" use=\"required\"/></xsd:complexType>"
+         "<xsd:complexType name=\"Leaf\"><xsd:sequence><xsd:element name=\"l\" type=\"xsd:string\"/>"
+         "</xsd:sequence></xsd:complexType>"},
+        {"a group used before it is defined, in two types",
+         "<xsd:complexType name=\"A\"><xsd:sequence><xsd:group ref=\"tns:G\"/><xsd:element name=\"a\" "
+         "type=\"xsd:int\"/></xsd:sequence></xsd:complexType>"
+         "<xsd:complexType name=\"B\"><xsd:sequence><xsd:group ref=\"tns:G\" minOccurs=\"0\"/></xsd:sequence>"
+         "</xsd:complexType><xsd:group name=\"G\"><xsd:choice><xsd:element name=\"g1\" type=\"xsd:int\"/>"
+         "<xsd:element name=\"g2\" type=\"tns:A\"/></xsd:choice></xsd:group>"},
+        {"anonymous types and one reached through an element only",
+         "<xsd:element name=\"Top\"><xsd:complexType><xsd:sequence><xsd:element name=\"inner\">"
+         "<xsd:complexType><xsd:sequence><xsd:element ref=\"tns:Item\" maxOccurs=\"unbounded\"/></xsd:sequence>"
+         "<xsd:attribute name=\"f\" type=\"xsd:string\" fixed=\"y\"/></xsd:complexType></xsd:element>"
+         "</xsd:sequence></xsd:complexType></xsd:element>"
+         "<xsd:element name=\"Item\" type=\"tns:Money\"/><xsd:complexType name=\"Money\"><xsd:simpleContent>"
+         "<xsd:extension base=\"xsd:decimal\"><xsd:attribute name=\"currency\" type=\"xsd:string\"/>"
+         "</xsd:extension></xsd:simpleContent></xsd:complexType>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string document = schemaDocument(c.schema);
+        parse(document);
+        ASSERT_FALSE(parser_->hasError()) << diagnostics_.str();
+        const CServiceView kept = readServiceView(*parser_);
+        parse(document);
+        ASSERT_FALSE(parser_->hasError()) << diagnostics_.str();
+        const CServiceView givenUp = readServiceView(std::move(parser_));
+        EXPECT_NE(summary(kept).find(" "), std::string::npos) << summary(kept);
+        EXPECT_EQ(summary(givenUp), summary(kept));
+    }
+}
+
 // A type holds facets of its own only when its schema gives it some; the
 // facets that bound a value are still gathered along its restrictions.
 TEST_F(ServiceViewTest, FacetsAreHeldByTheTypesThatHaveThem)
