@@ -102,9 +102,9 @@ CShortText CStructLayout::pooled(std::string_view text)
     return names_.intern(text).data();
 }
 
-CShortText CStructLayout::xmlText(std::string_view name, CShortText cName)
+CShortText CStructLayout::cNameText(CShortText held, std::string_view cName)
 {
-    return name == cName ? cName : pooled(name);
+    return cName == held ? held : cNames_.keepTerminated(cName);
 }
 
 // A text is allocated with its length unless fixed arrays were asked for;
@@ -235,8 +235,8 @@ void CStructLayout::fillValueMember(CStructDef& def, const CViewType& type, CNam
 {
     CStructMember member;
     member.origin = CStructMember::Value;
-    member.cName = cNames_.keepTerminated(scope.claimView(type.cName));
-    member.xmlName = xmlText(type.name, member.cName);
+    member.cName = cNameText(type.cName, scope.claimView(type.cName));
+    member.xmlName = type.name;
     if (isNumericTypeId(type.valueType)) {
         member.kind = CStructMember::Number;
         member.builtin = type.valueType;
@@ -298,10 +298,10 @@ void CStructLayout::fillTypeMembers(CStructDef& def, const CViewType& type, CNam
             CStructMember member;
             member.kind = CStructMember::Text;
             member.origin = CStructMember::Attribute;
-            member.ns = pooled(attribute.ns);
+            member.ns = attribute.ns;
             member.valueBuiltin = attribute.type.builtin;
-            member.cName = cNames_.keepTerminated(scope.claimView(attribute.name));
-            member.xmlName = xmlText(attribute.name, member.cName);
+            member.cName = cNameText(attribute.name, scope.claimView(attribute.name));
+            member.xmlName = attribute.name;
             member.lengthConstant = textLengthConstant([&] { return upperName(sanitiseIdentifier(attribute.name)) + "_ATTRIBUTE"; },
                                                        textLength_);
             addMember(def.members, std::move(member));
@@ -348,7 +348,7 @@ void CStructLayout::fillParticles(CStructDef& def, const CViewType& type, CNameS
         }
         member.origin = items ? CStructMember::Items : CStructMember::Element;
         member.valueBuiltin = particle.type.builtin;
-        member.ns = pooled(particle.ns);
+        member.ns = particle.ns;
         member.wildcard = particle.isAnyElement();
         member.optional = particle.minOccurs == 0 || type.choice;
         // A SOAP array's items may each be nil, as a nillable element may;
@@ -356,10 +356,10 @@ void CStructLayout::fillParticles(CStructDef& def, const CViewType& type, CNameS
         member.nillable = particle.nillable || (items && type.soapArray);
         // The items of a SOAP array or a wildcard are named after the array
         // type, as their users expect; a repeated element after itself.
-        member.cName = cNames_.keepTerminated(scope.claimView(items ? type.cName
-                                                               : member.wildcard ? std::string_view(anyElementMemberName(particle.name))
-                                                                                 : particle.name));
-        member.xmlName = xmlText(particle.name, member.cName);
+        const CShortText held = items ? type.cName : particle.name;
+        member.cName = cNameText(held, scope.claimView(member.wildcard && !items ? std::string_view(anyElementMemberName(particle.name))
+                                                                                : std::string_view(held)));
+        member.xmlName = particle.name;
         if (member.isArray())
             member.countName = pooled(claimSuffixed(&scope, member.cName, "_count"));
         if (member.optional && !member.isArray() && !member.wildcard)
@@ -377,8 +377,8 @@ void CStructLayout::fillElementDef(CStructDef& def, const CViewElement& element)
 {
     CStructMember member;
     member.origin = CStructMember::Value;
-    member.cName = cNames_.keepTerminated(sanitiseIdentifier(element.name));
-    member.xmlName = xmlText(element.name, member.cName);
+    member.cName = cNameText(element.name, sanitiseIdentifier(element.name));
+    member.xmlName = element.name;
     member.valueBuiltin = element.type.builtin;
     if (element.type.isNumeric()) {
         member.kind = CStructMember::Number;
@@ -562,7 +562,7 @@ void CStructLayout::orderTypeDefs()
     }
 }
 
-bool CStructLayout::partMember(const CViewPart& part, const CViewMessage& message, std::string_view memberName,
+bool CStructLayout::partMember(const CViewPart& part, const CViewMessage& message, CShortText memberName,
                                CStructMember& member)
 {
     member = CStructMember();
@@ -590,8 +590,8 @@ bool CStructLayout::partMember(const CViewPart& part, const CViewMessage& messag
     member.origin = CStructMember::Part;
     if (member.kind == CStructMember::Number || member.kind == CStructMember::Text)
         member.valueBuiltin = part.type.builtin;
-    member.cName = cNames_.keepTerminated(memberName);
-    member.xmlName = xmlText(part.refKind == CViewPart::ElementRef ? part.element->name : part.name, member.cName);
+    member.cName = memberName;
+    member.xmlName = part.refKind == CViewPart::ElementRef ? part.element->name : part.name;
     member.part = &part;
     return true;
 }
@@ -696,7 +696,7 @@ void CStructLayout::addHeaderMember(const CHeaderPart& header)
     if (part == nullptr || headerIndex_.count(key) != 0)
         return;
     CStructMember member;
-    const std::string_view name = part->refKind == CViewPart::ElementRef && part->element ? part->element->name : part->name;
+    const CShortText name = part->refKind == CViewPart::ElementRef && part->element ? part->element->name : part->name;
     if (part->refKind == CViewPart::ElementRef && part->element != nullptr && !part->element->type.isUser()) {
         // An element of a built-in type is held as its value.
         CStructDef scratch;
@@ -706,10 +706,10 @@ void CStructLayout::addHeaderMember(const CHeaderPart& header)
         member.part = part;
         if (member.kind == CStructMember::Dummy)
             return;
-    } else if (!partMember(*part, *header.message, std::string_view(), member)) {
+    } else if (!partMember(*part, *header.message, CShortText(), member)) {
         return;
     }
-    member.cName = cNames_.keepTerminated(headerScope_.claimView(name));
+    member.cName = cNameText(name, headerScope_.claimView(name));
     if (holdsContent(member))
         nameOwnType(member, &headerScope_);
     headerIndex_[key] = headerMembers_.size();

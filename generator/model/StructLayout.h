@@ -64,14 +64,15 @@ struct CStructMember {
     // Element: also a repeated element (maxOccurs above 1), held as an array.
     // The name in documents: attribute, element or part name; for Items the
     // item elements' name ("*" for a wildcard); for Value the type's name.
-    // The texts are the layout's copies, which live as long as it does: a
-    // member is made by the thousand, and a short text takes half a view's
-    // room.
+    // The texts are the view's, which outlives the layout, or the layout's
+    // copies, which live as long as it does: a member is made by the
+    // thousand, and a short text takes half a view's room.
     CShortText xmlName;
     // The namespace xmlName stands in, for an element or attribute whose
     // name is qualified; empty otherwise.
     CShortText ns;
-    // The layout's copy (a fixed text of a member made by hand).
+    // The view's text of the name it is made from where the two are spelt
+    // alike, else the layout's copy (or a fixed text of a member made by hand).
     CShortText cName;
     // The flags beside a value: "<cName>_present" of an optional single
     // element (an array's count says how many stand), "<cName>_nil" of a
@@ -230,7 +231,7 @@ private:
     void fillMessageMembers(CStructDef& def, const CViewMessage& message, const CHeaderPart& header);
     void createHeaderMembers();
     void addHeaderMember(const CHeaderPart& header);
-    bool partMember(const CViewPart& part, const CViewMessage& message, std::string_view memberName,
+    bool partMember(const CViewPart& part, const CViewMessage& message, CShortText memberName,
                     CStructMember& member);
     CStructMember structMember(const CViewType* type, const std::string& cName);
     CShortText lengthConstant(const std::string& key, int value);
@@ -244,9 +245,9 @@ private:
     }
     // The layout's copy of a text its members name, one of each.
     CShortText pooled(std::string_view text);
-    // A member's name in documents: its C name's text when the two read
-    // alike, else the layout's copy.
-    CShortText xmlText(std::string_view name, CShortText cName);
+    // A member's C name: the view's text of the name it is made from where
+    // the two are spelt alike (most are), else the layout's copy.
+    CShortText cNameText(CShortText held, std::string_view cName);
     void addMember(std::vector<CStructMember>& members, CStructMember&& member) const;
     // Whether members of a struct, message or the packet's header keep an own
     // type: beyond a type's single element unless onlyOthers is false.
@@ -275,8 +276,8 @@ private:
     std::string structName_; // where a message's struct name is put together
     std::string suffixed_;   // where a member's flag, count or type name is put together
     std::unordered_map<std::pair<const CViewMessage*, int>, std::size_t, CPairHash> headerIndex_;
-    CTextPool names_; // the members' flag and count names and namespaces, the message structs' names
-    CTextArena cNames_; // the members' C names, mostly each its own
+    CTextPool names_; // the members' flag and count names, the message structs' names
+    CTextArena cNames_; // the members' C names the view does not hold, mostly each its own
     std::deque<CLengthConstant> lengths_; // members view the names: they never move
     std::unordered_map<std::string_view, const CLengthConstant*> lengthsByName_;
     std::string lengthName_; // where lengthConstant() puts a name together

@@ -155,9 +155,10 @@ TEST(ReadingHeldBytesTest, TypesContentGoesAsItIsRead)
     EXPECT_LE(mostPerType, 400.0);
 }
 
-// Caps between what the layout and the keys hold now (269 bytes per struct,
+// Caps between what the layout and the keys hold now (248 bytes per struct,
 // 135 per key) and what they held with the building's tables kept (291 and
-// 193).
+// 193); the layout held 269 with copies of its own of the names the view
+// holds already.
 TEST_F(ModelHeldBytesTest, LayoutAndKeysHoldNoBuildingTables)
 {
     const std::size_t before = heapInUse();
@@ -170,7 +171,7 @@ TEST_F(ModelHeldBytesTest, LayoutAndKeysHoldNoBuildingTables)
     const double perStruct = static_cast<double>(withLayout - before) / layout.structCount();
     const double perKey = static_cast<double>(withKeys - withLayout) / keys.keys().size();
     std::printf("model held: %.0f bytes per struct, %.0f per message key\n", perStruct, perKey);
-    EXPECT_LE(perStruct, 280.0);
+    EXPECT_LE(perStruct, 260.0);
     EXPECT_LE(perKey, 165.0);
 }
 
