@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "generator/emit/MessageSenders.h"
 
-#include "generator/model/EmitContext.h"
+#include "generator/emit/EmitContext.h"
 #include "generator/model/NameForms.h"
 #include "generator/model/OperationWalk.h"
 #include "generator/emit/MacroArgument.h"
@@ -254,7 +254,10 @@ private:
 
 class CMessageSenderWriter {
 public:
-    CMessageSenderWriter(const CEmitContext& context, CTextBuffer& out) : context_(context), out_(out), uris_(context) {}
+    CMessageSenderWriter(const CEmitContext& context, CTextBuffer& out)
+        : context_(context), out_(out), uris_(context.uriPrefixes())
+    {
+    }
 
     // One function per message. When operations that share it send
     // different envelopes or soapActions, the packet's message type picks
@@ -462,7 +465,7 @@ private:
 
     const CEmitContext& context_;
     CTextBuffer& out_;
-    const CUriPrefixes uris_;
+    const CUriPrefixes& uris_;
     bool envelopeOpened_ = false; // the function every envelope starts with, written before the first sender
     std::string access_; // a part's access path, in room that stays from message to message
     CTextBuffer body_; // one use's envelope, in room that stays from message to message

@@ -12,7 +12,7 @@
 #include "generator/emit/UriPrefixes.h"
 #include "generator/emit/WsAddressing.h"
 #include "generator/emit/WsSecurity.h"
-#include "generator/model/EmitContext.h"
+#include "generator/emit/EmitContext.h"
 #include "generator/model/Identifier.h"
 #include "generator/model/ListRun.h"
 #include "generator/model/NameForms.h"
@@ -258,7 +258,7 @@ void writeOperationTable(const CEmitContext& context, const OperationCalls& call
     out.line("static const tessaro_operation_t ", p, "_operations[] = {");
     std::size_t answersAt = 0;
     CHeldStorage known;
-    const CUriPrefixes uris(context);
+    const CUriPrefixes& uris = context.uriPrefixes();
     for (const OperationCall& call : calls.calls) {
         const CViewOperation& operation = *call.operation;
         const char* version = operation.soapVersion == 12 ? "1_2" : "1_1";

@@ -7,7 +7,7 @@
 #include "generator/emit/UriPrefixes.h"
 #include "generator/emit/WsAddressing.h"
 #include "generator/emit/WsSecurity.h"
-#include "generator/model/EmitContext.h"
+#include "generator/emit/EmitContext.h"
 #include "generator/model/Identifier.h"
 #include "generator/model/NameForms.h"
 #include "generator/model/OperationWalk.h"
@@ -185,7 +185,7 @@ void writeServedOperations(const CEmitContext& context, const std::vector<CServe
     source.line("//asks for WS-Addressing, and its Actions (tessaro_served_operation_t)");
     source.line("static const tessaro_served_operation_t\t", context.proj(), "_server_operations[] = {");
     source.indent();
-    const CUriPrefixes uris(context);
+    const CUriPrefixes& uris = context.uriPrefixes();
     for (const CServedOperation& one : served) {
         const CViewOperation& operation = *one.operation;
         source.line("{", context.projUpper(), "_PROTO_", one.request->id, ", ", cStringLiteral(std::string(operation.name)), ", ",

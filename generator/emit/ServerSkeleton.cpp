@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "generator/emit/ServerSkeleton.h"
 
+#include "generator/emit/EmitContext.h"
 #include "generator/emit/ServerDispatch.h"
 #include "generator/emit/TextBuffer.h"
-#include "generator/model/EmitContext.h"
 #include "generator/model/NameForms.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 // C compiled by the build machine's C compiler.
 
 #include "wsdl/WsdlParseTestSupport.h"
-#include "generator/model/EmitContext.h"
+#include "generator/emit/EmitContext.h"
 #include "generator/emit/FaultDetails.h"
 #include "generator/emit/FixedSenders.h"
 #include "generator/emit/HeaderFile.h"

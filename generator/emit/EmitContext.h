@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
-#ifndef KELVANE_GENERATOR_MODEL_EMITCONTEXT_H
-#define KELVANE_GENERATOR_MODEL_EMITCONTEXT_H
+#ifndef KELVANE_GENERATOR_EMIT_EMITCONTEXT_H
+#define KELVANE_GENERATOR_EMIT_EMITCONTEXT_H
 
 #include "generator/model/MessageKeys.h"
 #include "generator/model/ProjectRecord.h"
@@ -10,18 +10,23 @@
 
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
+
+class CUriPrefixes;
 
 // What every emitter of one run reads: the project record, the view of the
 // parsed service, the struct layout and the message keys worked out from
 // them, and the name forms <proj> (the project name as stored) and <PROJ>
-// (upper-cased).
+// (upper-cased); the beginnings the service's URIs share, made once for the
+// emitters that name URIs.
 // Emitters are functions of a context and the buffer they append to.
 class CEmitContext {
 public:
     CEmitContext(const CProjectRecord& project, const CServiceView& view);
     CEmitContext(const CEmitContext&) = delete;
     CEmitContext& operator=(const CEmitContext&) = delete;
+    ~CEmitContext();
 
     const CProjectRecord& project() const { return project_; }
     const CServiceView& view() const { return view_; }
@@ -37,6 +42,9 @@ public:
     {
         return projUpper() + (direction == 0 ? "_DIRECTION_REQUEST" : "_DIRECTION_RESPONSE");
     }
+    // Made by the first emitter that asks, on whichever thread it runs; the
+    // others wait for it. A run that writes no URI never makes them.
+    const CUriPrefixes& uriPrefixes() const;
 
 private:
     CEmitContext(const CProjectRecord& project, const CServiceView& view,
@@ -47,6 +55,8 @@ private:
     CStructLayout layout_;
     std::unique_ptr<CMessageKeys> keys_;
     CXmlNamespaces namespaces_;
+    mutable std::once_flag uriPrefixesMade_;
+    mutable std::unique_ptr<const CUriPrefixes> uriPrefixes_;
 };
 
 #endif

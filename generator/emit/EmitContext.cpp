@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "generator/model/EmitContext.h"
+#include "generator/emit/EmitContext.h"
+
+#include "generator/emit/UriPrefixes.h"
 
 // The message keys read only the view: they are worked out on a thread of
 // their own (where one can be had) while the layout is.
@@ -15,4 +17,12 @@ CEmitContext::CEmitContext(const CProjectRecord& project, const CServiceView& vi
     : project_(project), view_(view), layout_(view, project.name, project.textLength), keys_(keys.get()),
       namespaces_(view)
 {
+}
+
+CEmitContext::~CEmitContext() = default;
+
+const CUriPrefixes& CEmitContext::uriPrefixes() const
+{
+    std::call_once(uriPrefixesMade_, [this] { uriPrefixes_ = std::make_unique<const CUriPrefixes>(*this); });
+    return *uriPrefixes_;
 }
