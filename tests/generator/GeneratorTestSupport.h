@@ -77,6 +77,15 @@ inline int replaceStructStreamCalls(std::string& source, const std::string& made
     return replaceStreamCall(source, StructStreamCall, made);
 }
 
+// How many times what stands in text, counted without overlaps.
+inline std::size_t occurrences(const std::string& text, const std::string& what)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++count;
+    return count;
+}
+
 inline bool canCompileC()
 {
 #ifdef KELVANE_C_COMPILER
