@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "generator/emit/EmitContext.h"
 
+#include "generator/emit/ServerDispatch.h"
 #include "generator/emit/UriPrefixes.h"
 
 // The message keys read only the view: they are worked out on a thread of
@@ -23,6 +24,10 @@ CEmitContext::~CEmitContext() = default;
 
 const CUriPrefixes& CEmitContext::uriPrefixes() const
 {
-    std::call_once(uriPrefixesMade_, [this] { uriPrefixes_ = std::make_unique<const CUriPrefixes>(*this); });
-    return *uriPrefixes_;
+    return uriPrefixes_.get([this] { return CUriPrefixes(*this); });
+}
+
+const std::vector<CServedOperation>& CEmitContext::servedOperations() const
+{
+    return served_.get([this] { return ::servedOperations(*this); });
 }

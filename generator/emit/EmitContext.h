@@ -2,6 +2,7 @@
 #ifndef KELVANE_GENERATOR_EMIT_EMITCONTEXT_H
 #define KELVANE_GENERATOR_EMIT_EMITCONTEXT_H
 
+#include "generator/emit/MadeOnce.h"
 #include "generator/model/MessageKeys.h"
 #include "generator/model/ProjectRecord.h"
 #include "generator/model/ServiceView.h"
@@ -10,16 +11,17 @@
 
 #include <future>
 #include <memory>
-#include <mutex>
 #include <string>
+#include <vector>
 
 class CUriPrefixes;
+struct CServedOperation;
 
 // What every emitter of one run reads: the project record, the view of the
 // parsed service, the struct layout and the message keys worked out from
 // them, and the name forms <proj> (the project name as stored) and <PROJ>
-// (upper-cased); the beginnings the service's URIs share, made once for the
-// emitters that name URIs.
+// (upper-cased); what several emitters read of the service, made once for
+// them: the beginnings its URIs share and the operations its server serves.
 // Emitters are functions of a context and the buffer they append to.
 class CEmitContext {
 public:
@@ -42,9 +44,11 @@ public:
     {
         return projUpper() + (direction == 0 ? "_DIRECTION_REQUEST" : "_DIRECTION_RESPONSE");
     }
-    // Made by the first emitter that asks, on whichever thread it runs; the
-    // others wait for it. A run that writes no URI never makes them.
+    // Made by the first emitter that asks (a run that writes no URI never
+    // makes them).
     const CUriPrefixes& uriPrefixes() const;
+    // The server's operations (servedOperations), made by the first emitter that asks.
+    const std::vector<CServedOperation>& servedOperations() const;
 
 private:
     CEmitContext(const CProjectRecord& project, const CServiceView& view,
@@ -55,8 +59,8 @@ private:
     CStructLayout layout_;
     std::unique_ptr<CMessageKeys> keys_;
     CXmlNamespaces namespaces_;
-    mutable std::once_flag uriPrefixesMade_;
-    mutable std::unique_ptr<const CUriPrefixes> uriPrefixes_;
+    CMadeOnce<CUriPrefixes> uriPrefixes_;
+    CMadeOnce<std::vector<CServedOperation>> served_;
 };
 
 #endif

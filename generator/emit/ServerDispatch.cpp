@@ -38,8 +38,8 @@ void forEachServed(const CEmitContext& context, Visit visit)
 std::vector<CServedOperation> servedOperations(const CEmitContext& context)
 {
     // Counted first, so that the list takes its own size: a service bound
-    // twice (SOAP 1.1 and 1.2) serves half its bound operations, and several
-    // files' writers hold the list at once.
+    // twice (SOAP 1.1 and 1.2) serves half its bound operations, and the list
+    // stays while the files are written.
     std::size_t count = 0;
     forEachServed(context, [&count](const CViewOperation&, const CMessageKey*, const CStructDef*) { ++count; });
     std::vector<CServedOperation> served;
@@ -112,7 +112,7 @@ void writeServerDeclarations(const CEmitContext& context, CTextBuffer& header)
 {
     const std::string& p = context.proj();
     const std::string& P = context.projUpper();
-    const std::vector<CServedOperation> served = servedOperations(context);
+    const std::vector<CServedOperation>& served = context.servedOperations();
     header.line("////////////////////////////////////////////////////////////////////////////");
     header.line("//the server: ", p, "_server_start listens as config says (tessaro_server.h; NULL: every address,");
     header.line("//a free port) and hands each request to its operation's function in service until it is stopped.");
@@ -206,7 +206,7 @@ void writeServerDispatch(const CEmitContext& context, CTextBuffer& source)
 {
     const std::string& p = context.proj();
     const std::string& P = context.projUpper();
-    const std::vector<CServedOperation> served = servedOperations(context);
+    const std::vector<CServedOperation>& served = context.servedOperations();
     source.line("//the server: the support library's dispatch (tessaro_server_dispatch.h), given the operations and the call");
     source.line("//of each one's function");
     source.line("#include \"tessaro_server_dispatch.h\"");
