@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "generator/emit/EmitContext.h"
 
+#include "generator/emit/OperationCallList.h"
 #include "generator/emit/ServerDispatch.h"
 #include "generator/emit/UriPrefixes.h"
 
@@ -25,6 +26,11 @@ CEmitContext::~CEmitContext() = default;
 const CUriPrefixes& CEmitContext::uriPrefixes() const
 {
     return uriPrefixes_.get([this] { return CUriPrefixes(*this); });
+}
+
+const COperationCalls& CEmitContext::operationCalls() const
+{
+    return calls_.get([this] { return ::operationCalls(*this); });
 }
 
 const std::vector<CServedOperation>& CEmitContext::servedOperations() const

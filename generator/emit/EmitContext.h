@@ -15,13 +15,15 @@
 #include <vector>
 
 class CUriPrefixes;
+struct COperationCalls;
 struct CServedOperation;
 
 // What every emitter of one run reads: the project record, the view of the
 // parsed service, the struct layout and the message keys worked out from
 // them, and the name forms <proj> (the project name as stored) and <PROJ>
 // (upper-cased); what several emitters read of the service, made once for
-// them: the beginnings its URIs share and the operations its server serves.
+// them: the beginnings its URIs share, the operations' calls and the
+// operations its server serves.
 // Emitters are functions of a context and the buffer they append to.
 class CEmitContext {
 public:
@@ -47,7 +49,9 @@ public:
     // Made by the first emitter that asks (a run that writes no URI never
     // makes them).
     const CUriPrefixes& uriPrefixes() const;
-    // The server's operations (servedOperations), made by the first emitter that asks.
+    // The operations' calls (operationCalls) and the server's operations
+    // (servedOperations), each made by the first emitter that asks.
+    const COperationCalls& operationCalls() const;
     const std::vector<CServedOperation>& servedOperations() const;
 
 private:
@@ -60,6 +64,7 @@ private:
     std::unique_ptr<CMessageKeys> keys_;
     CXmlNamespaces namespaces_;
     CMadeOnce<CUriPrefixes> uriPrefixes_;
+    CMadeOnce<COperationCalls> calls_;
     CMadeOnce<std::vector<CServedOperation>> served_;
 };
 

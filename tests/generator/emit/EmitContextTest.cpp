@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
 // What several emitters read of the service (the beginnings its URIs share,
-// the operations its server serves) is made once a run and shared by the
+// the operations' calls, the operations its server serves) is made once a run and shared by the
 // emitters, which write their parts of the files on threads of their own:
 // emitters that ask at the same moment all get the one the first of them
 // made, and it is the one made on its own.
 
 #include "GeneratorTestSupport.h"
+#include "generator/emit/OperationCallList.h"
 #include "generator/emit/ServerDispatch.h"
 #include "generator/emit/UriPrefixes.h"
 
@@ -47,6 +48,15 @@ std::string definitionsOf(const CUriPrefixes& prefixes)
     return text.text();
 }
 
+// Each call's operation, "+" where it starts in flight too.
+std::string callsOf(const COperationCalls& calls)
+{
+    std::string names;
+    for (const COperationCall& call : calls.calls)
+        names += std::string(call.operation->cName) + (call.startsInFlight ? "+;" : ";");
+    return names;
+}
+
 std::string functionsOf(const std::vector<CServedOperation>& served)
 {
     std::string functions;
@@ -69,6 +79,8 @@ TEST_F(EmitContextTest, EmittersAskingAtOnceShareOneMaking)
         {"the URIs' shared beginnings", [&] { return static_cast<const void*>(&context.uriPrefixes()); },
          [&] { return definitionsOf(context.uriPrefixes()); }, [&] { return definitionsOf(CUriPrefixes(context)); },
          "#define CALC_URI0 \"urn:kelvane:calculator\""},
+        {"the operations' calls", [&] { return static_cast<const void*>(&context.operationCalls()); },
+         [&] { return callsOf(context.operationCalls()); }, [&] { return callsOf(operationCalls(context)); }, "Add+;Greet+;"},
         {"the served operations", [&] { return static_cast<const void*>(&context.servedOperations()); },
          [&] { return functionsOf(context.servedOperations()); }, [&] { return functionsOf(servedOperations(context)); },
          "Add;Greet;"},
