@@ -16,7 +16,7 @@
 #include "BenchTiming.h"
 #include "EmitterScalingDocuments.h"
 #include "ManySchemasDocument.h"
-#include "generator/model/EmitContext.h"
+#include "generator/emit/EmitContext.h"
 #include "generator/emit/DemoFile.h"
 #include "generator/emit/HeaderFile.h"
 #include "generator/model/ServiceViewReader.h"

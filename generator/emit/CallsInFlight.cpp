@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "generator/emit/CallsInFlight.h"
 
+#include "generator/emit/EmitContext.h"
 #include "generator/emit/Fragments.h"
 #include "generator/emit/TextBuffer.h"
-#include "generator/model/EmitContext.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include "generator/emit/DemoFile.h"
 
 #include "generator/emit/DemoSamples.h"
+#include "generator/emit/EmitContext.h"
 #include "generator/emit/Fragments.h"
 #include "generator/emit/TextBuffer.h"
-#include "generator/model/EmitContext.h"
 #include "generator/model/NameForms.h"
 #include "generator/model/OperationWalk.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "generator/emit/DemoSamples.h"
 
+#include "generator/emit/EmitContext.h"
 #include "generator/emit/TextBuffer.h"
-#include "generator/model/EmitContext.h"
 #include "generator/model/ListRun.h"
 #include "generator/model/NameForms.h"
 #include "generator/sample/SampleValues.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "generator/emit/FixedSenders.h"
 
-#include "generator/model/EmitContext.h"
+#include "generator/emit/EmitContext.h"
 #include "generator/model/NameForms.h"
 #include "generator/model/XmlNamespaces.h"
 #include "generator/model/OperationWalk.h"
@@ -99,7 +99,7 @@ void writeFixedSenders(const CEmitContext& context, CTextBuffer& source)
     writeFaultDetailSenderHook(context, source);
     writeFragment(context, CFragment::FixedSenders, source);
     // the tables and senders further on name the service's Actions and namespaces by these
-    CUriPrefixes(context).writeDefinitions(source);
+    context.uriPrefixes().writeDefinitions(source);
 }
 
 void writePacketDispatch(const CEmitContext& context, CTextBuffer& source)

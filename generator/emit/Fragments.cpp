@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "generator/emit/Fragments.h"
 
+#include "generator/emit/EmitContext.h"
 #include "generator/emit/TextBuffer.h"
-#include "generator/model/EmitContext.h"
 
 #include <string>
 

@@ -2,11 +2,11 @@
 #include "generator/emit/GeneratorRun.h"
 
 #include "generator/emit/DemoFile.h"
+#include "generator/emit/EmitContext.h"
 #include "generator/emit/HeaderFile.h"
 #include "generator/emit/ServerSkeleton.h"
 #include "generator/emit/SourceFile.h"
 #include "generator/emit/TextBuffer.h"
-#include "generator/model/EmitContext.h"
 #include "generator/model/ServiceViewReader.h"
 #include "net/FetchUri.h"
 #include "wsdl/WsdlParser.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "generator/emit/HeaderConstants.h"
 
-#include "generator/model/EmitContext.h"
+#include "generator/emit/EmitContext.h"
 #include "generator/emit/EnumerationChecks.h"
 #include "generator/emit/TextBuffer.h"
 #include "generator/model/Identifier.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "generator/emit/HeaderFile.h"
 
-#include "generator/model/EmitContext.h"
+#include "generator/emit/EmitContext.h"
 #include "generator/emit/ExportedFunctions.h"
 #include "generator/emit/HeaderConstants.h"
 #include "generator/emit/HeaderStructs.h"

@@ -2,7 +2,7 @@
 #include "generator/emit/HeaderStructs.h"
 
 #include "generator/emit/Mtom.h"
-#include "generator/model/EmitContext.h"
+#include "generator/emit/EmitContext.h"
 #include "generator/emit/FaultDetails.h"
 #include "generator/emit/MemberKinds.h"
 #include "generator/emit/TextBuffer.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "generator/emit/MessageSenders.h"
 
-#include "generator/model/EmitContext.h"
+#include "generator/emit/EmitContext.h"
 #include "generator/model/NameForms.h"
 #include "generator/model/OperationWalk.h"
 #include "generator/emit/MacroArgument.h"
@@ -73,8 +73,6 @@ public:
         out.close();
         out.emptyLine();
     }
-
-    bool hasHeaders() const { return !headerParts(*use_.side).empty(); }
 
     void write(const CStructDef& def)
     {
@@ -254,7 +252,10 @@ private:
 
 class CMessageSenderWriter {
 public:
-    CMessageSenderWriter(const CEmitContext& context, CTextBuffer& out) : context_(context), out_(out), uris_(context) {}
+    CMessageSenderWriter(const CEmitContext& context, CTextBuffer& out)
+        : context_(context), out_(out), uris_(context.uriPrefixes())
+    {
+    }
 
     // One function per message. When operations that share it send
     // different envelopes or soapActions, the packet's message type picks
@@ -277,9 +278,11 @@ public:
             writeOne(*def, uses.front());
             return;
         }
+        if (uses.size() == 2 && writeAlike(*def, uses.front(), uses.back()))
+            return;
         std::vector<CMessageUse> byVersion[2]; // SOAP 1.1's, SOAP 1.2's
         for (const CMessageUse& use : uses)
-            byVersion[use.operation->soapVersion == 12 ? 1 : 0].push_back(use);
+            byVersion[isSoap12(use) ? 1 : 0].push_back(use);
         // Where the versions send different texts, each version's text is the body; the body of all
         // the uses together is made only where they send the same.
         std::string text;
@@ -310,16 +313,50 @@ private:
     // statements of its Body; else a function of its own.
     void writeOne(const CStructDef& def, const CMessageUse& use)
     {
-        body_.clear();
-        body_.indent();
-        CEnvelopeWriter envelope(context_, body_, use, access_);
-        if (envelope.hasHeaders()) {
+        if (hasHeaders(use)) {
             writeSender(startOf(use), writeEnvelope(def, use).text());
             return;
         }
-        envelope.writeBody(def);
+        writeBody(def, use, body_);
+        writeSenderLine(use, actionOf(use));
+    }
+
+    // The message of an operation bound for both SOAP versions: two uses of one direction without
+    // header parts. Their envelopes differ only where their Body statements or soapActions do; where
+    // neither does, the sender is the first one's line, made without writing either envelope whole.
+    // False, having written nothing, where they differ.
+    bool writeAlike(const CStructDef& def, const CMessageUse& first, const CMessageUse& second)
+    {
+        if (first.direction != second.direction || isSoap12(first) == isSoap12(second) || hasHeaders(first) ||
+            hasHeaders(second))
+            return false;
+        const std::string action = actionOf(first);
+        if (action != actionOf(second))
+            return false;
+        writeBody(def, second, otherBody_);
+        writeBody(def, first, body_);
+        if (body_.text() != otherBody_.text())
+            return false;
+        writeSenderLine(first, action);
+        return true;
+    }
+
+    static bool hasHeaders(const CMessageUse& use) { return !headerParts(*use.side).empty(); }
+    static bool isSoap12(const CMessageUse& use) { return use.operation->soapVersion == 12; }
+
+    // The statements of one use's Body, into body.
+    void writeBody(const CStructDef& def, const CMessageUse& use, CTextBuffer& body)
+    {
+        body.clear();
+        body.indent();
+        CEnvelopeWriter(context_, body, use, access_).writeBody(def);
+    }
+
+    // The library macro's line of a sender whose Body's statements body_ holds.
+    void writeSenderLine(const CMessageUse& use, const std::string& action)
+    {
         out_.line("TESSARO_SENDER(", context_.proj(), ", ", use.side->message->cName, ", ", use.direction == 0 ? "1" : "0", ", ",
-                  actionOf(use), ",", macroStatements(body_.text()), ")");
+                  action, ",", macroStatements(body_.text()), ")");
     }
 
     void writeSender(const CSenderStart& start, const std::string& body)
@@ -462,10 +499,11 @@ private:
 
     const CEmitContext& context_;
     CTextBuffer& out_;
-    const CUriPrefixes uris_;
+    const CUriPrefixes& uris_;
     bool envelopeOpened_ = false; // the function every envelope starts with, written before the first sender
     std::string access_; // a part's access path, in room that stays from message to message
     CTextBuffer body_; // one use's envelope, in room that stays from message to message
+    CTextBuffer otherBody_; // the Body of another use of the message, to compare with body_
 };
 
 } // namespace

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "generator/emit/Mtom.h"
 
+#include "generator/emit/EmitContext.h"
 #include "generator/emit/TextBuffer.h"
-#include "generator/model/EmitContext.h"
 
 void writeMtomPacketMember(CTextBuffer& header)
 {

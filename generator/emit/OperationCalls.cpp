@@ -7,142 +7,27 @@
 #include "generator/emit/Fragments.h"
 #include "generator/emit/HeaderConstants.h"
 #include "generator/emit/MacroArgument.h"
+#include "generator/emit/OperationCallList.h"
 #include "generator/emit/PacketFree.h"
 #include "generator/emit/TextBuffer.h"
 #include "generator/emit/UriPrefixes.h"
 #include "generator/emit/WsAddressing.h"
 #include "generator/emit/WsSecurity.h"
-#include "generator/model/EmitContext.h"
+#include "generator/emit/EmitContext.h"
 #include "generator/model/Identifier.h"
-#include "generator/model/ListRun.h"
 #include "generator/model/NameForms.h"
-#include "generator/model/OperationWalk.h"
 
 #include <algorithm>
 #include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace {
 
-// Names the generated code gives its own functions, types and statics
-// after "<proj>_" ("free_<operation>" frees a call's response): an
-// operation of such a name gets no call.
-bool isTakenName(std::string_view name)
-{
-    static const std::set<std::string, std::less<>> taken = {
-        "call", "call_answer", "call_request", "call_begin", "call_failed", "connect_failure", "exchange_failure",
-        "reason_length", "client_error_detail", "call_port", "call_authorized", "client_init", "client_set_credentials",
-        "authorization", "challenged", "forget_challenge", "credentials_fit", "digest_response", "http_field_ok", "strerror", "connect_server", "set_attachment", "add_http_header",
-        "client_close", "client_set_tls", "client_set_proxy", "client_open", "exchange", "no_proxy", "environment",
-        "proxy_of", "tls_result", "support_result", "parse_address", "trans_timeout", "trans_recv", "trans_send", "call_once", "tunnel", "unmade_connection", "request_begin", "wsa_set",
-        "hex_digit", "percent_decode", "proxy_credentials", "forget_proxy", "proxy_refused", "proxy_authorization",
-        "proxy_again", "head_end", "head_challenge", "list_challenge", "digest_value", "basic_value",
-        "proto_readpacket", "proto_sendpacket", "proto_decoder", "proto_headers", "proto_unpack", "proto_packet",
-        "send_begin", "send_end", "http_resp_send", "soap_fault_send", "server_start", "server_frame",
-        "calls_new", "calls_free", "calls_in_flight", "calls_fds", "calls_poll_timeout", "calls_advance", "calls_done", "calls_run",
-        "call_cancel", "call_free", "call_set_deadline", "call_set_user", "call_user", "call_phase", "call_result",
-        "call_error_detail", "call_http_status", "operations", "answer_types", "operation_request", "operation_taken",
-        "operation_cleared", "operation_call", "operation_answered", "operation_start", "packet_layout", "call_layout",
-        "envelope_open"};
-    const auto startsWith = [&](std::string_view start) { return name.substr(0, start.size()) == start; };
-    const auto endsWith = [&](std::string_view end) {
-        return name.size() > end.size() && name.substr(name.size() - end.size()) == end;
-    };
-    return taken.find(name) != taken.end() || startsWith("print_") || startsWith("free_") || endsWith("_t") ||
-        endsWith("_send") || startsWith("flight_") || startsWith("layout_");
-}
-
-// What one operation's call reads and writes: the entities whose names
-// its text holds, so that working the calls out (for the header, then for
-// the source) makes no text of its own.
-struct OperationCall {
-    const CViewPortType* portType = nullptr;
-    const CViewOperation* operation = nullptr;
-    const CStructDef* request = nullptr;
-    const CMessageKey* requestKey = nullptr;
-    // Null for a call that waits for no response message.
-    const CStructDef* response = nullptr;
-    // The kinds its response may come as, in the calls' list of them.
-    CListRun<const CMessageKey*> responseKeys;
-};
-
-// The calls in operation order; an operation whose request the packet API
-// cannot send (no message id, no struct) or whose name is taken gets none.
-// The calls' runs point into responseKeys: a move keeps its buffer, a copy
-// would point into the original.
-struct OperationCalls {
-    OperationCalls() = default;
-    OperationCalls(const OperationCalls&) = delete;
-    OperationCalls& operator=(const OperationCalls&) = delete;
-    OperationCalls(OperationCalls&&) = default;
-    OperationCalls& operator=(OperationCalls&&) = default;
-
-    std::vector<OperationCall> calls;
-    std::vector<const CMessageKey*> responseKeys; // each call's side by side
-};
-
-OperationCalls operationCalls(const CEmitContext& context)
-{
-    OperationCalls all;
-    std::vector<OperationCall>& calls = all.calls;
-    std::vector<const CMessageKey*>& responseKeys = all.responseKeys;
-    // Where each call's response keys begin in responseKeys.
-    std::vector<std::size_t> firstResponseKey;
-    std::unordered_set<std::string_view> names; // views of the operations' own names
-    // An empty Body does not say whose response it is: any of these may answer.
-    std::vector<const CMessageKey*> emptyResponseKeys;
-    bool emptyResponsesListed = false;
-    // A call per operation at most: a list grown by doubling would hold half
-    // as many again, and both buffers while it moves.
-    const std::size_t most = countBoundOperations(context.view());
-    calls.reserve(most);
-    firstResponseKey.reserve(most + 1);
-    forEachBoundOperation(context.view(), [&](const CViewPortType& portType, const CViewOperation& operation) {
-        const CStructDef* request = context.layout().structOf(operation.input);
-        const CKeysOfUse requestKeys = context.keys().keysOf(operation, 0);
-        if (operation.input == nullptr || request == nullptr || requestKeys.empty() || isTakenName(operation.cName)
-            || !names.insert(operation.cName).second)
-            return;
-        OperationCall& call = calls.emplace_back();
-        firstResponseKey.push_back(responseKeys.size());
-        call.portType = &portType;
-        call.operation = &operation;
-        call.request = request;
-        call.requestKey = requestKeys.front();
-        const CStructDef* response = context.layout().structOf(operation.output);
-        if (operation.output == nullptr || response == nullptr)
-            return;
-        for (const CMessageKey* key : context.keys().keysOf(operation, 1)) {
-            if (!key->emptyBody()) {
-                responseKeys.push_back(key);
-                continue;
-            }
-            if (!emptyResponsesListed) {
-                for (const CMessageKey& other : context.keys().keys()) {
-                    if (other.kind == CMessageKey::EmptyResponse)
-                        emptyResponseKeys.push_back(&other);
-                }
-                emptyResponsesListed = true;
-            }
-            responseKeys.insert(responseKeys.end(), emptyResponseKeys.begin(), emptyResponseKeys.end());
-        }
-        if (responseKeys.size() > firstResponseKey.back())
-            call.response = response;
-    });
-    // The list stands still now: each call's run of it.
-    firstResponseKey.push_back(responseKeys.size());
-    for (std::size_t i = 0; i < calls.size(); ++i)
-        calls[i].responseKeys = CListRun<const CMessageKey*>(responseKeys.data() + firstResponseKey[i],
-                                                             responseKeys.data() + firstResponseKey[i + 1]);
-    return all;
-}
-
 // "<proj>_<operation>(...)" followed by end.
-void writePrototype(const CEmitContext& context, const OperationCall& call, const char* end, CTextBuffer& out)
+void writePrototype(const CEmitContext& context, const COperationCall& call, const char* end, CTextBuffer& out)
 {
     const std::string& p = context.proj();
     const std::string_view request = call.request->name;
@@ -157,7 +42,7 @@ void writePrototype(const CEmitContext& context, const OperationCall& call, cons
 
 // The function that frees what the call's decoder allocated in *out,
 // followed by end.
-void writeFreePrototype(const CEmitContext& context, const OperationCall& call, const char* end, CTextBuffer& out)
+void writeFreePrototype(const CEmitContext& context, const COperationCall& call, const char* end, CTextBuffer& out)
 {
     const std::string& p = context.proj();
     out.line("_declspec(dllexport) void WINAPI ", p, "_free_", call.operation->cName, "(", p, "_", call.response->name,
@@ -233,16 +118,16 @@ const char* basicFirst(const CEmitContext& context)
 
 // The operations' table: a row per call, which its functions hand to the shared call code, and
 // before it the response kinds the rows name (each row its own run of answer_types).
-void writeOperationTable(const CEmitContext& context, const OperationCalls& calls, const CPortEndpoints& endpoints,
+void writeOperationTable(const CEmitContext& context, const COperationCalls& calls, const CPortEndpoints& endpoints,
                          CTextBuffer& out)
 {
     const std::string& p = context.proj();
     const std::string& P = context.projUpper();
     const bool anyAnswer = std::any_of(calls.calls.begin(), calls.calls.end(),
-                                       [](const OperationCall& call) { return call.response != nullptr; });
+                                       [](const COperationCall& call) { return call.response != nullptr; });
     if (anyAnswer) {
         out.line("static const unsigned int ", p, "_answer_types[] = {");
-        for (const OperationCall& call : calls.calls) {
+        for (const COperationCall& call : calls.calls) {
             if (call.response == nullptr)
                 continue;
             for (const CMessageKey* key : call.responseKeys)
@@ -258,8 +143,8 @@ void writeOperationTable(const CEmitContext& context, const OperationCalls& call
     out.line("static const tessaro_operation_t ", p, "_operations[] = {");
     std::size_t answersAt = 0;
     CHeldStorage known;
-    const CUriPrefixes uris(context);
-    for (const OperationCall& call : calls.calls) {
+    const CUriPrefixes& uris = context.uriPrefixes();
+    for (const COperationCall& call : calls.calls) {
         const CViewOperation& operation = *call.operation;
         const char* version = operation.soapVersion == 12 ? "1_2" : "1_1";
         const char* plain = messageHoldsStorage(context, *call.request, known) ? "0" : "1";
@@ -323,13 +208,11 @@ void writeCallForms(const CEmitContext& context, bool define, CTextBuffer& out)
     }
 }
 
-// The line of an operation's exported functions; row: the call's row in the operations' table;
-// starts: whether it has a call in flight.
-void writeCall(const CEmitContext& context, const OperationCall& call, std::size_t row, bool starts, CHeldStorage& known,
-               CTextBuffer& out)
+// The line of an operation's exported functions; row: the call's row in the operations' table.
+void writeCall(const CEmitContext& context, const COperationCall& call, std::size_t row, CHeldStorage& known, CTextBuffer& out)
 {
     const std::string& P = context.projUpper();
-    const char* form = starts ? "_OP_CALL_START" : "_OP_CALL";
+    const char* form = call.startsInFlight ? "_OP_CALL_START" : "_OP_CALL";
     if (call.response == nullptr) {
         out.line(P, form, "_UNANSWERED(", call.operation->cName, ", ", std::to_string(row), ", ", call.request->name, ")");
         return;
@@ -341,32 +224,8 @@ void writeCall(const CEmitContext& context, const OperationCall& call, std::size
              ",", macroStatements(free.text()), ")");
 }
 
-// The calls' operation names: views of the names the service view holds.
-using OperationNames = std::unordered_set<std::string_view>;
-
-OperationNames operationNamesOf(const OperationCalls& calls)
-{
-    OperationNames names(calls.calls.size());
-    for (const OperationCall& call : calls.calls)
-        names.insert(call.operation->cName);
-    return names;
-}
-
-// Whether the call has a form that starts it in flight: its functions, "<proj>_<operation>_start" and
-// "<proj>_<operation>_answered", must be no other operation's call nor names the generated code takes.
-// name is where the names are put together.
-bool startsInFlight(const OperationCall& call, const OperationNames& operationNames, std::string& name)
-{
-    for (std::string_view suffix : {std::string_view("_start"), std::string_view("_answered")}) {
-        name.assign(call.operation->cName).append(suffix);
-        if (operationNames.count(name) != 0 || isTakenName(name))
-            return false;
-    }
-    return true;
-}
-
 // "<proj>_<operation>_start(...)" followed by end.
-void writeStartPrototype(const CEmitContext& context, const OperationCall& call, const char* end, CTextBuffer& out)
+void writeStartPrototype(const CEmitContext& context, const COperationCall& call, const char* end, CTextBuffer& out)
 {
     const std::string& p = context.proj();
     const bool answered = call.response != nullptr;
@@ -423,7 +282,7 @@ void writeOperationCallDeclarations(const CEmitContext& context, CTextBuffer& he
     header.line("typedef tessaro_client_t ", p, "_client_t;");
     header.emptyLine();
     header.line("_declspec(dllexport) int WINAPI ", p, "_client_init(", p, "_client_t *client, const char *endpoint);");
-    const OperationCalls calls = operationCalls(context);
+    const COperationCalls& calls = context.operationCalls();
     // What the calls share stands only where there is a call.
     if (!calls.calls.empty())
         header.line("_declspec(dllexport) int WINAPI ", p, "_client_set_credentials(", p,
@@ -434,17 +293,15 @@ void writeOperationCallDeclarations(const CEmitContext& context, CTextBuffer& he
     header.line("_declspec(dllexport) const char * WINAPI ", p, "_client_error_detail(const ", p, "_client_t *client);");
     writeClientTransportDeclarations(context, header);
     writeMtomDeclarations(context, header);
-    for (const OperationCall& call : calls.calls) {
+    for (const COperationCall& call : calls.calls) {
         writePrototype(context, call, ";", header);
         if (call.response != nullptr)
             writeFreePrototype(context, call, ";", header);
     }
     if (!calls.calls.empty())
         writeCallsInFlightDeclarations(context, header);
-    const OperationNames names = operationNamesOf(calls);
-    std::string name;
-    for (const OperationCall& call : calls.calls) {
-        if (startsInFlight(call, names, name))
+    for (const COperationCall& call : calls.calls) {
+        if (call.startsInFlight)
             writeStartPrototype(context, call, ";", header);
     }
     header.emptyLine();
@@ -454,18 +311,16 @@ void writeOperationCallDeclarations(const CEmitContext& context, CTextBuffer& he
 void writeOperationCalls(const CEmitContext& context, CTextBuffer& source)
 {
     writeFragment(context, CFragment::ClientExports, source);
-    const OperationCalls calls = operationCalls(context);
+    const COperationCalls& calls = context.operationCalls();
     // Without a call, what the calls share would stand unused.
     if (calls.calls.empty())
         return;
     writeFragment(context, CFragment::CallsInFlight, source);
     writeOperationTable(context, calls, CPortEndpoints(context), source);
     CHeldStorage known;
-    const OperationNames names = operationNamesOf(calls);
-    std::string name;
     writeCallForms(context, true, source);
     for (std::size_t row = 0; row < calls.calls.size(); ++row)
-        writeCall(context, calls.calls[row], row, startsInFlight(calls.calls[row], names, name), known, source);
+        writeCall(context, calls.calls[row], row, known, source);
     writeCallForms(context, false, source);
     source.emptyLine();
 }

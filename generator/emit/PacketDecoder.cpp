@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "generator/emit/PacketDecoder.h"
 
-#include "generator/model/EmitContext.h"
+#include "generator/emit/EmitContext.h"
 #include "generator/model/NameForms.h"
 #include "generator/model/OperationWalk.h"
 #include "generator/emit/ExportedFunctions.h"
@@ -544,7 +544,7 @@ void writeMessageRun(const CEmitContext& context, const std::vector<CKindBlock>&
     out.line("#define ", P, "_BODY_KIND(k, ns, T, m) if(mydecode_named(cur, ns, ", P, "_##k##_TAG)){ pk->msg_type = ", P,
              "_PROTO_##k; result = decode_##T##_t(doc, cur, &pk->msg.m); goto over; }");
     CTextBuffer block; // one kind's, in room that stays from kind to kind
-    const CUriPrefixes uris(context);
+    const CUriPrefixes& uris = context.uriPrefixes();
     for (const CKindBlock& kind : kinds) {
         block.clear();
         writeKindTest(context, kind, "\tif(", "){", block);
@@ -767,7 +767,7 @@ void writeStructKinds(const CEmitContext& context, const CKindChain& chain, CStr
     out.line("#define ", P, "_STRUCT_KIND(ns, k, w, v, part, t, m) {ns, ", P, "_##k##_TAG, w, ", P, "_PROTO_##k, v, part, t, offsetof(", p,
              "_proto_packet_t, msg.m)}");
     out.line("static const tessaro_envelope_kind_t\t", p, "_struct_kinds[] = {");
-    const CUriPrefixes uris(context);
+    const CUriPrefixes& uris = context.uriPrefixes();
     for (std::size_t k = 0; k < chain.end; ++k) {
         const CKindBlock& kind = chain.kinds[k];
         const bool tagged = kind.element == kind.key.tagValue();

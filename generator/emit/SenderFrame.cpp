@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "generator/emit/SenderFrame.h"
 
-#include "generator/model/EmitContext.h"
+#include "generator/emit/EmitContext.h"
 #include "generator/emit/TextBuffer.h"
 
 void writeSenderOpen(const CEmitContext& context, CTextBuffer& source, const CSenderStart& start, bool readsPacket)

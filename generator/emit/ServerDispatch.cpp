@@ -7,7 +7,7 @@
 #include "generator/emit/UriPrefixes.h"
 #include "generator/emit/WsAddressing.h"
 #include "generator/emit/WsSecurity.h"
-#include "generator/model/EmitContext.h"
+#include "generator/emit/EmitContext.h"
 #include "generator/model/Identifier.h"
 #include "generator/model/NameForms.h"
 #include "generator/model/OperationWalk.h"
@@ -38,8 +38,8 @@ void forEachServed(const CEmitContext& context, Visit visit)
 std::vector<CServedOperation> servedOperations(const CEmitContext& context)
 {
     // Counted first, so that the list takes its own size: a service bound
-    // twice (SOAP 1.1 and 1.2) serves half its bound operations, and several
-    // files' writers hold the list at once.
+    // twice (SOAP 1.1 and 1.2) serves half its bound operations, and the list
+    // stays while the files are written.
     std::size_t count = 0;
     forEachServed(context, [&count](const CViewOperation&, const CMessageKey*, const CStructDef*) { ++count; });
     std::vector<CServedOperation> served;
@@ -112,7 +112,7 @@ void writeServerDeclarations(const CEmitContext& context, CTextBuffer& header)
 {
     const std::string& p = context.proj();
     const std::string& P = context.projUpper();
-    const std::vector<CServedOperation> served = servedOperations(context);
+    const std::vector<CServedOperation>& served = context.servedOperations();
     header.line("////////////////////////////////////////////////////////////////////////////");
     header.line("//the server: ", p, "_server_start listens as config says (tessaro_server.h; NULL: every address,");
     header.line("//a free port) and hands each request to its operation's function in service until it is stopped.");
@@ -185,7 +185,7 @@ void writeServedOperations(const CEmitContext& context, const std::vector<CServe
     source.line("//asks for WS-Addressing, and its Actions (tessaro_served_operation_t)");
     source.line("static const tessaro_served_operation_t\t", context.proj(), "_server_operations[] = {");
     source.indent();
-    const CUriPrefixes uris(context);
+    const CUriPrefixes& uris = context.uriPrefixes();
     for (const CServedOperation& one : served) {
         const CViewOperation& operation = *one.operation;
         source.line("{", context.projUpper(), "_PROTO_", one.request->id, ", ", cStringLiteral(std::string(operation.name)), ", ",
@@ -206,7 +206,7 @@ void writeServerDispatch(const CEmitContext& context, CTextBuffer& source)
 {
     const std::string& p = context.proj();
     const std::string& P = context.projUpper();
-    const std::vector<CServedOperation> served = servedOperations(context);
+    const std::vector<CServedOperation>& served = context.servedOperations();
     source.line("//the server: the support library's dispatch (tessaro_server_dispatch.h), given the operations and the call");
     source.line("//of each one's function");
     source.line("#include \"tessaro_server_dispatch.h\"");

@@ -24,7 +24,8 @@ struct CServedOperation {
     const CStructDef* responseStruct = nullptr;
 };
 
-// The operations in walk order.
+// The operations in walk order. The emitters read the run's list, which the
+// context makes once (CEmitContext::servedOperations).
 std::vector<CServedOperation> servedOperations(const CEmitContext& context);
 
 // The header's part: <proj>_served_t, <proj>_service_t with a function per

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "generator/emit/ServerSkeleton.h"
 
+#include "generator/emit/EmitContext.h"
 #include "generator/emit/ServerDispatch.h"
 #include "generator/emit/TextBuffer.h"
-#include "generator/model/EmitContext.h"
 #include "generator/model/NameForms.h"
 
 #include <string>
@@ -77,7 +77,7 @@ std::string servedDocumentsFolder(const std::string& proj)
 void writeServerSkeleton(const CEmitContext& context, CTextBuffer& out)
 {
     const std::string& p = context.proj();
-    const std::vector<CServedOperation> served = servedOperations(context);
+    const std::vector<CServedOperation>& served = context.servedOperations();
     out.line("//the service: each operation's function reads its request and fills its response, or a fault.");
     out.line("//A stub below, until it is written, answers a Server fault: \"<operation> is not written yet\".");
     out.line("//The functions run side by side, a worker per core: what they share (service.context) they may");

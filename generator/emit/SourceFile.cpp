@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "generator/emit/SourceFile.h"
 
-#include "generator/model/EmitContext.h"
+#include "generator/emit/EmitContext.h"
 #include "generator/emit/FaultDetails.h"
 #include "generator/emit/FixedSenders.h"
 #include "generator/emit/HeaderFile.h"

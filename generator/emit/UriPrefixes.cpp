@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "generator/emit/UriPrefixes.h"
 
+#include "generator/emit/EmitContext.h"
 #include "generator/emit/TextBuffer.h"
-#include "generator/model/EmitContext.h"
 #include "generator/model/NameForms.h"
 #include "generator/model/OperationWalk.h"
 

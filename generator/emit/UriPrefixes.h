@@ -13,7 +13,8 @@ class CTextBuffer;
 // The beginnings the service's URIs share: its namespaces, and its Actions up to their last '/', '#'
 // or ':'. Each one that enough of them start with is a macro of the generated source,
 // "<PROJ>_URI<n>", so that the thousands of rows and lines that name an Action or a namespace
-// name it in a few bytes. Made from the service alone, the same wherever an emitter makes it.
+// name it in a few bytes. Made from the service alone, once a run: the emitters share the
+// context's (CEmitContext::uriPrefixes).
 class CUriPrefixes {
 public:
     explicit CUriPrefixes(const CEmitContext& context);

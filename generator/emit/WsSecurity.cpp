@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "generator/emit/WsSecurity.h"
 
+#include "generator/emit/EmitContext.h"
 #include "generator/emit/EncryptionPolicy.h"
 #include "generator/emit/Fragments.h"
 #include "generator/emit/ServerDispatch.h"
 #include "generator/emit/TextBuffer.h"
-#include "generator/model/EmitContext.h"
 #include "generator/model/NameForms.h"
 
 #include <algorithm>
@@ -132,7 +132,7 @@ void writeWsSecuritySender(const CEmitContext& context, CTextBuffer& source)
 std::vector<std::string> sealedHeaderNames(const CEmitContext& context)
 {
     std::vector<std::string> names;
-    for (const CServedOperation& one : servedOperations(context))
+    for (const CServedOperation& one : context.servedOperations())
         for (const std::string& name : encryptionPolicyOf(one.operation->securityPolicy).headers)
             if (std::find(names.begin(), names.end(), name) == names.end())
                 names.push_back(name);
@@ -159,7 +159,7 @@ void writeSealedHeaders(const CEmitContext& context, CTextBuffer& source)
     source.line("static int ", p, "_wsse_headers_sealed(int msg_type, const unsigned char *sealed)");
     source.open("{");
     std::vector<std::pair<std::string, std::string>> cases;  // a request kind, and the sealed it asks of
-    for (const CServedOperation& one : servedOperations(context)) {
+    for (const CServedOperation& one : context.servedOperations()) {
         std::string all;
         for (const std::string& name : encryptionPolicyOf(one.operation->securityPolicy).headers)
             all.append(all.empty() ? "" : " && ").append("sealed[")

@@ -5,7 +5,7 @@
 // C compiled by the build machine's C compiler.
 
 #include "wsdl/WsdlParseTestSupport.h"
-#include "generator/model/EmitContext.h"
+#include "generator/emit/EmitContext.h"
 #include "generator/emit/FaultDetails.h"
 #include "generator/emit/FixedSenders.h"
 #include "generator/emit/HeaderFile.h"
@@ -75,6 +75,15 @@ inline int replaceStreamCall(std::string& source, const std::string& named, cons
 inline int replaceStructStreamCalls(std::string& source, const std::string& made)
 {
     return replaceStreamCall(source, StructStreamCall, made);
+}
+
+// How many times what stands in text, counted without overlaps.
+inline std::size_t occurrences(const std::string& text, const std::string& what)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++count;
+    return count;
 }
 
 inline bool canCompileC()

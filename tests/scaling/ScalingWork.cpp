@@ -9,11 +9,11 @@
 #include "bench/EmitterScalingDocuments.h"
 #include "bench/ReaderScalingDocuments.h"
 #include "generator/emit/DemoFile.h"
+#include "generator/emit/EmitContext.h"
 #include "generator/emit/HeaderFile.h"
 #include "generator/emit/SourceFile.h"
 #include "generator/emit/TextBuffer.h"
 #include "generator/emit/UriPrefixes.h"
-#include "generator/model/EmitContext.h"
 #include "generator/model/OperationWalk.h"
 #include "generator/model/ServiceViewReader.h"
 #include "wsdl/WsdlParser.h"
@@ -67,7 +67,8 @@ std::size_t emit(const Wsdl::WsdlParser& parser)
 }
 
 // The beginnings shared by the service's URIs, and the C text of each
-// operation's Actions: the counted part of CUriPrefixes' work.
+// operation's Actions: the counted part of CUriPrefixes' work. Each Action
+// asks the context for them, as each emitter does: one run makes them once.
 std::size_t uriPrefixes(const Wsdl::WsdlParser& parser, const std::function<void(const std::function<void()>&)>& count)
 {
     CProjectRecord project;
@@ -76,9 +77,9 @@ std::size_t uriPrefixes(const Wsdl::WsdlParser& parser, const std::function<void
     const CEmitContext context(project, view);
     std::size_t written = 0;
     count([&] {
-        const CUriPrefixes uris(context);
         forEachBoundOperation(view, [&](const CViewPortType&, const CViewOperation& operation) {
-            written += uris.literal(operation.inputAction).size() + uris.literal(operation.outputAction).size();
+            written += context.uriPrefixes().literal(operation.inputAction).size() +
+                context.uriPrefixes().literal(operation.outputAction).size();
         });
     });
     return written;

@@ -5,7 +5,10 @@
 // as the work of 100 operations whose names are 100 and then 1,000 letters
 // longer (ScalingWork.cpp's uri_prefixes_long_names): a cut that searched
 // the set of separators at every byte cost 170 instructions per letter of
-// an operation's name.
+// an operation's name. The Actions ask the run's context for the beginnings,
+// as the emitters do: a context that made them anew for each asker would
+// make them 200 times here (six times a run, 6 million instructions each on
+// a large service, when each emitter made its own).
 
 #include "InstructionCount.h"
 #include "support/ScopedWorkingFolder.h"

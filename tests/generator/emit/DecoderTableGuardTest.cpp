@@ -66,14 +66,6 @@ std::string serviceOfArrays(int n)
     return wsdl;
 }
 
-std::size_t occurrences(const std::string& text, const std::string& what)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
-        ++count;
-    return count;
-}
-
 // The sources of the services of 6 and of 30 members.
 class DecoderTableGuardTest : public GeneratorTest {
 protected:

@@ -981,17 +981,24 @@ TEST_F(MessageSendersTest, ChoicesWriteOneAlternative)
 
 namespace {
 
-// The calculator with a SOAP 1.2 binding of its port type beside the SOAP
-// 1.1 one, each at a port of its own.
-std::string mixedCalculator()
+// The calculator bound for SOAP 1.1 and for SOAP 1.2, rpc with use, the SOAP 1.2 operation's action action12.
+std::string bothVersions(const std::string& use, const std::string& action12)
 {
-    const std::string soap12 = wsdltest::asSoap12Binding(wsdltest::calculatorBinding("rpc", "literal"), "CalcSoap", "CalcSoap12");
+    std::string soap12 = wsdltest::asSoap12Binding(wsdltest::calculatorBinding("rpc", use), "CalcSoap", "CalcSoap12");
+    soap12.replace(soap12.find("urn:add"), 7, action12);
     return wsdltest::definitions(wsdltest::calculatorMessages() + wsdltest::calculatorPortType() +
-                                     wsdltest::calculatorBinding("rpc", "literal") + soap12 +
+                                     wsdltest::calculatorBinding("rpc", use) + soap12 +
                                      "<service name=\"S\"><port name=\"P11\" binding=\"tns:CalcSoap\"><soap:address "
                                      "location=\"http://h/11\"/></port><port name=\"P12\" binding=\"tns:CalcSoap12\">"
                                      "<soap12:address location=\"http://h/12\"/></port></service>\n",
                                  " xmlns:soap12=\"http://schemas.xmlsoap.org/wsdl/soap12/\"");
+}
+
+// The calculator with a SOAP 1.2 binding of its port type beside the SOAP
+// 1.1 one, each at a port of its own.
+std::string mixedCalculator()
+{
+    return bothVersions("literal", "urn:add");
 }
 
 } // namespace
@@ -1394,5 +1401,30 @@ TEST_F(MessageSenderOrderTest, OneSenderPerMessageInTheOrderOfFirstUse)
         CTextBuffer source;
         writeMessageSenders(*context_, source);
         EXPECT_EQ(senderNames(source.text()), c.senders);
+    }
+}
+
+// A message that the bindings of both versions send is one line of the library's macro where the two
+// send the same Body and action, and a function that picks the packet's version's envelope where
+// either differs: in the action, or in the Body (the encoded one's encodingStyle).
+TEST_F(MessageSenderOrderTest, AMessageOfBothVersionsIsOneLineOnlyWhereTheirEnvelopesAgree)
+{
+    const struct {
+        const char* name;
+        std::string use, action12;
+        std::size_t lines, versionSwitches;
+    } cases[] = {
+        {"the same Body and action", "literal", "urn:add", 2, 0},
+        {"actions of their own", "literal", "urn:add12", 0, 2},
+        {"encodings of their own", "encoded", "urn:add", 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view(bothVersions(c.use, c.action12));
+        emitHeader("demo");
+        CTextBuffer source;
+        writeMessageSenders(*context_, source);
+        EXPECT_EQ(c.lines, occurrences(source.text(), "\nTESSARO_SENDER(")) << source.text();
+        EXPECT_EQ(c.versionSwitches, occurrences(source.text(), "if(pk->soap_version == DEMO_SOAP_1_2){")) << source.text();
     }
 }

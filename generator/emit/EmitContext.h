@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
-#ifndef KELVANE_GENERATOR_MODEL_EMITCONTEXT_H
-#define KELVANE_GENERATOR_MODEL_EMITCONTEXT_H
+#ifndef KELVANE_GENERATOR_EMIT_EMITCONTEXT_H
+#define KELVANE_GENERATOR_EMIT_EMITCONTEXT_H
 
+#include "generator/emit/MadeOnce.h"
 #include "generator/model/MessageKeys.h"
 #include "generator/model/ProjectRecord.h"
 #include "generator/model/ServiceView.h"
@@ -11,17 +12,25 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <vector>
+
+class CUriPrefixes;
+struct COperationCalls;
+struct CServedOperation;
 
 // What every emitter of one run reads: the project record, the view of the
 // parsed service, the struct layout and the message keys worked out from
 // them, and the name forms <proj> (the project name as stored) and <PROJ>
-// (upper-cased).
+// (upper-cased); what several emitters read of the service, made once for
+// them: the beginnings its URIs share, the operations' calls and the
+// operations its server serves.
 // Emitters are functions of a context and the buffer they append to.
 class CEmitContext {
 public:
     CEmitContext(const CProjectRecord& project, const CServiceView& view);
     CEmitContext(const CEmitContext&) = delete;
     CEmitContext& operator=(const CEmitContext&) = delete;
+    ~CEmitContext();
 
     const CProjectRecord& project() const { return project_; }
     const CServiceView& view() const { return view_; }
@@ -37,6 +46,13 @@ public:
     {
         return projUpper() + (direction == 0 ? "_DIRECTION_REQUEST" : "_DIRECTION_RESPONSE");
     }
+    // Made by the first emitter that asks (a run that writes no URI never
+    // makes them).
+    const CUriPrefixes& uriPrefixes() const;
+    // The operations' calls (operationCalls) and the server's operations
+    // (servedOperations), each made by the first emitter that asks.
+    const COperationCalls& operationCalls() const;
+    const std::vector<CServedOperation>& servedOperations() const;
 
 private:
     CEmitContext(const CProjectRecord& project, const CServiceView& view,
@@ -47,6 +63,9 @@ private:
     CStructLayout layout_;
     std::unique_ptr<CMessageKeys> keys_;
     CXmlNamespaces namespaces_;
+    CMadeOnce<CUriPrefixes> uriPrefixes_;
+    CMadeOnce<COperationCalls> calls_;
+    CMadeOnce<std::vector<CServedOperation>> served_;
 };
 
 #endif
