@@ -78,8 +78,8 @@ typedef struct tessaro_server_layout {
 	size_t	decode_error_at, decode_error_size, decode_fault_at, not_understood_at, not_understood_size;
 	size_t	headers_at, header_size, header_value_at, header_value_size, headers_count_at, headers_most;
 	size_t	status_at, fault_at;
-	size_t	faultcode_size, faultstring_at, faultstring_size, subcode_at, subcode_ns_at;
-	size_t	wsa_version_at, wsa_action_at, wsa_message_id_at, wsa_reply_to_at, wsa_fault_to_at, wsa_relates_to_at, wsa_uri_size;
+	size_t	faultcode_size, faultstring_at, faultstring_size, subcode_at, lang_at, subcode_ns_at;
+	size_t	wsa_version_at, wsa_action_at, wsa_message_id_at, wsa_to_at, wsa_reply_to_at, wsa_fault_to_at, wsa_relates_to_at, wsa_uri_size;
 	size_t	addressing_at;
 } tessaro_server_layout_t;
 
@@ -94,8 +94,9 @@ typedef struct tessaro_server_layout {
 	TESSARO_SERVER_MEMBER_SIZE(packet, http_headers) / TESSARO_SERVER_MEMBER_SIZE(packet, http_headers[0]), \
 	offsetof(packet, msg.http_msg.err_code), offsetof(packet, msg.soap_fault), \
 	TESSARO_SERVER_MEMBER_SIZE(fault, faultcode), offsetof(fault, faultstring), TESSARO_SERVER_MEMBER_SIZE(fault, faultstring), \
-	offsetof(fault, subcode), offsetof(fault, subcode_ns), \
-	offsetof(packet, wsa.version), offsetof(packet, wsa.action), offsetof(packet, wsa.message_id), offsetof(packet, wsa.reply_to), \
+	offsetof(fault, subcode), offsetof(fault, lang), offsetof(fault, subcode_ns), \
+	offsetof(packet, wsa.version), offsetof(packet, wsa.action), offsetof(packet, wsa.message_id), offsetof(packet, wsa.to), \
+	offsetof(packet, wsa.reply_to), \
 	offsetof(packet, wsa.fault_to), offsetof(packet, wsa.relates_to), TESSARO_SERVER_MEMBER_SIZE(packet, wsa.action), \
 	offsetof(service, addressing)}
 

@@ -118,10 +118,12 @@ typedef struct server_piece {
     void *owner;
 } server_piece_t;
 
-/* A connection handed to another worker, with the requests served on it so far. */
+/* A connection handed to another worker, with the requests served on it so far and its TLS session
+ * (NULL: none, or its handshake is to come). */
 typedef struct server_handed {
     tessaro_socket_t socket;
     int served;
+    struct tessaro_tls *tls;
 } server_handed_t;
 
 /* A kept connection, in a slot of its worker that stays its own while it lives. */
@@ -1445,9 +1447,9 @@ static void server_refuse(struct tessaro_server *server, tessaro_socket_t sock)
     tessaro_socket_close(sock);
 }
 
-/* Holds a connection (served requests answered on it already) in a slot of the worker's own,
+/* Holds a connection (requests answered on it already, its session) in a slot of the worker's own,
  * counted in its load already: the slot, or -1 when it was refused. */
-static int server_take(server_worker_t *worker, tessaro_socket_t sock, int served, tessaro_usec_t now)
+static int server_take(server_worker_t *worker, const server_handed_t *handed, tessaro_usec_t now)
 {
     int slot;
     server_link_t *link;
@@ -1455,17 +1457,18 @@ static int server_take(server_worker_t *worker, tessaro_socket_t sock, int serve
     if (server_grow(worker) != 0) {
         __atomic_sub_fetch(&worker->server->connections, 1, __ATOMIC_RELAXED);
         __atomic_sub_fetch(&worker->load, 1, __ATOMIC_RELAXED);
-        server_refuse(worker->server, sock);
+        tessaro_tls_close(handed->tls);
+        server_refuse(worker->server, handed->socket);
         return -1;
     }
     slot = worker->free_slot;
     link = &worker->links[slot];
     worker->free_slot = link->next_free;
     link->next_free = SERVER_SLOT_USED;
-    link->socket = sock;
-    link->tls = NULL;
+    link->socket = handed->socket;
+    link->tls = handed->tls;
     link->idle_since = now;
-    link->served = served;
+    link->served = handed->served;
     link->bytes = NULL;
     link->have = link->room = 0;
     link->queued = link->unread = link->closing = link->reset = 0;
@@ -1499,14 +1502,14 @@ static void server_inbox_take(server_worker_t *worker, tessaro_usec_t now, int c
         told = 0;
     pthread_mutex_lock(&worker->inbox_lock);
     for (i = 0; i < worker->inbox_count; i++)
-        server_take(worker, worker->inbox[i].socket, worker->inbox[i].served, now);
+        server_take(worker, &worker->inbox[i], now);
     __atomic_store_n(&worker->inbox_count, 0, __ATOMIC_RELEASE);
     worker->inbox_closed = closing;
     pthread_mutex_unlock(&worker->inbox_lock);
 }
 
 /* Hands the connection to another worker: 0, or -1 when that worker takes no more. */
-static int server_hand(server_worker_t *worker, tessaro_socket_t sock, int served)
+static int server_hand(server_worker_t *worker, const server_handed_t *handed)
 {
     uint64_t one = 1;
     server_handed_t *inbox;
@@ -1521,8 +1524,7 @@ static int server_hand(server_worker_t *worker, tessaro_socket_t sock, int serve
         }
     }
     if (!worker->inbox_closed && worker->inbox_count < worker->inbox_room) {
-        worker->inbox[worker->inbox_count].socket = sock;
-        worker->inbox[worker->inbox_count].served = served;
+        worker->inbox[worker->inbox_count] = *handed;
         /* (read unlocked too: a worker whose inbox holds some waits for no single connection) */
         __atomic_store_n(&worker->inbox_count, worker->inbox_count + 1, __ATOMIC_RELEASE);
         result = 0;
@@ -1565,6 +1567,7 @@ static void server_hand_link(server_worker_t *worker, int slot, server_worker_t 
 {
     server_link_t *link = &worker->links[slot];
     struct epoll_event event;
+    const server_handed_t handed = {link->socket, link->served, link->tls};
 
     /* once stopping, each worker closes what it holds; an answer held goes before its connection, and
      * one that waits for room keeps it here */
@@ -1575,7 +1578,7 @@ static void server_hand_link(server_worker_t *worker, int slot, server_worker_t 
     memset(&event, 0, sizeof(event));
     /* out of this worker's set before the other may wait on it */
     if (epoll_ctl(worker->epoll, EPOLL_CTL_DEL, link->socket, &event) == 0) {
-        if (server_hand(target, link->socket, link->served) == 0) {
+        if (server_hand(target, &handed) == 0) {
             server_release(worker, slot);
             return;
         }
@@ -1628,16 +1631,20 @@ static int server_underloaded(const server_worker_t *worker)
  * those of a burst go to whichever workers were waiting then: at 64 clients on six workers one held 16
  * and another 1, and the full one's clients waited through rounds of sixteen requests.
  * Each move lessens the difference, so a connection moves once at most while the count stays; one
- * not yet called on again (its client may close it), or whose request has begun, or a TLS session's,
- * stays. */
+ * not yet called on again (its client may close it), or whose request has begun, stays. A TLS
+ * connection moves with its session, once no bytes of the next request wait in it: accepted in a
+ * burst, whose handshakes keep every worker busy, at 16 clients on eight workers one held five and
+ * three held one each. */
 static void server_even(server_worker_t *worker, int slot)
 {
     struct tessaro_server *server = worker->server;
     const server_link_t *link = &worker->links[slot];
     server_worker_t *target;
 
-    if (!server_edge(server) || server->stopping || link->next_free != SERVER_SLOT_USED || link->served < 2 || link->have > 0 ||
-        link->queued || link->unread || link->closing || link->tls != NULL || link->deferred != NULL ||
+    /* (a handler that reads its requests itself may hold bytes of the next) */
+    if (server->frame == NULL || server->stopping || link->next_free != SERVER_SLOT_USED || link->served < 2 || link->have > 0 ||
+        link->queued || link->unread || link->closing || link->handshaking || tessaro_tls_pending(link->tls) > 0 ||
+        link->deferred != NULL ||
         __atomic_load_n(&worker->load, __ATOMIC_RELAXED) <= server_fair_share(server))
         return;
     if ((target = server_least(worker)) != worker)
@@ -1793,6 +1800,7 @@ static int server_accept(server_worker_t *worker, tessaro_usec_t now, int taking
 {
     struct tessaro_server *server = worker->server;
     tessaro_socket_t sock;
+    server_handed_t accepted = {INVALID_SOCKET, 0, NULL};
     int on = 1, slot;
 
     server_accepts_lock(server, 1);
@@ -1818,7 +1826,8 @@ static int server_accept(server_worker_t *worker, tessaro_usec_t now, int taking
     tessaro_socket_set_block(sock, 0);
 #endif
     __atomic_add_fetch(&worker->load, 1, __ATOMIC_RELAXED);
-    if ((slot = server_take(worker, sock, 0, now)) < 0)
+    accepted.socket = sock;
+    if ((slot = server_take(worker, &accepted, now)) < 0)
         return 0;
     if (taking && server->tls == NULL && server->frame != NULL && !server_read_link(worker, slot, 0)) {
         server_drop(worker, slot);

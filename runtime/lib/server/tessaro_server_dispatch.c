@@ -152,6 +152,24 @@ static char *fault_string(const tessaro_server_layout_t *layout, void *fault)
 	return MEMBER(fault, layout->faultstring_at, char);
 }
 
+//the function's fault emptied for the next request as a read packet is: its texts ended at their start,
+//the rest zero. Every project's fault declares faultcode and faultstring first, then its detail, then
+//subcode, lang and subcode_ns, one after another, then what its service's fault messages add; most of its
+//bytes are the texts, which nothing reads past their end
+static void served_fault_empty(const tessaro_server_layout_t *layout, void *fault)
+{
+	char	*bytes = (char *)fault;
+	size_t	string_end = layout->faultstring_at + layout->faultstring_size, codes_end = layout->subcode_ns_at + layout->faultcode_size;
+
+	bytes[0] = '\0';
+	bytes[layout->faultstring_at] = '\0';
+	memset(bytes + string_end, 0, layout->subcode_at - string_end);
+	bytes[layout->subcode_at] = '\0';
+	bytes[layout->lang_at] = '\0';
+	bytes[layout->subcode_ns_at] = '\0';
+	memset(bytes + codes_end, 0, layout->fault_size - codes_end);
+}
+
 //empties the answer for a fault in the request's version. What a function filled is its own or the
 //answer's memory (its pool), never freed member by member: the memory stays until the answer went, as
 //the fault taken from the function may point into it too
@@ -193,7 +211,7 @@ static void served_take_fault(const tessaro_server_project_t *project, void *ans
 	void	*sent = served_fault_answer(project, answer);
 
 	memcpy(sent, fault, layout->fault_size);
-	memset(fault, 0, layout->fault_size);
+	served_fault_empty(layout, fault);
 	if(fault_code(sent)[0] == '\0')
 		snprintf(fault_code(sent), layout->faultcode_size, "SOAP-ENV:Server");
 	tessaro_server_fault_text(fault_string(layout, sent));
@@ -413,11 +431,16 @@ static void served_wsa_reply(const tessaro_server_project_t *project, const void
 	int	version = *READ_MEMBER(request, layout->wsa_version_at, int);
 	unsigned int	type = served_type(layout, answer);
 	char	*action = MEMBER(answer, layout->wsa_action_at, char);
+	const size_t	texts[] = {layout->wsa_action_at, layout->wsa_message_id_at, layout->wsa_to_at, layout->wsa_reply_to_at,
+		layout->wsa_fault_to_at, layout->wsa_relates_to_at};
+	size_t	i;
 
 	version = version != 0 ? version : required;
 	if(version == 0 || type == TESSARO_SERVED_HTTP)
 		return;
-	memset(MEMBER(answer, layout->wsa_version_at, char), 0, layout->wsa_relates_to_at + layout->wsa_uri_size - layout->wsa_version_at);
+	//what the function set of them goes, the texts ended at their start as a read packet's are
+	for(i = 0; i < sizeof(texts) / sizeof(texts[0]); i++)
+		*MEMBER(answer, texts[i], char) = '\0';
 	*MEMBER(answer, layout->wsa_version_at, int) = version;
 	if(type == TESSARO_SERVED_FAULT)
 		snprintf(action, layout->wsa_uri_size, "%s/fault", tessaro_wsa_namespace(version));
@@ -608,7 +631,7 @@ static int served_reply(const tessaro_service_head_t *service, served_scratch_t 
 		project->free_packet(kept->request);
 	project->release_packet(answer);
 	project->empty_packet(answer);
-	memset(kept->fault, 0, layout->fault_size);
+	served_fault_empty(layout, kept->fault);
 	return keep;
 }
 
