@@ -228,6 +228,9 @@ TEST_F(CallsInFlightWorkTest, TakingAnAnswerCostsLittle)
         {"framing the answers", [](int n) { return callsWork("tessaro_http_answer_whole", 4, n); }, 3300},
         // a block taken for each answer's room in the loop and freed by the reader: some 590
         {"the heap's work in the calls' loop", [](int n) { return heapWorkInTheLoop(4, n); }, 300},
+        // the members found for names told held by a bit each as the message's struct starts, rather
+        // than their 1.3 KB cleared: some 340
+        {"starting the answer's struct", [](int n) { return callsWork("tessaro_sax_struct", 4, n); }, 250},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
