@@ -180,7 +180,7 @@ int tessaro_sax_struct(tessaro_sax_t *reader, int type, void *value)
 
 	//the members found for names are of this reading's structs alone, looked up with no other test
 	if(reader->frame_count == 0)
-		memset(reader->members_met, 0, sizeof(reader->members_met));
+		reader->members_held = 0;
 	if(reader->frame_count == reader->frame_room){
 		grown = (tessaro_sax_frame_t *)tessaro_sax_grown(reader->frames, &reader->frame_room, sizeof(*grown), reader->own_frames,
 			TESSARO_SAX_OWN_FRAMES);
@@ -236,7 +236,8 @@ static const tessaro_sax_member_t *tessaro_sax_member(tessaro_sax_t *reader, tes
 	if(type->array)
 		return member;
 	//the items of an array of structs name the same members again and again: each is found once
-	if(met->type == type && met->local == localname && met->uri == uri && met->generation == reader->generation){
+	if(tessaro_sax_held(reader->members_held, slot) && met->type == type && met->local == localname && met->uri == uri &&
+			met->generation == reader->generation){
 		i = met->index;
 		member += i;
 	}else{
@@ -253,6 +254,7 @@ static const tessaro_sax_member_t *tessaro_sax_member(tessaro_sax_t *reader, tes
 		met->uri = uri;
 		met->generation = reader->generation;
 		met->index = i;
+		reader->members_held |= 1ULL << slot;
 	}
 	if(member->grow == NULL && (frame->seen & (1ULL << i)) != 0){
 		tessaro_sax_fail(reader);	//a member that stands once stands twice
@@ -949,20 +951,20 @@ TESSARO_INLINE int tessaro_sax_tag_met_is(const tessaro_sax_tag_met_t *met, cons
 		memcmp(met->bytes, text, met->size) == 0;
 }
 
-//keeps the tag text..behind that run_open handed over, where it may be kept
-static void tessaro_sax_tag_met_keep(tessaro_sax_tag_met_t *met, tessaro_sax_t *reader, const char *text, const char *behind,
+//keeps the tag text..behind that run_open handed over, where it may be kept: 1 when it is
+static int tessaro_sax_tag_met_keep(tessaro_sax_tag_met_t *met, tessaro_sax_t *reader, const char *text, const char *behind,
 	const tessaro_sax_tag_t *tag)
 {
 	int	i, classes = 0;
 
 	met->bytes = NULL;
 	if(tag->attribute_count > TESSARO_SAX_TAG_MET_ATTRIBUTES)
-		return;
+		return 0;
 	for(i = 0; i < tag->attribute_count; i++)
 		classes |= tag->class[i];
 	if((classes & (TESSARO_SAX_ATTRIBUTE_DECLARATION | TESSARO_SAX_ATTRIBUTE_ARRAY_TYPE)) != 0 ||
 		(met->name = tessaro_sax_run_name(reader, tag->name, tag->name_size)) == NULL)
-		return;
+		return 0;
 	for(i = 0; i < tag->attribute_count; i++){
 		met->atts[2 * i] = tag->atts[2 * i];
 		met->atts[2 * i + 1] = (const xmlChar *)"";
@@ -976,6 +978,7 @@ static void tessaro_sax_tag_met_keep(tessaro_sax_tag_met_t *met, tessaro_sax_t *
 	met->generation = reader->generation;
 	met->size = (size_t)(behind - text);
 	met->bytes = text;
+	return 1;
 }
 
 //hands the kept tag over as run_open handed it
@@ -1012,13 +1015,11 @@ static const char *tessaro_sax_walk_item(tessaro_sax_t *reader, const char *at, 
 	size_t	sizes[TESSARO_SAX_RUN_DEPTH];
 	int	open = 0, started = 0, leaf, hit, ordinals[TESSARO_SAX_RUN_DEPTH + 1];
 	tessaro_sax_tag_met_t	tags_met[TESSARO_SAX_TAGS_MET], *met;
+	//which of tags_met hold a tag (a bit each): none at first, and the rest of them never cleared
+	unsigned long long	kept = 0;
 
 	tessaro_sax_tag_start(&tag, reader);
 	ordinals[0] = 0;
-	if(reader != NULL){
-		for(met = tags_met; met < tags_met + TESSARO_SAX_TAGS_MET; met++)
-			met->bytes = NULL;
-	}
 	do{
 		//behind a start tag its text, when its end tag follows; blanks elsewhere
 		text = c;
@@ -1051,7 +1052,7 @@ static const char *tessaro_sax_walk_item(tessaro_sax_t *reader, const char *at, 
 		hit = 0;
 		if(reader != NULL && end - text >= 3 && text[1] != '/' && open < TESSARO_SAX_RUN_DEPTH){
 			met = tessaro_sax_tag_met_at(tags_met, open, ordinals[open]++);
-			if((hit = tessaro_sax_tag_met_is(met, reader, text, end)) != 0){
+			if((hit = tessaro_sax_held(kept, (size_t)(met - tags_met)) && tessaro_sax_tag_met_is(met, reader, text, end)) != 0){
 				c = text + met->size;
 				tag.end = 0;
 				tag.empty = met->empty;
@@ -1074,8 +1075,10 @@ static const char *tessaro_sax_walk_item(tessaro_sax_t *reader, const char *at, 
 				tessaro_sax_tag_met_open(reader, met);
 			}else if(reader != NULL){
 				tessaro_sax_run_open(reader, &tag);
-				if(met != NULL && !reader->failed)
-					tessaro_sax_tag_met_keep(met, reader, text, c, &tag);
+				if(met != NULL && !reader->failed){
+					kept &= ~(1ULL << (size_t)(met - tags_met));
+					kept |= (unsigned long long)tessaro_sax_tag_met_keep(met, reader, text, c, &tag) << (size_t)(met - tags_met);
+				}
 			}
 			if(tag.empty){
 				open--;

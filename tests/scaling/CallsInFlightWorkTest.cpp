@@ -189,14 +189,16 @@ TEST_F(CallsInFlightWorkTest, ARequestIsEmptiedNotClearedWhole)
 
 // A call started from the settings the set's last call started with is compared with them where the
 // caller's client lies, not copied whole into a client of its own first: that one is made from the
-// settings once the call is moved on.
+// settings once the call is moved on. Its challenges' texts, nearly half the record and none until a
+// challenge came, are compared only where either holds one, and only the call's record is cleared.
 TEST_F(CallsInFlightWorkTest, StartingACallCopiesNoClientRecord)
 {
     const int calls = 1000;
     const std::uint64_t work = callsWork("tessaro_operation_start", 4, calls);
     std::printf("starting a call: %llu instructions\n", static_cast<unsigned long long>(work / calls));
-    // with the client's record (some 6.7 KB) copied into a client of the call's own, then compared, some 3,000
-    EXPECT_LE(work / calls, 2300u);
+    // with the client's record (some 6.7 KB) copied into a client of the call's own, then compared, some 3,000;
+    // compared whole but for what a call sets anew, the call's block cleared whole, some 1,880
+    EXPECT_LE(work / calls, 1800u);
 }
 
 // The classes of a start tag's attributes are found once: a namespace declaration is told by its name
@@ -226,6 +228,9 @@ TEST_F(CallsInFlightWorkTest, TakingAnAnswerCostsLittle)
         {"framing the answers", [](int n) { return callsWork("tessaro_http_answer_whole", 4, n); }, 3300},
         // a block taken for each answer's room in the loop and freed by the reader: some 590
         {"the heap's work in the calls' loop", [](int n) { return heapWorkInTheLoop(4, n); }, 300},
+        // the members found for names told held by a bit each as the message's struct starts, rather
+        // than their 1.3 KB cleared: some 340
+        {"starting the answer's struct", [](int n) { return callsWork("tessaro_sax_struct", 4, n); }, 250},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);

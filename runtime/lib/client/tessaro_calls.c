@@ -334,17 +334,36 @@ static void flight_taught(tessaro_client_t *client, const flight_settings_t *set
 	memcpy(client->proxy_password, learned->proxy_password, sizeof(client->proxy_password));
 }
 
+//whether the bytes of the records a and b from from up to to are the same
+static int flight_same_between(const tessaro_client_t *a, const tessaro_client_t *b, size_t from, size_t to)
+{
+	return memcmp((const char *)a + from, (const char *)b + from, to - from) == 0;
+}
+
+//whether the texts of two challenges' states are the same: as a client begins, none in either (their
+//ends are at their starts, whatever lies behind), else compared whole
+static int flight_same_digest_texts(const tessaro_digest_state_t *a, const tessaro_digest_state_t *b)
+{
+	if(a->realm[0] == '\0' && a->nonce[0] == '\0' && a->opaque[0] == '\0' && b->realm[0] == '\0' && b->nonce[0] == '\0' && b->opaque[0] == '\0')
+		return 1;
+	return memcmp(a, b, offsetof(tessaro_digest_state_t, opaque_given)) == 0;
+}
+
 //whether client holds the settings that held (made by flight_copy) holds: their bytes compared
-//where they lie, but for those flight_copy clears (the status and its detail, the connection),
-//so that no copy is made only to be compared
+//where they lie, but for those flight_copy clears (the status and its detail, the connection) and
+//the challenges' texts (nearly half the record) behind their ends, so that no copy is made only to be
+//compared
 static int flight_same(const tessaro_client_t *held, const tessaro_client_t *client)
 {
-	const char	*a = (const char *)held, *b = (const char *)client;
-	size_t	status = offsetof(tessaro_client_t, http_status), status_end = offsetof(tessaro_client_t, error_detail) + sizeof(held->error_detail);
-	size_t	link = offsetof(tessaro_client_t, connected), link_end = offsetof(tessaro_client_t, connection) + sizeof(held->connection);
+	const size_t	texts = offsetof(tessaro_digest_state_t, opaque_given);
+	const size_t	status = offsetof(tessaro_client_t, http_status), status_end = offsetof(tessaro_client_t, error_detail) + sizeof(held->error_detail);
+	const size_t	link = offsetof(tessaro_client_t, connected), link_end = offsetof(tessaro_client_t, connection) + sizeof(held->connection);
+	const size_t	proxy_digest = offsetof(tessaro_client_t, proxy_digest), digest = offsetof(tessaro_client_t, digest);
 
-	return memcmp(a, b, status) == 0 && memcmp(a + status_end, b + status_end, link - status_end) == 0 &&
-		memcmp(a + link_end, b + link_end, sizeof(*held) - link_end) == 0;
+	return flight_same_between(held, client, 0, status) && flight_same_between(held, client, status_end, proxy_digest) &&
+		flight_same_digest_texts(&held->proxy_digest, &client->proxy_digest) && flight_same_between(held, client, proxy_digest + texts, link) &&
+		flight_same_between(held, client, link_end, digest) && flight_same_digest_texts(&held->digest, &client->digest) &&
+		flight_same_between(held, client, digest + texts, sizeof(*held));
 }
 
 //the settings of a call whose request is built in client: the last call's when the client holds the
@@ -1528,7 +1547,10 @@ static int flight_new(tessaro_calls_t *calls, tessaro_client_t *client, int give
 		return result;
 	//a call from the settings the last one started with takes no client of its own until it is moved
 	//on; else a spare client block of the set first: a thousand calls started in a row make no block each
-	if((call = (tessaro_call_t *)calloc(1, size)) == NULL || (!flight_recent_for(calls, client, operation) &&
+	//the record alone is cleared: the request's copy and the fault's place behind it are written whole
+	if((call = (tessaro_call_t *)malloc(size)) != NULL)
+		memset(call, 0, sizeof(*call));
+	if(call == NULL || (!flight_recent_for(calls, client, operation) &&
 			(call->held = flight_reuse(calls, NULL)) == NULL && (call->held = malloc(sizeof(*client))) == NULL)){
 		free(call);
 		return tessaro_client_failed(client, TESSARO_CALL_ERR_MEMORY, "no memory for the call");

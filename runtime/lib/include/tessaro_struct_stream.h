@@ -159,10 +159,10 @@ typedef struct tessaro_sax_t{
 	tessaro_sax_ns_t	*declared;	//innermost last
 	int	declared_count, declared_room;
 	unsigned	generation;	//of the declarations: one more at each change
-	//which entries of met and attributes_met hold what they say (a bit each): a reading starts with
-	//none, so that its tables, most of the reader, need not be cleared (members_met is cleared as the
-	//message's struct starts)
-	unsigned long long	met_held, attributes_held;
+	//which entries of met, attributes_met and members_met hold what they say (a bit each): a reading
+	//starts with none, so that its tables, most of the reader, need not be cleared (members_held is
+	//cleared as the message's struct starts)
+	unsigned long long	met_held, attributes_held, members_held;
 	//the run of plain items read from the bytes (tessaro_decode_run_start), start to end: behind the start tag
 	//of the element at run_depth; the names its tags hand over, each once, and room for their values
 	const char	*run, *run_end;
@@ -187,8 +187,7 @@ typedef struct tessaro_sax_t{
 	int	tag_room_count;
 	//the bytes of the reader's own (the arrays behind the tables) in use: of names' copies, of declarations
 	size_t	own_name_used, own_declared_used;
-	//the tables, read only where the bits above or run_name_count say an entry was written (members_met
-	//once cleared as the message's struct starts)
+	//the tables, read only where the bits above or run_name_count say an entry was written
 	tessaro_sax_name_t	met[TESSARO_SAX_NAMES_MET];
 	tessaro_sax_name_t	attributes_met[TESSARO_SAX_NAMES_MET];
 	tessaro_sax_member_met_t	members_met[TESSARO_SAX_MEMBERS_MET];
