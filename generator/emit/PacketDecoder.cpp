@@ -4,6 +4,7 @@
 #include "generator/emit/EmitContext.h"
 #include "generator/model/NameForms.h"
 #include "generator/model/OperationWalk.h"
+#include "generator/model/StableList.h"
 #include "generator/emit/ExportedFunctions.h"
 #include "generator/emit/Fragments.h"
 #include "generator/emit/MetIndexes.h"
@@ -373,6 +374,7 @@ struct CKindBlock {
     int other;
     bool second;
 };
+using CKindList = CStableList<CKindBlock>;
 
 // The line "<head><test><tail>", the test the C condition on cur that tells
 // the kind. Made where it is written (the thousands of kinds of a large
@@ -393,9 +395,12 @@ void writeKindTest(const CEmitContext& context, const CKindBlock& kind, std::str
 }
 
 // The kinds in the decoder's order, found once for its passes over them.
-std::vector<CKindBlock> kindBlocks(const CEmitContext& context)
+// A large service has thousands: they stand in blocks, where a list grown by
+// doubling would take up to twice their room in one piece and leave the
+// pieces it outgrew free behind it in the heap, while the source is written.
+CKindList kindBlocks(const CEmitContext& context)
 {
-    std::vector<CKindBlock> kinds;
+    CKindList kinds;
     // By key index: the kinds read into the message of their first use, and
     // those read into the message of their other way.
     CMetIndexes written[2];
@@ -531,7 +536,7 @@ bool appendPartRows(const CEmitContext& context, const CTreeStructTables& tables
     return true;
 }
 
-void writeMessageRun(const CEmitContext& context, const std::vector<CKindBlock>& kinds, const CTreeStructTables& tables,
+void writeMessageRun(const CEmitContext& context, const CKindList& kinds, const CTreeStructTables& tables,
                      std::vector<std::string>& rows, CTextBuffer& out)
 {
     const std::string& P = context.projUpper();
@@ -632,14 +637,14 @@ struct CStreamKinds {
 // before any of the chain is written, so the chain goes straight into the
 // text that holds it: held aside, a large service's chain cost its size again.
 struct CKindChain {
-    const std::vector<CKindBlock>& kinds;
+    const CKindList& kinds;
     const CStreamKinds& reading;
     std::vector<bool> taken;             // by the kinds' position
     std::size_t end = 0;                 // one past the last kind taken; 0 when it takes none
     std::vector<std::string_view> names; // the local names the taken kinds' tests ask, each once
 };
 
-CKindChain kindChain(const std::vector<CKindBlock>& kinds, const CStreamKinds& reading)
+CKindChain kindChain(const CKindList& kinds, const CStreamKinds& reading)
 {
     CKindChain chain{kinds, reading, std::vector<bool>(kinds.size()), 0, {}};
     // Searching the names for each kind grew with the square of the kinds.
@@ -811,7 +816,7 @@ void writeStructStream(const CEmitContext& context, const CKindChain& chain, CSt
 // to know which the service has, so that the two are written side by side.
 class CDecoderStreams {
 public:
-    CDecoderStreams(const CEmitContext& context, const std::vector<CKindBlock>& kinds)
+    CDecoderStreams(const CEmitContext& context, const CKindList& kinds)
         : structTables_(context),
           // Every table is added while the kinds are taken, before the tables are written.
           // Its kinds go in a table (writeStructKinds), not in a function.
@@ -1044,7 +1049,7 @@ void writePartRows(const CEmitContext& context, const std::vector<std::string>& 
 
 // The reader's body, fault and free_packet, its table, and the decoder
 // the rest of the source calls.
-void writeDecoderBody(const CEmitContext& context, const std::vector<CKindBlock>& kinds, const CDecoderReadings& readings,
+void writeDecoderBody(const CEmitContext& context, const CKindList& kinds, const CDecoderReadings& readings,
                       CTextBuffer& out)
 {
     const std::string& p = context.proj();
@@ -1248,7 +1253,7 @@ void writeMatchedPart(const CEmitContext& context, const CStructMember& member, 
 // stretch of the source: they are written side by side.
 void writePacketDecoder(const CEmitContext& context, CTextBuffer& source)
 {
-    const std::vector<CKindBlock> kinds = kindBlocks(context);
+    const CKindList kinds = kindBlocks(context);
     CDecoderStreams streams(context, kinds);
     const CDecoderReadings readings{streams.readsStructs(), streams.readsItems(), hasHeaderParts(context)};
     writePartsTogether(source, {[&](CTextBuffer& part) { writeDecoderHead(context, streams, part); },
