@@ -54,9 +54,10 @@ TEST(SourceHeldTextTest, HoldsNoStretchOfTextWhole)
     }
     std::printf("source: %zu bytes written; %lld bytes held at most, the largest block %lld\n", written, heap.mostHeld,
                 heap.largestBlock);
-    // Measured: 295 KB, the list of the 4,000 message kinds (the model's
-    // own); 524 KB, the run's text, when it was held in memory.
-    EXPECT_LE(static_cast<double>(heap.largestBlock), 0.06 * static_cast<double>(written));
+    // Measured: 144 KB; 295 KB while the decoder's 4,000 message kinds
+    // stood in one list grown by doubling; 524 KB, the run's text, when it
+    // was held in memory.
+    EXPECT_LE(static_cast<double>(heap.largestBlock), 0.03 * static_cast<double>(written));
 }
 
 // A writer passing its text on holds a block and a line of it at most,
