@@ -226,8 +226,8 @@ TEST_F(CallsInFlightWorkTest, AnEnvelopesDeclarationsAreClassedOnce)
 
 // What taking an answer costs the set's thread, a call's share: its head checked once as its bytes come,
 // the field lines walked once for their form and their framing together, each byte of a name classed by
-// a look-up; the room it was read in going back to the set for the next answer, not to the heap; and
-// the Envelope's declarations taken from where their values lie.
+// a look-up, and not walked again when it is decoded; the room it was read in going back to the set for
+// the next answer, not to the heap; and the Envelope's declarations taken from where their values lie.
 TEST_F(CallsInFlightWorkTest, TakingAnAnswerCostsLittle)
 {
     const int calls = 200;
@@ -243,6 +243,8 @@ TEST_F(CallsInFlightWorkTest, TakingAnAnswerCostsLittle)
         // the members found for names told held by a bit each as the message's struct starts, rather
         // than their 1.3 KB cleared: some 340
         {"starting the answer's struct", [](int n) { return callsWork("tessaro_sax_struct", 4, n); }, 250},
+        // the head walked again by the decoding for where it ends and its Content-Type: some 590
+        {"walking the heads again", [](int n) { return workInTheLoop({"tessaro_http_head_field"}, 4, n); }, 50},
         // an answer's four start tags, the Envelope's declarations' values copied for the tag and
         // searched for tabs and line feeds before they were measured and copied again: some 9,570
         // (8,460 taken from where they lie)
