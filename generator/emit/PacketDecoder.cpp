@@ -1175,7 +1175,7 @@ void writeReadPacket(const CEmitContext& context, CTextBuffer& out)
     lines(out, {"{", "\tint result = 0;", "\tint refused = 0;"});
     out.line("\t//on the heap, growing while the message comes, up to ", P, "_MAX_READ_MESSAGE_LEN bytes");
     out.line("\thttp_buffer_t message = {NULL, 0, (trans->max_read > 0 && trans->max_read < ", P, "_MAX_READ_MESSAGE_LEN ? trans->max_read : ", P,
-             "_MAX_READ_MESSAGE_LEN) + 1, 0, HTTP_EXPECT_EITHER};");
+             "_MAX_READ_MESSAGE_LEN) + 1, 0, HTTP_EXPECT_EITHER, {0, 0, 0}};");
     lines(out, {"\ttessaro_size_t buffer_len = 0;", "\tstruct mymtom_room_t room;",
                 "\t//decoding counts against the call's time-out too",
                 "\ttessaro_usec_t deadline = timeout < 0 ? -1 : tessaro_clock_usec() + (tessaro_usec_t)timeout*TESSARO_USEC_PER_SEC;", ""});
