@@ -78,7 +78,7 @@ int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 		room.text = text;
 		room.length = size;
 		room.size = size + 1;
-		fz_proto_decoder(text, pk, size, -1, &room);
+		fz_proto_decoder(text, pk, size, NULL, -1, &room);
 		if(room.length > size || room.text[room.length] != '\0')
 			abort();
 		text = room.text;

@@ -1104,11 +1104,11 @@ void writeDecoderBody(const CEmitContext& context, const CKindList& kinds, const
     out.line("\t", readings.headerParts ? p + "_proto_header_part" : std::string("NULL"), ", ", p, "_wsa_read, ",
              emptyBody ? p + "_proto_empty_body" : std::string("NULL"), ", ", p, "_proto_body, ", p, "_proto_fault, ", p, "_proto_free};");
     out.emptyLine();
-    out.line("//the SOAP message of one HTTP message (see tessaro_envelope_read)");
-    out.line("static int ", p, "_proto_decoder(char *buffer, ", p, "_proto_packet_t *pk, tessaro_size_t buffer_len, tessaro_usec_t deadline, ",
-             "struct mymtom_room_t *room)");
+    out.line("//the SOAP message of one HTTP message, what the reader found of its head given or NULL (see tessaro_envelope_read)");
+    out.line("static int ", p, "_proto_decoder(char *buffer, ", p, "_proto_packet_t *pk, tessaro_size_t buffer_len, ",
+             "const tessaro_http_head_found_t *head, tessaro_usec_t deadline, struct mymtom_room_t *room)");
     out.line("{");
-    out.line("\treturn tessaro_envelope_read(&", p, "_envelope, buffer, pk, buffer_len, deadline, room);");
+    out.line("\treturn tessaro_envelope_read(&", p, "_envelope, buffer, pk, buffer_len, head, deadline, room);");
     lines(out, {"}", ""});
 }
 
@@ -1127,9 +1127,9 @@ void writeUnpack(const CEmitContext& context, CTextBuffer& out)
                 "\treturn tessaro_http_fields_read(buffer, &rooms, &pk->http_headers_count);", "}", ""});
 
     out.line("//the message buffer[0..buffer_len) into pk, its SOAP message decoded by the deadline (negative: none);");
-    out.line("//room as the decoder takes it");
+    out.line("//head and room as the decoder takes them");
     out.line("static int ", p, "_proto_unpack_by(char *buffer, tessaro_size_t buffer_len, ", p,
-             "_proto_packet_t *pk, tessaro_usec_t deadline, struct mymtom_room_t *room)");
+             "_proto_packet_t *pk, const tessaro_http_head_found_t *head, tessaro_usec_t deadline, struct mymtom_room_t *room)");
     lines(out, {"{", "\tint resp_code, result;", "\tchar temp[10];", "\tchar *beginindex, *endindex;"});
     out.line("\tchar why[", P, "_MAX_DECODE_ERROR_LEN+1];");
     lines(out, {"",
@@ -1139,7 +1139,7 @@ void writeUnpack(const CEmitContext& context, CTextBuffer& out)
                 "\t\tmydecode_copy(temp, sizeof(temp), beginindex, endindex - beginindex);", "",
                 "\t\tresp_code = strtoul(temp, NULL, 10);", "", "\t\tif(resp_code != 200){",
                 "\t\t\t//a SOAP fault comes with any status, 500 as a rule"});
-    out.line("\t\t\tresult = " + p + "_proto_decoder(buffer, pk, buffer_len, deadline, room);");
+    out.line("\t\t\tresult = " + p + "_proto_decoder(buffer, pk, buffer_len, head, deadline, room);");
     out.line("\t\t\tif(room != NULL)");
     out.line("\t\t\t\tbuffer = room->text;");
     out.line("\t\t\tif(result == 0 && pk->msg_type == " + fixedKind(context, "SOAP_FAULT", "0x2") + ")");
@@ -1159,13 +1159,13 @@ void writeUnpack(const CEmitContext& context, CTextBuffer& out)
     lines(out, {"\t\t}", "\t}", ""});
     out.line("\tif(", p, "_proto_headers(buffer, pk) != 0)");
     out.line("\t\treturn -1;");
-    out.line("\treturn ", p, "_proto_decoder(buffer, pk, buffer_len, deadline, room);");
+    out.line("\treturn ", p, "_proto_decoder(buffer, pk, buffer_len, head, deadline, room);");
     lines(out, {"}", ""});
     out.line("static int ", p, "_proto_unpack(char *buffer, tessaro_size_t buffer_len, ", p, "_proto_packet_t *pk) ", P,
              "_MAYBE_UNUSED;");
     out.line("static int ", p, "_proto_unpack(char *buffer, tessaro_size_t buffer_len, ", p, "_proto_packet_t *pk)");
     lines(out, {"{"});
-    out.line("\treturn ", p, "_proto_unpack_by(buffer, buffer_len, pk, -1, NULL);");
+    out.line("\treturn ", p, "_proto_unpack_by(buffer, buffer_len, pk, NULL, -1, NULL);");
     lines(out, {"}", ""});
 }
 
@@ -1180,7 +1180,7 @@ void writeReadPacket(const CEmitContext& context, CTextBuffer& out)
     lines(out, {"{", "\tint result = 0;", "\tint refused = 0;"});
     out.line("\t//on the heap, growing while the message comes, up to ", P, "_MAX_READ_MESSAGE_LEN bytes");
     out.line("\thttp_buffer_t message = {NULL, 0, (trans->max_read > 0 && trans->max_read < ", P, "_MAX_READ_MESSAGE_LEN ? trans->max_read : ", P,
-             "_MAX_READ_MESSAGE_LEN) + 1, 0, HTTP_EXPECT_EITHER};");
+             "_MAX_READ_MESSAGE_LEN) + 1, 0, HTTP_EXPECT_EITHER, {0, 0, 0}};");
     lines(out, {"\ttessaro_size_t buffer_len = 0;", "\tstruct mymtom_room_t room;",
                 "\t//decoding counts against the call's time-out too",
                 "\ttessaro_usec_t deadline = timeout < 0 ? -1 : tessaro_clock_usec() + (tessaro_usec_t)timeout*TESSARO_USEC_PER_SEC;", ""});
@@ -1207,7 +1207,7 @@ void writeReadPacket(const CEmitContext& context, CTextBuffer& out)
     lines(out, {"\t{", "\t\troom.text = message.text;", "\t\troom.length = buffer_len;", "\t\troom.size = message.size;",
                 "\t\t//a message whose Security header is checked after stays as it came; another may hand a binary",
                 "\t\t//part's room on to its value"});
-    out.line("\t\tresult = ", p, "_proto_unpack_by(message.text, buffer_len, pk, deadline, trans->wsse == NULL ? &room : NULL);");
+    out.line("\t\tresult = ", p, "_proto_unpack_by(message.text, buffer_len, pk, &message.head, deadline, trans->wsse == NULL ? &room : NULL);");
     lines(out, {"\t\tmessage.text = room.text;", "\t\tmessage.size = room.size;", "\t\tbuffer_len = room.length;", "\t}"});
     out.line("\tif(result == 0 && trans->document_status == 0)");
     out.line("\t\tresult = ", p, "_wsse_check(trans, message.text, buffer_len, pk);");

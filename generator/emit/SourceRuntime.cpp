@@ -54,8 +54,8 @@ void writeOtherDeclarations(const CEmitContext& context, CTextBuffer& out)
     out.line("static int send_packet", arguments);
     out.emptyLine();
     out.line("struct mymtom_room_t;");
-    out.line("static int ", p, "_proto_decoder(char *buffer, ", p, "_proto_packet_t *pk, tessaro_size_t buffer_len, tessaro_usec_t deadline, ",
-             "struct mymtom_room_t *room);");
+    out.line("static int ", p, "_proto_decoder(char *buffer, ", p, "_proto_packet_t *pk, tessaro_size_t buffer_len, ",
+             "const tessaro_http_head_found_t *head, tessaro_usec_t deadline, struct mymtom_room_t *room);");
     out.emptyLine();
 }
 

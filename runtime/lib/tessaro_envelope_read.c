@@ -281,8 +281,20 @@ static int tessaro_envelope_stream(const tessaro_envelope_project_t *project, vo
 	return -1;
 }
 
+//where the head of buffer[0..buffer_len) ends, and its Content-Type (NULL: none): as the reader's walk
+//found them where it gives them (head), else found in a walk of their own. buffer_len when it has no end
+static size_t tessaro_envelope_head(const char *buffer, size_t buffer_len, const tessaro_http_head_found_t *head, const char **type,
+	size_t *type_len)
+{
+	if(head == NULL || head->end == 0 || buffer_len < 4 || head->end > buffer_len - 4)
+		return tessaro_http_head_field(buffer, buffer_len, "Content-Type", type, type_len);
+	*type = head->type_at > 0 ? buffer + head->type_at : NULL;
+	*type_len = head->type_len;
+	return head->end;
+}
+
 static int tessaro_envelope_message(const tessaro_envelope_project_t *project, char *buffer, void *pk, tessaro_size_t buffer_len,
-	tessaro_usec_t deadline, tessaro_mtom_room_t *room)
+	const tessaro_http_head_found_t *head, tessaro_usec_t deadline, tessaro_mtom_room_t *room)
 {
 	size_t	header_end, xml_beg, part_end, root_end, type_len = 0;
 	const char	*why = NULL, *type;
@@ -294,7 +306,7 @@ static int tessaro_envelope_message(const tessaro_envelope_project_t *project, c
 
 	//the head's Content-Type is found once, in the walk that finds its end, for the part's search and
 	//the package's reading both
-	header_end = tessaro_http_head_field(buffer, buffer_len, "Content-Type", &type, &type_len);
+	header_end = tessaro_envelope_head(buffer, buffer_len, head, &type, &type_len);
 	if(header_end == buffer_len)
 		return -1;
 	*TESSARO_ENVELOPE_MEMBER(pk, project->direction_at, int) = strncmp(buffer, "HTTP", 4) == 0 ? project->response : project->request;
@@ -342,10 +354,10 @@ static int tessaro_envelope_message(const tessaro_envelope_project_t *project, c
 }
 
 int tessaro_envelope_read(const tessaro_envelope_project_t *project, char *buffer, void *pk, tessaro_size_t buffer_len,
-	tessaro_usec_t deadline, tessaro_mtom_room_t *room)
+	const tessaro_http_head_found_t *head, tessaro_usec_t deadline, tessaro_mtom_room_t *room)
 {
 	tessaro_decode_time_t	*spending = *tessaro_decode_spending_slot();
-	int	result = tessaro_envelope_message(project, buffer, pk, buffer_len, deadline, room);
+	int	result = tessaro_envelope_message(project, buffer, pk, buffer_len, head, deadline, room);
 
 	*tessaro_decode_spending_slot() = spending;
 	return result;

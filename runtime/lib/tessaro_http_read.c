@@ -449,6 +449,12 @@ typedef struct http_head_t {
     size_t connection_len, type_len, expect_len;
 } http_head_t;
 
+//where the Content-Type the head's walk kept lies in text, as tessaro_http_head_found_t has it
+static size_t http_type_at(const char *text, const http_head_t *head)
+{
+    return head->type != NULL ? (size_t)(head->type - text) : 0;
+}
+
 //the value of the field line text[line..eol) kept in *value when it is the first named name
 static void http_head_keep(
     const char *text, size_t line, size_t eol, const char *name, size_t name_len, const char **value, size_t *len)
@@ -1061,6 +1067,9 @@ static int http_take_answer_framed(tessaro_trans_t *trans, tessaro_http_buffer_t
     message->text[have] = '\0';
     trans->keep_open = frame->keeps;
     *header_end = frame->body - 4;
+    message->head.end = *header_end;
+    message->head.type_at = frame->type_at;
+    message->head.type_len = frame->type_len;
     return 1;
 }
 
@@ -1129,11 +1138,13 @@ int tessaro_http_read(
     size_t have = *length, body = 0, header_end, l_length = 0, arrived, room;
     http_head_t head;
     http_head_check_t check = { 0 };
+    tessaro_http_head_found_t found;
     tessaro_usec_t deadline = timeout < 0 ? -1 : tessaro_clock_usec() + (tessaro_usec_t)timeout * TESSARO_USEC_PER_SEC;
 
     if (refused != NULL)
         *refused = TESSARO_HTTP_REFUSED_NONE;
     message->refusal = TESSARO_HTTP_REFUSED_NONE;
+    memset(&message->head, 0, sizeof(message->head));
     if (have >= message->limit)
         return -1;
     if (http_take_framed(trans, message, &have, &header_end) || http_take_answer_framed(trans, message, have, &header_end)) {
@@ -1189,6 +1200,10 @@ int tessaro_http_read(
     body = header_end + 4;
     refusal = http_head_check_taken(&check, message->text, header_end + 2, message->expect, &l_length, &framing, &head);
     trans->keep_open = http_keeps_open(message->text, header_end + 2, &head);
+    //(an offset: the text may move as the body comes)
+    found.type_at = http_type_at(message->text, &head);
+    found.type_len = head.type_len;
+    found.end = header_end;
     if (refusal != TESSARO_HTTP_REFUSED_NONE) {
         result = http_refused(refused, refusal);
     } else if (framing == TESSARO_HTTP_BY_CHUNKS || framing == TESSARO_HTTP_BY_CHUNKS_BESIDE_LENGTH) {
@@ -1221,6 +1236,8 @@ int tessaro_http_read(
     //connection is suspect or nothing
     if (result != 0 || framing == TESSARO_HTTP_BY_CHUNKS_BESIDE_LENGTH || framing == TESSARO_HTTP_TO_CLOSE)
         trans->keep_open = 0;
+    if (result == 0)
+        message->head = found;
     message->text[have] = '\0';
     *length = have;
     return result;
@@ -1255,7 +1272,7 @@ static void http_frame_head(const char *bytes, size_t head, size_t limit, http_f
 //head: its bytes and NUL, or what its XOP package needs to become text where it lies
 static size_t http_frame_room(const char *bytes, const http_head_t *head, size_t limit, const http_frame_t *frame)
 {
-    tessaro_http_buffer_t buf = { (char *)bytes, 0, limit, 0, TESSARO_HTTP_EXPECT_REQUEST };
+    tessaro_http_buffer_t buf = { (char *)bytes, 0, limit, 0, TESSARO_HTTP_EXPECT_REQUEST, { 0, 0, 0 } };
     size_t room;
 
     if (frame->end <= frame->body)
@@ -1370,6 +1387,8 @@ int tessaro_http_answer_whole(tessaro_http_answer_frame_t *frame, char *bytes, s
         frame->by_length = frame->framing == TESSARO_HTTP_BY_LENGTH && length < limit - frame->body;
         frame->end = frame->by_length ? frame->body + length : frame->body;
         frame->keeps = frame->by_length && http_keeps_open(bytes, frame->at + 2, &head);
+        frame->type_at = http_type_at(bytes, &head);
+        frame->type_len = head.type_len;
         frame->at = frame->body;
         frame->chunks.phase = TESSARO_HTTP_CHUNK_SIZE_FIRST;
         frame->chunks.out = frame->body;

@@ -393,14 +393,26 @@ static int tessaro_sax_uri_classes(unsigned char c)
 //whether text[0..size) is the literal (compared only where the sizes are one)
 #define TESSARO_SAX_IS(text, size, literal)	((size) == sizeof(literal) - 1 && memcmp((text), (literal), sizeof(literal) - 1) == 0)
 
-//whether uri[0..size) is one of the namespaces SOAP messages declare, each a URI as libxml2 reads it:
-//not parsed again for every message (a message refused for its markup then costs libxml2 nothing)
-static int tessaro_sax_known_uri(const char *uri, size_t size)
+//the namespaces SOAP messages declare, each a URI as libxml2 reads it: not parsed again for every
+//message (a message refused for its markup then costs libxml2 nothing), and not copied either
+#define TESSARO_SAX_KNOWN(uri)	{uri, sizeof(uri) - 1}
+static const struct{
+	const char	*uri;
+	size_t	size;
+}tessaro_sax_known_uris[] = {TESSARO_SAX_KNOWN("http://schemas.xmlsoap.org/soap/envelope/"),
+	TESSARO_SAX_KNOWN("http://www.w3.org/2003/05/soap-envelope"), TESSARO_SAX_KNOWN("http://schemas.xmlsoap.org/soap/encoding/"),
+	TESSARO_SAX_KNOWN("http://www.w3.org/2001/XMLSchema-instance"), TESSARO_SAX_KNOWN("http://www.w3.org/2001/XMLSchema")};
+
+//the lasting text of uri[0..size) where it is one of the known namespaces, else NULL
+static const char *tessaro_sax_known_uri(const char *uri, size_t size)
 {
-	return TESSARO_SAX_IS(uri, size, "http://schemas.xmlsoap.org/soap/envelope/") ||
-		TESSARO_SAX_IS(uri, size, "http://www.w3.org/2003/05/soap-envelope") ||
-		TESSARO_SAX_IS(uri, size, "http://schemas.xmlsoap.org/soap/encoding/") ||
-		TESSARO_SAX_IS(uri, size, "http://www.w3.org/2001/XMLSchema-instance") || TESSARO_SAX_IS(uri, size, "http://www.w3.org/2001/XMLSchema");
+	size_t	i;
+
+	for(i = 0; i < sizeof(tessaro_sax_known_uris) / sizeof(tessaro_sax_known_uris[0]); i++){
+		if(size == tessaro_sax_known_uris[i].size && memcmp(uri, tessaro_sax_known_uris[i].uri, size) == 0)
+			return tessaro_sax_known_uris[i].uri;
+	}
+	return NULL;
 }
 
 //whether uri is of a form every URI parse takes, that libxml2 need not be asked: a scheme, then an
@@ -446,62 +458,113 @@ TESSARO_INLINE int tessaro_sax_declares(tessaro_sax_t *reader, const xmlChar **a
 	return (known != NULL ? known[i] : tessaro_sax_attribute_class(reader, atts[0])) == TESSARO_SAX_ATTRIBUTE_DECLARATION;
 }
 
+//the copy of an attribute's value of size bytes (room for one more) as the parser hands it over: its
+//tabs and line feeds spaces, ended by a NUL (the search for them is a value's one pass, mostly)
+static void tessaro_sax_normalized(char *value, size_t size)
+{
+	size_t	i;
+
+	value[size] = '\0';
+	if(memchr(value, '\t', size) == NULL && memchr(value, '\n', size) == NULL)
+		return;
+	for(i = 0; i < size; i++){
+		if(value[i] == '\t' || value[i] == '\n')
+			value[i] = ' ';
+	}
+}
+
+//the copy of a namespace uri[0..size) at bytes (size + 1 of them), as the tree would take it: its tabs
+//and line feeds spaces (a value read from the bytes has them as they came), and one libxml2 finds a
+//URI (one of the plain form is one: libxml2, whose code a reading otherwise never runs, is not
+//asked). NULL for one it finds none, whose parse no namespace-well-formed document is
+static const char *tessaro_sax_uri_copy(char *bytes, const char *uri, size_t size)
+{
+	xmlURIPtr	parsed;
+
+	memcpy(bytes, uri, size);
+	bytes[size] = '\0';
+	if(tessaro_sax_plain_uri(bytes))
+		return bytes;
+	tessaro_sax_normalized(bytes, size);
+	if((parsed = xmlParseURI(bytes)) == NULL)
+		return NULL;
+	xmlFreeURI(parsed);
+	return bytes;
+}
+
+//the namespace uri[0..uri_length) that the element at depth declares for prefix[0..prefix_length)
+//(NULL: the default one), in scope until it ends. A known namespace is not copied, nor a prefix whose
+//bytes (a NUL behind them) outlast the declaration: prefix_lasting. -1 as tessaro_sax_declare says
+static int tessaro_sax_declare_one(tessaro_sax_t *reader, int depth, const char *prefix, size_t prefix_length, int prefix_lasting,
+	const char *uri, size_t uri_length)
+{
+	tessaro_sax_ns_t	*grown, *ns;
+	size_t	prefix_size, uri_size;
+	const char	*known = uri_length > 0 ? tessaro_sax_known_uri(uri, uri_length) : NULL;
+	char	*bytes = NULL;
+
+	if((prefix != NULL && (uri_length == 0 || prefix_length == 0 || memchr(prefix, ':', prefix_length) != NULL ||
+			TESSARO_SAX_IS(prefix, prefix_length, "xml") || TESSARO_SAX_IS(prefix, prefix_length, "xmlns") ||
+			!TESSARO_DECODE_IS(prefix[0], TESSARO_DECODE_NAME_START))) ||
+		TESSARO_SAX_IS(uri, uri_length, "http://www.w3.org/XML/1998/namespace") ||
+		TESSARO_SAX_IS(uri, uri_length, "http://www.w3.org/2000/xmlns/"))
+		return -1;
+	if(reader->declared_count == reader->declared_room){
+		grown = (tessaro_sax_ns_t *)tessaro_sax_grown(reader->declared, &reader->declared_room, sizeof(*grown),
+			reader->own_declarations, TESSARO_SAX_OWN_DECLARED);
+		if(grown == NULL)
+			return -1;
+		reader->declared = grown;
+	}
+	ns = &reader->declared[reader->declared_count];
+	//the prefix and the namespace side by side: an Envelope declares several. xmlns=""
+	//leaves the default namespace undeclared: NULL
+	prefix_size = prefix != NULL && !prefix_lasting ? prefix_length + 1 : 0;
+	uri_size = uri_length > 0 && known == NULL ? uri_length + 1 : 0;
+	ns->held = NULL;
+	ns->mark = reader->own_declared_used;
+	if(prefix_size + uri_size > 0 && (bytes = tessaro_sax_declared_bytes(reader, ns, prefix_size + uri_size)) == NULL)
+		return -1;
+	ns->uri = uri_size > 0 ? tessaro_sax_uri_copy(bytes, uri, uri_length) : known;
+	if(uri_size > 0 && ns->uri == NULL){
+		tessaro_sax_forget(reader, ns);
+		return -1;
+	}
+	ns->prefix = prefix_size > 0 ? (const char *)memcpy(bytes + uri_size, prefix, prefix_size) : prefix;
+	ns->prefix_size = prefix_length;
+	ns->depth = depth;
+	reader->declared_count++;
+	reader->generation++;
+	return 0;
+}
+
 //the namespaces the element at depth declares among its attributes (their classes known, or NULL: see
 //tessaro_sax_declares), in scope until it ends; -1 without memory, or for a declaration the tree would
-//not take as it stands (a prefix's empty one, an odd prefix, one of the names XML keeps for itself)
-static int tessaro_sax_declare(tessaro_sax_t *reader, int depth, const xmlChar **atts, const int *known)
+//not take as it stands (a prefix's empty one, an odd prefix, one of the names XML keeps for itself).
+//A tag read from the bytes (else NULL) gives each value's bytes where they lie and the sizes it found,
+//its names being the reading's lasting copies
+static int tessaro_sax_declare(tessaro_sax_t *reader, int depth, const xmlChar **atts, const int *known, const tessaro_sax_tag_t *tag)
 {
 	const char	*name, *uri, *prefix;
-	tessaro_sax_ns_t	*grown, *ns;
-	size_t	prefix_length, uri_length, prefix_size, uri_size;
-	char	*bytes;
-	xmlURIPtr	parsed;
+	size_t	prefix_length, uri_length;
 	int	i;
 
 	for(i = 0; atts != NULL && *atts != NULL; atts += 2, i++){
-		name = (const char *)atts[0];
-		uri = (const char *)atts[1];
 		if(!tessaro_sax_declares(reader, atts, known, i))
 			continue;
+		name = (const char *)atts[0];
 		prefix = name[5] == ':' ? name + 6 : NULL;
-		prefix_length = prefix != NULL ? strlen(prefix) : 0;
-		uri_length = strlen(uri);
-		if((prefix != NULL && (uri_length == 0 || prefix_length == 0 || memchr(prefix, ':', prefix_length) != NULL ||
-				TESSARO_SAX_IS(prefix, prefix_length, "xml") || TESSARO_SAX_IS(prefix, prefix_length, "xmlns") ||
-				!TESSARO_DECODE_IS(prefix[0], TESSARO_DECODE_NAME_START))) ||
-			TESSARO_SAX_IS(uri, uri_length, "http://www.w3.org/XML/1998/namespace") ||
-			TESSARO_SAX_IS(uri, uri_length, "http://www.w3.org/2000/xmlns/"))
-			return -1;
-		//a namespace libxml2 finds no URI, its parse no namespace-well-formed document (one of the plain
-		//form is one: libxml2, whose code a reading otherwise never runs, is not asked)
-		if(uri_length > 0 && !tessaro_sax_known_uri(uri, uri_length) && !tessaro_sax_plain_uri(uri)){
-			if((parsed = xmlParseURI(uri)) == NULL)
-				return -1;
-			xmlFreeURI(parsed);
+		if(tag != NULL){
+			uri = tag->attribute[i].value;
+			uri_length = tag->attribute[i].value_size;
+			prefix_length = prefix != NULL ? tag->attribute[i].name_size - 6 : 0;
+		}else{
+			uri = (const char *)atts[1];
+			uri_length = strlen(uri);
+			prefix_length = prefix != NULL ? strlen(prefix) : 0;
 		}
-		if(reader->declared_count == reader->declared_room){
-			grown = (tessaro_sax_ns_t *)tessaro_sax_grown(reader->declared, &reader->declared_room, sizeof(*grown),
-				reader->own_declarations, TESSARO_SAX_OWN_DECLARED);
-			if(grown == NULL)
-				return -1;
-			reader->declared = grown;
-		}
-		ns = &reader->declared[reader->declared_count];
-		//the prefix and the namespace side by side: an Envelope declares several. xmlns=""
-		//leaves the default namespace undeclared: NULL
-		prefix_size = prefix != NULL ? prefix_length + 1 : 0;
-		uri_size = uri_length > 0 ? uri_length + 1 : 0;
-		ns->held = NULL;
-		ns->mark = reader->own_declared_used;
-		bytes = NULL;
-		if(prefix_size + uri_size > 0 && (bytes = tessaro_sax_declared_bytes(reader, ns, prefix_size + uri_size)) == NULL)
+		if(tessaro_sax_declare_one(reader, depth, prefix, prefix_length, tag != NULL, uri, uri_length) != 0)
 			return -1;
-		ns->uri = uri_size > 0 ? (char *)memcpy(bytes, uri, uri_size) : NULL;
-		ns->prefix = prefix != NULL ? (char *)memcpy(bytes + uri_size, prefix, prefix_size) : NULL;
-		ns->prefix_size = prefix_length;
-		ns->depth = depth;
-		reader->declared_count++;
-		reader->generation++;
 	}
 	return 0;
 }
@@ -775,14 +838,16 @@ TESSARO_INLINE void tessaro_sax_begin(tessaro_sax_t *reader, int depth, const xm
 }
 
 //an element starts, its declarations made first: the classes of its attributes as they were found
-//before those in known, or NULL (see tessaro_sax_declares)
-static void tessaro_sax_open_classed(tessaro_sax_t *reader, const xmlChar *name, const xmlChar **atts, const int *known)
+//before those in known, or NULL (see tessaro_sax_declares); the tag read from the bytes, or NULL (see
+//tessaro_sax_declare)
+static void tessaro_sax_open_classed(tessaro_sax_t *reader, const xmlChar *name, const xmlChar **atts, const int *known,
+	const tessaro_sax_tag_t *tag)
 {
 	int	depth = tessaro_sax_depth(reader), classes = 0, count;
 
 	if(depth < 0)
 		return;
-	count = atts != NULL && *atts != NULL ? tessaro_sax_declare(reader, depth, atts, known) : 0;
+	count = atts != NULL && *atts != NULL ? tessaro_sax_declare(reader, depth, atts, known, tag) : 0;
 	if(count >= 0)
 		count = tessaro_sax_attributes(reader, atts, known, &classes);
 	tessaro_sax_begin(reader, depth, name, atts, count, classes, NULL);
@@ -790,7 +855,7 @@ static void tessaro_sax_open_classed(tessaro_sax_t *reader, const xmlChar *name,
 
 static void tessaro_sax_open(void *ctx, const xmlChar *name, const xmlChar **atts)
 {
-	tessaro_sax_open_classed((tessaro_sax_t *)((xmlParserCtxtPtr)ctx)->_private, name, atts, NULL);
+	tessaro_sax_open_classed((tessaro_sax_t *)((xmlParserCtxtPtr)ctx)->_private, name, atts, NULL, NULL);
 }
 
 static void tessaro_sax_end(void *ctx, const xmlChar *name);
@@ -1273,24 +1338,10 @@ TESSARO_INLINE const xmlChar *tessaro_sax_run_name(tessaro_sax_t *reader, const 
 	return tessaro_sax_new_name(reader, name, size, at);
 }
 
-//the copy of an attribute's value of size bytes (room for one more) as the parser hands it over: its
-//tabs and line feeds spaces, ended by a NUL (the search for them is a value's one pass, mostly)
-static void tessaro_sax_normalized(char *value, size_t size)
-{
-	size_t	i;
-
-	value[size] = '\0';
-	if(memchr(value, '\t', size) == NULL && memchr(value, '\n', size) == NULL)
-		return;
-	for(i = 0; i < size; i++){
-		if(value[i] == '\t' || value[i] == '\n')
-			value[i] = ' ';
-	}
-}
-
 //hands the start tag over as the parser would: its name and its attributes' names and values. The
-//values the reading reads alone are copied (a declaration's, an array's arrayType; the rest stand
-//empty), and a tag that declares no namespace is taken with the classes of its names found once
+//values the reading reads alone are copied (an array's arrayType, and beside declarations, which may
+//make any an arrayType, every other; the rest stand empty), a declaration's taken from where it lies,
+//and a tag that declares no namespace is taken with the classes of its names found once
 static void tessaro_sax_run_open(tessaro_sax_t *reader, tessaro_sax_tag_t *tag)
 {
 	static const xmlChar	*none[] = {NULL};
@@ -1317,7 +1368,8 @@ static void tessaro_sax_run_open(tessaro_sax_t *reader, tessaro_sax_tag_t *tag)
 	}
 	for(i = 0; i < tag->attribute_count && name != NULL; i++){
 		attribute[i].offset = TESSARO_SAX_NONE;
-		if((classes & TESSARO_SAX_ATTRIBUTE_DECLARATION) == 0 && class[i] != TESSARO_SAX_ATTRIBUTE_ARRAY_TYPE)
+		if(class[i] != TESSARO_SAX_ATTRIBUTE_ARRAY_TYPE &&
+				((classes & TESSARO_SAX_ATTRIBUTE_DECLARATION) == 0 || class[i] == TESSARO_SAX_ATTRIBUTE_DECLARATION))
 			continue;
 		attribute[i].offset = used;
 		if(tessaro_sax_gather(&reader->values, &used, &reader->values_size, reader->own_values, sizeof(reader->own_values),
@@ -1335,7 +1387,7 @@ static void tessaro_sax_run_open(tessaro_sax_t *reader, tessaro_sax_tag_t *tag)
 	atts[2 * tag->attribute_count] = NULL;
 	//a declaration changes what the names stand for: the parser's road
 	if((classes & TESSARO_SAX_ATTRIBUTE_DECLARATION) != 0){
-		tessaro_sax_open_classed(reader, name, atts, class);
+		tessaro_sax_open_classed(reader, name, atts, class, tag);
 		return;
 	}
 	if((depth = tessaro_sax_depth(reader)) >= 0)

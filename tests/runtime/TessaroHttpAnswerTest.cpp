@@ -71,6 +71,7 @@ struct ReadAnswer {
     std::string text;
     int keep;
     bool frameLeft = false;
+    tessaro_http_head_found_t head{};
 };
 
 ReadAnswer readFramed(const std::string& answer, const std::string& behind, bool damage, bool framed)
@@ -90,12 +91,13 @@ ReadAnswer readFramed(const std::string& answer, const std::string& behind, bool
     trans.owned = bytes;
     trans.owned_room = length + 1;
     trans.answer_framed = framed ? &frame : nullptr;
-    tessaro_http_buffer_t message = {nullptr, 0, limit, 0, TESSARO_HTTP_EXPECT_ANSWER};
+    tessaro_http_buffer_t message = {nullptr, 0, limit, 0, TESSARO_HTTP_EXPECT_ANSWER, {}};
     tessaro_size_t have = 0;
     tessaro_http_adopt(&trans, &message, &have);
     int refused = 0;
     ReadAnswer read{tessaro_http_read(&trans, &message, &have, -1, &refused), std::string(message.text, have), trans.keep_open};
     read.frameLeft = trans.answer_framed != nullptr;
+    read.head = message.head;
     std::free(message.text);
     return read;
 }
@@ -139,6 +141,42 @@ TEST(TessaroHttpAnswer, AnAnswerFramedByItsLengthIsTakenWithoutItsHeadReadAgain)
     }
 }
 
+// What the reader's walk of an answer's head found is what the decoding would find walking it again:
+// where the head ends and the value of its first Content-Type line, in any case, or none; alike for an
+// answer taken from its frame and one read whole, its chunks undone behind the head.
+TEST(TessaroHttpAnswer, TheHeadsEndAndContentTypeAreKeptForTheDecoding)
+{
+    const std::string status = "HTTP/1.1 200 OK\r\n", body = "Content-Length: 4\r\n\r\n<a/>";
+    const struct {
+        const char* name;
+        std::string answer;
+        const char* type; // nullptr: none
+    } cases[] = {
+        {"plain", status + "Content-Type: text/xml\r\n" + body, "text/xml"},
+        {"in another case, blanks around", status + "content-TYPE:  multipart/related; type=\"a\" \r\n" + body,
+         "multipart/related; type=\"a\""},
+        {"none", status + body, nullptr},
+        {"empty", status + "Content-Type:\r\n" + body, ""},
+        {"the first of two", status + "Content-Type: text/xml\r\nContent-Type: text/plain\r\n" + body, "text/xml"},
+        {"a longer name ending alike", status + "X-Content-Type: a\r\nContent-Type: b\r\n" + body, "b"},
+        {"chunks", status + "Content-Type: text/xml\r\nTransfer-Encoding: chunked\r\n\r\n4\r\n<a/>\r\n0\r\n\r\n", "text/xml"},
+    };
+    for (const auto& c : cases) {
+        for (const bool framed : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (framed ? ", framed" : ", read whole"));
+            const ReadAnswer read = readFramed(c.answer, "", false, framed);
+            ASSERT_EQ(read.result, 0);
+            const char* type = nullptr;
+            size_t typeLength = 0;
+            const size_t end = tessaro_http_head_field(read.text.c_str(), read.text.size(), "Content-Type", &type, &typeLength);
+            EXPECT_EQ(read.head.end, end);
+            EXPECT_EQ(read.head.type_at, type != nullptr ? static_cast<size_t>(type - read.text.c_str()) : 0u);
+            EXPECT_EQ(read.head.type_len, typeLength);
+            EXPECT_EQ(type != nullptr ? std::string(type, typeLength) : "(none)", c.type != nullptr ? c.type : "(none)");
+        }
+    }
+}
+
 // Once a message is read, its room goes back to a transport that asks for it (a call in flight's, whose
 // next answer comes into it) only when it is still the room the transport lent; any other is freed (the
 // sanitizers tell a block freed twice or lost).
@@ -164,7 +202,7 @@ TEST(TessaroHttpAnswer, AReadMessagesRoomGoesBackOnlyWhereItWasLent)
         trans.owned_back = c.ownedBack;
         trans.owned_room = room;
         trans.owned = c.ownedStill ? static_cast<char*>(std::malloc(room)) : nullptr;
-        tessaro_http_buffer_t message = {lent, room, 1000, 0, TESSARO_HTTP_EXPECT_ANSWER};
+        tessaro_http_buffer_t message = {lent, room, 1000, 0, TESSARO_HTTP_EXPECT_ANSWER, {}};
         if (c.grown) {
             message.text = static_cast<char*>(std::malloc(2 * room));
             message.size = 2 * room;

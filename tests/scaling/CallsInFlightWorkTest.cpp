@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <vector>
 
 using namespace gentest;
 
@@ -121,9 +122,9 @@ std::uint64_t callsWork(const std::string& functions, int connections, int calls
     return work;
 }
 
-// The instructions malloc and free ran inside the set's loop (tessaro_calls_advance) on the driver's
-// thread, as callgrind's record of the run has them.
-std::uint64_t heapWorkInTheLoop(int connections, int calls)
+// The instructions the functions named ran, each with what it called, inside the set's loop
+// (tessaro_calls_advance) on the driver's thread, as callgrind's record of the run has them.
+std::uint64_t workInTheLoop(const std::vector<std::string>& functions, int connections, int calls)
 {
     const std::string run = "valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no --toggle-collect=tessaro_calls_advance "
                             "--callgrind-out-file=loop.out --log-file=callgrind.log ./program " +
@@ -138,7 +139,10 @@ std::uint64_t heapWorkInTheLoop(int connections, int calls)
     std::istringstream lines(testsupport::readBytes("loop.txt"));
     std::uint64_t work = 0;
     for (std::string line; std::getline(lines, line);) {
-        if (line.find(":malloc [") == std::string::npos && line.find(":free [") == std::string::npos)
+        bool named = false;
+        for (const std::string& function : functions)
+            named = named || line.find(":" + function + " [") != std::string::npos;
+        if (!named)
             continue;
         std::string digits;
         for (char c : line.substr(0, line.find('(')))
@@ -146,6 +150,13 @@ std::uint64_t heapWorkInTheLoop(int connections, int calls)
                 digits += c;
         work += digits.empty() ? 0 : std::stoull(digits);
     }
+    return work;
+}
+
+// The instructions malloc and free ran inside the set's loop.
+std::uint64_t heapWorkInTheLoop(int connections, int calls)
+{
+    const std::uint64_t work = workInTheLoop({"malloc", "free"}, connections, calls);
     EXPECT_GT(work, 0u) << "no malloc or free in callgrind's record:\n" << testsupport::readBytes("loop.txt");
     return work;
 }
@@ -215,7 +226,8 @@ TEST_F(CallsInFlightWorkTest, AnEnvelopesDeclarationsAreClassedOnce)
 
 // What taking an answer costs the set's thread, a call's share: its head checked once as its bytes come,
 // the field lines walked once for their form and their framing together, each byte of a name classed by
-// a look-up; and the room it was read in going back to the set for the next answer, not to the heap.
+// a look-up, and not walked again when it is decoded; the room it was read in going back to the set for
+// the next answer, not to the heap; and the Envelope's declarations taken from where their values lie.
 TEST_F(CallsInFlightWorkTest, TakingAnAnswerCostsLittle)
 {
     const int calls = 200;
@@ -231,6 +243,12 @@ TEST_F(CallsInFlightWorkTest, TakingAnAnswerCostsLittle)
         // the members found for names told held by a bit each as the message's struct starts, rather
         // than their 1.3 KB cleared: some 340
         {"starting the answer's struct", [](int n) { return callsWork("tessaro_sax_struct", 4, n); }, 250},
+        // the head walked again by the decoding for where it ends and its Content-Type: some 590
+        {"walking the heads again", [](int n) { return workInTheLoop({"tessaro_http_head_field"}, 4, n); }, 50},
+        // an answer's four start tags, the Envelope's declarations' values copied for the tag and
+        // searched for tabs and line feeds before they were measured and copied again: some 9,570
+        // (8,460 taken from where they lie)
+        {"handing over the answers' start tags", [](int n) { return workInTheLoop({"tessaro_sax_run_open"}, 4, n); }, 9000},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);

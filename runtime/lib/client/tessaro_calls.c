@@ -349,6 +349,22 @@ static int flight_same_digest_texts(const tessaro_digest_state_t *a, const tessa
 	return memcmp(a, b, offsetof(tessaro_digest_state_t, opaque_given)) == 0;
 }
 
+//flight_same skips two spans of the record and the challenges' texts, and compares the rest in its
+//order: a field moved into a skipped span, or the spans moved out of that order, fails the build
+//rather than a comparison that passes over a setting
+typedef struct flight_trans_aligned_t{
+	char	first;
+	tessaro_trans_t	trans;
+}flight_trans_aligned_t;
+#define FLIGHT_AT(field)	offsetof(tessaro_client_t, field)
+#define FLIGHT_END(field)	(FLIGHT_AT(field) + sizeof(((tessaro_client_t *)0)->field))
+#define FLIGHT_TRANS_ALIGN	offsetof(flight_trans_aligned_t, trans)
+typedef char	flight_status_span[FLIGHT_AT(error_detail) == FLIGHT_END(http_status) ? 1 : -1];
+typedef char	flight_link_span[FLIGHT_AT(connection) == (FLIGHT_END(connected) + FLIGHT_TRANS_ALIGN - 1) / FLIGHT_TRANS_ALIGN * FLIGHT_TRANS_ALIGN ? 1 : -1];
+typedef char	flight_spans_in_order[FLIGHT_AT(http_status) > 0 && FLIGHT_END(error_detail) <= FLIGHT_AT(proxy_digest) &&
+	FLIGHT_END(proxy_digest) <= FLIGHT_AT(connected) && FLIGHT_END(connection) <= FLIGHT_AT(digest) &&
+	FLIGHT_END(digest) <= sizeof(tessaro_client_t) ? 1 : -1];
+
 //whether client holds the settings that held (made by flight_copy) holds: their bytes compared
 //where they lie, but for those flight_copy clears (the status and its detail, the connection) and
 //the challenges' texts (nearly half the record) behind their ends, so that no copy is made only to be

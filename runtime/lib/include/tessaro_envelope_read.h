@@ -13,6 +13,7 @@
 #include <libxml/tree.h>
 
 #include "tessaro_decode.h"
+#include "tessaro_http.h"
 #include "tessaro_mtom.h"
 
 #ifdef __cplusplus
@@ -100,13 +101,14 @@ int tessaro_envelope_structs(const tessaro_envelope_project_t *project, const ch
 int tessaro_envelope_items(const tessaro_envelope_project_t *project, const char *xml, size_t length, void *pk,
 	tessaro_decode_time_t *time);
 
-//the SOAP message of the HTTP message buffer[0..buffer_len) into pk (its head read already). The parse
-//ends by the call's deadline (negative: none) or sooner (the limits' usec). A buffer the caller hands
-//on (room, else NULL) may give a XOP package's largest part to its value. What the decoders allocate
-//counts against the reading's budget (tessaro_decode_spending_slot) while it reads. 0, else -1 with
-//why in the packet's decode_error and the fault that answers it in its decode_fault
+//the SOAP message of the HTTP message buffer[0..buffer_len) into pk (its head read already: what the
+//reader's walk of it found, else NULL and the head is walked here). The parse ends by the call's
+//deadline (negative: none) or sooner (the limits' usec). A buffer the caller hands on (room, else
+//NULL) may give a XOP package's largest part to its value. What the decoders allocate counts against
+//the reading's budget (tessaro_decode_spending_slot) while it reads. 0, else -1 with why in the
+//packet's decode_error and the fault that answers it in its decode_fault
 int tessaro_envelope_read(const tessaro_envelope_project_t *project, char *buffer, void *pk, tessaro_size_t buffer_len,
-	tessaro_usec_t deadline, tessaro_mtom_room_t *room);
+	const tessaro_http_head_found_t *head, tessaro_usec_t deadline, tessaro_mtom_room_t *room);
 
 #ifdef __cplusplus
 }

@@ -24,15 +24,27 @@ enum {
     TESSARO_HTTP_EXPECT_ANSWER
 };
 
+/* What the reader's walk of a message's head found, kept for the decoding that follows so that the
+ * head is not walked again: where its header block ends (the CR LF CR LF behind its last line; 0: not
+ * known, and the decoding walks the head itself) and the value of its first Content-Type line (type_at
+ * 0: none), as offsets in the message's text. */
+typedef struct tessaro_http_head_found_t {
+    size_t end;
+    size_t type_at;
+    size_t type_len;
+} tessaro_http_head_found_t;
+
 /* the bytes of one message as they come: text holds size bytes, the message's and a NUL behind them;
  * it grows (realloc) up to limit, so that a text held elsewhere comes with size and limit equal.
- * refusal: why it could not grow; expect: the message's kind (TESSARO_HTTP_EXPECT_...) */
+ * refusal: why it could not grow; expect: the message's kind (TESSARO_HTTP_EXPECT_...); head: what
+ * tessaro_http_read found of the head of the message it read */
 typedef struct tessaro_http_buffer_t {
     char *text;
     size_t size;
     size_t limit;
     int refusal;
     int expect;
+    tessaro_http_head_found_t head;
 } tessaro_http_buffer_t;
 
 /* why a message is refused for its HTTP form, each with the status that answers a request so refused
@@ -192,6 +204,7 @@ typedef struct tessaro_http_answer_frame_t {
      * the reader would learn of the head again: by_length, and whether the sender keeps the connection */
     unsigned char by_length;
     unsigned char keeps;
+    size_t type_at, type_len; /* its Content-Type, as tessaro_http_head_found_t has it */
 } tessaro_http_answer_frame_t;
 
 /* A client's framing check: whether the answer's bytes[0..have), of a message that may have at most

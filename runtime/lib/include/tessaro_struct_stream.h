@@ -64,10 +64,10 @@ typedef struct tessaro_sax_type_t{
 
 //a namespace that an element inside the message declares, in scope until that element ends
 typedef struct tessaro_sax_ns_t{
-	char	*prefix;	//NULL for the default namespace
+	const char	*prefix;	//NULL for the default namespace
 	size_t	prefix_size;	//its bytes, the NUL aside
-	char	*uri;
-	char	*held;	//the one allocation both lie in (NULL: neither has text, or both lie in the reader's own bytes)
+	const char	*uri;
+	char	*held;	//the one allocation those copied lie in (NULL: none copied, or in the reader's own bytes)
 	size_t	mark;	//the reader's own declaration bytes in use before these
 	int	depth;	//of the element
 }tessaro_sax_ns_t;

@@ -109,7 +109,7 @@ TEST_F(SharedCodeGuardTest, TheGeneratedSourceCallsTheLibraryInTheirPlace)
         "#define mydecode_named(cur, ns, name) tessaro_tree_named(cur, ns, name, mydecode_namespaces)",
         "#define mydecode_refuse(doc, member, key, cause) tessaro_tree_refuse(doc, member, key, cause, CALC_MAX_DECODE_ERROR_LEN + 1)",
         "return tessaro_http_fields_read(buffer, &rooms, &pk->http_headers_count);",
-        "return tessaro_envelope_read(&calc_envelope, buffer, pk, buffer_len, deadline, room);",
+        "return tessaro_envelope_read(&calc_envelope, buffer, pk, buffer_len, head, deadline, room);",
         "static const tessaro_envelope_kind_t\tcalc_struct_kinds[] = {",
         "pk->http_headers_count = tessaro_http_refusal_fields(&rooms, refusal);",
         "static const tessaro_packet_layout_t calc_packet_layout = TESSARO_PACKET_LAYOUT(calc_proto_packet_t, CALC_MAX_HTTP_HEADER_NUM);",

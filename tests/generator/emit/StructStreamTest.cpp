@@ -498,6 +498,13 @@ TEST_F(StructStreamTest, WholeDocumentsReadFromTheirBytesAsTheParserReadsThem)
     std::string manyDeclarations = body;
     for (int i = 0; i < 17; ++i)
         manyDeclarations.insert(11, " xmlns:d" + std::to_string(i) + "=\"urn:d" + std::to_string(i) + "\"");
+    const std::string shapeTag = "<t:Shape xmlns:t=\"urn:t\"";
+    const auto declaring = [&](const std::string& declarations) {
+        std::string text = body;
+        return text.insert(text.find(shapeTag) + shapeTag.size(), declarations);
+    };
+    std::string tabbedEnvelope = body;
+    tabbedEnvelope.insert(tabbedEnvelope.find("envelope/"), "\t");
     const std::vector<StreamCase> cases = {
         {request(body), 0, true},
         {request("\xEF\xBB\xBF" + body), 0, true},
@@ -510,6 +517,15 @@ TEST_F(StructStreamTest, WholeDocumentsReadFromTheirBytesAsTheParserReadsThem)
         {request("<?xml encoding=\"UTF-8\"?>" + body), -1, false},
         {request("<?xml version=\"1.0\"?><?pi x?>" + body), 0, true},
         {request(manyDeclarations), 0, true},
+        // A declaration's value read where it lies is taken as the parser hands it: a tab or a line
+        // feed a space (a namespace then no URI), a known namespace bound to another prefix, names and
+        // namespaces XML keeps for itself refused.
+        {request(declaring(" xmlns:u=\"urn:a\tb\"")), -1, false},
+        {request(declaring(" xmlns:u=\"http://h.example/a\nb\"")), -1, false},
+        {request(tabbedEnvelope), -1, false},
+        {request(declaring(" xmlns:u=\"http://www.w3.org/2001/XMLSchema\" xmlns:v=\"http://www.w3.org/2003/05/soap-envelope\"")), 0, true},
+        {request(declaring(" xmlns:xml=\"urn:x\"")), -1, false},
+        {request(declaring(" xmlns:u=\"http://www.w3.org/2000/xmlns/\"")), -1, false},
         {request(body + "<!-- c -->"), 0, false},
         {request(body + "<e:Envelope/>"), 0, false},
         {request(body.substr(0, body.size() - 1)), -1, false},
