@@ -127,6 +127,9 @@ int test_call(const void* context, tessaro_served_t* served, void* request, void
 const tessaro_served_operation_t TestOperations[] = {{AddType, "Add", -1, 0, "urn:test/Add", "", "urn:test/AddResponse", ""},
                                                      {0, nullptr, -1, 0, nullptr, nullptr, nullptr, nullptr}};
 
+// (the layout the dispatch empties a fault by, checked as a project's build checks it)
+static_assert(TESSARO_SERVER_FAULT_ORDERED(test_soap_fault_msg_t), "the fault's members are where the dispatch takes them to be");
+
 const tessaro_server_project_t TestProject = {
     TESSARO_SERVER_LAYOUT(test_proto_packet_t, test_soap_fault_msg_t, test_service_t),
     test_read, test_send, test_fault_status, test_free, test_free, test_empty, test_add_header, test_call, TestOperations, nullptr};
@@ -319,6 +322,41 @@ TEST(TessaroServerDispatchTest, AWordBeginsATextInAnyCaseAndTheSecondsLeftAreAtL
     // of a second counts whole): a single microsecond past would depend on the clock not moving
     connection.deadline = tessaro_clock_usec() + 90 * TESSARO_USEC_PER_SEC + TESSARO_USEC_PER_SEC / 2;
     EXPECT_EQ(tessaro_server_seconds(&connection), 91);
+}
+
+// Faults laid out otherwise than a generated header's: emptying one would leave a text or member as it
+// was, or clear bytes past its texts; a project whose fault is so does not build.
+namespace order {
+#define FAULT_LAYOUT(name, ...) \
+    struct name {               \
+        __VA_ARGS__;            \
+    };
+FAULT_LAYOUT(WithFaultMessages, char faultcode[41], faultstring[161]; char* detail; char subcode[41], lang[41], subcode_ns[41];
+             int detail_type; void* detail_msg)
+FAULT_LAYOUT(LangBeforeSubcode, char faultcode[41], faultstring[161]; char* detail; char lang[41], subcode[41], subcode_ns[41])
+FAULT_LAYOUT(MemberAmongTheCodes, char faultcode[41], faultstring[161]; char* detail; char subcode[41]; int kept; char lang[41], subcode_ns[41])
+FAULT_LAYOUT(StringFirst, char faultstring[161], faultcode[41]; char* detail; char subcode[41], lang[41], subcode_ns[41])
+FAULT_LAYOUT(MemberBeforeTheString, char faultcode[41]; int kept; char faultstring[161]; char* detail; char subcode[41], lang[41], subcode_ns[41])
+FAULT_LAYOUT(ShortLang, char faultcode[41], faultstring[161]; char* detail; char subcode[41], lang[9], subcode_ns[41])
+#undef FAULT_LAYOUT
+} // namespace order
+
+TEST(TessaroServerDispatchTest, AFaultOutOfTheOrderTheDispatchEmptiesFailsItsBuild)
+{
+    const struct {
+        const char* layout;
+        bool ordered, expected;
+    } rows[] = {
+        {"as generated", TESSARO_SERVER_FAULT_ORDERED(test_soap_fault_msg_t), true},
+        {"fault messages behind", TESSARO_SERVER_FAULT_ORDERED(order::WithFaultMessages), true},
+        {"lang before subcode", TESSARO_SERVER_FAULT_ORDERED(order::LangBeforeSubcode), false},
+        {"a member among the codes", TESSARO_SERVER_FAULT_ORDERED(order::MemberAmongTheCodes), false},
+        {"faultstring first", TESSARO_SERVER_FAULT_ORDERED(order::StringFirst), false},
+        {"a member before faultstring", TESSARO_SERVER_FAULT_ORDERED(order::MemberBeforeTheString), false},
+        {"lang shorter than faultcode", TESSARO_SERVER_FAULT_ORDERED(order::ShortLang), false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.ordered, row.expected) << row.layout;
 }
 
 } // namespace

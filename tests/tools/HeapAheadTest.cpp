@@ -64,6 +64,49 @@ std::size_t count(const std::vector<bool>& pages)
     return resident;
 }
 
+// Whether the thread that reads the pages asked for has read them all, and
+// so reads none now: waited for, bounded only for a reader that never comes.
+bool readerCaughtUp()
+{
+    const auto behind = [] {
+        const std::uintptr_t asked = HeapAheadDetail::askedEnd.load();
+        return asked != UINTPTR_MAX && HeapAheadDetail::readEnd.load() < asked;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (behind() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return !behind();
+}
+
+// The reservation made afresh, as a run's first: the pages of the heap's free
+// top, which earlier tests or repeats of this process left resident and the
+// reservation keeps from being trimmed, go back to the system (once the
+// reader reads none of them), so that the blocks taken from the top come from
+// pages nothing asked for yet. Its first page holds the top's header.
+bool reserveFreshHeap()
+{
+    if (!readerCaughtUp() || !reserveHeapAhead())
+        return false;
+    const std::uintptr_t page = pageSize();
+    const std::uintptr_t from = (HeapAheadDetail::heapStart + 2 * sizeof(std::size_t) + page - 1) & ~(page - 1);
+    const auto to = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    return to <= from || madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED) == 0;
+}
+
+// A block of size from the heap's top, as a run's first blocks come: those
+// the free room earlier tests or repeats left below it gives are set aside
+// in aside (the caller frees them).
+void* topBlock(std::size_t size, std::vector<void*>& aside)
+{
+    for (int taken = 0; taken < 256; ++taken) {
+        void* block = std::malloc(size);
+        if (block == nullptr || reinterpret_cast<std::uintptr_t>(block) >= HeapAheadDetail::heapStart)
+            return block;
+        aside.push_back(block);
+    }
+    return nullptr;
+}
+
 } // namespace
 #endif
 
@@ -77,7 +120,7 @@ TEST(HeapAhead, PagesOfTheHeapsTopAreAskedForAhead)
 #if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
     GTEST_SKIP() << "the heap is not the C library's";
 #else
-    ASSERT_TRUE(reserveHeapAhead());
+    ASSERT_TRUE(reserveFreshHeap());
     const std::uintptr_t step = HeapPagesAhead;
     const std::uintptr_t page = pageSize();
     struct Row {
@@ -97,7 +140,7 @@ TEST(HeapAhead, PagesOfTheHeapsTopAreAskedForAhead)
     std::size_t askedFresh = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        void* block = row.fromHeap ? std::malloc(row.size)
+        void* block = row.fromHeap ? topBlock(row.size, blocks)
                                    : mmap(nullptr, row.size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         ASSERT_TRUE(block != nullptr && block != MAP_FAILED);
         if (row.fromHeap)
@@ -136,12 +179,14 @@ TEST(HeapAhead, PagesAskedForAreReadByTheirOwnThread)
 #if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
     GTEST_SKIP() << "the heap is not the C library's";
 #else
-    ASSERT_TRUE(reserveHeapAhead());
+    ASSERT_TRUE(reserveFreshHeap());
+    // A reservation's reading begins at its start, whatever an earlier one's reached.
+    EXPECT_EQ(HeapAheadDetail::readEnd.load(), HeapAheadDetail::askedEnd.load());
     const std::size_t sizes[] = {100, 3 * HeapPagesAhead + 100, HeapPagesAhead - HeapAskLead, 2 * HeapPagesAhead};
     // Taken from the heap here; the heaps of other threads are not the one asked for ahead.
-    std::vector<void*> blocks;
+    std::vector<void*> blocks, aside;
     for (std::size_t size : sizes)
-        blocks.push_back(std::malloc(size));
+        blocks.push_back(topBlock(size, aside));
     std::vector<std::thread> takers;
     for (std::size_t i = 0; i < std::size(sizes); ++i)
         takers.emplace_back([&, i] { heapBlockTaken(blocks[i], sizes[i]); });
@@ -152,12 +197,11 @@ TEST(HeapAhead, PagesAskedForAreReadByTheirOwnThread)
     for (std::size_t i = 0; i < std::size(sizes); ++i)
         highest = std::max(highest, reinterpret_cast<std::uintptr_t>(blocks[i]) + sizes[i]);
     ASSERT_GE(asked, highest + HeapAskLead);
-    // Bounded only for a reader that never comes: it has nothing else to do.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (HeapAheadDetail::readEnd.load() < asked && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(readerCaughtUp());
     EXPECT_GE(HeapAheadDetail::readEnd.load(), asked);
     for (void* block : blocks)
+        std::free(block);
+    for (void* block : aside)
         std::free(block);
 #endif
 }

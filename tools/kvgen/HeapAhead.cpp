@@ -49,6 +49,17 @@ public:
         return reader;
     }
 
+    // A reservation begins at start: the pages handed from now on are read
+    // from there, whatever an earlier one's reading reached (its heap may
+    // since have shrunk and grown again below it).
+    void restart(std::uintptr_t start)
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        next_ = end_ = start;
+        ++reservation_;
+        HeapAheadDetail::readEnd.store(start, std::memory_order_release);
+    }
+
     // The pages of [from, to) were asked for: they are read after those
     // handed before. The pages asked for lie in one piece, but two threads
     // that asked one after the other may hand theirs in either order.
@@ -93,16 +104,21 @@ private:
         for (;;) {
             std::uintptr_t from = 0;
             std::uintptr_t to = 0;
+            unsigned reservation = 0;
             {
                 std::unique_lock<std::mutex> hold(lock_);
                 handed_.wait(hold, [this] { return next_ < end_; });
                 from = next_;
                 to = end_;
                 next_ = end_;
+                reservation = reservation_;
             }
             for (std::uintptr_t at = from & ~(page - 1); at < to; at += page)
                 __atomic_load_n(reinterpret_cast<const volatile char*>(at), __ATOMIC_RELAXED);
-            HeapAheadDetail::readEnd.store(to, std::memory_order_release);
+            // (pages of a reservation made since do not count as read)
+            const std::lock_guard<std::mutex> hold(lock_);
+            if (reservation == reservation_)
+                HeapAheadDetail::readEnd.store(to, std::memory_order_release);
         }
     }
 
@@ -112,6 +128,7 @@ private:
     std::condition_variable handed_;
     std::uintptr_t next_ = 0; // the first page not read yet
     std::uintptr_t end_ = 0;  // the end of the pages handed
+    unsigned reservation_ = 0; // reservations made, so that an earlier one's reading is told apart
 };
 
 // Pages up to the first step past end, from where the last ask ended, and
@@ -163,7 +180,7 @@ bool reserveHeapAhead()
         return false;
     // Started before any page is asked for, while nothing asks, and before
     // the heap's top is looked at: its blocks come from the heap.
-    PageReader::instance();
+    PageReader* const reader = PageReader::instance();
     const auto pageMask = std::uintptr_t(sysconf(_SC_PAGESIZE) - 1);
 #if __GLIBC_PREREQ(2, 33)
     const std::uintptr_t keepcost = mallinfo2().keepcost;
@@ -174,7 +191,10 @@ bool reserveHeapAhead()
     // The heap's top begins where the run's next blocks will; its first page
     // may hold blocks already.
     heapStart = reinterpret_cast<std::uintptr_t>(sbrk(0)) - keepcost;
-    askedEnd.store((heapStart + pageMask) & ~pageMask, std::memory_order_relaxed);
+    const std::uintptr_t start = (heapStart + pageMask) & ~pageMask;
+    if (reader != nullptr)
+        reader->restart(start);
+    askedEnd.store(start, std::memory_order_relaxed);
     return true;
 #else
     return false;

@@ -134,10 +134,25 @@ typedef struct tessaro_server_project {
 	tessaro_server_frame_fn	frame;
 } tessaro_server_project_t;
 
+/* Whether a project's fault type has its members where the dispatch, emptying it for the next request,
+ * takes them to be: faultcode first and faultstring right behind it, subcode behind that, then lang and
+ * subcode_ns right behind subcode, each as large as faultcode (what lies between faultstring and subcode,
+ * and behind subcode_ns, is zeroed whole). An integer constant expression. */
+#define TESSARO_SERVER_FAULT_ORDERED(fault) \
+	(offsetof(fault, faultcode) == 0 && offsetof(fault, faultstring) == TESSARO_SERVER_MEMBER_SIZE(fault, faultcode) && \
+	offsetof(fault, subcode) >= offsetof(fault, faultstring) + TESSARO_SERVER_MEMBER_SIZE(fault, faultstring) && \
+	TESSARO_SERVER_MEMBER_SIZE(fault, subcode) == TESSARO_SERVER_MEMBER_SIZE(fault, faultcode) && \
+	offsetof(fault, lang) == offsetof(fault, subcode) + TESSARO_SERVER_MEMBER_SIZE(fault, faultcode) && \
+	TESSARO_SERVER_MEMBER_SIZE(fault, lang) == TESSARO_SERVER_MEMBER_SIZE(fault, faultcode) && \
+	offsetof(fault, subcode_ns) == offsetof(fault, lang) + TESSARO_SERVER_MEMBER_SIZE(fault, faultcode) && \
+	TESSARO_SERVER_MEMBER_SIZE(fault, subcode_ns) == TESSARO_SERVER_MEMBER_SIZE(fault, faultcode))
+
 /* A project's table, <proj>_server_project, and its server's serve, <proj>_server_serve: the packet's
  * functions that take the project's own types called through ones that take the dispatch's. Its call
- * is <proj>_server_call, its operations <proj>_server_operations; read, fault_status and frame are named. */
+ * is <proj>_server_call, its operations <proj>_server_operations; read, fault_status and frame are named.
+ * A fault whose members are not where the dispatch takes them to be fails the build (a negative size). */
 #define TESSARO_SERVER_PROJECT(proj, read, fault_status, frame) \
+typedef char proj##_fault_in_the_order_the_dispatch_empties[TESSARO_SERVER_FAULT_ORDERED(proj##_soap_fault_msg_t) ? 1 : -1]; \
 static int proj##_served_read(tessaro_trans_t *trans, void *pk, int timeout, char **line) \
 	{ return read(trans, (proj##_proto_packet_t *)pk, timeout, line); } \
 static int proj##_served_send(tessaro_trans_t *trans, void *pk, int timeout) \

@@ -154,8 +154,8 @@ static char *fault_string(const tessaro_server_layout_t *layout, void *fault)
 
 //the function's fault emptied for the next request as a read packet is: its texts ended at their start,
 //the rest zero. Every project's fault declares faultcode and faultstring first, then its detail, then
-//subcode, lang and subcode_ns, one after another, then what its service's fault messages add; most of its
-//bytes are the texts, which nothing reads past their end
+//subcode, lang and subcode_ns, one after another, then what its service's fault messages add (its build
+//checks that: TESSARO_SERVER_FAULT_ORDERED); most of its bytes are the texts, which nothing reads past their end
 static void served_fault_empty(const tessaro_server_layout_t *layout, void *fault)
 {
 	char	*bytes = (char *)fault;

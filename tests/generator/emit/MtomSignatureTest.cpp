@@ -187,10 +187,16 @@ int main(int argc, char **argv)
 	service.Store = store;
 	service.mtom = argc > 1 ? 0 : 1;
 	service.wsse = &settings;
+	/* the large value's client connects before it encodes and signs it, and its server decodes, checks
+	 * and signs its answer: the connection's idle, request and send bounds are bounded by that work too,
+	 * not by the defaults' 30 s that the sanitizers' build passes on a loaded machine */
+	if(argc > 1){
+		call_seconds = 3600;
+		config.idle_seconds = config.request_seconds = config.send_seconds = call_seconds;
+	}
 	if(demo_server_start(&server, &config, &service) != 0)
 		return 3;
 	if(argc > 1){
-		call_seconds = 3600;
 		call(tessaro_server_port(server), "inline", 0);
 		goto done;
 	}
