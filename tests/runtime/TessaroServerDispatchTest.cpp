@@ -281,27 +281,26 @@ TEST(TessaroServerDispatchTest, TheHeadTheFramingCheckKeptGivesTheHttpActionAndT
         int readResult;
         int version;           // of the answer (a request read is one of SOAP 1.2)
         const char* subcode;   // of its fault ("": taken)
-        const char* faultstring;
+        const char* faultstring; // (nullptr: not looked at)
     } rows[] = {
-        {"its SOAPAction, the request's Action", post + "SOAPAction: \"urn:test/Add\"\r\n" + length, 0, 12, "", ""},
+        {"its SOAPAction, the request's Action", post + "SOAPAction: \"urn:test/Add\"\r\n" + length, 0, 12, "", nullptr},
         {"its SOAPAction, another", post + "soapaction: urn:other\r\n" + length, 0, 12, "wsa:ActionMismatch", mismatch},
-        {"none", post + "Content-Type: text/xml\r\n" + length, 0, 12, "", ""},
+        {"none", post + "Content-Type: text/xml\r\n" + length, 0, 12, "", nullptr},
         {"SOAP 1.2's action parameter", post + "Content-Type: application/soap+xml; action=\"urn:other\"\r\n" + length, 0, 12,
          "wsa:ActionMismatch", mismatch},
         {"the SOAPAction comes first", post + "SOAPAction: urn:test/Add\r\nContent-Type: application/soap+xml; action=urn:other\r\n" + length,
-         0, 12, "", ""},
+         0, 12, "", nullptr},
         {"the parameter comes first", post + "Content-Type: application/soap+xml; action=urn:other\r\nSOAPAction: urn:test/Add\r\n" + length,
          0, 12, "wsa:ActionMismatch", mismatch},
         {"a SOAPAction longer than a field's room is passed over",
          post + "SOAPAction: " + longAction + "\r\nContent-Type: application/soap+xml; action=urn:other\r\n" + length, 0, 12,
          "wsa:ActionMismatch", mismatch},
-        {"an X-SOAPAction is no SOAPAction", post + "X-SOAPAction: urn:other\r\n" + length, 0, 12, "", ""},
+        {"an X-SOAPAction is no SOAPAction", post + "X-SOAPAction: urn:other\r\n" + length, 0, 12, "", nullptr},
         {"unreadable SOAP 1.2", post + "Content-Type: Application/SOAP+xml; charset=utf-8\r\n" + length, -1, 12, "", nullptr},
         {"unreadable SOAP 1.1", post + "Content-Type: text/xml\r\n" + length, -1, 11, "", nullptr},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        test_proto_packet_t sent[2];
         for (int framed = 0; framed < 2; framed++) {
             memset(&g_read, 0, sizeof(g_read));
             g_readResult = row.readResult;
@@ -311,12 +310,13 @@ TEST(TessaroServerDispatchTest, TheHeadTheFramingCheckKeptGivesTheHttpActionAndT
             g_read.wsa.version = TESSARO_SERVED_WSA_1_0;
             snprintf(g_read.wsa.action, sizeof(g_read.wsa.action), "urn:test/Add");
             snprintf(g_read.wsa.message_id, sizeof(g_read.wsa.message_id), "urn:m:1");
-            sent[framed] = servedWithHead(row.head, framed == 1);
-            EXPECT_EQ(sent[framed].soap_version, row.version) << framed;
-            EXPECT_STREQ(sent[framed].msg.soap_fault.subcode, row.subcode) << framed;
-            if (row.faultstring != nullptr && row.subcode[0] != '\0')
-                EXPECT_STREQ(sent[framed].msg.soap_fault.faultstring, row.faultstring) << framed;
-            EXPECT_EQ(sent[framed].msg_type, row.subcode[0] == '\0' && row.readResult == 0 ? AddAnswerType : TESSARO_SERVED_FAULT) << framed;
+            const test_proto_packet_t sent = servedWithHead(row.head, framed == 1);
+            EXPECT_EQ(sent.soap_version, row.version) << framed;
+            EXPECT_STREQ(sent.msg.soap_fault.subcode, row.subcode) << framed;
+            if (row.faultstring != nullptr) {
+                EXPECT_STREQ(sent.msg.soap_fault.faultstring, row.faultstring) << framed;
+            }
+            EXPECT_EQ(sent.msg_type, row.subcode[0] == '\0' && row.readResult == 0 ? AddAnswerType : TESSARO_SERVED_FAULT) << framed;
         }
     }
 }

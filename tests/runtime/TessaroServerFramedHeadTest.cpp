@@ -110,8 +110,9 @@ TEST(TessaroServerFramedHead, TheHeadTheCheckKeepsIsTheOneAWholeWalkFindsInAnyPi
                 for (size_t have = bytewise ? 1 : split; have < request.size(); have += bytewise ? 1 : request.size()) {
                     if (have > 0)
                         framed = tessaro_http_frame_request(request.data(), have, 1 << 16, &frame);
-                    if (have > 0 && row.kept)
+                    if (have > 0 && row.kept) {
                         ASSERT_EQ(framed, TESSARO_FRAME_MORE) << how;
+                    }
                 }
                 framed = tessaro_http_frame_request(request.data(), request.size(), 1 << 16, &frame);
                 EXPECT_EQ(framed, TESSARO_FRAME_WHOLE) << how;

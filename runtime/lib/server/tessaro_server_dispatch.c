@@ -422,8 +422,10 @@ static int served_wsa_refusal(const tessaro_server_project_t *project, const voi
 	http_action = layout->header_value_size <= sizeof(room) ? room : (char *)malloc(layout->header_value_size);
 	if(http_action == NULL)
 		return 0;
-	//the action the framing check kept, else the one the packet's fields give
-	if(head->known)
+	//the action the framing check kept (none: "" as it stands), else the one the packet's fields give
+	if(head->known && head->action[0] == '\0')
+		http_action[0] = '\0';
+	else if(head->known)
 		tessaro_wsa_http_action(head->action, http_action, layout->header_value_size);
 	else
 		served_http_action(layout, request, http_action, layout->header_value_size);
@@ -733,11 +735,11 @@ static void served_reader(tessaro_trans_t *trans, const tessaro_service_head_t *
 //packet's field is), NULL without one
 static const char *served_action_parameter(const char *type, size_t length)
 {
-	size_t	i;
+	const char	*at, *end = type + length;
 
-	for(i = 0; i + 7 <= length; i++)
-		if(type[i] == 'a' && memcmp(type + i, "action=", 7) == 0)
-			return type + i + 7;
+	for(at = type; at + 7 <= end && (at = (const char *)memchr(at, 'a', (size_t)(end - at))) != NULL && at + 7 <= end; at++)
+		if(memcmp(at, "action=", 7) == 0)
+			return at + 7;
 	return NULL;
 }
 
@@ -746,8 +748,11 @@ static const char *served_action_parameter(const char *type, size_t length)
 //field a header value's room (size bytes) holds. NULL for none, and for one the room would hold only cut short
 static const char *served_head_action(const char *text, const tessaro_http_request_head_t *head, size_t size, size_t *length)
 {
-	const char	*type = text + head->type_at, *parameter = head->type_at > 0 ? served_action_parameter(type, head->type_len) : NULL;
-	int	action = head->action_at > 0 && head->action_len < size, typed = parameter != NULL && head->type_len < size;
+	int	action = head->action_at > 0 && head->action_len < size;
+	//(a SOAPAction before the Content-Type spares the search of its parameter)
+	const char	*type = text + head->type_at, *parameter = head->type_at > 0 && (!action || head->type_at < head->action_at) ?
+		served_action_parameter(type, head->type_len) : NULL;
+	int	typed = parameter != NULL && head->type_len < size;
 
 	if(action && (!typed || head->action_at < head->type_at)){
 		*length = head->action_len;
@@ -772,7 +777,7 @@ static void served_head_note(served_scratch_t *kept, const tessaro_server_connec
 	if(!kept->head.known)
 		return;
 	kept->head.version = head.type_at == 0 || head.type_len >= layout->header_value_size ? 0 :
-		head.type_len >= 20 && tessaro_http_is_word(text + head.type_at, 20, "application/soap+xml") ?
+		head.type_len >= 20 && (text[head.type_at] | 0x20) == 'a' && tessaro_http_is_word(text + head.type_at, 20, "application/soap+xml") ?
 		TESSARO_SERVED_SOAP_1_2 : TESSARO_SERVED_SOAP_1_1;
 	value = served_head_action(text, &head, layout->header_value_size, &length);
 	length = value != NULL ? length : 0;
