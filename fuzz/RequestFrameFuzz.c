@@ -2,10 +2,10 @@
 /* The generated server's framing check (a corpus service, project "fz"): any bytes as what has come of
  * a request, told whole or not at once and as they come byte by byte, against a bound small enough
  * to be met. Both tellings must agree; a request told whole must be read by the packet reader from
- * those bytes alone, and read alike when the reader is told what the check learned of its head; one
- * told not whole must leave the reader wanting more; a disagreement, a crash or a sanitizer report is
- * a finding. A GET or HEAD read is answered from the service's documents as kvgen copied them, and
- * alike both ways. */
+ * those bytes alone, and read alike (the head it hands the decoding too) when the reader is told what
+ * the check learned of its head; one told not whole must leave the reader wanting more; a
+ * disagreement, a crash or a sanitizer report is a finding. A GET or HEAD read is answered from the
+ * service's documents as kvgen copied them, and alike both ways. */
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -34,6 +34,7 @@ typedef struct reading_t{
 	tessaro_size_t left;
 	char *document;
 	tessaro_size_t document_length;
+	tessaro_http_head_found_t head;
 }reading_t;
 
 /* the service's documents, read once */
@@ -72,6 +73,7 @@ static void read_alone(const char *bytes, size_t size, const tessaro_server_fram
 	reading->left = trans.carry_length;
 	reading->document = trans.document;
 	reading->document_length = trans.document_length;
+	reading->head = message.head;
 }
 
 static void reading_free(reading_t *reading)
@@ -100,7 +102,8 @@ static int framed_reading_differs(const char *bytes, size_t size, const tessaro_
 	read_alone(bytes, size, NULL, &own);
 	read_alone(bytes, size, frame, &told);
 	differs = own.result != told.result || (own.result == 0 && (own.length != told.length || own.keep_open != told.keep_open ||
-		own.left != told.left || memcmp(own.text, told.text, own.length + 1) != 0)) ||
+		own.left != told.left || memcmp(own.text, told.text, own.length + 1) != 0 || own.head.end != told.head.end ||
+		own.head.type_at != told.head.type_at || own.head.type_len != told.head.type_len)) ||
 		(own.document == NULL) != (told.document == NULL) || own.document_length != told.document_length ||
 		(own.document != NULL && memcmp(own.document, told.document, own.document_length) != 0);
 	reading_free(&own);

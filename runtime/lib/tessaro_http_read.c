@@ -443,10 +443,10 @@ typedef struct http_framing_t {
 } http_framing_t;
 
 //what the walk of a head's field lines for its framing keeps of the fields asked again: the first value
-//of each (NULL: none), so that they need no walk of their own
+//of each (NULL: none), so that they need no walk of their own (a SOAPAction for a server's dispatch)
 typedef struct http_head_t {
-    const char *connection, *type, *expect;
-    size_t connection_len, type_len, expect_len;
+    const char *connection, *type, *expect, *action;
+    size_t connection_len, type_len, expect_len, action_len;
 } http_head_t;
 
 //where the Content-Type the head's walk kept lies in text, as tessaro_http_head_found_t has it
@@ -508,6 +508,7 @@ static int http_field_framing(
         }
     } else if (name_len == sizeof("Connection") - 1) {
         http_head_keep(text, line, eol, HTTP_NAME("Connection"), &head->connection, &head->connection_len);
+        http_head_keep(text, line, eol, HTTP_NAME("SOAPAction"), &head->action, &head->action_len);
     } else if (name_len == sizeof("Content-Type") - 1) {
         http_head_keep(text, line, eol, HTTP_NAME("Content-Type"), &head->type, &head->type_len);
     } else if (name_len == sizeof("Expect") - 1) {
@@ -951,6 +952,9 @@ static int http_head_check_taken(
     head->connection_len = check->connection_len;
     head->type_len = check->type_len;
     head->expect_len = check->expect_len;
+    //(a reader's own head asks for no SOAPAction)
+    head->action = NULL;
+    head->action_len = 0;
     return check->refusal;
 }
 
@@ -1002,17 +1006,28 @@ static size_t http_text_room(const tessaro_http_buffer_t *buf, const http_head_t
     return room < buf->limit ? room : buf->limit;
 }
 
+//where the fields a request's reader and its dispatch ask again lie in its head: its first Content-Type's
+//and SOAPAction's values (_at 0: none)
+typedef struct http_frame_fields_t {
+    size_t type_at, type_len;
+    size_t action_at, action_len;
+} http_frame_fields_t;
+
 //where the framing of a request that is coming has got to, in a server's tessaro_server_frame_t: the
 //bytes looked at (the head's, then the chunks'), where the body begins and the request ends (0: not
 //known yet) and the chunks read, each counted from behind the empty line the request may come after
 //(lead: its bytes); and, once its head passed the reader's check and frames the body by its length,
-//what the reader would learn of the head again: by_length, and whether it keeps the connection open
+//what the reader and the dispatch would learn of the head again: by_length, whether it keeps the
+//connection open and its fields, kept where the chunks would be (such a body has none)
 typedef struct http_frame_t {
     size_t at;
     size_t lf; //the head's bytes looked at for a refusal before its end (http_head_early)
     size_t body;
     size_t end;
-    tessaro_http_chunks_t chunks;
+    union {
+        tessaro_http_chunks_t chunks;
+        http_frame_fields_t fields;
+    } kept;
     unsigned char by_length;
     unsigned char keeps;
     unsigned char lead;
@@ -1049,6 +1064,9 @@ static int http_take_framed(tessaro_trans_t *trans, tessaro_http_buffer_t *messa
     message->text[end] = '\0';
     trans->keep_open = frame.keeps;
     *header_end = frame.body - 4;
+    message->head.end = *header_end;
+    message->head.type_at = frame.kept.fields.type_at;
+    message->head.type_len = frame.kept.fields.type_len;
     return 1;
 }
 
@@ -1259,13 +1277,17 @@ static void http_frame_head(const char *bytes, size_t head, size_t limit, http_f
         frame->by_length = length < limit - frame->body;
         frame->end = frame->by_length ? frame->body + length : frame->body;
         frame->keeps = http_keeps_open(bytes, head, fields);
+        frame->kept.fields.type_at = http_type_at(bytes, fields);
+        frame->kept.fields.type_len = fields->type_len;
+        frame->kept.fields.action_at = fields->action != NULL ? (size_t)(fields->action - bytes) : 0;
+        frame->kept.fields.action_len = fields->action_len;
         return;
     }
     frame->end = 0;
     frame->at = frame->body;
-    frame->chunks.phase = TESSARO_HTTP_CHUNK_SIZE_FIRST;
-    frame->chunks.out = frame->body;
-    frame->chunks.limit = limit;
+    frame->kept.chunks.phase = TESSARO_HTTP_CHUNK_SIZE_FIRST;
+    frame->kept.chunks.out = frame->body;
+    frame->kept.chunks.limit = limit;
 }
 
 //the room the reader will want for a request of known length whose head's fields are checked into
@@ -1353,8 +1375,8 @@ int tessaro_http_frame_request(
         frame.lf = seen;
     }
     if (frame.body > 0 && frame.end == 0 && frame.at < seen) {
-        frame.at += tessaro_http_chunks_walk(&frame.chunks, (char *)bytes, frame.at, seen, 0, &refusal);
-        if (refusal != TESSARO_HTTP_REFUSED_NONE || frame.chunks.phase == TESSARO_HTTP_CHUNK_DONE)
+        frame.at += tessaro_http_chunks_walk(&frame.kept.chunks, (char *)bytes, frame.at, seen, 0, &refusal);
+        if (refusal != TESSARO_HTTP_REFUSED_NONE || frame.kept.chunks.phase == TESSARO_HTTP_CHUNK_DONE)
             frame.end = frame.at;
     }
     memcpy(state->state, &frame, sizeof(frame));
@@ -1365,6 +1387,27 @@ int tessaro_http_frame_request(
         return have >= frame.end ? TESSARO_FRAME_WHOLE : TESSARO_FRAME_MORE;
     //chunks whose bytes pass the bound, though what they hold may not
     return have >= limit - 1 ? TESSARO_FRAME_TOO_LONG : TESSARO_FRAME_MORE;
+}
+
+//an offset from behind the empty line a request came after, as one from its first byte (0 stays: none)
+static size_t http_from_lead(const http_frame_t *frame, size_t at)
+{
+    return at > 0 ? frame->lead + at : 0;
+}
+
+int tessaro_http_framed_head(const tessaro_server_frame_t *state, tessaro_http_request_head_t *head)
+{
+    http_frame_t frame;
+
+    memcpy(&frame, state->state, sizeof(frame));
+    if (!frame.by_length || frame.body < 4)
+        return 0;
+    head->end = frame.lead + frame.body - 4;
+    head->type_at = http_from_lead(&frame, frame.kept.fields.type_at);
+    head->type_len = frame.kept.fields.type_len;
+    head->action_at = http_from_lead(&frame, frame.kept.fields.action_at);
+    head->action_len = frame.kept.fields.action_len;
+    return 1;
 }
 
 int tessaro_http_answer_whole(tessaro_http_answer_frame_t *frame, char *bytes, size_t have, size_t limit, int closed)

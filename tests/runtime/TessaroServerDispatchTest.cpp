@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tessaro_http.h"
 #include "tessaro_server_dispatch.h"
 #include "tessaro_util.h"
 
@@ -234,6 +235,89 @@ TEST(TessaroServerDispatchTest, EachRequestGetsTheAnswerOrTheFaultThatSaysWhy)
         EXPECT_EQ(connection.status, row.sentType == AddAnswerType ? 200 : 500);
         EXPECT_EQ(!g_added.empty() && g_added.back() == "Connection: close", row.keep == 0);
         tessaro_served_free_scratch(scratch);
+    }
+}
+
+// The request whose head is text served, its packet read as g_read holds it: with the framing check's
+// frame (the packet's header fields left empty: the dispatch has the frame alone to go by), or without it
+// (the fields read from the head, as a project's reader reads them). The answer sent.
+test_proto_packet_t servedWithHead(const std::string& text, bool framed)
+{
+    tessaro_server_frame_t frame{};
+    tessaro_server_connection_t connection;
+    memset(&connection, 0, sizeof(connection));
+    void* scratch = nullptr;
+    connection.scratch = &scratch;
+    connection.deadline = tessaro_clock_usec() + 10 * TESSARO_USEC_PER_SEC;
+    g_read.http_headers_count = 0;
+    memset(g_read.http_headers, 0, sizeof(g_read.http_headers));
+    if (framed) {
+        EXPECT_EQ(tessaro_http_frame_request(text.data(), text.size(), 1 << 16, &frame), TESSARO_FRAME_WHOLE);
+        connection.frame = &frame;
+        connection.carry = text.data();
+        connection.carry_length = text.size();
+    } else {
+        const tessaro_http_field_rooms_t rooms = {g_read.http_headers[0].name, g_read.http_headers[0].value, sizeof(test_http_header_t),
+                                                  sizeof(g_read.http_headers[0].name), sizeof(g_read.http_headers[0].value), 3};
+        EXPECT_EQ(tessaro_http_fields_read(text.c_str(), &rooms, &g_read.http_headers_count), 0);
+    }
+    g_sent.clear();
+    g_added.clear();
+    test_service_t service{};
+    service.Add = addsOne;
+    tessaro_served_serve(&TestProject, &service, &connection);
+    tessaro_served_free_scratch(scratch);
+    EXPECT_EQ(g_sent.size(), 1u);
+    return g_sent.empty() ? test_proto_packet_t{} : g_sent[0];
+}
+
+TEST(TessaroServerDispatchTest, TheHeadTheFramingCheckKeptGivesTheHttpActionAndTheVersionItsFieldsGive)
+{
+    const std::string post = "POST /t HTTP/1.1\r\n", length = "Content-Length: 0\r\n\r\n", longAction(140, 'x');
+    const char* const mismatch = "The action urn:other of the HTTP request is not the WS-Addressing Action urn:test/Add";
+    const struct {
+        const char* name;
+        std::string head;
+        int readResult;
+        int version;           // of the answer (a request read is one of SOAP 1.2)
+        const char* subcode;   // of its fault ("": taken)
+        const char* faultstring; // (nullptr: not looked at)
+    } rows[] = {
+        {"its SOAPAction, the request's Action", post + "SOAPAction: \"urn:test/Add\"\r\n" + length, 0, 12, "", nullptr},
+        {"its SOAPAction, another", post + "soapaction: urn:other\r\n" + length, 0, 12, "wsa:ActionMismatch", mismatch},
+        {"none", post + "Content-Type: text/xml\r\n" + length, 0, 12, "", nullptr},
+        {"SOAP 1.2's action parameter", post + "Content-Type: application/soap+xml; action=\"urn:other\"\r\n" + length, 0, 12,
+         "wsa:ActionMismatch", mismatch},
+        {"the SOAPAction comes first", post + "SOAPAction: urn:test/Add\r\nContent-Type: application/soap+xml; action=urn:other\r\n" + length,
+         0, 12, "", nullptr},
+        {"the parameter comes first", post + "Content-Type: application/soap+xml; action=urn:other\r\nSOAPAction: urn:test/Add\r\n" + length,
+         0, 12, "wsa:ActionMismatch", mismatch},
+        {"a SOAPAction longer than a field's room is passed over",
+         post + "SOAPAction: " + longAction + "\r\nContent-Type: application/soap+xml; action=urn:other\r\n" + length, 0, 12,
+         "wsa:ActionMismatch", mismatch},
+        {"an X-SOAPAction is no SOAPAction", post + "X-SOAPAction: urn:other\r\n" + length, 0, 12, "", nullptr},
+        {"unreadable SOAP 1.2", post + "Content-Type: Application/SOAP+xml; charset=utf-8\r\n" + length, -1, 12, "", nullptr},
+        {"unreadable SOAP 1.1", post + "Content-Type: text/xml\r\n" + length, -1, 11, "", nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (int framed = 0; framed < 2; framed++) {
+            memset(&g_read, 0, sizeof(g_read));
+            g_readResult = row.readResult;
+            g_read.msg_type = row.readResult == 0 ? AddType : 0;
+            g_read.soap_version = row.readResult == 0 ? 12 : 0;
+            g_read.decode_fault = row.readResult == 0 ? nullptr : "SOAP-ENV:Client";
+            g_read.wsa.version = TESSARO_SERVED_WSA_1_0;
+            snprintf(g_read.wsa.action, sizeof(g_read.wsa.action), "urn:test/Add");
+            snprintf(g_read.wsa.message_id, sizeof(g_read.wsa.message_id), "urn:m:1");
+            const test_proto_packet_t sent = servedWithHead(row.head, framed == 1);
+            EXPECT_EQ(sent.soap_version, row.version) << framed;
+            EXPECT_STREQ(sent.msg.soap_fault.subcode, row.subcode) << framed;
+            if (row.faultstring != nullptr) {
+                EXPECT_STREQ(sent.msg.soap_fault.faultstring, row.faultstring) << framed;
+            }
+            EXPECT_EQ(sent.msg_type, row.subcode[0] == '\0' && row.readResult == 0 ? AddAnswerType : TESSARO_SERVED_FAULT) << framed;
+        }
     }
 }
 

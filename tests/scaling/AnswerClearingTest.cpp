@@ -16,6 +16,10 @@
 // empty, and its bytes carry none of them; the addressing the function set
 // itself goes from the answer to an addressed request, which relates to its
 // request's MessageID.
+// A request the server framed as it came has its head walked once: what the
+// framing check kept of it goes to the reader and the dispatch, which search
+// neither the head nor the packet's header fields again (callgrind collecting
+// inside those searches alone: none once the frame is given, some without it).
 
 #include "AddWsdl.h"
 #include "GeneratorTestSupport.h"
@@ -25,18 +29,20 @@ using namespace gentest;
 
 namespace {
 
-// "program n all|memset|none [wsa]": serves an Add that fills its answer's
-// extras and its fault without returning it, one that returns a filled fault,
-// then n Adds on the same connection (callgrind counting their serving where
-// asked, all of it or memset's alone), each request with a MessageID given
-// wsa; prints the answers right, whether each function found its answer and
-// its fault empty, and the answers that carried an extra.
+// "program n all|memset|none plain|wsa [framed]": serves an Add that fills its
+// answer's extras and its fault without returning it, one that returns a
+// filled fault, then n Adds on the same connection (callgrind counting their
+// serving where asked, all of it or memset's alone, and with framed their
+// framing by the project's check, whose frame the dispatch is given), each
+// request with a MessageID given wsa; prints the answers right, whether each
+// function found its answer and its fault empty, and the answers that carried
+// an extra.
 const char* const Driver = R"(#include "demo_api.c"
 #include <sys/socket.h>
 #include <unistd.h>
 #include <valgrind/callgrind.h>
 
-static int found_empty = 1;
+static int found_empty = 1, framed;
 
 /* whether an answer's members read as those of one never filled */
 static int answer_empty(const demo_proto_packet_t *answer)
@@ -98,6 +104,7 @@ static int serve(demo_service_t *service, tessaro_server_connection_t *connectio
 {
 	static char request[2048];
 	char envelope[1024], header[512] = "";
+	tessaro_server_frame_t frame;
 	size_t used = 0;
 	ssize_t got;
 	int keep;
@@ -113,11 +120,14 @@ static int serve(demo_service_t *service, tessaro_server_connection_t *connectio
 	connection->carry = request;
 	connection->carry_length = strlen(request);
 	connection->deadline = tessaro_clock_usec() + 30 * TESSARO_USEC_PER_SEC;
+	memset(&frame, 0, sizeof(frame));
 	if(counted)
 		CALLGRIND_START_INSTRUMENTATION;
+	connection->frame = framed && demo_server_frame(request, strlen(request), 0, &frame) == TESSARO_FRAME_WHOLE ? &frame : NULL;
 	keep = demo_server_serve(service, connection);
 	if(counted)
 		CALLGRIND_STOP_INSTRUMENTATION;
+	connection->frame = NULL;
 	while(used + 1 < size && strstr(text, "Envelope>") == NULL && (got = read(peer, text + used, size - used - 1)) > 0){
 		used += (size_t)got;
 		text[used] = '\0';
@@ -136,6 +146,7 @@ int main(int argc, char **argv)
 	const char *const first_answer[] = {">4<", "seven"};
 	char id[32];
 
+	framed = argc > 4 && strcmp(argv[4], "framed") == 0;
 	if(socketpair(AF_UNIX, SOCK_STREAM, 0, sides) != 0)
 		return 1;
 	service.Add = serve_add;
@@ -207,6 +218,33 @@ TEST_F(AnswerClearingTest, AServedAnswerIsEmptiedForTheNextNotClearedWhole)
         std::printf("a small %s request served: %llu instructions, %llu of them in memset\n", row.what,
                     static_cast<unsigned long long>(serving), static_cast<unsigned long long>(clearing));
     }
+}
+
+TEST_F(AnswerClearingTest, AFramedRequestsHeadIsNotSearchedAgain)
+{
+    testsupport::ScopedWorkingFolder folder;
+    if (!buildServer())
+        return;
+    // the searches of a head's fields the framing check keeps: the decoding's walk of the head for its
+    // Content-Type, and the dispatch's of the packet's fields for the HTTP action and the media type
+    const std::string searches = "--collect-atstart=no --toggle-collect=tessaro_http_head_field "
+                                 "--toggle-collect=served_http_action --toggle-collect=served_request_version ";
+    const int served = 10;
+    const std::string program = "./program " + std::to_string(served) + " all wsa";
+    const std::string right = std::to_string(served + 2) + " empty 0\n";
+    const std::uint64_t framedSearches = scaling::countedInstructions(searches + program + " framed");
+    EXPECT_EQ(testsupport::readBytes("work.log"), right) << "framed";
+    const std::uint64_t ownSearches = scaling::countedInstructions(searches + program);
+    EXPECT_EQ(testsupport::readBytes("work.log"), right) << "read without the frame";
+    // an addressed request framed and served, its head searched again by the decoding and the dispatch
+    // after the check (1,300 of them), made 90,300; now 89,400
+    const std::uint64_t serving = scaling::countedInstructions(program + " framed") / served;
+    EXPECT_EQ(framedSearches, 0u) << "the instructions searching a framed request's head again";
+    EXPECT_GT(ownSearches, 0u) << "the instructions searching the fields of a request read without the frame (the count sees them)";
+    EXPECT_LE(serving, 92000u) << "the instructions of an addressed request framed and served";
+    std::printf("a small addressed request framed and served: %llu instructions; searching its head again: %llu framed, %llu "
+                "without the frame\n", static_cast<unsigned long long>(serving),
+                static_cast<unsigned long long>(framedSearches / served), static_cast<unsigned long long>(ownSearches / served));
 }
 
 } // namespace

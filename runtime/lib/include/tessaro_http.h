@@ -192,6 +192,19 @@ const tessaro_http_refusal_t *tessaro_http_refusal(int refusal);
 int tessaro_http_frame_request(const char *bytes, tessaro_size_t have, tessaro_size_t most,
                                tessaro_server_frame_t *state);
 
+/* What that check kept of the head of a request it found whole and framed by its length, so that neither its
+ * reader nor a server's dispatch walks the head again: offsets from the request's first byte (an empty line
+ * the server hands over before it counted) of where its header block ends (its CR LF CR LF) and of the values
+ * of its first Content-Type and its first SOAPAction (_at 0: none), blanks cut off. */
+typedef struct tessaro_http_request_head_t {
+    size_t end;
+    size_t type_at, type_len;
+    size_t action_at, action_len;
+} tessaro_http_request_head_t;
+
+/* 1 and *head when state, of tessaro_http_frame_request, kept such a head; else 0 (the head is walked). */
+int tessaro_http_framed_head(const tessaro_server_frame_t *state, tessaro_http_request_head_t *head);
+
 /* Where the framing of an answer that is coming has got to (all zero before its first byte): its
  * bytes are looked at once each over the calls of tessaro_http_answer_whole. */
 typedef struct tessaro_http_answer_frame_t {

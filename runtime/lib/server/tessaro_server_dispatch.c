@@ -9,6 +9,7 @@
 
 #include <libxml/parser.h>
 
+#include "tessaro_http.h"
 #include "tessaro_text.h"
 #include "tessaro_util.h"
 #include "tessaro_wsa.h"
@@ -57,8 +58,18 @@ int tessaro_server_begins(const char *text, const char *word)
 #define MEMBER(base, at, type)	((type *)((char *)(base) + (at)))
 #define READ_MEMBER(base, at, type)	((const type *)((const char *)(base) + (at)))
 
+//what the server's framing check kept of a request's head, taken from its bytes before its reader takes
+//them, so that the head is not searched again: known 0 when it kept none (the packet's header fields are
+//searched instead); the SOAP version its media type says (0: none that the packet's fields would hold) and
+//the raw value of its HTTP action, in action (a header value's room; "" for none)
+typedef struct served_head {
+	int	known, version;
+	char	*action;
+} served_head_t;
+
 //what a worker keeps between requests: a packet each way and the fault a function may fill (in the
-//block after it), and the operation of the request it holds; between requests the answer and the fault are empty, cleared once an answer went
+//block after it, the room of head's action behind them), the operation of the request it holds and what the
+//framing check kept of its head; between requests the answer and the fault are empty, cleared once an answer went
 //rather than before the next request's call, so that the clearing does not hold its answer back. line:
 //the last request's line, its method and target, which the server's access log is told of after its answer
 typedef struct served_scratch {
@@ -66,6 +77,7 @@ typedef struct served_scratch {
 	const tessaro_served_operation_t	*operation;	//the request's (NULL: none takes it)
 	char	*line;
 	void	*request, *answer, *fault;
+	served_head_t	head;
 } served_scratch_t;
 
 //a deferred answer (tessaro_served_defer): the set of calls it waits on and what makes it, then, once the
@@ -93,7 +105,7 @@ static served_scratch_t *served_scratch_new(const tessaro_server_project_t *proj
 {
 	const tessaro_server_layout_t	*layout = &project->layout;
 	size_t	head = served_room(sizeof(served_scratch_t)), packet = served_room(layout->packet_size);
-	served_scratch_t	*kept = (served_scratch_t *)calloc(1, head + 2 * packet + layout->fault_size);
+	served_scratch_t	*kept = (served_scratch_t *)calloc(1, head + 2 * packet + layout->fault_size + layout->header_value_size);
 
 	if(kept == NULL)
 		return NULL;
@@ -101,6 +113,7 @@ static served_scratch_t *served_scratch_new(const tessaro_server_project_t *proj
 	kept->request = (char *)kept + head;
 	kept->answer = (char *)kept->request + packet;
 	kept->fault = (char *)kept->answer + packet;
+	kept->head.action = (char *)kept->fault + layout->fault_size;
 	return kept;
 }
 
@@ -330,7 +343,7 @@ static void served_drop_deferral(tessaro_served_deferral_t *deferral, tessaro_se
 }
 
 //the HTTP action of a request: its SOAPAction, or the action parameter of a SOAP 1.2 Content-Type, unquoted,
-//into action (size bytes, at least a header value's room); "" for none
+//into action (size bytes, at least a header value's room); "" for none. The packet's header fields searched
 static void served_http_action(const tessaro_server_layout_t *layout, const void *request, char *action, size_t size)
 {
 	const char	*value = NULL, *at, *name, *field;
@@ -385,7 +398,7 @@ static void served_wsa_fault(const tessaro_server_project_t *project, void *answ
 //the addressing fault the request (its operation row, or NULL) is refused with (the support library's
 //check), made the answer: 1; 0 for a request taken
 static int served_wsa_refusal(const tessaro_server_project_t *project, const void *service, const tessaro_served_operation_t *row,
-	const void *request, void *answer)
+	const served_head_t *head, const void *request, void *answer)
 {
 	const tessaro_server_layout_t	*layout = &project->layout;
 	const char	*fault;
@@ -409,7 +422,13 @@ static int served_wsa_refusal(const tessaro_server_project_t *project, const voi
 	http_action = layout->header_value_size <= sizeof(room) ? room : (char *)malloc(layout->header_value_size);
 	if(http_action == NULL)
 		return 0;
-	served_http_action(layout, request, http_action, layout->header_value_size);
+	//the action the framing check kept (none: "" as it stands), else the one the packet's fields give
+	if(head->known && head->action[0] == '\0')
+		http_action[0] = '\0';
+	else if(head->known)
+		tessaro_wsa_http_action(head->action, http_action, layout->header_value_size);
+	else
+		served_http_action(layout, request, http_action, layout->header_value_size);
 	served.http_action = http_action;
 	fault = tessaro_wsa_refusal(&served, &version, why, sizeof(why));
 	if(http_action != room)
@@ -490,7 +509,7 @@ static int served_answer(const tessaro_server_project_t *project, const void *co
 		served_take_fault(project, answer, kept->fault);
 		return 0;
 	}
-	if(served_wsa_refusal(project, context, kept->operation, kept->request, answer) != 0)
+	if(served_wsa_refusal(project, context, kept->operation, &kept->head, kept->request, answer) != 0)
 		return 0;
 	result = project->call(context, served, kept->request, answer, kept->fault);
 	if(result == TESSARO_SERVED_DEFERRED && served->deferral != NULL)
@@ -501,8 +520,8 @@ static int served_answer(const tessaro_server_project_t *project, const void *co
 	return 0;
 }
 
-//the SOAP version of a request whose envelope could not be read, by its media type: a broken
-//SOAP 1.2 message is refused in SOAP 1.2's terms
+//the SOAP version of a request whose envelope could not be read, by its media type as the packet's header
+//fields hold it: a broken SOAP 1.2 message is refused in SOAP 1.2's terms
 static int served_request_version(const tessaro_server_layout_t *layout, const void *request)
 {
 	const char	*name;
@@ -560,8 +579,9 @@ static void served_refusal(const tessaro_server_project_t *project, served_scrat
 		memset(request, 0, layout->packet_size);
 		return;
 	}
+	//(the media type's version as the framing check kept it, else as the packet's fields hold it)
 	*MEMBER(answer, layout->soap_version_at, int) = served_version(layout, request) != 0 ? served_version(layout, request) :
-		served_request_version(layout, request);
+		kept->head.known ? kept->head.version : served_request_version(layout, request);
 	served_refused_message(project, request, answer, security);
 	project->add_header(answer, "Connection", "close");
 }
@@ -711,6 +731,60 @@ static void served_reader(tessaro_trans_t *trans, const tessaro_service_head_t *
 	trans->documents = connection->documents;
 }
 
+//where the action parameter's value begins in the media type type[0..length) (its text searched as the
+//packet's field is), NULL without one
+static const char *served_action_parameter(const char *type, size_t length)
+{
+	const char	*at, *end = type + length;
+
+	for(at = type; at + 7 <= end && (at = (const char *)memchr(at, 'a', (size_t)(end - at))) != NULL && at + 7 <= end; at++)
+		if(memcmp(at, "action=", 7) == 0)
+			return at + 7;
+	return NULL;
+}
+
+//the raw value of the HTTP action among the fields head kept of the head in text, as the packet's header
+//fields give it: the first in the head of its SOAPAction and a Content-Type with an action parameter whose
+//field a header value's room (size bytes) holds. NULL for none, and for one the room would hold only cut short
+static const char *served_head_action(const char *text, const tessaro_http_request_head_t *head, size_t size, size_t *length)
+{
+	int	action = head->action_at > 0 && head->action_len < size;
+	//(a SOAPAction before the Content-Type spares the search of its parameter)
+	const char	*type = text + head->type_at, *parameter = head->type_at > 0 && (!action || head->type_at < head->action_at) ?
+		served_action_parameter(type, head->type_len) : NULL;
+	int	typed = parameter != NULL && head->type_len < size;
+
+	if(action && (!typed || head->action_at < head->type_at)){
+		*length = head->action_len;
+		return head->action_len + 1 < size ? text + head->action_at : NULL;
+	}
+	*length = typed ? head->type_len - (size_t)(parameter - type) : 0;
+	return typed && *length + 1 < size ? parameter : NULL;
+}
+
+//what the framing check kept of the head of the request the connection carries, noted in kept before the
+//reader takes its bytes; a head it did not keep (no check, or another than the library's) is searched after
+static void served_head_note(served_scratch_t *kept, const tessaro_server_connection_t *connection)
+{
+	const tessaro_server_layout_t	*layout = &kept->project->layout;
+	const char	*text = connection->carry, *value;
+	tessaro_http_request_head_t	head;
+	size_t	length;
+
+	kept->head.known = connection->frame != NULL && text != NULL && tessaro_http_framed_head(connection->frame, &head) &&
+		head.end + 4 <= connection->carry_length && head.type_at + head.type_len <= head.end &&
+		head.action_at + head.action_len <= head.end;
+	if(!kept->head.known)
+		return;
+	kept->head.version = head.type_at == 0 || head.type_len >= layout->header_value_size ? 0 :
+		head.type_len >= 20 && (text[head.type_at] | 0x20) == 'a' && tessaro_http_is_word(text + head.type_at, 20, "application/soap+xml") ?
+		TESSARO_SERVED_SOAP_1_2 : TESSARO_SERVED_SOAP_1_1;
+	value = served_head_action(text, &head, layout->header_value_size, &length);
+	length = value != NULL ? length : 0;
+	memcpy(kept->head.action, value != NULL ? value : "", length);
+	kept->head.action[length] = '\0';
+}
+
 int tessaro_served_serve(const tessaro_server_project_t *project, const void *context, tessaro_server_connection_t *connection)
 {
 	const tessaro_service_head_t	*service = (const tessaro_service_head_t *)context;
@@ -729,6 +803,7 @@ int tessaro_served_serve(const tessaro_server_project_t *project, const void *co
 		*connection->scratch = kept;
 	}
 	served_reader(&trans, service, &checked, connection);
+	served_head_note(kept, connection);
 	//a request line must come first: anything else is answered 400
 	free(kept->line);
 	kept->line = NULL;
