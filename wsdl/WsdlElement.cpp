@@ -33,7 +33,7 @@ void WsdlElement::print(std::ostream& out) const
 // put before them moves no more than those.
 void WsdlElement::addExtElement(int id)
 {
-    extIds_.insert(extIds_.begin() + extElementCount_, id);
+    extIds_.insert(extElementCount_, id);
     ++extElementCount_;
 }
 

@@ -3,6 +3,7 @@
 #define KELVANE_WSDL_WSDLELEMENT_H
 
 #include "schema/SharedText.h"
+#include "wsdl/SmallIntRow.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -51,8 +52,8 @@ private:
     Schema::SharedText namespace_;
     // The extensibility-element ids, then the attribute ids, in one row: a
     // description holds thousands of messages and operations, most with one
-    // element id and no attribute id, and a row apiece would hold two blocks.
-    std::vector<int> extIds_;
+    // element id and no attribute id.
+    SmallIntRow<2> extIds_;
     const std::string* documentation_ = nullptr;
     WsdlParser* parser_;
     std::uint32_t extElementCount_ = 0; // last: a derived class's members may fill the space after it
