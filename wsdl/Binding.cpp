@@ -39,11 +39,7 @@ bool Binding::addBindingId(int index, Group group, int id)
     if (recordAt(index) == nullptr || group < OperationGroup || group >= GroupCount)
         return false;
     OperationRecord& record = records_[static_cast<std::size_t>(index)];
-    // Most operations bind an element or so per group: room for them at once
-    // instead of the list growing one by one.
-    if (record.ids.capacity() == 0)
-        record.ids.reserve(GroupCount);
-    record.ids.insert(record.ids.begin() + record.ends[group], id);
+    record.ids.insert(record.ends[group], id);
     for (int later = group; later < GroupCount; ++later)
         ++record.ends[later];
     return true;

@@ -2,6 +2,7 @@
 #ifndef KELVANE_WSDL_BINDING_H
 #define KELVANE_WSDL_BINDING_H
 
+#include "wsdl/SmallIntRow.h"
 #include "wsdl/WsdlElement.h"
 
 #include <array>
@@ -32,11 +33,12 @@ public:
     // One binding operation: the port type's operation (null when it has
     // none of that name) and the extensibility-element ids of each group in
     // document order. A group holds any number of ids.
-    // The ids of the four groups lie one run after another in one vector:
-    // a binding of thousands of operations keeps one small block for each.
+    // The ids of the four groups lie one run after another in one row, the
+    // first four (an element or so per group, mostly) inside the record: a
+    // binding of thousands of operations keeps no block for each.
     struct OperationRecord {
         Operation* operation = nullptr;
-        std::vector<int> ids;
+        SmallIntRow<GroupCount> ids;
         std::array<std::uint32_t, GroupCount> ends{}; // where each group's run ends
     };
 
@@ -60,8 +62,9 @@ public:
     std::vector<int> getGroupIds(int index, Group group) const;
     // The same as a count and a pointer: returns the number of ids and sets
     // ids to the first of them (null when there are none). The pointer stays
-    // valid until an id is added to any group of that record: the four groups
-    // share one vector.
+    // valid until an id is added to any group of that record (the four
+    // groups share one row) or an operation to the binding (the first ids
+    // lie in the record itself).
     int getOpBinding(int index, const int*& ids) const;
     int getInputBinding(int index, const int*& ids) const;
     int getOutputBinding(int index, const int*& ids) const;

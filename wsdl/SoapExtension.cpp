@@ -251,8 +251,8 @@ int SoapExtension::recordPlain(std::string_view tag, int typeId, int parentKind,
     if (tag == "body") {
         const std::string* use = attributes.of("use");
         bodies_.push_back(BodyRecord{use != nullptr && std::string_view(*use) != "literal" ? 1 : 0,
-                                     sharedAttribute(attributes, "encodingStyle"),
-                                     sharedAttribute(attributes, "namespace")});
+                                     pooledAttribute(attributes, "encodingStyle"),
+                                     pooledAttribute(attributes, "namespace")});
         return addElement(typeId, BodyElement, static_cast<int>(bodies_.size()) - 1);
     }
     if (tag == "fault") {
@@ -266,10 +266,12 @@ int SoapExtension::recordPlain(std::string_view tag, int typeId, int parentKind,
     return 0;
 }
 
-Schema::SharedText SoapExtension::sharedAttribute(const AttributeTexts& attributes, const std::string& name)
+// The pool's string of the attribute's text, which lasts as long as the
+// pool; an empty string's for an attribute not given.
+const std::string* SoapExtension::pooledAttribute(const AttributeTexts& attributes, const std::string& name)
 {
     const std::string* text = attributes.of(name);
-    return text != nullptr ? bodyTexts_.intern(*text) : Schema::SharedText();
+    return &(text != nullptr ? bodyTexts_.intern(*text) : Schema::SharedText()).str();
 }
 
 int SoapExtension::recordHeader(int typeId, Schema::ValueContainer& values)
@@ -379,8 +381,8 @@ bool SoapExtension::getBodyInfo(int id, int& use, std::string& encodingStyle, st
     if (body == nullptr)
         return false;
     use = body->use;
-    encodingStyle = body->encodingStyle.str();
-    ns = body->ns.str();
+    encodingStyle = *body->encodingStyle;
+    ns = *body->ns;
     return true;
 }
 

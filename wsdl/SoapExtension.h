@@ -107,11 +107,12 @@ private:
         int style;
     };
     // The encoding style and namespace repeat over every body of a
-    // description (and are mostly absent): each distinct one is held once.
+    // description (and are mostly absent): each distinct one is held once,
+    // by the pool, and a body points at it (two bodies an operation).
     struct BodyRecord {
         int use;
-        Schema::SharedText encodingStyle;
-        Schema::SharedText ns;
+        const std::string* encodingStyle;
+        const std::string* ns;
     };
     struct HeaderRecord {
         int partIndex;
@@ -127,7 +128,7 @@ private:
     // The elements without content: all but the header.
     int recordPlain(std::string_view tag, int typeId, int parentKind, const AttributeTexts& attributes);
     int recordHeader(int typeId, Schema::ValueContainer& values);
-    Schema::SharedText sharedAttribute(const AttributeTexts& attributes, const std::string& name);
+    const std::string* pooledAttribute(const AttributeTexts& attributes, const std::string& name);
     const Schema::ComplexType* plainType(int typeId);
     void findHeaderPart(HeaderRecord& header) const;
     int addElement(int typeId, Kind kind, int index);

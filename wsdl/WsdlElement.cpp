@@ -25,8 +25,26 @@ WsdlElement::~WsdlElement() = default;
 
 void WsdlElement::print(std::ostream& out) const
 {
-    printIds(out, extElements_);
-    printIds(out, extAttributes_);
+    printIds(out, getExtElements());
+    printIds(out, getExtAttributes());
+}
+
+// The attribute ids are those of a start tag, a few at most: an element id
+// put before them moves no more than those.
+void WsdlElement::addExtElement(int id)
+{
+    extIds_.insert(extElementCount_, id);
+    ++extElementCount_;
+}
+
+std::vector<int> WsdlElement::getExtElements() const
+{
+    return std::vector<int>(extIds_.begin(), extIds_.begin() + extElementCount_);
+}
+
+std::vector<int> WsdlElement::getExtAttributes() const
+{
+    return std::vector<int>(extIds_.begin() + extElementCount_, extIds_.end());
 }
 
 } // namespace Wsdl

@@ -3,7 +3,9 @@
 #define KELVANE_WSDL_WSDLELEMENT_H
 
 #include "schema/SharedText.h"
+#include "wsdl/SmallIntRow.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -34,10 +36,10 @@ public:
     const std::string& getNamespace() const { return namespace_.str(); }
     void setNamespace(Schema::SharedText ns) { namespace_ = std::move(ns); }
 
-    void addExtElement(int id) { extElements_.push_back(id); }
-    const std::vector<int>& getExtElements() const { return extElements_; }
-    void addExtAttribute(int id) { extAttributes_.push_back(id); }
-    const std::vector<int>& getExtAttributes() const { return extAttributes_; }
+    void addExtElement(int id);
+    std::vector<int> getExtElements() const;
+    void addExtAttribute(int id) { extIds_.push_back(id); }
+    std::vector<int> getExtAttributes() const;
 
     // The text belongs to the parser's documentation list; null when none.
     const std::string* getDocumentation() const { return documentation_; }
@@ -48,10 +50,13 @@ public:
 private:
     std::string name_;
     Schema::SharedText namespace_;
-    std::vector<int> extElements_;
-    std::vector<int> extAttributes_;
+    // The extensibility-element ids, then the attribute ids, in one row: a
+    // description holds thousands of messages and operations, most with one
+    // element id and no attribute id.
+    SmallIntRow<2> extIds_;
     const std::string* documentation_ = nullptr;
     WsdlParser* parser_;
+    std::uint32_t extElementCount_ = 0; // last: a derived class's members may fill the space after it
 };
 
 } // namespace Wsdl

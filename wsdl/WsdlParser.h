@@ -80,7 +80,9 @@ public:
         Schema::SchemaParser* schema;
     };
 
-    using MessageList = std::list<std::unique_ptr<Message>>;
+    // Pointers in a row: a description of thousands of operations holds two
+    // messages for each, and a list would add a node of its own to every one.
+    using MessageList = std::vector<std::unique_ptr<Message>>;
     using PortTypeList = std::list<std::unique_ptr<PortType>>;
     using BindingList = std::list<std::unique_ptr<Binding>>;
     using ServiceList = std::list<std::unique_ptr<Service>>;

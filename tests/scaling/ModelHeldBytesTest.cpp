@@ -60,6 +60,29 @@ std::unique_ptr<Wsdl::WsdlParser> parsed(const std::string& document)
     return parser;
 }
 
+// What reading a document to its end takes per item of it: the heap bytes
+// held once after(parser) has run, and the heap blocks the parse took.
+struct TakenPerItem {
+    double held;
+    double blocks;
+};
+
+template <class After>
+TakenPerItem takenPerItem(const std::string& document, int items, After after)
+{
+    const std::size_t before = heapInUse();
+    CountedHeap::Counts heap;
+    std::unique_ptr<Wsdl::WsdlParser> parser;
+    {
+        const CountedHeap counted;
+        parser = parsed(document);
+        heap = counted.stop();
+    }
+    after(*parser);
+    return {(static_cast<double>(heapInUse()) - static_cast<double>(before)) / items,
+            static_cast<double>(heap.blocks) / items};
+}
+
 class ModelHeldBytesTest : public testing::Test {
 protected:
     void SetUp() override
@@ -97,21 +120,29 @@ TEST(SchemaModelHeldBytesTest, ParticlesAttributesAndNamesTakeLittle)
 {
     if (heapInUse() == 0)
         GTEST_SKIP() << "no count of the heap's blocks in use here";
-    const std::string document = scaling::manyTypes(Operations);
-    const std::size_t before = heapInUse();
-    CountedHeap::Counts heap;
-    std::unique_ptr<Wsdl::WsdlParser> parser;
-    {
-        const CountedHeap counted;
-        parser = parsed(document);
-        heap = counted.stop();
-    }
-    parser->releaseReferenceSpots();
-    const double heldPerType = (static_cast<double>(heapInUse()) - static_cast<double>(before)) / Operations;
-    const double blocksPerType = static_cast<double>(heap.blocks) / Operations;
-    std::printf("schema model: %.0f bytes held and %.1f heap blocks taken per type\n", heldPerType, blocksPerType);
-    EXPECT_LE(heldPerType, 1200.0);
-    EXPECT_LE(blocksPerType, 16.0);
+    const TakenPerItem taken = takenPerItem(scaling::manyTypes(Operations), Operations,
+                                            [](Wsdl::WsdlParser& parser) { parser.releaseReferenceSpots(); });
+    std::printf("schema model: %.0f bytes held and %.1f heap blocks taken per type\n", taken.held, taken.blocks);
+    EXPECT_LE(taken.held, 1200.0);
+    EXPECT_LE(taken.blocks, 16.0);
+}
+
+// Each of 2,000 operations has two messages of a part each, a port-type
+// operation and a SOAP binding operation (its soap:operation and two
+// bodies): at sixteen times as many their memory no longer stays in cache
+// from one use to the next. Caps between what the parse takes now and what
+// it took when the messages stood in a list, each element and binding
+// operation kept its extension ids in vectors of their own and each body
+// two shared pointers (1,187 bytes held and 10.3 blocks per operation; 955
+// and 5.3 now).
+TEST(WsdlModelHeldBytesTest, OperationsTakeLittle)
+{
+    if (heapInUse() == 0)
+        GTEST_SKIP() << "no count of the heap's blocks in use here";
+    const TakenPerItem taken = takenPerItem(scaling::manyOperations(Operations), Operations, [](Wsdl::WsdlParser&) {});
+    std::printf("WSDL model: %.0f bytes held and %.1f heap blocks taken per operation\n", taken.held, taken.blocks);
+    EXPECT_LE(taken.held, 1070.0);
+    EXPECT_LE(taken.blocks, 7.5);
 }
 
 // The view of 2,000 operations bound in both SOAP versions (two records of

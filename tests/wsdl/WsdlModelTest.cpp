@@ -10,6 +10,7 @@
 
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -334,6 +335,43 @@ TEST(WsdlMessage, UnknownPartsReadAsNoPart)
         EXPECT_EQ(0, message.getPartType(index));
         EXPECT_EQ(nullptr, message.getPartElement(index));
         EXPECT_EQ(Part::None, message.getPartRefKind(index));
+    }
+}
+
+// ---- Extensibility ids -----------------------------------------------------
+
+// Element and attribute ids arrive in any order (attributes mostly first,
+// from the start tag); each kind reads back in its own arrival order, and
+// the listing gives the elements' first.
+TEST(WsdlElementIds, EachKindKeepsItsOrderWhateverTheInterleaving)
+{
+    const struct {
+        const char* adds; // 'e' element id, 'a' attribute id, numbered 1, 2, ... in call order
+        std::vector<int> elements;
+        std::vector<int> attributes;
+        const char* listing;
+    } cases[] = {
+        {"", {}, {}, "0\n0\n"},
+        {"eee", {1, 2, 3}, {}, "3 1 2 3\n0\n"},
+        {"aa", {}, {1, 2}, "0\n2 1 2\n"},
+        {"aae", {3}, {1, 2}, "1 3\n2 1 2\n"},
+        {"eaea", {1, 3}, {2, 4}, "2 1 3\n2 2 4\n"},
+        {"aeeae", {2, 3, 5}, {1, 4}, "3 2 3 5\n2 1 4\n"},
+    };
+    for (const auto& c : cases) {
+        Message element(nullptr);
+        int id = 0;
+        for (const char* add = c.adds; *add != 0; ++add) {
+            if (*add == 'e')
+                element.addExtElement(++id);
+            else
+                element.addExtAttribute(++id);
+        }
+        EXPECT_EQ(element.getExtElements(), c.elements) << c.adds;
+        EXPECT_EQ(element.getExtAttributes(), c.attributes) << c.adds;
+        std::ostringstream listing;
+        element.WsdlElement::print(listing);
+        EXPECT_EQ(listing.str(), c.listing) << c.adds;
     }
 }
 
