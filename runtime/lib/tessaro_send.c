@@ -124,6 +124,64 @@ static int send_given(tessaro_trans_t *trans, const char *message, size_t length
     return trans->tls == NULL && !trans->keep_sent && tessaro_server_give_block(trans->socket, message, (tessaro_size_t)length, block);
 }
 
+/* the message whole in its block on the transport within usec: a package's binary parts decoded as
+ * they go */
+static int send_out(tessaro_trans_t *trans, const char *message, size_t length, const char *block,
+                    const struct tessaro_mtom_sending_t *mtom, tessaro_usec_t usec)
+{
+    tessaro_size_t size;
+
+    if (mtom != NULL)
+        return tessaro_mtom_send(trans, message, length, block, mtom, usec);
+    return tessaro_trans_send(trans, (const void *)message, length, &size, usec);
+}
+
+/* a message's block and its package, once it went or will not */
+static void send_release(char *block, size_t block_size, struct tessaro_mtom_sending_t *mtom)
+{
+    tessaro_cursor_t package;
+
+    memset(&package, 0, sizeof(package));
+    package.mtom = mtom;
+    tessaro_mtom_end(&package);
+    tessaro_kept_block_give(block, block_size);
+}
+
+void tessaro_send_held_drop(tessaro_trans_t *trans)
+{
+    tessaro_held_t *held = &trans->held;
+
+    if (held->block != NULL)
+        send_release(held->block, held->block_size, held->mtom);
+    memset(held, 0, sizeof(*held));
+}
+
+int tessaro_send_held(tessaro_trans_t *trans, int timeout)
+{
+    tessaro_held_t *held = &trans->held;
+    int result = -1;
+
+    if (held->block != NULL)
+        result = send_out(trans, held->message, held->length, held->block, held->mtom,
+                          (tessaro_usec_t)timeout * TESSARO_USEC_PER_SEC);
+    tessaro_send_held_drop(trans);
+    return result;
+}
+
+/* the message (length bytes, a package's binary parts counted) held in the transport with its block
+ * and the body's package, which are the transport's from here */
+static void send_hold(tessaro_trans_t *trans, const char *message, size_t length, char *block, size_t block_size,
+                      tessaro_cursor_t *body)
+{
+    tessaro_send_held_drop(trans);
+    trans->held.block = block;
+    trans->held.block_size = block_size;
+    trans->held.message = message;
+    trans->held.length = length;
+    trans->held.mtom = body->mtom;
+    body->mtom = NULL;
+}
+
 int tessaro_send_end(const tessaro_packet_layout_t *layout, tessaro_trans_t *trans, void *pk, const char *start,
                      tessaro_cursor_t *body, const char *soap_action, int timeout)
 {
@@ -131,8 +189,7 @@ int tessaro_send_end(const tessaro_packet_layout_t *layout, tessaro_trans_t *tra
     char *envelope = body->block + SEND_HEAD_ROOM + (body->mtom != NULL ? body->mtom->head : 0);
     tessaro_cursor_t out;
     tessaro_wsa_view_t wsa;
-    size_t length = 0, head_length, block_size;
-    tessaro_size_t size;
+    size_t length = 0, head_length, block_size, whole;
     tessaro_usec_t usec = (tessaro_usec_t)timeout * TESSARO_USEC_PER_SEC;
     int result = -1, request = strncmp(start, "HTTP/", 5) != 0;
 
@@ -159,13 +216,16 @@ int tessaro_send_end(const tessaro_packet_layout_t *layout, tessaro_trans_t *tra
         head_length = (size_t)(out.tail - head);
         message = buffer + SEND_HEAD_ROOM - head_length;
         memcpy(message, head, head_length);
-        if (body->mtom != NULL)
-            result = tessaro_mtom_send(trans, message, head_length + length + body->mtom->bytes, buffer, body->mtom, usec);
-        else if (send_given(trans, message, head_length + length, buffer)) {
+        whole = head_length + length + (body->mtom != NULL ? body->mtom->bytes : 0);
+        if (trans->keep_sent == TESSARO_SEND_HELD) {
+            send_hold(trans, message, whole, buffer, block_size, body);
+            buffer = NULL;
+            result = 0;
+        } else if (body->mtom == NULL && send_given(trans, message, whole, buffer)) {
             buffer = NULL;
             result = 0;
         } else
-            result = tessaro_trans_send(trans, (const void *)message, head_length + length, &size, usec);
+            result = send_out(trans, message, whole, buffer, body->mtom, usec);
     }
     tessaro_mtom_end(body);
     if (buffer != NULL)

@@ -138,6 +138,16 @@ const char *tessaro_system_error_text(int error)
     return error == 0 ? "the connection failed or broke" : "a system error";
 }
 
+int tessaro_system_error_broke(int error)
+{
+    /* a connection still being made that the peer refuses fails as refused, never as reset */
+#ifdef _WIN32
+    return error == WSAECONNRESET || error == WSAECONNABORTED || error == WSAESHUTDOWN;
+#else
+    return error == ECONNRESET || error == EPIPE || error == ECONNABORTED;
+#endif
+}
+
 #ifdef _WIN32
 /* Winsock cannot tell a socket's mode, and a blocking send holds its caller as long as a peer that
  * reads nothing likes (not every Winsock keeps to SO_SNDTIMEO). So the library's calls make the

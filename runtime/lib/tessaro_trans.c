@@ -66,6 +66,7 @@ int tessaro_trans_send(tessaro_trans_t *trans, const void *buf, tessaro_size_t l
         result = tessaro_tls_send_all(trans->tls, buf, len, sent, timeout);
     else
         result = tessaro_socket_send_all(trans->socket, buf, len, sent, timeout);
+    trans->transmitted += *sent;
     if (result != 0)
         trans->failure = result;
     return result;

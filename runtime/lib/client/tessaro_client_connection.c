@@ -135,49 +135,51 @@ int tessaro_client_request_target(tessaro_client_t *client, int proxied)
 	return 0;
 }
 
-int tessaro_client_open(tessaro_client_t *client)
+int tessaro_client_route(tessaro_client_t *client, tessaro_client_route_t *route)
+{
+	route->proxied = tessaro_client_proxy_of(client, route->host, sizeof(route->host), &route->port);
+	if(route->proxied < 0)
+		return tessaro_client_failed(client, TESSARO_CALL_ERR_PROXY, "the proxy the environment names is no http://host[:port] address");
+	if(!route->proxied){
+		snprintf(route->host, sizeof(route->host), "%s", client->host);
+		route->port = client->port;
+	}
+	return tessaro_client_request_target(client, route->proxied);
+}
+
+int tessaro_client_open(tessaro_client_t *client, const tessaro_client_route_t *route)
 {
 	tessaro_trans_t *trans = &client->connection;
 	tessaro_tls_config_t config;
-	char proxy[256];
-	tessaro_port_t proxy_port = 0;
-	tessaro_usec_t left;
-	int proxied, result;
+	tessaro_usec_t left = tessaro_trans_timeout(trans, -1);
+	int result;
 
-	proxied = tessaro_client_proxy_of(client, proxy, sizeof(proxy), &proxy_port);
-	if(proxied < 0)
-		return tessaro_client_failed(client, TESSARO_CALL_ERR_PROXY, "the proxy the environment names is no http://host[:port] address");
-	if((result = tessaro_client_request_target(client, proxied)) != 0)
-		return result;
-	left = tessaro_trans_timeout(trans, -1);
 	//plain http's first send waits for the connection (tessaro_client_unmade_connection tells its
 	//failure); TLS's handshake and a tunnel need it made
 	if(client->tls)
-		result = tessaro_connect_host(&trans->socket, proxied ? proxy : client->host, proxied ? proxy_port : client->port, left);
+		result = tessaro_connect_host(&trans->socket, route->host, route->port, left);
 	else
-		result = tessaro_connect_host_unawaited(&trans->socket, proxied ? proxy : client->host, proxied ? proxy_port : client->port, left);
+		result = tessaro_connect_host_unawaited(&trans->socket, route->host, route->port, left);
 	if(result != 0)
-		return tessaro_client_connect_failure(client, result, proxied ? proxy : client->host, proxied ? proxy_port : client->port, proxied);
+		return tessaro_client_connect_failure(client, result, route->host, route->port, route->proxied);
 	client->connected = 1;
 	if(!client->tls)
 		return 0;
-	if(proxied && (result = open_tunnel(client, proxy, proxy_port)) != 0)
+	if(route->proxied && (result = open_tunnel(client, route->host, route->port)) != 0)
 		return result;
 	tessaro_client_tls_config(client, &config);
 	result = tessaro_tls_connect(&trans->tls, trans->socket, client->host, &config, tessaro_trans_timeout(trans, -1));
 	return result != 0 ? tessaro_client_tls_failure(client, result) : 0;
 }
 
-int tessaro_client_unmade_connection(tessaro_client_t *client, int result)
+//a send that failed with nothing of it gone, on a socket that finds no connection, failed to connect
+//unless the system says a made connection broke (after a reset the socket finds none either)
+int tessaro_client_unmade_connection(tessaro_client_t *client, const tessaro_client_route_t *route, int result)
 {
 	tessaro_trans_t *trans = &client->connection;
-	char proxy[256];
-	tessaro_port_t proxy_port = 0;
 
-	if(result != TESSARO_CALL_ERR_SEND || trans->failure == 0 || client->tls || tessaro_socket_connected(trans->socket))
+	if(result != TESSARO_CALL_ERR_SEND || trans->failure == 0 || client->tls || trans->transmitted > 0 ||
+			tessaro_socket_connected(trans->socket) || (trans->failure == TESSARO_ERROR && tessaro_system_error_broke(tessaro_last_system_error())))
 		return result;
-	//through a proxy the request line names the whole address
-	if(trans->url[0] != '/' && tessaro_client_proxy_of(client, proxy, sizeof(proxy), &proxy_port) == 1)
-		return tessaro_client_connect_failure(client, trans->failure, proxy, proxy_port, 1);
-	return tessaro_client_connect_failure(client, trans->failure, client->host, client->port, 0);
+	return tessaro_client_connect_failure(client, trans->failure, route->host, route->port, route->proxied);
 }

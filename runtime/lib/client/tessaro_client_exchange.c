@@ -6,34 +6,103 @@
 #include <string.h>
 
 #include "tessaro_digest_challenge.h"
+#include "tessaro_send.h"
 #include "tessaro_util.h"
 
-//sends the call's request on the client's connection (opened when none is kept) and reads the answer
-//into pk, all within the client's time-out. A kept connection that the server has closed meanwhile is
-//opened again; one that breaks before the answer's first byte is opened again once and the request
-//sent again. The connection stays open when the answer says the server keeps it so
+//the request encoded whole (signed, and made a package, as the client is set) and held unsent: 0, or
+//the encoders' refusal with its detail
+static int exchange_encode(const tessaro_calls_project_t *project, tessaro_client_t *client, void *request, const tessaro_wsse_t *wsse,
+	const char *authorization, int *answered_proxy)
+{
+	tessaro_trans_t *trans = &client->connection;
+	int result;
+
+	trans->keep_sent = TESSARO_SEND_HELD;
+	result = project->send(client, request, wsse, authorization, answered_proxy);
+	trans->keep_sent = 0;
+	if(result != 0)
+		tessaro_send_held_drop(trans);
+	return result;
+}
+
+//a new connection of the route for the request held, a kept one closed first: closing forgets the
+//transport's deadline, request target and held request, which stay the call's
+static int exchange_connect(tessaro_client_t *client, const tessaro_client_route_t *route)
+{
+	tessaro_trans_t *trans = &client->connection;
+	tessaro_usec_t deadline = trans->deadline;
+	tessaro_held_t held = trans->held;
+	int result;
+
+	if(client->connected){
+		memset(&trans->held, 0, sizeof(trans->held));
+		tessaro_client_close(client);
+		trans->deadline = deadline;
+		trans->held = held;
+		if((result = tessaro_client_request_target(client, route->proxied)) != 0)
+			return result;
+	}
+	return tessaro_client_open(client, route);
+}
+
+//the deadline of the exchange's connecting, sending and reading (0: none), which no encoding of its
+//request counts against: set as the first encoding ended, moved on by the time a later one took
+static tessaro_usec_t exchange_deadline(const tessaro_client_t *client, tessaro_usec_t deadline, tessaro_usec_t encoding_began)
+{
+	tessaro_usec_t now = tessaro_clock_usec();
+
+	//a negative time-out waits without end
+	if(client->timeout < 0)
+		return 0;
+	return deadline == 0 ? now + (tessaro_usec_t)client->timeout*TESSARO_USEC_PER_SEC : deadline + (now - encoding_began);
+}
+
+//one attempt at sending the call's request: encoded first, then on the kept connection when the server
+//has not closed it meanwhile (*reused), else on a new one, so that no connection idles while the client
+//encodes. A kept connection to another request target than the route's now is not used
+static int exchange_send(const tessaro_calls_project_t *project, tessaro_client_t *client, void *request, const tessaro_wsse_t *wsse,
+	const char *authorization, int *answered_proxy, int *reused, tessaro_usec_t *deadline)
+{
+	tessaro_trans_t *trans = &client->connection;
+	tessaro_usec_t encoding_began = tessaro_clock_usec();
+	tessaro_client_route_t route;
+	char kept_target[sizeof(trans->url)];
+	int result;
+
+	trans->failure = 0;
+	//the answer's bytes: none yet tells a kept connection that broke before its answer began
+	trans->received = 0;
+	trans->transmitted = 0;
+	*reused = 0;
+	strcpy(kept_target, trans->url);
+	if((result = tessaro_client_route(client, &route)) != 0 ||
+			(result = exchange_encode(project, client, request, wsse, authorization, answered_proxy)) != 0)
+		return result;
+	*deadline = trans->deadline = exchange_deadline(client, *deadline, encoding_began);
+	*reused = client->connected && strcmp(kept_target, trans->url) == 0 && tessaro_socket_idle_open(trans->socket);
+	if(!*reused && (result = exchange_connect(client, &route)) != 0){
+		tessaro_send_held_drop(trans);
+		return result;
+	}
+	if(tessaro_send_held(trans, client->timeout) == 0)
+		return 0;
+	return *reused ? TESSARO_CALL_ERR_SEND : tessaro_client_unmade_connection(client, &route, TESSARO_CALL_ERR_SEND);
+}
+
+//sends the call's request and reads the answer into pk, both within the client's time-out. A kept
+//connection that breaks before the answer's first byte is opened again once and the request encoded
+//and sent again. The connection stays open when the answer says the server keeps it so
 static int exchange(const tessaro_calls_project_t *project, tessaro_client_t *client, void *request, void *pk, const char *authorization)
 {
 	tessaro_trans_t *trans = &client->connection;
-	//a negative time-out waits without end
-	tessaro_usec_t deadline = client->timeout < 0 ? 0 : tessaro_clock_usec() + (tessaro_usec_t)client->timeout*TESSARO_USEC_PER_SEC;
+	tessaro_usec_t deadline = 0;
 	//the answer is checked against the settings the request goes with
 	const tessaro_wsse_t *wsse = project->wsse_of(client, request);
 	char proxy[256];
 	tessaro_port_t proxy_port = 0;
-	int result = 0, reused, again, answered_proxy = 0;
+	int result, reused, again, answered_proxy = 0;
 
-	if(client->connected && !tessaro_socket_idle_open(trans->socket))
-		tessaro_client_close(client);
-	reused = client->connected;
-	trans->deadline = deadline;
-	trans->failure = 0;
-	//the answer's bytes: none yet tells a kept connection that broke before its answer began
-	trans->received = 0;
-	if(!reused)
-		result = tessaro_client_open(client);
-	if(result == 0 && (result = project->send(client, request, wsse, authorization, &answered_proxy)) != 0 && !reused)
-		result = tessaro_client_unmade_connection(client, result);
+	result = exchange_send(project, client, request, wsse, authorization, &answered_proxy, &reused, &deadline);
 	//only a kept connection that took the request (or broke on it) may need it again
 	again = reused && (result == 0 || trans->failure != 0);
 	//the reader empties the packet before it reads into it
@@ -45,12 +114,8 @@ static int exchange(const tessaro_calls_project_t *project, tessaro_client_t *cl
 		project->free_packet(pk);
 		memset(pk, 0, project->packet_size);
 		tessaro_client_close(client);
-		trans->deadline = deadline;
-		trans->failure = 0;
 		trans->wsse = wsse;
-		result = tessaro_client_open(client);
-		if(result == 0)
-			result = tessaro_client_unmade_connection(client, project->send(client, request, wsse, authorization, &answered_proxy));
+		result = exchange_send(project, client, request, wsse, authorization, &answered_proxy, &reused, &deadline);
 		if(result == 0)
 			result = project->read(client, pk, wsse);
 	}

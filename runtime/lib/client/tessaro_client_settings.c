@@ -9,6 +9,7 @@
 
 #include "tessaro_address.h"
 #include "tessaro_http.h"
+#include "tessaro_send.h"
 
 //the proxy's address, credentials and challenge, forgotten
 static void forget_proxy(tessaro_client_t *client)
@@ -53,6 +54,7 @@ void tessaro_client_close(tessaro_client_t *client)
 		tessaro_socket_close(client->connection.socket);
 	}
 	free(client->connection.sent);
+	tessaro_send_held_drop(&client->connection);
 	memset(&client->connection, 0, sizeof(client->connection));
 	client->connected = 0;
 }

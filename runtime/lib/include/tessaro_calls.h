@@ -107,8 +107,8 @@ void tessaro_operation_cleared(const tessaro_operation_t *operation, void *out, 
 int tessaro_operation_start(tessaro_calls_t *calls, tessaro_client_t *client, const tessaro_operation_t *operation, const void *in,
 	void *out, void *fault, tessaro_call_t **call, int basic_first);
 
-/* An operation's blocking call: sends its request (the client's connection opened when none is kept,
- * a kept one the server closed opened again) and reads the answer into pk, the proxy's and the
+/* An operation's blocking call: encodes its request whole, then sends it (the client's connection
+ * opened when none is kept, a kept one the server closed opened again) and reads the answer into pk, the proxy's and the
  * service's challenges answered as they ask (Basic credentials with the first request where
  * basic_first says so): 0, or the failure told in the client's detail */
 int tessaro_client_call_authorized(const tessaro_calls_project_t *project, tessaro_client_t *client, void *request, void *pk, int basic_first);

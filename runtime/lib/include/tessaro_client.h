@@ -128,12 +128,22 @@ int tessaro_client_tls_failure(tessaro_client_t *client, int result);
 void tessaro_client_tls_config(const tessaro_client_t *client, tessaro_tls_config_t *config);
 /* the request line's address and the Host line's; plain http through a proxy names the whole address */
 int tessaro_client_request_target(tessaro_client_t *client, int proxied);
-/* opens the connection by the transport's deadline: to the proxy or the endpoint's host; for https
- * through the proxy's tunnel and the TLS handshake */
-int tessaro_client_open(tessaro_client_t *client);
-/* a send's result on a plain connection just opened: a send that failed where no connection was
- * ever made failed to connect, and is told so */
-int tessaro_client_unmade_connection(tessaro_client_t *client, int result);
+/* where a call's connection goes: the proxy (proxied), else the endpoint's host */
+typedef struct tessaro_client_route_t {
+	int proxied;
+	char host[256];
+	tessaro_port_t port;
+} tessaro_client_route_t;
+/* the route of a call as the client's settings and the environment say, and its request target
+ * (tessaro_client_request_target): known before any connection, so that the request is encoded
+ * first. 0, or the failure told */
+int tessaro_client_route(tessaro_client_t *client, tessaro_client_route_t *route);
+/* opens the connection of the route by the transport's deadline; for https through the proxy's
+ * tunnel and the TLS handshake */
+int tessaro_client_open(tessaro_client_t *client, const tessaro_client_route_t *route);
+/* a send's result on a plain connection of the route just opened: a send that failed where no
+ * connection was ever made failed to connect, and is told so */
+int tessaro_client_unmade_connection(tessaro_client_t *client, const tessaro_client_route_t *route, int result);
 /* a client set to no endpoint calls each operation at its port's address */
 int tessaro_client_call_port(tessaro_client_t *client, const char *endpoint);
 

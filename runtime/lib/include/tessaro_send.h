@@ -79,11 +79,18 @@ static int p##_##message##_send(tessaro_cursor_t *body, void *packet, tessaro_se
  * it. NULL without memory. */
 char *tessaro_send_begin(const tessaro_packet_layout_t *layout, void *pk, tessaro_cursor_t *body);
 /* Adds the headers, the attachment and the HTTP head behind start (its first line) and sends the
- * message within timeout seconds; -1 and nothing sent when a part did not fit. soap_action goes
+ * message within timeout seconds (holds it unsent in the transport where its keep_sent is
+ * TESSARO_SEND_HELD); -1 and nothing sent when a part did not fit. soap_action goes
  * quoted, also when empty, and is left out when NULL: in SOAP 1.1 as the SOAPAction header, in SOAP
  * 1.2 as the action parameter of a request's Content-Type (left out also when empty). */
 int tessaro_send_end(const tessaro_packet_layout_t *layout, tessaro_trans_t *trans, void *pk, const char *start,
                      tessaro_cursor_t *body, const char *soap_action, int timeout);
+/* The message a send with the transport's keep_sent TESSARO_SEND_HELD held, sent within timeout
+ * seconds: 0, or the failure (kept in trans->failure, or -1 without memory or with none held). Its
+ * block goes back to the thread either way. */
+int tessaro_send_held(tessaro_trans_t *trans, int timeout);
+/* The held message let go unsent (nothing when none is held). */
+void tessaro_send_held_drop(tessaro_trans_t *trans);
 /* The message envelope writes, as a request to the transport's address or a 200 answer. */
 int tessaro_send_envelope(const tessaro_packet_layout_t *layout, tessaro_trans_t *trans, void *pk, tessaro_envelope_fn envelope,
                           int timeout);

@@ -115,6 +115,9 @@ const char *tessaro_result_text(int result);
  * words ("connection refused", "timed out" ...; for 0 the failure itself). */
 int tessaro_last_system_error(void);
 const char *tessaro_system_error_text(int error);
+/* 1 when the system error says a connection that was made broke (the peer
+ * reset or aborted it, or a send followed its close), 0 otherwise. */
+int tessaro_system_error_broke(int error);
 /* block 0: calls return at once or after their time-out; otherwise they block.
  * Every receive and send call ends within timeout microseconds, however
  * many pieces it takes (a negative timeout waits without end), in either

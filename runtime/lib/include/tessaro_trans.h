@@ -16,6 +16,17 @@ extern "C" {
 
 struct tessaro_tls;
 struct tessaro_http_answer_frame_t;
+struct tessaro_mtom_sending_t;
+
+/* A message encoded whole and held unsent in its block (keep_sent TESSARO_SEND_HELD): a client's
+ * request waits so for its connection, which then idles for no encoding or signing. */
+typedef struct tessaro_held_t {
+    char *block; /* NULL: none is held */
+    size_t block_size;
+    const char *message; /* its head and body, in block */
+    size_t length;       /* with a package's binary parts, which are decoded as they go */
+    struct tessaro_mtom_sending_t *mtom; /* NULL, or the XOP package it goes as */
+} tessaro_held_t;
 
 typedef struct tessaro_trans_t {
     tessaro_socket_t socket;
@@ -26,6 +37,7 @@ typedef struct tessaro_trans_t {
     struct tessaro_tls *tls;         /* the TLS session of an https connection; NULL: the socket itself */
     tessaro_usec_t deadline;  /* 0, or the clock reading (tessaro_clock_usec) at which sending and reading end */
     tessaro_size_t received;  /* bytes received on it */
+    tessaro_size_t transmitted; /* bytes sent on it (those of a send that failed included) */
     int keep_sent;            /* non-zero: each message sent is kept in sent (its owner frees it) */
     char *sent;
     tessaro_size_t sent_length;
@@ -56,11 +68,15 @@ typedef struct tessaro_trans_t {
     tessaro_server_connection_t *connection; /* NULL, or the server's connection it reads a request of: such a GET
                                                 or HEAD is answered on it at once (the WSDL's bytes not copied for
                                                 it), not into document */
+    tessaro_held_t held; /* the message a send with keep_sent TESSARO_SEND_HELD encoded (tessaro_send.h) */
 } tessaro_trans_t;
 
 /* keep_sent TESSARO_SEND_KEPT_ONLY: the message is only kept, for a sender that sends it itself as its socket
  * takes it (a call in flight) */
 #define TESSARO_SEND_KEPT_ONLY 2
+/* keep_sent TESSARO_SEND_HELD: the message is encoded and held in trans->held, not copied, for
+ * tessaro_send_held to send once the connection is open */
+#define TESSARO_SEND_HELD 3
 
 /* The time-out (microseconds, negative: none) shortened to what the transport's deadline leaves, so that
  * one time-out can cover a whole exchange. */

@@ -199,7 +199,7 @@ TEST_F(CallerMisuseTest, TheHeadersPacketsAddressingGoesWithTheRequest)
 
 // Each row: what add_http_header is given and what it returns; the packet
 // holds the headers taken, as given. Then a header filled in by hand with
-// a line end in it: the call sends nothing.
+// a line end in it: the call connects nowhere and sends nothing.
 const std::string InjectionDriver = std::string("#include \"calc_api.c\"\n") + R"(
 #ifdef _WIN32
 #include <ws2tcpip.h>
@@ -234,10 +234,10 @@ int main(void)
 	calc_client_t client;
 	calc_AddRequest_msg_t in;
 	calc_AddReply_msg_t out;
-	tessaro_socket_t listener, sock;
+	tessaro_socket_t listener;
 	struct sockaddr_in address;
 	socklen_t size = sizeof(address);
-	char endpoint[64], byte;
+	char endpoint[64];
 	size_t i;
 	int n;
 #ifdef _WIN32
@@ -274,10 +274,8 @@ int main(void)
 	client.headers = &full;
 	memset(&in, 0, sizeof(in));
 	printf("call %d", calc_Add(&client, &in, &out, NULL));
-	/* the connection was made and closed with no byte sent */
-	sock = accept(listener, NULL, NULL);
-	printf(", bytes received %d\n", (int)recv(sock, &byte, 1, 0));
-	tessaro_socket_close(sock);
+	/* the request is refused as it is encoded, before any connection is made */
+	printf(", connections made %d\n", tessaro_socket_wait(listener, 0, 0) == 0);
 	tessaro_socket_close(listener);
 	return 0;
 }
@@ -293,7 +291,7 @@ TEST_F(CallerMisuseTest, HeaderTextThatWouldStartAnotherLineIsRefused)
     EXPECT_EQ(run.output, "0 -7 -7 -7 -7 -7 -7 -7 -7 -7 -7 -7 0 0 -7 -7 0 "
                           "| 4: X-Ok=4 X-Tab=16 X-Name-Of-24-Characters!=1 X-Value-128=128\n"
                           "full -7, no packet -7\n"
-                          "call -3, bytes received 0\n")
+                          "call -3, connections made 0\n")
         << run.messages;
 }
 

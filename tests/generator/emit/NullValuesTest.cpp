@@ -92,6 +92,7 @@ int main(void)
 	demo_client_t client;
 	demo_AddIn_msg_t in;
 	demo_AddOut_msg_t out;
+	tessaro_socket_t unasked;
 	size_t c;
 	int result;
 	network_start();
@@ -107,6 +108,9 @@ int main(void)
 		in.Add.note = (char *)cases[c].note;
 		result = demo_Add(&client, &in, &out, NULL);
 		demo_client_close(&client);
+		/* a request refused as it is encoded makes no connection: one of main's own ends the server's wait */
+		if(tessaro_connect_host(&unasked, "127.0.0.1", (tessaro_port_t)atoi(strrchr(endpoint, ':') + 1), 30 * TESSARO_USEC_PER_SEC) == 0)
+			tessaro_socket_close(unasked);
 		server_finish();
 		printf("%d: %s|%s|%s\n", (int)c, result == 0 ? "0" : "failed", result == 0 ? OR_DASH(out.AddResponse.total) : detail_of(&client), seen);
 		demo_free_Add(&out);
