@@ -9,6 +9,7 @@
 #include "generator/sample/WildcardSample.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 
@@ -156,14 +157,18 @@ public:
     }
 
 private:
-    // A struct's place in the walk.
+    // A struct's place in the walk: one per struct of the layout, held while
+    // the samples are written beside the other files, so kept to 20 bytes.
     struct Node {
         int index = -1; // -1: not reached
         int low = 0;
-        int component = -1; // the index of its component's first struct, once known
-        bool onStack = true;
-        std::size_t firstMember = 0; // its filled members in filled_
-        std::size_t endMember = 0;
+        // The index of its component's first struct once known; until then
+        // (-1) it stands on the walk's stack.
+        int component = -1;
+        std::uint32_t firstMember = 0; // its filled members in filled_
+        std::uint32_t endMember = 0;
+
+        bool onStack() const { return component < 0; }
     };
 
     const Node* reached(const CStructDef* def) const
@@ -187,7 +192,7 @@ private:
         const int own = static_cast<int>(order_.size());
         const std::size_t firstMember = filled_.size();
         appendFilledMembers(*def, wildcards_, filled_);
-        nodeOf(def) = Node{own, own, -1, true, firstMember, filled_.size()};
+        nodeOf(def) = Node{own, own, -1, static_cast<std::uint32_t>(firstMember), static_cast<std::uint32_t>(filled_.size())};
         order_.push_back(def);
         stack_.push_back(def);
         for (std::size_t m = firstMember; m < nodeOf(def).endMember; ++m) {
@@ -198,7 +203,7 @@ private:
             if (found == nullptr) {
                 visit(target);
                 nodeOf(def).low = std::min(nodeOf(def).low, nodeOf(target).low);
-            } else if (found->onStack) {
+            } else if (found->onStack()) {
                 nodeOf(def).low = std::min(nodeOf(def).low, found->index);
             }
         }
@@ -207,9 +212,7 @@ private:
         for (const CStructDef* member = nullptr; member != def;) {
             member = stack_.back();
             stack_.pop_back();
-            Node& node = nodeOf(member);
-            node.onStack = false;
-            node.component = own;
+            nodeOf(member).component = own;
         }
     }
 

@@ -205,3 +205,38 @@ TEST(HeapAhead, PagesAskedForAreReadByTheirOwnThread)
         std::free(block);
 #endif
 }
+
+// The heap's top is never given back while the reservation lasts, however
+// much is freed there: the reader may yet have pages to read that a block
+// since freed reached, and reading one the system took back faults. Blocks
+// of a few megabytes (from the heap, never touched past their headers, so
+// that they cost address space only) reaching well past what the C library
+// would otherwise trim at, then freed.
+TEST(HeapAhead, HeapTopFreedIsNeverGivenBack)
+{
+#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+    GTEST_SKIP() << "the heap is not the C library's";
+#else
+    ASSERT_TRUE(reserveFreshHeap());
+    const std::size_t blockSize = std::size_t(3) << 20;
+    const std::size_t wholeSize = std::size_t(192) << 20;
+    std::vector<void*> blocks, aside;
+    for (std::size_t taken = 0; taken < wholeSize; taken += blockSize) {
+        void* block = topBlock(blockSize, aside);
+        ASSERT_NE(block, nullptr);
+        ASSERT_NE(mappingOf(block).find("[heap]"), std::string::npos) << mappingOf(block);
+        blocks.push_back(block);
+    }
+    const auto highest = reinterpret_cast<std::uintptr_t>(blocks.back()) + blockSize;
+    const auto breakBefore = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    ASSERT_GE(breakBefore, highest);
+    while (!blocks.empty()) {
+        std::free(blocks.back());
+        blocks.pop_back();
+    }
+    for (void* block : aside)
+        std::free(block);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(sbrk(0)), breakBefore);
+    EXPECT_NE(mappingOf(reinterpret_cast<const void*>(highest - 1)).find("[heap]"), std::string::npos);
+#endif
+}

@@ -173,10 +173,12 @@ bool reserveHeapAhead()
     // Blocks of a few megabytes come from the heap too, rather than each from
     // a mapping of its own whose pages fault one by one. The heap grows by
     // the whole reservation at once and never gives its top back while the
-    // run lasts.
+    // process lasts, however much is freed there: the reader may not have
+    // read pages it was handed yet, and would fault on a page given back.
     constexpr int ownMapping = 4 << 20;
+    constexpr int neverTrim = -1;
     if (mallopt(M_MMAP_THRESHOLD, ownMapping) == 0 || mallopt(M_TOP_PAD, reserve) == 0 ||
-        mallopt(M_TRIM_THRESHOLD, 2 * reserve) == 0)
+        mallopt(M_TRIM_THRESHOLD, neverTrim) == 0)
         return false;
     // Started before any page is asked for, while nothing asks, and before
     // the heap's top is looked at: its blocks come from the heap.
