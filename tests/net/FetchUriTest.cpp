@@ -63,7 +63,7 @@ TEST_F(FetchUriTest, DownloadsAreByteExact)
         EXPECT_TRUE(std::filesystem::exists(folder_.path() / fileName));
         EXPECT_EQ(readBytes(fileName), c.body);
     }
-    EXPECT_EQ(server_.lastHeader("user-agent"), "kelvane-wsdl/1.14");
+    EXPECT_EQ(server_.lastHeader("user-agent"), "kelvane-wsdl/1.15");
 }
 
 TEST_F(FetchUriTest, EachAddressIsDownloadedOncePerProcess)

@@ -40,7 +40,7 @@ cp "$examples/add.c" "$work/project/calculator_api.c" "$work/project/calculator_
 cat >"$work/client/CMakeLists.txt" <<'CMAKE'
 cmake_minimum_required(VERSION 3.13)
 project(client C)
-find_package(tessaro 1.14 EXACT REQUIRED CONFIG)
+find_package(tessaro 1.15 EXACT REQUIRED CONFIG)
 add_executable(add add.c calculator_api.c)
 target_link_libraries(add PRIVATE tessaro::tessaro)
 CMAKE

@@ -4,6 +4,6 @@
 #ifndef TESSARO_VERSION_H
 #define TESSARO_VERSION_H
 
-#define TESSARO_VERSION "1.14"
+#define TESSARO_VERSION "1.15"
 
 #endif
