@@ -281,14 +281,30 @@ struct EndingRow {
     const char* name;
     int code;
     const char* detail; // how the detail begins, the port as P
+    // what it may begin with instead under Windows, or nullptr: Wine's sockets take a reset that comes
+    // while the client waits for the answer as the connection's end, so only the step can be told there
+    const char* windowsDetail;
 };
 
 const EndingRow EndingRows[] = {
-    {"a refused connection", -2, "connecting to 127.0.0.1:P: connection refused"},
-    {"a reset while the request goes", -3, "sending the request to 127.0.0.1:P: connection reset by the peer"},
-    {"a reset before the answer's first byte", -4, "reading the answer from 127.0.0.1:P: connection reset by the peer"},
-    {"a close in the middle of the answer", -4, "reading the answer from 127.0.0.1:P: the server closed the connection, "},
+    {"a refused connection", -2, "connecting to 127.0.0.1:P: connection refused", nullptr},
+    {"a reset while the request goes", -3, "sending the request to 127.0.0.1:P: connection reset by the peer", nullptr},
+    {"a reset before the answer's first byte", -4, "reading the answer from 127.0.0.1:P: connection reset by the peer",
+     "reading the answer from 127.0.0.1:P: the server closed the connection, 0 bytes"},
+    {"a close in the middle of the answer", -4, "reading the answer from 127.0.0.1:P: the server closed the connection, ",
+     nullptr},
 };
+
+// Whether detail begins with what the row expects on this platform.
+bool toldAsExpected(const std::string& detail, const EndingRow& row)
+{
+    const auto beginsWith = [&detail](const char* expected) { return detail.rfind(expected, 0) == 0; };
+#ifdef _WIN32
+    if (row.windowsDetail != nullptr && beginsWith(row.windowsDetail))
+        return true;
+#endif
+    return beginsWith(row.detail);
+}
 
 TEST_F(RequestBeforeConnectionTest, EachEndingIsToldAsTheStepItCameIn)
 {
@@ -310,7 +326,7 @@ TEST_F(RequestBeforeConnectionTest, EachEndingIsToldAsTheStepItCameIn)
         const std::string number = ":" + port;
         if (const auto at = detail.find(number); at != std::string::npos)
             detail.replace(at, number.size(), ":P");
-        EXPECT_EQ(detail.substr(0, std::string(row.detail).size()), row.detail) << line;
+        EXPECT_TRUE(toldAsExpected(detail, row)) << "expected it to begin \"" << row.detail << "\"\n" << line;
     }
 }
 
