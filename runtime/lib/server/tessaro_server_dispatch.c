@@ -342,6 +342,23 @@ static void served_drop_deferral(tessaro_served_deferral_t *deferral, tessaro_se
 	served->gone = 0;
 }
 
+//where the action parameter's value begins in the media type type[0..length), NULL without one
+static const char *served_action_parameter(const char *type, size_t length)
+{
+	const char	*at, *end = type + length;
+
+	for(at = type; at + 7 <= end && (at = (const char *)memchr(at, 'a', (size_t)(end - at))) != NULL && at + 7 <= end; at++)
+		if(memcmp(at, "action=", 7) == 0)
+			return at + 7;
+	return NULL;
+}
+
+//whether the media type type[0..length) is SOAP 1.2's, whatever its parameters and the case of its letters
+static int served_soap12_type(const char *type, size_t length)
+{
+	return length >= 20 && tessaro_http_is_word(type, 20, "application/soap+xml");
+}
+
 //the HTTP action of a request: its SOAPAction, or the action parameter of a SOAP 1.2 Content-Type, unquoted,
 //into action (size bytes, at least a header value's room); "" for none. The packet's header fields searched
 static void served_http_action(const tessaro_server_layout_t *layout, const void *request, char *action, size_t size)
@@ -355,8 +372,9 @@ static void served_http_action(const tessaro_server_layout_t *layout, const void
 		field = name + layout->header_value_at - layout->headers_at;
 		if(tessaro_server_begins(name, "soapaction") && name[10] == '\0')
 			value = field;
-		else if(tessaro_server_begins(name, "content-type") && name[12] == '\0' && (at = strstr(field, "action=")) != NULL)
-			value = at + 7;
+		else if(tessaro_server_begins(name, "content-type") && name[12] == '\0' &&
+			(at = served_action_parameter(field, strlen(field))) != NULL)
+			value = at;
 	}
 	//one cut short by the packet's room is not known
 	if(value != NULL && strlen(value) + 1 < layout->header_value_size)
@@ -524,14 +542,15 @@ static int served_answer(const tessaro_server_project_t *project, const void *co
 //fields hold it: a broken SOAP 1.2 message is refused in SOAP 1.2's terms
 static int served_request_version(const tessaro_server_layout_t *layout, const void *request)
 {
-	const char	*name;
+	const char	*name, *value;
 	int	i, count = *READ_MEMBER(request, layout->headers_count_at, int);
 
 	for(i = 0; i < count && (size_t)i < layout->headers_most; i++){
 		name = READ_MEMBER(request, layout->headers_at + i * layout->header_size, char);
-		if(tessaro_server_begins(name, "content-type") && name[12] == '\0')
-			return tessaro_server_begins(name + layout->header_value_at - layout->headers_at, "application/soap+xml") ?
-				TESSARO_SERVED_SOAP_1_2 : TESSARO_SERVED_SOAP_1_1;
+		if(tessaro_server_begins(name, "content-type") && name[12] == '\0'){
+			value = name + layout->header_value_at - layout->headers_at;
+			return served_soap12_type(value, strlen(value)) ? TESSARO_SERVED_SOAP_1_2 : TESSARO_SERVED_SOAP_1_1;
+		}
 	}
 	return served_version(layout, request);
 }
@@ -731,18 +750,6 @@ static void served_reader(tessaro_trans_t *trans, const tessaro_service_head_t *
 	trans->documents = connection->documents;
 }
 
-//where the action parameter's value begins in the media type type[0..length) (its text searched as the
-//packet's field is), NULL without one
-static const char *served_action_parameter(const char *type, size_t length)
-{
-	const char	*at, *end = type + length;
-
-	for(at = type; at + 7 <= end && (at = (const char *)memchr(at, 'a', (size_t)(end - at))) != NULL && at + 7 <= end; at++)
-		if(memcmp(at, "action=", 7) == 0)
-			return at + 7;
-	return NULL;
-}
-
 //the raw value of the HTTP action among the fields head kept of the head in text, as the packet's header
 //fields give it: the first in the head of its SOAPAction and a Content-Type with an action parameter whose
 //field a header value's room (size bytes) holds. NULL for none, and for one the room would hold only cut short
@@ -777,7 +784,7 @@ static void served_head_note(served_scratch_t *kept, const tessaro_server_connec
 	if(!kept->head.known)
 		return;
 	kept->head.version = head.type_at == 0 || head.type_len >= layout->header_value_size ? 0 :
-		head.type_len >= 20 && (text[head.type_at] | 0x20) == 'a' && tessaro_http_is_word(text + head.type_at, 20, "application/soap+xml") ?
+		served_soap12_type(text + head.type_at, head.type_len) ?
 		TESSARO_SERVED_SOAP_1_2 : TESSARO_SERVED_SOAP_1_1;
 	value = served_head_action(text, &head, layout->header_value_size, &length);
 	length = value != NULL ? length : 0;
