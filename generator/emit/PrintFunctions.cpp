@@ -76,8 +76,11 @@ public:
         listCalledStructs();
         std::vector<const CStructDef*> order = functionOrder();
         writeForwardDeclarations(order);
-        for (const CStructDef* def : order)
+        for (const CStructDef* def : order) {
+            if (seenEnough())
+                return;
             writeStructFunction(*def);
+        }
     }
 
     // Each message's function a line of the function macro: its struct's name, then the
@@ -86,6 +89,8 @@ public:
     {
         CTextBuffer body; // one message's statements, in room that stays from message to message
         forEachPrintedMessage([&](const CStructDef& def, std::string_view name) {
+            if (seenEnough())
+                return;
             body.clear();
             lines_ = &body;
             for (const CStructMember& member : def.members)
@@ -103,6 +108,9 @@ public:
 
     // Whether some function printed a text member (through the helper).
     bool printsText() const { return printsText_; }
+
+    // The writer only learns whether a function prints a text: it stops at the first that does.
+    void stopAtFirstText() { stopAtText_ = true; }
 
     // The prototypes of the functions writeTypesAndElements and
     // writeMessages define, for the header.
@@ -137,6 +145,8 @@ public:
     }
 
 private:
+    bool seenEnough() const { return stopAtText_ && printsText_; }
+
     void listCalledStructs()
     {
         const auto scan = [&](const std::vector<CStructMember>& members) {
@@ -395,6 +405,7 @@ private:
     bool formDefined_ = false; // the function macro is defined
     bool kindForm_ = false; // the packet's function defined its macro of a kind's line
     bool printsText_ = false;
+    bool stopAtText_ = false;
     // The member being printed and its label, kept for their room.
     std::string access_;
     std::string count_;
@@ -406,12 +417,27 @@ private:
 namespace {
 
 // The functions of every type, element and message, and the packet's, into out.
-bool writeEveryPrint(const CEmitContext& context, CTextBuffer& out)
+void writeEveryPrint(const CEmitContext& context, CTextBuffer& out)
 {
     CPrintWriter writer(context, out);
     writer.writeTypesAndElements();
     writer.writeMessages();
     writer.writePacket();
+}
+
+// Whether some function prints a text member: the functions written to nowhere up to the first
+// that does (nearly always one of the first few), so that their text, megabytes for a large
+// service, is neither held whole nor written twice.
+bool somePrintPrintsText(const CEmitContext& context)
+{
+    std::ostream nowhere(nullptr);
+    CTextBuffer discarded(nowhere);
+    CPrintWriter writer(context, discarded);
+    writer.stopAtFirstText();
+    writer.writeTypesAndElements();
+    writer.writeMessages();
+    if (!writer.printsText())
+        writer.writePacket();
     return writer.printsText();
 }
 
@@ -422,16 +448,8 @@ void writePrintFunctions(const CEmitContext& context, CTextBuffer& source)
     source.emptyLine();
     source.line(Slashes);
     // A text member's line is one call rather than a printf of its own with a test for an
-    // absent text: the helper goes before them where some function prints a text. Whether one
-    // does is learnt from a pass whose text goes nowhere, so that the functions' text (megabytes
-    // for a large service) is never held whole.
-    std::ostream nowhere(nullptr);
-    bool printsText = false;
-    {
-        CTextBuffer discarded(nowhere);
-        printsText = writeEveryPrint(context, discarded);
-    }
-    if (printsText) {
+    // absent text: the helper goes before them where some function prints a text.
+    if (somePrintPrintsText(context)) {
         source.line("//a text member printed as \"<name>:<text>\", an absent text as an empty one");
         source.line("static void myprint_text(const char *name, const char *text) ", context.projUpper(), "_MAYBE_UNUSED;");
         source.line("static void myprint_text(const char *name, const char *text)");

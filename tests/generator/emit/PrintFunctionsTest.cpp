@@ -74,6 +74,53 @@ TEST_F(PrintFunctionsTest, ServicesWithNothingToPrint)
     }
 }
 
+// The helper that prints a text goes before the functions exactly when one
+// of them prints a text, wherever the first such member stands: in the last
+// of the types, only in a message, or only in a header the packet's
+// function prints.
+TEST_F(PrintFunctionsTest, TheTextHelperStandsWhereSomeFunctionPrintsAText)
+{
+    using namespace wsdltest;
+    const auto numberType = [](const std::string& name) {
+        return "<xsd:complexType name=\"" + name + "\"><xsd:sequence><xsd:element name=\"n\" type=\"xsd:int\"/>"
+               "</xsd:sequence></xsd:complexType>";
+    };
+    const std::string numberTypes = numberType("A") + numberType("B") + numberType("C");
+    const std::string textType = "<xsd:complexType name=\"D\"><xsd:sequence><xsd:element name=\"s\" "
+                                 "type=\"xsd:string\"/></xsd:sequence></xsd:complexType>";
+    const std::string textOut = "<message name=\"AddIn\"><part name=\"a\" type=\"xsd:int\"/></message>\n"
+                                "<message name=\"AddOut\"><part name=\"sum\" type=\"xsd:string\"/></message>\n";
+    std::string headerBinding = calculatorBinding();
+    headerBinding.insert(headerBinding.find("<soap:body"),
+                         "<soap:header message=\"tns:Token\" part=\"token\" use=\"encoded\" namespace=\"urn:t\"/>");
+    const std::string tokenMessage = "<message name=\"Token\"><part name=\"token\" type=\"xsd:string\"/></message>\n";
+    const std::string service = calculatorPortType() + calculatorBinding() + calculatorService();
+    const struct {
+        const char* what;
+        std::string document;
+        bool helper;
+    } cases[] = {
+        {"numbers only", schemaDocument(numberTypes, calculatorMessages() + service), false},
+        {"a text in the last type", schemaDocument(numberTypes + textType, calculatorMessages() + service), true},
+        {"a text only in a message", schemaDocument(numberTypes, textOut + service), true},
+        {"a text only in a header",
+         schemaDocument(numberTypes, calculatorMessages() + tokenMessage + calculatorPortType() + headerBinding +
+                                         calculatorService()),
+         true},
+    };
+    for (const auto& c : cases) {
+        view(c.document);
+        emitHeader("x");
+        const std::string text = printText();
+        const std::size_t helper = text.find("static void myprint_text(const char *name, const char *text)\r\n{");
+        const std::size_t firstUse = text.find("myprint_text(\"");
+        EXPECT_EQ(helper != std::string::npos, c.helper) << c.what;
+        EXPECT_EQ(firstUse != std::string::npos, c.helper) << c.what << " (a text printed)";
+        if (helper != std::string::npos && firstUse != std::string::npos)
+            EXPECT_LT(helper, firstUse) << c.what;
+    }
+}
+
 // A port type bound by SOAP 1.1 and 1.2 is one set of messages and
 // headers: its SOAP 1.2 copy adds nothing to the packet's print function.
 TEST_F(PrintFunctionsTest, APortTypeBoundTwicePrintsEachMessageOnce)
