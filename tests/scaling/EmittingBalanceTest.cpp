@@ -5,7 +5,9 @@
 // than the others; a stretch left whole (the packet decoder, the response
 // decoders, the senders with the encoders before them) made one thread do
 // nearly a fifth of the run's work. Each thread's instructions are counted
-// by callgrind, the same from run to run and machine to machine.
+// by callgrind, the same from run to run and machine to machine. The share
+// is of the threads that write beside the first (which reads, then writes a
+// part itself): against the whole run, every cut to the reading raised it.
 
 #include "bench/EmitterScalingDocuments.h"
 #include "support/ScopedWorkingFolder.h"
@@ -79,12 +81,16 @@ TEST(EmittingBalanceTest, NoThreadWritesMuchMoreThanItsShare)
     const ThreadCounts counts = instructionsByThread(scaling::chainedTypes(1000));
     ASSERT_GE(counts.others.size(), std::size_t(4)) << "callgrind dumped no thread as its routine returned";
     const std::uint64_t longest = *std::max_element(counts.others.begin(), counts.others.end());
-    const double share = static_cast<double>(longest) / static_cast<double>(counts.all);
-    std::printf("%zu threads, %llu instructions (reading %llu); the longest after the reading's: %llu (%.3f)\n",
+    const std::uint64_t beside = counts.all - counts.reading;
+    const double share = static_cast<double>(longest) / static_cast<double>(beside);
+    std::printf("%zu threads, %llu instructions (reading %llu, beside it %llu); the longest beside it: %llu (%.3f)\n",
                 counts.others.size() + 1, static_cast<unsigned long long>(counts.all),
-                static_cast<unsigned long long>(counts.reading), static_cast<unsigned long long>(longest), share);
-    // Measured: 0.13 now, 0.19 with the stretches left whole.
-    EXPECT_LE(share, 0.16);
+                static_cast<unsigned long long>(counts.reading), static_cast<unsigned long long>(beside),
+                static_cast<unsigned long long>(longest), share);
+    // Measured: 0.19 now; 0.25 when the print functions were written twice
+    // (once to learn whether one prints a text), about 0.3 with the stretches
+    // left whole.
+    EXPECT_LE(share, 0.22);
 }
 
 } // namespace
