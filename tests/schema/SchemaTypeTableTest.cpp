@@ -16,14 +16,14 @@ using namespace Schema;
 
 namespace {
 
-const char* const Tns = "urn:shop";
+const char* const ShopNs = "urn:shop";
 
 using testsupport::qname;
 
 // A complex type that counts its live instances, to see who frees what.
 class CountedType : public ComplexType {
 public:
-    explicit CountedType(const std::string& name = "", const std::string& ns = Tns) : ComplexType(SharedText(ns))
+    explicit CountedType(const std::string& name = "", const std::string& ns = ShopNs) : ComplexType(SharedText(ns))
     {
         setName(name);
         ++alive;
@@ -43,14 +43,14 @@ TEST(SchemaTypeTable, IdLookupByNamespace)
         int id;
         int count;
     } cases[] = {
-        {Tns, SchemaUri, "unsignedByte", true, XSD_STRING, 0}, // other XSD names read as string
-        {Tns, SchemaUri, "int", false, XSD_INT, 0},
-        {Tns, "", "int", false, XSD_INT, 0},
+        {ShopNs, SchemaUri, "unsignedByte", true, XSD_STRING, 0}, // other XSD names read as string
+        {ShopNs, SchemaUri, "int", false, XSD_INT, 0},
+        {ShopNs, "", "int", false, XSD_INT, 0},
         {"", "", "int", false, XSD_INVALID, 0},                 // empty target: user names only
-        {Tns, "urn:other", "Order", true, XSD_INVALID, 0},      // not served here
-        {Tns, Tns, "Order", false, XSD_INVALID, 0},
-        {Tns, Tns, "Order", true, 29, 1},                       // forward reference
-        {Tns, "", "Order", true, 29, 1},
+        {ShopNs, "urn:other", "Order", true, XSD_INVALID, 0},      // not served here
+        {ShopNs, ShopNs, "Order", false, XSD_INVALID, 0},
+        {ShopNs, ShopNs, "Order", true, 29, 1},                       // forward reference
+        {ShopNs, "", "Order", true, 29, 1},
         {"", "", "Order", true, 29, 1},
     };
     for (const auto& c : cases) {
@@ -83,13 +83,13 @@ TEST(SchemaTypeTable, BuiltinNamesAndTheirNearMisses)
         {"", "NMTOKENSS", XSD_INVALID},      {"", "", XSD_INVALID},
         {SchemaUri, "long", XSD_LONG},       {SchemaUri, "hexBinary", XSD_HEXBIN},
         {SchemaUri, "Long", XSD_STRING},     {SchemaUri, "duration", XSD_STRING},
-        {Tns, "boolean", XSD_INVALID}, // the target namespace's own boolean
+        {ShopNs, "boolean", XSD_INVALID}, // the target namespace's own boolean
     };
     for (const auto& c : cases) {
         for (bool declared : {false, true}) {
             for (bool create : {false, true}) {
                 TypeTable table;
-                table.setTargetNamespace(Tns);
+                table.setTargetNamespace(ShopNs);
                 const auto name = qname(c.ns, c.local);
                 const int id = declared ? table.getDeclaredTypeId(name, create) : table.getTypeId(name, create);
                 const bool made = c.id == XSD_INVALID && create;
@@ -108,19 +108,19 @@ TEST(SchemaTypeTable, BuiltinNamesAndTheirNearMisses)
 TEST(SchemaTypeTable, MadeUpNamesAndDeclaredNamesStayApart)
 {
     TypeTable table;
-    table.setTargetNamespace(Tns);
+    table.setTargetNamespace(ShopNs);
     const int anonymous = table.addType(std::make_unique<CountedType>());
     EXPECT_EQ("type0", table.getTypePtr(anonymous)->getName());
     const int declared0 = table.addType(std::make_unique<CountedType>("type0"));
     const int declared4 = table.addType(std::make_unique<CountedType>("type4"));
-    EXPECT_EQ(XSD_INVALID, table.getTypeId(qname(Tns, "type3")));
+    EXPECT_EQ(XSD_INVALID, table.getTypeId(qname(ShopNs, "type3")));
     const int second = table.addType(std::make_unique<CountedType>());
     EXPECT_NE(anonymous, declared0);
     EXPECT_EQ("type5", table.getTypePtr(second)->getName());
-    EXPECT_EQ(declared0, table.getTypeId(qname(Tns, "type0")));
-    EXPECT_EQ(declared4, table.getTypeId(qname(Tns, "type4")));
+    EXPECT_EQ(declared0, table.getTypeId(qname(ShopNs, "type0")));
+    EXPECT_EQ(declared4, table.getTypeId(qname(ShopNs, "type4")));
     EXPECT_TRUE(table.getTypePtr(anonymous)->isAnonymous());
-    EXPECT_EQ(anonymous, table.getTypeId(qname(Tns, table.getTypePtr(anonymous)->getName())));
+    EXPECT_EQ(anonymous, table.getTypeId(qname(ShopNs, table.getTypePtr(anonymous)->getName())));
 }
 
 // The table owns its own types and frees one a redefinition displaces; a
@@ -132,7 +132,7 @@ TEST(SchemaTypeTable, OwnsItsOwnTypesOnly)
     CountedType foreign("Address", "urn:other");
     {
         TypeTable table;
-        table.setTargetNamespace(Tns);
+        table.setTargetNamespace(ShopNs);
         const int external = table.addExternalTypeId(qname("urn:other", "Address"), &foreign);
         EXPECT_EQ(external, table.addExternalTypeId(qname("urn:other", "Address"), nullptr));
         EXPECT_EQ(&foreign, table.getTypePtr(external));
@@ -160,16 +160,16 @@ TEST(SchemaTypeTable, OwnsItsOwnTypesOnly)
 TEST(SchemaTypeTable, UndefinedNamesListedInNameOrder)
 {
     TypeTable table;
-    table.setTargetNamespace(Tns);
+    table.setTargetNamespace(ShopNs);
     for (const char* name : {"Zeta", "alpha", "Mid", "Defined", "Alpha", "Mi", "zeta0", "Mid"})
-        table.getTypeId(qname(Tns, name), true);
+        table.getTypeId(qname(ShopNs, name), true);
     table.getTypeId(qname(SchemaUri, "int"), true);
     table.addType(std::make_unique<CountedType>("Defined"));
     std::ostringstream out;
     table.printUndefinedTypes(out);
     std::string expected;
     for (const char* name : {"Alpha", "Mi", "Mid", "Zeta", "alpha", "zeta0"})
-        expected += std::string("Could not find {") + Tns + "}:" + name + "\n";
+        expected += std::string("Could not find {") + ShopNs + "}:" + name + "\n";
     EXPECT_EQ(expected, out.str());
 }
 
@@ -179,12 +179,12 @@ TEST(SchemaTypeTable, UndefinedNamesListedInNameOrder)
 TEST(SchemaTypeTable, UndefinedIdsKeepTheirNamesAsTheTableGrows)
 {
     TypeTable table;
-    table.setTargetNamespace(Tns);
+    table.setTargetNamespace(ShopNs);
     const int anonymous = table.addType(std::make_unique<CountedType>());
     std::vector<std::pair<int, std::string>> pending;
     for (int i = 0; i < 300; ++i) {
         const std::string name = "ForwardReferencedTypeNumber" + std::to_string(i);
-        pending.emplace_back(table.getTypeId(qname(Tns, name), true), name);
+        pending.emplace_back(table.getTypeId(qname(ShopNs, name), true), name);
     }
     table.addType(std::make_unique<CountedType>("type0"));
     const std::string movedTo = table.getTypePtr(anonymous)->getName();
@@ -198,7 +198,7 @@ TEST(SchemaTypeTable, UndefinedIdsKeepTheirNamesAsTheTableGrows)
                  {anonymous, movedTo}};
     for (const auto& c : cases) {
         EXPECT_EQ(c.name, table.getTypeName(c.id).getLocalName()) << c.id;
-        EXPECT_EQ(Tns, table.getTypeName(c.id).getNamespace()) << c.id;
+        EXPECT_EQ(ShopNs, table.getTypeName(c.id).getNamespace()) << c.id;
     }
     const std::vector<QualifiedName> undefined = table.getUndefinedTypeNames();
     ASSERT_EQ(pending.size(), undefined.size());
