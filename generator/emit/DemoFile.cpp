@@ -32,7 +32,7 @@ struct DemoCall {
     const CMessageKey* response = nullptr; // null: answered by an HTTP status
     // Not called: the name of the operation whose request is the same
     // message; null when the request has no message kind the packet API sends.
-    const std::string_view* sameRequestAs = nullptr;
+    const CShortText* sameRequestAs = nullptr;
 
     // The operation's name, and its SOAP version beside SOAP 1.1.
     std::string shownName() const
@@ -101,7 +101,7 @@ private:
     void listCalls()
     {
         // By key index and version (1.1, 1.2): the operation whose request the key first was.
-        std::vector<const std::string_view*> requestOwner[2];
+        std::vector<const CShortText*> requestOwner[2];
         for (auto& owners : requestOwner)
             owners.resize(context_.keys().keys().size());
         filledAt_.resize(context_.keys().keys().size());
@@ -110,7 +110,7 @@ private:
         forEachBoundOperation(context_.view(), [&](const CViewPortType&, const CViewOperation& operation) {
             DemoCall call;
             call.operation = &operation;
-            std::vector<const std::string_view*>& owners = requestOwner[operation.soapVersion == 12 ? 1 : 0];
+            std::vector<const CShortText*>& owners = requestOwner[operation.soapVersion == 12 ? 1 : 0];
             const CKeysOfUse requests = context_.keys().keysOf(operation, 0);
             const bool sendable = !requests.empty() && context_.layout().structOf(operation.input) != nullptr;
             if (sendable && owners[requests.front()->index] != nullptr) {

@@ -58,7 +58,7 @@ struct CPrinted {
 bool hasBoundHeader(const CViewPortType& portType)
 {
     for (const CViewOperation& operation : portType.operations) {
-        if (operation.soapBound && (operation.in.header.part() != nullptr || operation.out.header.part() != nullptr))
+        if (operation.soapBound && (operation.in.header().part() != nullptr || operation.out.header().part() != nullptr))
             return true;
     }
     return false;
@@ -321,7 +321,7 @@ private:
                 if (bound == nullptr || !bound->soapBound)
                     continue;
                 for (int direction = 0; direction < 2; ++direction) {
-                    const CHeaderPart& header = bound->direction(direction).header;
+                    const CHeaderPart& header = bound->direction(direction).header();
                     const CViewPart* part = header.part();
                     const CStructMember* member = layout_.headerMember(header.message, header.partIndex);
                     if (part == nullptr || member == nullptr)
