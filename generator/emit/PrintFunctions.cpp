@@ -48,7 +48,7 @@ struct CPrinted {
 
     bool firstTime(const CMessageKey& key)
     {
-        if (!headers.empty() && headers.count(key.key) != 0)
+        if (!headers.empty() && headers.count(key.key.view()) != 0)
             return false;
         return kinds.firstTime(key.index);
     }

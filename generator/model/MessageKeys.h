@@ -22,7 +22,8 @@
 // that switches on a packet's message type read them from here, so that
 // they always agree.
 // A service holds a key per element its operations send, all held while the
-// files are written: the small numbers stand together.
+// files are written: the small numbers stand together, and the texts are
+// short texts (the view's names and the keys' own copies end in a NUL).
 struct CMessageKey {
     enum Kind : unsigned char { Element, RpcRequest, RpcResponse, EmptyRequest, EmptyResponse };
     Kind kind = Element;
@@ -34,11 +35,11 @@ struct CMessageKey {
     // empty Body "#" and the operation name (+ "Response"), which no element
     // name can be. An element's is the view's text of its name; the others
     // are the keys' own copies.
-    std::string_view key;
+    CShortText key;
     // Upper-cased identifier part, unique among the keys and the fixed kinds
     // HTTP and SOAP_FAULT: "<ELEMENT>", "<OPERATION>" or "<OPERATION>_RESPONSE".
     // The keys' own copy, side by side with the others.
-    std::string_view id;
+    CShortText id;
     const CViewElement* element = nullptr; // Element keys
     // The message of the first use in each direction (0 request, 1
     // response; null: none).

@@ -218,9 +218,10 @@ TEST(ReadingHeldBytesTest, TypesContentGoesAsItIsRead)
 }
 
 // Caps between what the layout and the keys hold now (248 bytes per struct,
-// 119 per key) and what they held with the building's tables kept (291 and
+// 104 per key) and what they held with the building's tables kept (291 and
 // 193); the layout held 269 with copies of its own of the names the view
-// holds already, the keys 135 with a word for each of their small numbers.
+// holds already, the keys 119 with views of their texts and 135 with a word
+// for each of their small numbers as well.
 TEST_F(ModelHeldBytesTest, LayoutAndKeysHoldNoBuildingTables)
 {
     const std::size_t before = heapInUse();
@@ -234,7 +235,7 @@ TEST_F(ModelHeldBytesTest, LayoutAndKeysHoldNoBuildingTables)
     const double perKey = static_cast<double>(withKeys - withLayout) / keys.keys().size();
     std::printf("model held: %.0f bytes per struct, %.0f per message key\n", perStruct, perKey);
     EXPECT_LE(perStruct, 260.0);
-    EXPECT_LE(perKey, 128.0);
+    EXPECT_LE(perKey, 112.0);
 }
 
 } // namespace
