@@ -9,6 +9,7 @@
 #include "generator/model/OperationWalk.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -32,7 +33,7 @@ struct DemoCall {
     const CMessageKey* response = nullptr; // null: answered by an HTTP status
     // Not called: the name of the operation whose request is the same
     // message; null when the request has no message kind the packet API sends.
-    const std::string_view* sameRequestAs = nullptr;
+    const CShortText* sameRequestAs = nullptr;
 
     // The operation's name, and its SOAP version beside SOAP 1.1.
     std::string shownName() const
@@ -47,9 +48,10 @@ struct DemoCall {
 };
 
 // A message kind the demo fills: the packet's union member (a name in the
-// view) and its struct.
+// view) and its struct. A service's thousands of kinds are all held while
+// the demo is written: each takes what it must.
 struct FilledKind {
-    std::string_view member;
+    CShortText member;
     const CStructDef* def = nullptr;
     int direction = 0; // the way it is sent: 0 request, 1 response
     // The function that fills the packet's soap:header members of the
@@ -68,7 +70,7 @@ struct FilledKind {
 // A kind as first met, and as its other way when that way is another
 // message or has other soap:header parts.
 struct FilledKinds {
-    std::string_view id; // the key's
+    const CMessageKey* key = nullptr;
     FilledKind first;
     std::unique_ptr<FilledKind> otherWay;
 };
@@ -101,7 +103,7 @@ private:
     void listCalls()
     {
         // By key index and version (1.1, 1.2): the operation whose request the key first was.
-        std::vector<const std::string_view*> requestOwner[2];
+        std::vector<const CShortText*> requestOwner[2];
         for (auto& owners : requestOwner)
             owners.resize(context_.keys().keys().size());
         filledAt_.resize(context_.keys().keys().size());
@@ -110,7 +112,7 @@ private:
         forEachBoundOperation(context_.view(), [&](const CViewPortType&, const CViewOperation& operation) {
             DemoCall call;
             call.operation = &operation;
-            std::vector<const std::string_view*>& owners = requestOwner[operation.soapVersion == 12 ? 1 : 0];
+            std::vector<const CShortText*>& owners = requestOwner[operation.soapVersion == 12 ? 1 : 0];
             const CKeysOfUse requests = context_.keys().keysOf(operation, 0);
             const bool sendable = !requests.empty() && context_.layout().structOf(operation.input) != nullptr;
             if (sendable && owners[requests.front()->index] != nullptr) {
@@ -148,12 +150,12 @@ private:
             if (std::find(members.begin(), members.end(), member) == members.end())
                 members.push_back(member);
         }
-        std::size_t& at = filledAt_[key.index];
+        std::uint32_t& at = filledAt_[key.index];
         if (at == 0) {
             if (kind.headers != nullptr)
                 kind.headers->function = "demo_sample_" + std::string(key.id) + "_headers";
-            filled_.push_back(FilledKinds{key.id, std::move(kind), nullptr});
-            at = filled_.size();
+            filled_.push_back(FilledKinds{&key, std::move(kind), nullptr});
+            at = static_cast<std::uint32_t>(filled_.size());
             return;
         }
         FilledKinds& known = filled_[at - 1];
@@ -248,7 +250,7 @@ private:
                      "\tdemo_text(pk->msg.http_msg.err_code_string, sizeof(pk->msg.http_msg.err_code_string), \"Accepted\");",
                      "\tbreak;"});
         for (const FilledKinds& kinds : filled_) {
-            out_.line("case ", P_, "_PROTO_", kinds.id, ":");
+            out_.line("case ", P_, "_PROTO_", kinds.key->id, ":");
             if (kinds.otherWay != nullptr) {
                 out_.line("\tif(msg_direction == ", context_.directionConstant(kinds.otherWay->direction), "){");
                 writeSampleCalls(*kinds.otherWay, "\t\t");
@@ -348,7 +350,7 @@ private:
     // The kinds in the order first met, and by key index where each stands
     // (1 + its position; 0 for a kind not filled).
     std::vector<FilledKinds> filled_;
-    std::vector<std::size_t> filledAt_;
+    std::vector<std::uint32_t> filledAt_;
 };
 
 } // namespace

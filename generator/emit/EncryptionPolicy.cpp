@@ -55,7 +55,7 @@ CEncryptionPolicy firstPolicy(const CEmitContext& context)
 
 } // namespace
 
-CEncryptionPolicy encryptionPolicyOf(const std::vector<std::string>& assertions)
+CEncryptionPolicy encryptionPolicyOf(CListRun<std::string> assertions)
 {
     CEncryptionPolicy policy;
     for (const std::string& assertion : assertions) {

@@ -2,6 +2,8 @@
 #ifndef KELVANE_GENERATOR_EMIT_ENCRYPTIONPOLICY_H
 #define KELVANE_GENERATOR_EMIT_ENCRYPTIONPOLICY_H
 
+#include "generator/model/ListRun.h"
+
 #include <string>
 #include <vector>
 
@@ -19,7 +21,7 @@ struct CEncryptionPolicy {
 };
 
 // The encryption the assertions ("AlgorithmSuite(Basic256)", "EncryptedParts(Body,{urn:x}S)") ask for.
-CEncryptionPolicy encryptionPolicyOf(const std::vector<std::string>& assertions);
+CEncryptionPolicy encryptionPolicyOf(CListRun<std::string> assertions);
 
 // <PROJ>_WSSE_POLICY (what _client_set_wsse_encryption takes as a data method or key transport to
 // use the policy's) and what it stands for: the first binding's whose policy names a suite the

@@ -48,7 +48,7 @@ struct CPrinted {
 
     bool firstTime(const CMessageKey& key)
     {
-        if (!headers.empty() && headers.count(key.key) != 0)
+        if (!headers.empty() && headers.count(key.key.view()) != 0)
             return false;
         return kinds.firstTime(key.index);
     }
@@ -58,7 +58,7 @@ struct CPrinted {
 bool hasBoundHeader(const CViewPortType& portType)
 {
     for (const CViewOperation& operation : portType.operations) {
-        if (operation.soapBound && (operation.in.header.part() != nullptr || operation.out.header.part() != nullptr))
+        if (operation.soapBound && (operation.in.header().part() != nullptr || operation.out.header().part() != nullptr))
             return true;
     }
     return false;
@@ -331,7 +331,7 @@ private:
                 if (bound == nullptr || !bound->soapBound)
                     continue;
                 for (int direction = 0; direction < 2; ++direction) {
-                    const CHeaderPart& header = bound->direction(direction).header;
+                    const CHeaderPart& header = bound->direction(direction).header();
                     const CViewPart* part = header.part();
                     const CStructMember* member = layout_.headerMember(header.message, header.partIndex);
                     if (part == nullptr || member == nullptr)

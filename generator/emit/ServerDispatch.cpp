@@ -189,7 +189,7 @@ void writeServedOperations(const CEmitContext& context, const std::vector<CServe
     for (const CServedOperation& one : served) {
         const CViewOperation& operation = *one.operation;
         source.line("{", context.projUpper(), "_PROTO_", one.request->id, ", ", cStringLiteral(std::string(operation.name)), ", ",
-                    wsseRequirement(operation.securityPolicy), ", ", operation.addressing ? "1" : "0", ", ",
+                    wsseRequirement(operation.securityPolicy.run()), ", ", operation.addressing ? "1" : "0", ", ",
                     uris.literal(operation.inputAction), ", ", uris.literal(operation.soapAction), ",");
         source.line("\t", one.response != nullptr ? uris.literal(operation.outputAction) : std::string("NULL"), ", ",
                     uris.literal(operation.defaultInputAction), "},");

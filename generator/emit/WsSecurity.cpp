@@ -46,7 +46,7 @@ void writeWsSecurityConstants(const CEmitContext& context, CTextBuffer& header)
     writeEncryptionPolicyConstants(context, header);
 }
 
-std::string wsseRequirement(const std::vector<std::string>& assertions)
+std::string wsseRequirement(CListRun<std::string> assertions)
 {
     if (assertions.empty())
         return "-1";
@@ -133,7 +133,7 @@ std::vector<std::string> sealedHeaderNames(const CEmitContext& context)
 {
     std::vector<std::string> names;
     for (const CServedOperation& one : context.servedOperations())
-        for (const std::string& name : encryptionPolicyOf(one.operation->securityPolicy).headers)
+        for (const std::string& name : encryptionPolicyOf(one.operation->securityPolicy.run()).headers)
             if (std::find(names.begin(), names.end(), name) == names.end())
                 names.push_back(name);
     return names;
@@ -161,7 +161,7 @@ void writeSealedHeaders(const CEmitContext& context, CTextBuffer& source)
     std::vector<std::pair<std::string, std::string>> cases;  // a request kind, and the sealed it asks of
     for (const CServedOperation& one : context.servedOperations()) {
         std::string all;
-        for (const std::string& name : encryptionPolicyOf(one.operation->securityPolicy).headers)
+        for (const std::string& name : encryptionPolicyOf(one.operation->securityPolicy.run()).headers)
             all.append(all.empty() ? "" : " && ").append("sealed[")
                 .append(std::to_string(std::find(names.begin(), names.end(), name) - names.begin())).append("]");
         if (!all.empty())

@@ -2,6 +2,8 @@
 #ifndef KELVANE_GENERATOR_EMIT_WSSECURITY_H
 #define KELVANE_GENERATOR_EMIT_WSSECURITY_H
 
+#include "generator/model/ListRun.h"
+
 #include <string>
 #include <vector>
 
@@ -26,6 +28,6 @@ void writeWsSecurityReader(const CEmitContext& context, CTextBuffer& source);
 std::vector<std::string> sealedHeaderNames(const CEmitContext& context);
 // What the WS-SecurityPolicy an operation's requests are under asks them to carry, as a C expression
 // of TESSARO_WSSE_ bits ("-1" when no policy says anything of them).
-std::string wsseRequirement(const std::vector<std::string>& assertions);
+std::string wsseRequirement(CListRun<std::string> assertions);
 
 #endif

@@ -3,6 +3,7 @@
 #define KELVANE_GENERATOR_MODEL_LISTRUN_H
 
 #include <cstddef>
+#include <vector>
 
 // Items that stand side by side in a list kept elsewhere, from first to
 // end: what an index hands out instead of a vector of its own per entry.
@@ -13,6 +14,8 @@ public:
     using Iterator = const T*;
     CListRun() = default;
     CListRun(Iterator first, Iterator end) : first_(first), end_(end) {}
+    // The items of a vector, which functions reading either take as it is.
+    CListRun(const std::vector<T>& list) : first_(list.data()), end_(list.data() + list.size()) {}
     Iterator begin() const { return first_; }
     Iterator end() const { return end_; }
     bool empty() const { return first_ == end_; }

@@ -64,7 +64,7 @@ CMessageKeys::CMessageKeys(const CServiceView& view)
             for (int n = 2; !taken.add(id); ++n)
                 id = base + "_" + std::to_string(n);
         }
-        key.id = madeKeys_.keep(id);
+        key.id = madeKeys_.keepTerminated(id);
     }
 }
 
@@ -105,10 +105,10 @@ void CMessageKeys::addKey(const CViewOperation& operation, int direction, const 
     if (byKey_[slot] == nullptr) {
         CMessageKey added;
         added.kind = kind;
-        added.index = keys_.size();
-        added.key = kind == CMessageKey::Element ? key : madeKeys_.keep(key);
+        added.index = static_cast<std::uint32_t>(keys_.size());
+        added.key = kind == CMessageKey::Element ? CShortText(element->name) : madeKeys_.keepTerminated(key);
         added.element = element;
-        added.firstDirection = direction;
+        added.firstDirection = static_cast<unsigned char>(direction);
         keys_.push_back(std::move(added));
         byKey_.fill(slot, &keys_.back());
     }

@@ -9,6 +9,7 @@
 #include "xml/OpenAddressTable.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <functional>
@@ -20,25 +21,29 @@
 // message has no body part), in the order of the bound operations. The tag constants, the message ids and everything
 // that switches on a packet's message type read them from here, so that
 // they always agree.
+// A service holds a key per element its operations send, all held while the
+// files are written: the small numbers stand together, and the texts are
+// short texts (the view's names and the keys' own copies end in a NUL).
 struct CMessageKey {
-    enum Kind { Element, RpcRequest, RpcResponse, EmptyRequest, EmptyResponse };
+    enum Kind : unsigned char { Element, RpcRequest, RpcResponse, EmptyRequest, EmptyResponse };
     Kind kind = Element;
-    std::size_t index = 0; // position in the keys' list
+    // The direction of the first use of all, which a packet that does not
+    // say its direction goes by (0 request, 1 response).
+    unsigned char firstDirection = 0;
+    std::uint32_t index = 0; // position in the keys' list
     // Element name, operation name, or operation name + "Response"; for an
     // empty Body "#" and the operation name (+ "Response"), which no element
     // name can be. An element's is the view's text of its name; the others
     // are the keys' own copies.
-    std::string_view key;
+    CShortText key;
     // Upper-cased identifier part, unique among the keys and the fixed kinds
     // HTTP and SOAP_FAULT: "<ELEMENT>", "<OPERATION>" or "<OPERATION>_RESPONSE".
     // The keys' own copy, side by side with the others.
-    std::string_view id;
+    CShortText id;
     const CViewElement* element = nullptr; // Element keys
     // The message of the first use in each direction (0 request, 1
-    // response; null: none), and the direction of the first use of all,
-    // which a packet that does not say its direction goes by.
+    // response; null: none).
     const CViewMessage* messages[2] = {nullptr, nullptr};
-    int firstDirection = 0;
 
     bool emptyBody() const { return kind == EmptyRequest || kind == EmptyResponse; }
     // The XML name the tag constant holds (the key); empty for an empty Body,

@@ -71,13 +71,10 @@ inline bool isHeaderPart(const CViewPart& part, const CHeaderPart& header)
         carried->type.user == part.type.user;
 }
 
-// Every soap:header of a direction, in the direction itself; a view built
-// by hand may give only the first.
+// Every soap:header of a direction, in the direction itself.
 inline CListRun<CHeaderPart> headerParts(const CViewDirection& side)
 {
-    if (side.headers.empty() && side.header.message != nullptr)
-        return CListRun<CHeaderPart>(&side.header, &side.header + 1);
-    return CListRun<CHeaderPart>(side.headers.data(), side.headers.data() + side.headers.size());
+    return side.headers.run();
 }
 
 // Whether a part of a message goes into the Header instead of the Body.

@@ -45,6 +45,12 @@ const CViewPart* CHeaderPart::part() const
     return &message->parts[static_cast<std::size_t>(partIndex)];
 }
 
+const CHeaderPart& CViewDirection::header() const
+{
+    static const CHeaderPart none;
+    return headers.empty() ? none : headers.front();
+}
+
 CViewType& CServiceView::addType(const std::string& ns, const std::string& name)
 {
     types_.emplace_back();

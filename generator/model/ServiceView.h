@@ -3,6 +3,7 @@
 #define KELVANE_GENERATOR_MODEL_SERVICEVIEW_H
 
 #include "generator/model/BuiltinTypes.h"
+#include "generator/model/CompactList.h"
 #include "generator/model/PairHash.h"
 #include "generator/model/ShortText.h"
 #include "generator/model/StableList.h"
@@ -164,42 +165,36 @@ struct CHeaderPart {
     const CViewPart* part() const;
 };
 
-// One direction of a bound operation: the message, and the first
-// soap:header of the SOAP binding's record for it that names a message.
+// One direction of a bound operation: the message, and the soap:headers of
+// the SOAP binding's record for it.
 struct CViewDirection {
     const CViewMessage* message = nullptr;
-    CHeaderPart header;
-    // Every soap:header that names a part, in document order (header first).
-    std::vector<CHeaderPart> headers;
-    // The soap:body: use="encoded", and its namespace attribute.
-    bool encoded = false;
+    // Every soap:header that names a message, in document order.
+    CCompactList<CHeaderPart> headers;
+    // The soap:body's namespace attribute.
     CShortText bodyNamespace;
+    bool encoded = false; // the soap:body's use="encoded"
+
+    // The first of the headers; one naming no message where there is none.
+    const CHeaderPart& header() const;
 };
 
+// Operations are the records a large service holds most of (two of each
+// where a port type has a binding of each SOAP version, both held while the
+// files are written): the lists they nearly always leave empty take one
+// pointer each, the small numbers and flags stand together at the end.
 struct CViewOperation {
     enum Style { Rpc = 0, Document = 1 };
-    std::string_view name; // the view's copy (the demo's writer keeps its address)
+    CShortText name; // the view's copy (the demo's writer keeps its address)
     CShortText cName;
     const CViewMessage* input = nullptr;
     const CViewMessage* output = nullptr;
-    // Set when the port type has a SOAP binding with a record of this
-    // operation's name.
-    bool soapBound = false;
-    bool hasSoapOperation = false; // the record holds a soap:operation
-    // WS-Addressing: whether its binding asks for it (the Actions below).
-    // The flags stand together: a large service holds two records of each
-    // operation, one per SOAP version.
-    bool addressing = false;
-    int style = Document;          // the binding's default without one
-    // The SOAP version of the binding it is bound by (11 or 12): the envelope
-    // and HTTP headers its messages go in.
-    int soapVersion = 11;
     CShortText soapAction; // the view's copy (CServiceView::nameText)
     CViewDirection in;
     CViewDirection out;
     // The messages of its wsdl:faults, in document order: what a fault's
     // detail may hold.
-    std::vector<const CViewMessage*> faults;
+    CCompactList<const CViewMessage*> faults;
     // The Action its request and response go with (the document's, else for
     // the request its soapAction, else the default pattern's); nameText copies.
     CShortText inputAction;
@@ -208,7 +203,17 @@ struct CViewOperation {
     // a request may go with either
     CShortText defaultInputAction;
     // The WS-SecurityPolicy assertions its requests are under (its binding's and its own), each once.
-    std::vector<std::string> securityPolicy;
+    CCompactList<std::string> securityPolicy;
+    // Set when the port type has a SOAP binding with a record of this
+    // operation's name.
+    bool soapBound = false;
+    bool hasSoapOperation = false; // the record holds a soap:operation
+    // WS-Addressing: whether its binding asks for it (the Actions above).
+    bool addressing = false;
+    short style = Document; // the binding's default without one
+    // The SOAP version of the binding it is bound by (11 or 12): the envelope
+    // and HTTP headers its messages go in.
+    short soapVersion = 11;
 
     const CViewDirection& direction(int d) const { return d == 0 ? in : out; }
 };

@@ -589,8 +589,6 @@ private:
                 CHeaderPart header;
                 header.message = messageView(message);
                 header.partIndex = partIndex;
-                if (direction.headers.empty())
-                    direction.header = header;
                 direction.headers.push_back(header);
             } else if (soap.getBodyInfo(id, use, encodingStyle, ns)) {
                 direction.encoded = use == 1;
@@ -609,17 +607,18 @@ private:
         const CIds inIds = idsOf(count, ids);
         count = binding.getOutputBinding(record, ids);
         const CIds outIds = idsOf(count, ids);
-        view.style = soap.getDefaultStyle();
+        int style = soap.getDefaultStyle();
         for (const int* at = operationIds.begin; at != operationIds.end; ++at) {
-            if (soap.getOperationInfo(*at, soapAction_, view.style)) {
+            if (soap.getOperationInfo(*at, soapAction_, style)) {
                 view.soapAction = keepName(soapAction_, twin != nullptr ? twin->soapAction : CShortText());
                 view.hasSoapOperation = true;
                 break;
             }
         }
+        view.style = static_cast<short>(style);
         readDirection(view.in, inIds, soap);
         readDirection(view.out, outIds, soap);
-        view.soapVersion = soap.getVersion();
+        view.soapVersion = static_cast<short>(soap.getVersion());
         view.soapBound = true;
     }
 
@@ -664,7 +663,7 @@ private:
             CViewOperation& entry = view.operations.back();
             entry.name = twin != nullptr && twin->name == operation->getName()
                              ? twin->name
-                             : std::string_view(view_.nameText(operation->getName()));
+                             : view_.nameText(operation->getName());
             entry.input = messageView(operation->getInput());
             entry.output = messageView(operation->getOutput());
             entry.in.message = entry.input;

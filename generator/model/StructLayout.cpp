@@ -643,7 +643,7 @@ void CStructLayout::createMessageDefs()
             return;
         CStructDef& def = newDef(CStructDef::MessageStruct, messageStructName(*side.message));
         def.message = side.message;
-        fillMessageMembers(def, *side.message, side.header);
+        fillMessageMembers(def, *side.message, side.header());
         messageDefs_.set(side.message, &def);
         messageOrder_.push_back(&def);
     });

@@ -163,6 +163,37 @@ TEST_F(ModelHeldBytesTest, ViewRecordsHoldShortTexts)
     EXPECT_LE(perOperation, 1500.0);
 }
 
+// The heap bytes a view read from document holds, of as many port types as given.
+double viewHeldBytes(const std::string& document, std::size_t portTypes)
+{
+    const std::unique_ptr<Wsdl::WsdlParser> parser = parsed(document);
+    const std::size_t before = heapInUse();
+    const CServiceView view = readServiceView(*parser);
+    const std::size_t after = heapInUse();
+    EXPECT_EQ(view.portTypes().size(), portTypes);
+    return static_cast<double>(after) - static_cast<double>(before);
+}
+
+// The same 2,000 operations bound once more, for SOAP 1.2: what the view
+// holds more is the second record of each operation, whose names and
+// Actions are the first's. Its lists of headers, faults and policies, which
+// a service nearly always leaves empty, take a pointer each and its flags
+// and small numbers stand together. Cap between what the second record
+// takes now (169 bytes per operation) and what it took with vectors for
+// those lists and an int per number (282).
+TEST_F(ModelHeldBytesTest, ASecondVersionsOperationRecordsTakeLittle)
+{
+    const std::string both = scaling::twoVersionOperations(Operations);
+    std::string first = both;
+    const std::size_t secondBinding = first.find("<binding name=\"B12\"");
+    ASSERT_NE(secondBinding, std::string::npos);
+    const std::string bindingEnd = "</binding>\n";
+    first.erase(secondBinding, first.find(bindingEnd, secondBinding) + bindingEnd.size() - secondBinding);
+    const double perOperation = (viewHeldBytes(both, 2) - viewHeldBytes(first, 1)) / Operations;
+    std::printf("second version: %.0f bytes per operation record\n", perOperation);
+    EXPECT_LE(perOperation, 200.0);
+}
+
 // A reader given the parser frees each type's attributes and content model
 // once it has read them: the view's lists take that room rather than stand
 // beside the whole model. Of 2,000 types (three particles and an attribute
@@ -187,9 +218,10 @@ TEST(ReadingHeldBytesTest, TypesContentGoesAsItIsRead)
 }
 
 // Caps between what the layout and the keys hold now (248 bytes per struct,
-// 135 per key) and what they held with the building's tables kept (291 and
+// 104 per key) and what they held with the building's tables kept (291 and
 // 193); the layout held 269 with copies of its own of the names the view
-// holds already.
+// holds already, the keys 119 with views of their texts and 135 with a word
+// for each of their small numbers as well.
 TEST_F(ModelHeldBytesTest, LayoutAndKeysHoldNoBuildingTables)
 {
     const std::size_t before = heapInUse();
@@ -203,7 +235,7 @@ TEST_F(ModelHeldBytesTest, LayoutAndKeysHoldNoBuildingTables)
     const double perKey = static_cast<double>(withKeys - withLayout) / keys.keys().size();
     std::printf("model held: %.0f bytes per struct, %.0f per message key\n", perStruct, perKey);
     EXPECT_LE(perStruct, 260.0);
-    EXPECT_LE(perKey, 165.0);
+    EXPECT_LE(perKey, 112.0);
 }
 
 } // namespace

@@ -48,10 +48,10 @@ TEST_F(ServiceViewTest, BindingRecordsAreMatchedByOperationName)
         EXPECT_EQ(ops[i].soapBound, expected[i].bound);
         EXPECT_EQ(ops[i].style, expected[i].style);
         EXPECT_EQ(ops[i].soapAction, expected[i].action);
-        EXPECT_EQ(ops[i].in.header.part() != nullptr, expected[i].header);
+        EXPECT_EQ(ops[i].in.header().part() != nullptr, expected[i].header);
         EXPECT_EQ(ops[i].output != nullptr, expected[i].output);
     }
-    EXPECT_EQ(ops[1].in.header.part()->element, v.findElement("urn:t", "Auth"));
+    EXPECT_EQ(ops[1].in.header().part()->element, v.findElement("urn:t", "Auth"));
 
     std::vector<std::string> walked;
     forEachBoundMessage(v, [&](const CViewPortType&, const CViewOperation& op, int direction, const CViewDirection& side) {
@@ -278,7 +278,7 @@ TEST_F(ServiceViewTest, AParserGivenUpGivesTheViewOfOneKept)
                 text += std::string(op.cName) + " " + std::string(op.soapAction) + " v" +
                     std::to_string(op.soapVersion) + " in:" + std::string(op.input->cName) +
                     " out:" + std::string(op.output->cName);
-                if (const CViewPart* header = op.in.header.part())
+                if (const CViewPart* header = op.in.header().part())
                     text += " header:" + std::string(header->element->cName);
                 text += ";";
             }
@@ -628,8 +628,8 @@ TEST_F(ServiceViewTest, Soap12BindingsAreReadBesideSoap11Ones)
             EXPECT_EQ(operation.style, expected.style);
             EXPECT_EQ(operation.soapAction, std::string("urn:") + expected.binding);
             EXPECT_EQ(operation.cName, expected.cName);
-            ASSERT_NE(operation.in.header.part(), nullptr);
-            EXPECT_EQ(operation.in.header.part()->name, "h");
+            ASSERT_NE(operation.in.header().part(), nullptr);
+            EXPECT_EQ(operation.in.header().part()->name, "h");
         }
         ASSERT_EQ(v.services().size(), 1u);
         for (const CViewService::Port& p : v.services().front().ports)
