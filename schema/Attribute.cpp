@@ -5,8 +5,8 @@
 
 namespace Schema {
 
-Attribute::Attribute(std::string name, int typeId, bool qualified, std::string defaultValue,
-                     std::string fixedValue, bool useRequired)
+Attribute::Attribute(SharedText name, int typeId, bool qualified, std::string defaultValue, std::string fixedValue,
+                     bool useRequired)
     : name_(std::move(name)),
       valueConstraint_(std::move(defaultValue), std::move(fixedValue)),
       typeId_(typeId),
@@ -25,7 +25,7 @@ void Attribute::assignDeclaration(const Attribute& declaration)
     namespace_ = declaration.namespace_;
     builtinName_ = declaration.builtinName_;
     valueConstraint_.fillFrom(declaration.valueConstraint_);
-    forwardRef_.reset();
+    forwardRef_ = SharedConst<QualifiedName>();
 }
 
 } // namespace Schema

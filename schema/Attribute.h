@@ -3,6 +3,7 @@
 #define KELVANE_SCHEMA_ATTRIBUTE_H
 
 #include "schema/QualifiedName.h"
+#include "schema/SharedConst.h"
 #include "schema/SharedText.h"
 #include "schema/ValueConstraint.h"
 
@@ -21,10 +22,18 @@ using AttributeResolver = std::function<const Attribute*(const QualifiedName&)>;
 // An attribute declaration (global, local or a settled reference).
 class Attribute {
 public:
-    Attribute(std::string name, int typeId, bool qualified, std::string defaultValue,
-              std::string fixedValue, bool useRequired);
+    // The parser passes names from its pool, so that the attributes of one
+    // name share their string.
+    Attribute(SharedText name, int typeId, bool qualified, std::string defaultValue, std::string fixedValue,
+              bool useRequired);
+    Attribute(const std::string& name, int typeId, bool qualified, std::string defaultValue,
+              std::string fixedValue, bool useRequired)
+        : Attribute(SharedText(name), typeId, qualified, std::move(defaultValue), std::move(fixedValue), useRequired)
+    {
+    }
 
-    const std::string& getName() const { return name_; }
+    const std::string& getName() const { return name_.str(); }
+    const SharedText& getSharedName() const { return name_; }
     const std::string& getDefaultValue() const { return valueConstraint_.defaultValue(); }
     const std::string& getFixedValue() const { return valueConstraint_.fixedValue(); }
     int getType() const { return typeId_; }
@@ -53,9 +62,9 @@ public:
     // until it is settled; copies (into types, from groups) wait with it.
     void setForwardRef(const QualifiedName& reference)
     {
-        forwardRef_ = std::make_shared<const QualifiedName>(reference);
+        forwardRef_ = SharedConst<QualifiedName>::make(reference);
     }
-    bool isForwardRef() const { return forwardRef_ != nullptr; }
+    bool isForwardRef() const { return static_cast<bool>(forwardRef_); }
     // Takes the declaration of the reference this waits for, when there is one.
     void settleReference(const AttributeResolver& resolve)
     {
@@ -66,7 +75,8 @@ public:
     }
 
 private:
-    std::string name_;
+    // Each text a pointer: a type copies in the attributes of its groups.
+    SharedText name_;
     ValueConstraint valueConstraint_;
     SharedText namespace_;
     const char* builtinName_ = nullptr; // static text
@@ -74,7 +84,7 @@ private:
     bool qualified_;
     bool useRequired_;
     // Shared by copies; most declarations have none, so it takes no room then.
-    std::shared_ptr<const QualifiedName> forwardRef_;
+    SharedConst<QualifiedName> forwardRef_;
 };
 
 } // namespace Schema

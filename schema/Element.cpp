@@ -5,8 +5,8 @@
 
 namespace Schema {
 
-Element::Element(std::string name, SharedText typeNamespace, int typeId, int minOccurs, int maxOccurs,
-                 bool qualified, std::string defaultValue, std::string fixedValue)
+Element::Element(SharedText name, SharedText typeNamespace, int typeId, int minOccurs, int maxOccurs, bool qualified,
+                 std::string defaultValue, std::string fixedValue)
     : typeId_(typeId),
       minOccurs_(minOccurs),
       maxOccurs_(maxOccurs),

@@ -15,8 +15,16 @@ namespace Schema {
 // An element declaration, or a particle of a content model.
 class Element {
 public:
-    Element(std::string name, SharedText typeNamespace, int typeId, int minOccurs, int maxOccurs,
-            bool qualified, std::string defaultValue, std::string fixedValue);
+    // The parser passes names from its pool, so that the particles of one
+    // name share their string.
+    Element(SharedText name, SharedText typeNamespace, int typeId, int minOccurs, int maxOccurs, bool qualified,
+            std::string defaultValue, std::string fixedValue);
+    Element(const std::string& name, SharedText typeNamespace, int typeId, int minOccurs, int maxOccurs,
+            bool qualified, std::string defaultValue, std::string fixedValue)
+        : Element(SharedText(name), std::move(typeNamespace), typeId, minOccurs, maxOccurs, qualified,
+                  std::move(defaultValue), std::move(fixedValue))
+    {
+    }
 
     // Settles a reference with its resolved declaration: takes everything
     // but the occurrence bounds, which belong to the particle. Plain copy
@@ -29,7 +37,8 @@ public:
     void setForwardRef() { forwardRef_ = true; }
     bool isForwardRef() const { return forwardRef_; }
 
-    const std::string& getName() const { return name_; }
+    const std::string& getName() const { return name_.str(); }
+    const SharedText& getSharedName() const { return name_; }
     const std::string& getDefaultValue() const { return valueConstraint_.defaultValue(); }
     const std::string& getFixedValue() const { return valueConstraint_.fixedValue(); }
     int getType() const { return typeId_; }
@@ -59,8 +68,8 @@ public:
     void setProcess(ProcessContents process) { process_ = process; }
 
 private:
-    // The small fields first, packed: a large schema holds thousands of
-    // particles.
+    // Packed, each text a pointer: a large schema holds tens of thousands
+    // of particles, and 56 bytes fill a heap block of 64.
     int typeId_;
     int minOccurs_;
     int maxOccurs_;
@@ -68,7 +77,7 @@ private:
     bool nillable_ = false;
     bool forwardRef_ = false;
     ProcessContents process_ = ProcessContents::Strict;
-    std::string name_;
+    SharedText name_;
     ValueConstraint valueConstraint_;
     SharedText typeNamespace_;
     SharedText namespace_;

@@ -322,6 +322,10 @@ private:
     // The namespaces of this schema's declarations, types and the names they
     // refer to, one string each.
     SharedTextPool namespaces_;
+    // The names of element and attribute declarations and references, one
+    // string each: a large schema repeats its field names across thousands
+    // of particles.
+    SharedTextPool declarationNames_;
     // The target namespace as the pool holds it, interned whenever it is set:
     // every declaration and type of the schema takes it.
     SharedText tnsText_;

@@ -43,7 +43,7 @@ void SchemaParser::noteReferencedNamespace(const QualifiedName& reference)
 Element SchemaParser::parseElement(std::optional<std::size_t>& pendingAt, bool global)
 {
     pendingAt.reset();
-    std::string name;
+    SharedText name;
     SharedText typeNamespace = tnsText_;
     SharedText ns = typeNamespace;
     int typeId = XSD_INVALID;
@@ -61,7 +61,7 @@ Element SchemaParser::parseElement(std::optional<std::size_t>& pendingAt, bool g
         const std::string_view key = attribute; // compared by length first
         const std::string& value = xpp_->getAttributeValue(i);
         if (key == "name") {
-            name = value;
+            name = declarationNames_.intern(value);
         } else if (key == "type") {
             if (typeId != XSD_INVALID)
                 error("<element> : type and ref are mutually exclusive in element decl", 0);
@@ -77,7 +77,7 @@ Element SchemaParser::parseElement(std::optional<std::size_t>& pendingAt, bool g
             else if (value == "unqualified")
                 qualified = false;
             else
-                error("<element>:Invalid value for form in element " + name, 1);
+                error("<element>:Invalid value for form in element " + name.str(), 1);
         } else if (key == "ref") {
             if (!name.empty())
                 error("<element>:name and ref are mutually exclusive in element decl", 0);
@@ -87,7 +87,7 @@ Element SchemaParser::parseElement(std::optional<std::size_t>& pendingAt, bool g
             const Found<Element> found = findElement(reference);
             if (found.declaration != nullptr) {
                 const Element declaration = importDeclaration(*found.owner, *found.declaration);
-                name = declaration.getName();
+                name = declaration.getSharedName();
                 qualified = declaration.isQualified();
                 ns = declaration.getSharedNamespace();
                 typeId = declaration.getType();
@@ -97,7 +97,7 @@ Element SchemaParser::parseElement(std::optional<std::size_t>& pendingAt, bool g
                 builtinName = declaration.getBuiltinName();
                 nillable = nillable || declaration.isNillable();
             } else {
-                name = reference.getLocalName();
+                name = declarationNames_.intern(reference.getLocalName());
                 qualified = true;
                 ns = reference.getSharedNamespace();
                 pendingAt = pendingElementRefs_.mention(reference);
@@ -158,7 +158,7 @@ Element SchemaParser::parseElement(std::optional<std::size_t>& pendingAt, bool g
 Attribute SchemaParser::parseAttribute(bool& fwdRef, bool global)
 {
     fwdRef = false;
-    std::string name;
+    SharedText name;
     SharedText declaredIn = tnsText_;
     int typeId = XSD_INVALID;
     bool qualified = global || attributeQualified_;
@@ -172,7 +172,7 @@ Attribute SchemaParser::parseAttribute(bool& fwdRef, bool global)
         const std::string& ns = xpp_->getAttributeNamespace(i);
         const std::string& value = xpp_->getAttributeValue(i);
         if (attribute == "name") {
-            name = value;
+            name = declarationNames_.intern(value);
         } else if (attribute == "type") {
             if (typeId != XSD_INVALID)
                 error("<attribute>:type and ref are mutually exclusive in element decl", 0);
@@ -193,7 +193,7 @@ Attribute SchemaParser::parseAttribute(bool& fwdRef, bool global)
             if (found.declaration != nullptr) {
                 Attribute settled(name, typeId, qualified, defaultValue, fixedValue, required);
                 settled.assignDeclaration(importDeclaration(*found.owner, *found.declaration));
-                name = settled.getName();
+                name = settled.getSharedName();
                 typeId = settled.getType();
                 builtinName = settled.getBuiltinName();
                 qualified = settled.isQualified();
@@ -201,7 +201,7 @@ Attribute SchemaParser::parseAttribute(bool& fwdRef, bool global)
                 defaultValue = settled.getDefaultValue();
                 fixedValue = settled.getFixedValue();
             } else {
-                name = reference.getLocalName();
+                name = declarationNames_.intern(reference.getLocalName());
                 qualified = true;
                 declaredIn = reference.getSharedNamespace();
                 lForwardAttributeRefs_.push_back(reference);

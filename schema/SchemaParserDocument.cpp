@@ -99,9 +99,12 @@ bool SchemaParser::readOwnDocument()
 // A schema with many imports would otherwise hold a file per import until
 // the whole parse ends, and run out of them; and each imported schema kept
 // its reader and the locations it included, which no look-up reads again.
+// The names read stay with their declarations; the pool that shared them
+// only serves declarations still to be read.
 void SchemaParser::closeDocument()
 {
     includedLocations_.clear();
+    declarationNames_ = SharedTextPool();
     if (!ownedParser_)
         return;
     xpp_ = nullptr;

@@ -9,12 +9,8 @@ SharedText SharedTextPool::intern(std::string_view text)
 {
     if (text.empty())
         return SharedText();
-    const auto found = texts_.find(text);
-    if (found != texts_.end())
-        return found->second;
-    SharedText shared{std::string(text)};
-    texts_.emplace(std::string_view(shared.str()), shared);
-    return shared;
+    const auto keyOf = [](const SharedText& held) { return std::string_view(held.str()); };
+    return *texts_.emplaceMade(text, keyOf, [text] { return SharedText(std::string(text)); }).first;
 }
 
 } // namespace Schema

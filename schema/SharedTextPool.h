@@ -2,23 +2,25 @@
 #ifndef KELVANE_SCHEMA_SHAREDTEXTPOOL_H
 #define KELVANE_SCHEMA_SHAREDTEXTPOOL_H
 
+#include "schema/FlatIndex.h"
 #include "schema/SharedText.h"
 
+#include <functional>
 #include <string_view>
-#include <unordered_map>
 
 namespace Schema {
 
 // Hands out one SharedText per distinct text, so that every declaration of a
-// namespace shares a single string. The texts outlive the pool while any
-// copy holds them.
+// namespace or a name shares a single string. The texts outlive the pool
+// while any copy holds them.
 class SharedTextPool {
 public:
     SharedText intern(std::string_view text);
 
 private:
-    // Keys view the string each value holds, which stays where it is.
-    std::unordered_map<std::string_view, SharedText> texts_;
+    // Found by the text each entry holds: no node per text, where a node-based
+    // map took one for each of the thousands of names of a large schema.
+    FlatIndex<SharedText, std::string_view, std::hash<std::string_view>> texts_;
 };
 
 } // namespace Schema

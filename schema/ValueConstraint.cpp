@@ -7,7 +7,7 @@ namespace Schema {
 
 void ValueConstraint::keep(std::string&& defaultValue, std::string&& fixedValue)
 {
-    values_ = std::make_shared<const Values>(Values{std::move(defaultValue), std::move(fixedValue)});
+    values_ = SharedConst<Values>::make(Values{std::move(defaultValue), std::move(fixedValue)});
 }
 
 void ValueConstraint::fillFrom(const ValueConstraint& other)

@@ -2,7 +2,8 @@
 #ifndef KELVANE_SCHEMA_VALUECONSTRAINT_H
 #define KELVANE_SCHEMA_VALUECONSTRAINT_H
 
-#include <memory>
+#include "schema/SharedConst.h"
+
 #include <string>
 #include <utility>
 
@@ -34,7 +35,7 @@ private:
     void keep(std::string&& defaultValue, std::string&& fixedValue);
     const Values& values() const;
 
-    std::shared_ptr<const Values> values_;
+    SharedConst<Values> values_;
 };
 
 } // namespace Schema

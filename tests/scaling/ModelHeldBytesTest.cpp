@@ -112,10 +112,11 @@ TEST_F(ModelHeldBytesTest, ReferenceSpotsGoAndTheViewStaysTheSame)
 
 // Each of 2,000 types holds three particles (one a reference to a global
 // element) and an attribute, and names its types with prefixes. Caps between
-// what the parse takes now (1,097 bytes held, 14.3 blocks per type) and what
-// it took when each name looked up copied its namespace, each particle and
-// its entry held room for fields it never used, and each attribute four
-// strings of its own (1,374 bytes, 18.5 blocks).
+// what the parse takes now (905 bytes held, 15.3 blocks per type: a name of
+// its own, E<n>, takes a shared string's block where a short string took
+// none) and what it took when each name looked up copied its namespace, each
+// particle and its entry held room for fields it never used, and each
+// attribute four strings of its own (1,374 bytes, 18.5 blocks).
 TEST(SchemaModelHeldBytesTest, ParticlesAttributesAndNamesTakeLittle)
 {
     if (heapInUse() == 0)
@@ -125,6 +126,41 @@ TEST(SchemaModelHeldBytesTest, ParticlesAttributesAndNamesTakeLittle)
     std::printf("schema model: %.0f bytes held and %.1f heap blocks taken per type\n", taken.held, taken.blocks);
     EXPECT_LE(taken.held, 1200.0);
     EXPECT_LE(taken.blocks, 16.0);
+}
+
+// Types of eight particles each, named as a large schema names its fields:
+// long names, the same few in every type.
+std::string typesOfRepeatedFields(int types, int fields)
+{
+    std::string body;
+    for (int i = 0; i < types; ++i) {
+        body += "<xsd:complexType name=\"T" + std::to_string(i) + "\"><xsd:sequence>";
+        for (int k = 0; k < fields; ++k)
+            body += "<xsd:element name=\"Organization_Reference_" + std::to_string(k) +
+                "\" type=\"xsd:string\" minOccurs=\"0\"/>";
+        body += "</xsd:sequence></xsd:complexType>\n";
+    }
+    scaling::Operations operations;
+    operations.add("0", "tns:T0");
+    return operations.document(scaling::schema(body));
+}
+
+// 2,000 types of eight particles, whose names repeat from type to type: each
+// particle is one heap block of packed fields, its name a pointer to the one
+// string all particles of that name share. Caps between what the parse takes
+// now (129 bytes held and 1.8 blocks per particle) and what it took when each
+// particle held a string of its own and two-word pointers to its other texts
+// (224 bytes, 2.8 blocks).
+TEST(SchemaModelHeldBytesTest, ParticlesShareTheirNames)
+{
+    if (heapInUse() == 0)
+        GTEST_SKIP() << "no count of the heap's blocks in use here";
+    constexpr int Fields = 8;
+    const TakenPerItem taken =
+        takenPerItem(typesOfRepeatedFields(Operations, Fields), Operations * Fields, [](Wsdl::WsdlParser&) {});
+    std::printf("schema model: %.0f bytes held and %.2f heap blocks taken per particle\n", taken.held, taken.blocks);
+    EXPECT_LE(taken.held, 170.0);
+    EXPECT_LE(taken.blocks, 2.3);
 }
 
 // Each of 2,000 operations has two messages of a part each, a port-type

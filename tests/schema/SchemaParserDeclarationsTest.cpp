@@ -282,4 +282,53 @@ TEST(SchemaParserDeclarations, UnprefixedReferencesReachTheNoNamespaceImport)
     }
 }
 
+// Declarations and references of one name, in types of their own, share one
+// string, which outlives the parse that pooled it; names differing only in
+// case, or by a character, do not.
+TEST(SchemaParserDeclarations, NamesOfOneSpellingShareTheirString)
+{
+    ParsedSchema s(schema(R"(
+        <xs:complexType name="A"><xs:sequence>
+          <xs:element name="x" type="xs:int"/>
+          <xs:element name="Organization_Reference_Beyond_Short" type="xs:string"/>
+          <xs:element ref="tns:G"/>
+          <xs:element name="Organization_Reference_Beyond_Shorts" type="xs:string"/>
+        </xs:sequence><xs:attribute name="code" type="xs:string"/></xs:complexType>
+        <xs:complexType name="B"><xs:sequence>
+          <xs:element name="Organization_Reference_Beyond_Short" type="xs:int"/>
+          <xs:element name="X" type="xs:int"/>
+          <xs:element name="G" type="xs:int"/>
+          <xs:element ref="tns:G"/>
+        </xs:sequence><xs:attribute name="code" type="xs:int"/></xs:complexType>
+        <xs:element name="G" type="xs:string"/>)"));
+    ASSERT_TRUE(s.ok) << s.text();
+    const ComplexType* a = s.complex("A");
+    const ComplexType* b = s.complex("B");
+    ASSERT_NE(nullptr, a);
+    ASSERT_NE(nullptr, b);
+    const auto particle = [](const ComplexType* type, std::size_t i) -> const Element& {
+        return *type->getContentModel()->getContents().at(i).getElement();
+    };
+    const struct {
+        const Element& first;
+        const Element& second;
+        const char* firstName;
+        bool shared;
+    } cases[] = {
+        {particle(a, 1), particle(b, 0), "Organization_Reference_Beyond_Short", true},
+        {particle(a, 1), particle(a, 3), "Organization_Reference_Beyond_Short", false},
+        {particle(a, 0), particle(b, 1), "x", false},
+        {particle(a, 2), particle(b, 2), "G", true},  // settled after the parse met it
+        {particle(b, 3), particle(b, 2), "G", true},  // settled at once
+        {*s.element("G"), particle(a, 2), "G", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.firstName, c.first.getName());
+        EXPECT_EQ(c.shared, c.first.getSharedName().sameAs(c.second.getSharedName()))
+            << c.first.getName() << " and " << c.second.getName();
+    }
+    EXPECT_EQ("code", a->getAttribute(0)->getName());
+    EXPECT_TRUE(a->getAttribute(0)->getSharedName().sameAs(b->getAttribute(0)->getSharedName()));
+}
+
 } // namespace

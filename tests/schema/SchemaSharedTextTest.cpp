@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "schema/Element.h"
+#include "schema/SharedConst.h"
 #include "schema/SharedTextPool.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Schema;
@@ -76,6 +79,82 @@ TEST(SchemaSharedText, DeclarationsKeepTheirValuesAcrossCopies)
         EXPECT_EQ(3, reference.getMax());
         EXPECT_EQ("yf", copied.getFixedValue());
         EXPECT_EQ("", copied.getDefaultValue());
+    }
+}
+
+// Counts the values alive, so that a value freed early (or never) shows.
+struct CountedValue {
+    explicit CountedValue(std::string made) : text(std::move(made)) { ++alive; }
+    CountedValue(const CountedValue&) = delete;
+    ~CountedValue() { --alive; }
+    std::string text;
+    static int alive;
+};
+int CountedValue::alive = 0;
+
+using HeldValue = Schema::SharedConst<CountedValue>;
+
+// Each way of passing a value on leaves every holder reading it, frees it
+// with its last holder and not before, and leaves a holder moved from or
+// assigned over holding nothing of it.
+TEST(SchemaSharedConst, ValueLivesAsLongAsItsLastHolder)
+{
+    const struct {
+        const char* name;
+        // Passes made on; answers how many holders of it stand afterwards.
+        std::function<int(HeldValue& made, HeldValue& first, HeldValue& second)> passOn;
+    } cases[] = {
+        {"copied", [](HeldValue& made, HeldValue& first, HeldValue&) { first = HeldValue(made); return 2; }},
+        {"moved", [](HeldValue& made, HeldValue& first, HeldValue&) { first = HeldValue(std::move(made)); return 1; }},
+        {"copy-assigned over another",
+         [](HeldValue& made, HeldValue& first, HeldValue&) {
+             first = HeldValue::make("other");
+             first = made;
+             return 2;
+         }},
+        {"move-assigned over another",
+         [](HeldValue& made, HeldValue& first, HeldValue&) {
+             first = HeldValue::make("other");
+             first = std::move(made);
+             return 1;
+         }},
+        {"assigned to itself",
+         [](HeldValue& made, HeldValue&, HeldValue&) {
+             HeldValue& same = made;
+             made = same;
+             return 1;
+         }},
+        {"copied on twice",
+         [](HeldValue& made, HeldValue& first, HeldValue& second) {
+             first = made;
+             second = first;
+             return 3;
+         }},
+    };
+    for (const auto& c : cases) {
+        {
+            HeldValue made = HeldValue::make("value");
+            HeldValue first;
+            HeldValue second;
+            const int holders = c.passOn(made, first, second);
+            EXPECT_EQ(1, CountedValue::alive) << c.name;
+            int reading = 0;
+            for (HeldValue* holder : {&made, &first, &second}) {
+                if (!*holder)
+                    continue;
+                ++reading;
+                EXPECT_EQ("value", (**holder).text) << c.name;
+                EXPECT_TRUE(holder->sameAs(made.get() != nullptr ? made : first)) << c.name;
+            }
+            EXPECT_EQ(holders, reading) << c.name;
+            // Dropping all holders but one keeps the value.
+            for (HeldValue* holder : {&made, &first, &second}) {
+                if (*holder && --reading > 0)
+                    *holder = HeldValue();
+            }
+            EXPECT_EQ(1, CountedValue::alive) << c.name;
+        }
+        EXPECT_EQ(0, CountedValue::alive) << c.name;
     }
 }
 
