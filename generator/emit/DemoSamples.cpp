@@ -366,7 +366,7 @@ private:
         usesIndex_ = true;
         usesCounter_ = true;
         usesPacket_ = true;
-        const std::string count = prefix_ + std::string(member.countName);
+        const std::string count = prefix_ + std::string(member.countName());
         body.line(count, " = demo_items(n, ", (member.optional ? "1" : "0"), ");");
         if (const int least = leastItems(member); least > 1) {
             body.line("if(", count, " < ", std::to_string(least), ")");

@@ -131,7 +131,7 @@ void writePartElement(const CEmitContext& context, const CStructMember& member, 
         return;
     const CStructMember& value = inner ? member.target->members.front() : member;
     const std::string valueAccess = inner ? access + "." + std::string(value.cName) : access;
-    if (value.typeName.empty()) {
+    if (value.typeName().empty()) {
         out.line("\t\tmystrcat(body, \"<", cStringBody(tag), ">\");");
     } else { // an anyType value goes with its own xsi:type, as it came
         out.line("\t\tmystrcat(body, \"<", cStringBody(tag), "\");");

@@ -77,10 +77,10 @@ public:
         if (def == nullptr)
             return;
         for (const CStructMember& member : def->members)
-            write(member.lengthConstant);
+            write(member.lengthConstant());
     }
 
-    void member(const CStructMember& member) { write(member.lengthConstant); }
+    void member(const CStructMember& member) { write(member.lengthConstant()); }
 
     void rest()
     {

@@ -28,16 +28,16 @@ void declaration(const CStructMember& member, const CShortText* length, CTextBuf
             out.line("\t", type..., member.pointer ? "\t**" : "\t*", member.cName, ";");
         else
             out.line("\t", type..., "\t(*", member.cName, ")", open, size, close, ";");
-        out.line("\tint\t", member.countName, ";");
+        out.line("\tint\t", member.countName(), ";");
     }
     if (!member.presentName.empty())
         out.line("\tint\t", member.presentName, ";");
-    if (!member.nilName.empty())
-        out.line("\tint\t", member.isArray() ? "*" : "", member.nilName, ";");
-    if (!member.typeName.empty()) { // of a repeated element: one per item
+    if (!member.nilName().empty())
+        out.line("\tint\t", member.isArray() ? "*" : "", member.nilName(), ";");
+    if (!member.typeName().empty()) { // of a repeated element: one per item
         const std::string_view pointer = member.isArray() ? "**" : "*";
-        out.line("\tchar\t", pointer, member.typeName, ";");
-        out.line("\tchar\t", pointer, member.typeNsName, ";");
+        out.line("\tchar\t", pointer, member.typeName(), ";");
+        out.line("\tchar\t", pointer, member.typeNsName(), ";");
     }
 }
 
@@ -56,7 +56,7 @@ std::string elementTag(const CMemberEncoder& encoder, const CStructMember& membe
 // Opens the loop over an array member's items in an encoder: count of them.
 void openEncodeLoop(CTextBuffer& out, const CStructMember& member)
 {
-    out.open("for(i = 0; value->", member.cName, " != NULL && i < value->", member.countName, "; i++){");
+    out.open("for(i = 0; value->", member.cName, " != NULL && i < value->", member.countName(), "; i++){");
 }
 
 // The element name of an array's items: a repeated element's own, in its
@@ -78,10 +78,10 @@ std::string itemNameRead(const CViewType& owner, const CStructMember& member)
 // as an empty element that says so.
 void openNilItem(CMemberEncoder& encoder, const std::string& tag, const CStructMember& member)
 {
-    if (member.nilName.empty())
+    if (member.nilName().empty())
         return;
     CTextBuffer& out = encoder.out();
-    out.open("if(value->", member.nilName, " != NULL && value->", member.nilName, "[i]){");
+    out.open("if(value->", member.nilName(), " != NULL && value->", member.nilName(), "[i]){");
     // Neither '<' nor '/' nor '>' is escaped in a literal: the tag's body serves.
     out.line("mystrcat(buff, \"<", cStringBody(tag), " xsi:nil=\\\"true\\\"/>\");");
     out.close("}else{");
@@ -90,7 +90,7 @@ void openNilItem(CMemberEncoder& encoder, const std::string& tag, const CStructM
 
 void closeNilItem(CMemberEncoder& encoder, const CStructMember& member)
 {
-    if (!member.nilName.empty())
+    if (!member.nilName().empty())
         encoder.out().close();
 }
 
@@ -217,7 +217,7 @@ public:
         decoder.child(member, itemNameRead(owner, member), [&](const std::string& indent) {
             const std::string at = decoder.slot(member, indent);
             decoder.text(member, at, indent);
-            decoder.line(indent + "value->" + std::string(member.countName) + "++;");
+            decoder.line(indent + "value->" + std::string(member.countName()) + "++;");
         });
     }
     void print(CMemberPrinter& printer, const CStructMember& member, const std::string& access,
@@ -245,7 +245,8 @@ class CTexts : public Shape {
 public:
     void declare(const CStructLayout&, const CStructMember& member, CTextBuffer& out) const override
     {
-        declaration(member, member.pointer ? nullptr : &member.lengthConstant, out, "char");
+        const CShortText length = member.lengthConstant();
+        declaration(member, member.pointer ? nullptr : &length, out, "char");
     }
 };
 
@@ -274,7 +275,7 @@ public:
             return;
         decoder.child(member, itemNameRead(owner, member), [&](const std::string& indent) {
             decoder.nested(member, decoder.slot(member, indent), indent);
-            decoder.line(indent + "value->" + std::string(member.countName) + "++;");
+            decoder.line(indent + "value->" + std::string(member.countName()) + "++;");
         });
     }
     void print(CMemberPrinter& printer, const CStructMember& member, const std::string& access,

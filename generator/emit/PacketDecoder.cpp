@@ -91,11 +91,11 @@ enum class BlockMode { Positional, AnyName, OnElement, Matched };
 void writeOwnTypeRead(const CValueAccess& value, const std::string& in, CTextBuffer& out)
 {
     const CStructMember& member = *value.value;
-    if (member.typeName.empty())
+    if (member.typeName().empty())
         return;
     const std::string owner = value.access.substr(0, value.access.size() - member.cName.size());
-    out.line(in, "if((result = mydecode_own_type(doc, cur, \"", value.access, "\", &", owner, member.typeName, ", &", owner,
-             member.typeNsName, ")) != 0)");
+    out.line(in, "if((result = mydecode_own_type(doc, cur, \"", value.access, "\", &", owner, member.typeName(), ", &", owner,
+             member.typeNsName(), ")) != 0)");
     out.line(in, "\tgoto over;");
 }
 

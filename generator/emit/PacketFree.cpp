@@ -106,7 +106,7 @@ private:
                     out.open("if(", access, " != NULL){");
                     out.line("int\ti;");
                     out.emptyLine();
-                    out.line("for(i = 0; i < ", owner, member.countName, "; i++)");
+                    out.line("for(i = 0; i < ", owner, member.countName(), "; i++)");
                     if (member.pointer)
                         out.line("\tfree(", access, "[i]);");
                     else
@@ -116,10 +116,10 @@ private:
                 writeItemTypesFree(member, owner, out);
                 out.line("free(", access, ");");
                 out.line(access, " = NULL;");
-                out.line(owner, member.countName, " = 0;");
-                if (!member.nilName.empty()) {
-                    out.line("free(", owner, member.nilName, ");");
-                    out.line(owner, member.nilName, " = NULL;");
+                out.line(owner, member.countName(), " = 0;");
+                if (!member.nilName().empty()) {
+                    out.line("free(", owner, member.nilName(), ");");
+                    out.line(owner, member.nilName(), " = NULL;");
                 }
             } else if (member.pointer) {
                 access.assign(owner).append(member.cName);
@@ -152,7 +152,7 @@ private:
     // An anyType value's own type and its namespace, freed.
     static void writeTypesFree(const CStructMember& member, const std::string& owner, CTextBuffer& out)
     {
-        for (const std::string_view typeText : {member.typeName, member.typeNsName}) {
+        for (const std::string_view typeText : {member.typeName(), member.typeNsName()}) {
             if (typeText.empty())
                 continue;
             out.line("free(", owner, typeText, ");");
@@ -164,13 +164,13 @@ private:
     // their arrays (counted by the items' count, which they keep up with).
     static void writeItemTypesFree(const CStructMember& member, const std::string& owner, CTextBuffer& out)
     {
-        if (member.typeName.empty())
+        if (member.typeName().empty())
             return;
-        for (const std::string_view typeText : {member.typeName, member.typeNsName}) {
+        for (const std::string_view typeText : {member.typeName(), member.typeNsName()}) {
             out.open("if(", owner, typeText, " != NULL){");
             out.line("int\ti;");
             out.emptyLine();
-            out.line("for(i = 0; i < ", owner, member.countName, "; i++)");
+            out.line("for(i = 0; i < ", owner, member.countName(), "; i++)");
             out.line("\tfree(", owner, typeText, "[i]);");
             out.close();
         }

@@ -302,7 +302,7 @@ private:
     {
         const std::string_view name = member.xmlName == "*" ? typeLabel : member.xmlName;
         access_.assign(owner).append(member.cName);
-        count_.assign(owner).append(member.countName);
+        count_.assign(owner).append(member.countName());
         memberKindOf(member).print(*this, member, access_, count_, name, indent);
     }
 

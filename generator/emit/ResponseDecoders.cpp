@@ -78,7 +78,7 @@ void decodeType(CMemberDecoder& decoder, const CViewType& type, const CStructDef
 // A nil item of a nillable array keeps its place; a nillable single
 // value has a flag.
 bool nilItemsKeepPlace(const CStructMember& member) { return member.nillable && member.isArray(); }
-bool readsNil(const CStructMember& member) { return nilItemsKeepPlace(member) || !member.nilName.empty(); }
+bool readsNil(const CStructMember& member) { return nilItemsKeepPlace(member) || !member.nilName().empty(); }
 
 // What the decoders call beside their own code: number conversions, and
 // whether any grows an array, reads xsi:nil, or copies an element's content
@@ -92,7 +92,7 @@ public:
     void useConversion(const CStructMember& member)
     {
         usesContent_ = usesContent_ || member.anyContent;
-        usesOwnType_ = usesOwnType_ || !member.typeName.empty();
+        usesOwnType_ = usesOwnType_ || !member.typeName().empty();
         addUsedConversions(member, conversions_);
     }
 
@@ -103,13 +103,13 @@ public:
     {
         usesNil_ = usesNil_ || readsNil(member);
         usesGrow_ = usesGrow_ || nilItemsKeepPlace(member);
-        usesFlags_ = usesFlags_ || (nilItemsKeepPlace(member) && !member.nilName.empty());
+        usesFlags_ = usesFlags_ || (nilItemsKeepPlace(member) && !member.nilName().empty());
         body(std::string());
     }
     void text(const CStructMember& member, const std::string&, const std::string&) override
     {
         usesContent_ = usesContent_ || member.anyContent;
-        usesOwnType_ = usesOwnType_ || !member.typeName.empty();
+        usesOwnType_ = usesOwnType_ || !member.typeName().empty();
         readValue(member);
     }
     void wildcard(const CStructMember&, const std::string&) override { usesMarkupDup_ = true; }
@@ -386,18 +386,18 @@ public:
     void text(const CStructMember& member, const std::string& access, const std::string& indent) override
     {
         read(member, access, indent, member.anyContent ? "mydecode_content(cur)" : ElementText);
-        if (member.typeName.empty())
+        if (member.typeName().empty())
             return;
         // An item's type goes beside it, in the room its slot grew.
-        const std::string item = member.isArray() ? "[value->" + std::string(member.countName) + "]" : std::string();
+        const std::string item = member.isArray() ? "[value->" + std::string(member.countName()) + "]" : std::string();
         loop_.line(indent, "if((result = mydecode_own_type(doc, cur, \"", structType_, ".", member.cName, "\", &value->",
-                   member.typeName, item, ", &value->", member.typeNsName, item, ")) != 0", item.empty() ? ")" : "){");
+                   member.typeName(), item, ", &value->", member.typeNsName(), item, ")) != 0", item.empty() ? ")" : "){");
         if (item.empty()) {
             loop_.line(indent, "\t", fail());
             return;
         }
         // The item read is counted, so that it is freed with the others.
-        loop_.line(indent, "\tvalue->", member.countName, "++;");
+        loop_.line(indent, "\tvalue->", member.countName(), "++;");
         loop_.line(indent, "\t", fail());
         loop_.line(indent, "}");
     }
@@ -482,9 +482,9 @@ private:
     // sent, added empty.
     void writeItemsNotSent()
     {
-        text_.line("\twhile(value->", arrayItems_->countName, " < array_size){");
+        text_.line("\twhile(value->", arrayItems_->countName(), " < array_size){");
         writeItemGrowth(text_, *arrayItems_, "\t\t");
-        text_.line("\t\tvalue->", arrayItems_->countName, "++;");
+        text_.line("\t\tvalue->", arrayItems_->countName(), "++;");
         text_.line("\t}");
     }
 
@@ -618,14 +618,14 @@ private:
             // items after it stay where they stood.
             loop_.line("\t\t\tif(mydecode_nil(cur)){");
             slot(member, "\t\t\t\t");
-            if (!member.nilName.empty())
+            if (!member.nilName().empty())
                 writeNilFlag(member, "\t\t\t\t");
-            loop_.line("\t\t\t\tvalue->", member.countName, "++;");
+            loop_.line("\t\t\t\tvalue->", member.countName(), "++;");
             loop_.line("\t\t\t\tcontinue;");
             loop_.line("\t\t\t}");
         } else if (readsNil(member)) {
             loop_.line("\t\t\tif(mydecode_nil(cur)){");
-            loop_.line("\t\t\t\tvalue->", member.nilName, " = 1;");
+            loop_.line("\t\t\t\tvalue->", member.nilName(), " = 1;");
             loop_.line("\t\t\t\tcontinue;");
             loop_.line("\t\t\t}");
         }
@@ -700,7 +700,7 @@ private:
         if (soapArray_ && member.origin == CStructMember::Items)
             writePlacement(member, indent);
         writeItemGrowth(loop_, member, indent);
-        return "value->" + std::string(member.cName) + "[value->" + std::string(member.countName) + "]";
+        return "value->" + std::string(member.cName) + "[value->" + std::string(member.countName()) + "]";
     }
 
     // A SOAP array's item stands at its position, else after the item
@@ -709,7 +709,7 @@ private:
     void writePlacement(const CStructMember& member, const std::string& indent)
     {
         arrayItems_ = &member;
-        const std::string count = "value->" + std::string(member.countName);
+        const std::string count = "value->" + std::string(member.countName());
         loop_.line(indent, "array_index = ", count, " > array_offset ? ", count, " : array_offset;");
         loop_.line(indent, "if((result = myarray_place(doc, cur, \"", structType_, ".", member.cName, "\", array_size, ", count,
                    ", &array_index)) != 0)");
@@ -725,7 +725,7 @@ private:
     void writeGrowth(CTextBuffer& out, const CStructMember& member, std::string_view grown, const std::string& indent)
     {
         out.line(indent, "value->", grown, " = mydecode_grow(doc, \"", structType_, ".", member.cName, "\", value->",
-                 grown, ", value->", member.countName, ", sizeof(*value->", grown, "), &result);");
+                 grown, ", value->", member.countName(), ", sizeof(*value->", grown, "), &result);");
         out.line(indent, "if(result != 0)");
         out.line(indent, "\t", fail());
     }
@@ -737,14 +737,14 @@ private:
     void writeItemGrowth(CTextBuffer& out, const CStructMember& member, const std::string& indent)
     {
         writeGrowth(out, member, member.cName, indent);
-        for (const std::string_view beside : {member.typeName, member.typeNsName}) {
+        for (const std::string_view beside : {member.typeName(), member.typeNsName()}) {
             if (!beside.empty())
                 writeGrowth(out, member, beside, indent);
         }
-        if (member.nilName.empty())
+        if (member.nilName().empty())
             return;
-        out.line(indent, "if(value->", member.nilName, " != NULL){");
-        writeGrowth(out, member, member.nilName, indent + "\t");
+        out.line(indent, "if(value->", member.nilName(), " != NULL){");
+        writeGrowth(out, member, member.nilName(), indent + "\t");
         out.line(indent, "}");
     }
 
@@ -752,8 +752,8 @@ private:
     // item allocates the flags, zeroed, with the room its items have.
     void writeNilFlag(const CStructMember& member, const std::string& indent)
     {
-        const std::string flags = "value->" + std::string(member.nilName);
-        const std::string count = "value->" + std::string(member.countName);
+        const std::string flags = "value->" + std::string(member.nilName());
+        const std::string count = "value->" + std::string(member.countName());
         loop_.line(indent, "if(", flags, " == NULL && (", flags, " = mydecode_flags(doc, \"", structType_, ".", member.cName,
                    "\", ", count, ", &result)) == NULL)");
         loop_.line(indent, "\t", fail());
@@ -780,7 +780,7 @@ private:
             loop_.line(indent, "if((result = decode_", type, "_t(doc, cur, &", access, ")) != 0", open);
         }
         if (item)
-            loop_.line(indent, "\tvalue->", member.countName, "++;");
+            loop_.line(indent, "\tvalue->", member.countName(), "++;");
         loop_.line(indent, "\t", fail());
         if (item)
             loop_.line(indent, "}");
@@ -854,7 +854,7 @@ bool readFromItemText(const CStructDef& def)
 {
     for (const CStructMember& member : def.members) {
         const bool simple = member.kind == CStructMember::NumberArray || member.kind == CStructMember::TextArray;
-        if (!simple || member.anyContent || !member.typeName.empty())
+        if (!simple || member.anyContent || !member.typeName().empty())
             return false;
     }
     return true;

@@ -35,7 +35,7 @@ bool isStruct(const CStructMember& member)
 // decoder does: no xsd:any, anyType content or xsi:type of it.
 bool plainValue(const CStructMember& member)
 {
-    return isValue(member) && !member.wildcard && !member.anyContent && member.typeName.empty();
+    return isValue(member) && !member.wildcard && !member.anyContent && member.typeName().empty();
 }
 
 // The value a struct member of a simple type holds in its struct (the
@@ -70,7 +70,7 @@ bool memberReadable(const CStructLayout& layout, const CStructMember& member)
         return true;
     // A SOAP array's items are of any name (its type's table says so).
     const bool element = member.origin == CStructMember::Element || member.origin == CStructMember::Items;
-    if (!element || member.anyContent || !member.typeName.empty() || (member.wildcard && member.origin != CStructMember::Items))
+    if (!element || member.anyContent || !member.typeName().empty() || (member.wildcard && member.origin != CStructMember::Items))
         return false;
     if (isValue(member))
         return true;
@@ -86,7 +86,7 @@ std::string placeOf(const CStructMember& member)
         return "(*(" + std::string(numberType(member.builtin).cType) + " *)at)";
     if (member.pointer)
         return "(*(char **)at)";
-    return "(*(char (*)[" + std::string(member.lengthConstant) + "+1])at)";
+    return "(*(char (*)[" + std::string(member.lengthConstant()) + "+1])at)";
 }
 
 // Puts "offsetof(<struct>, <field>)", or MYSAX_NONE for no field, into a
@@ -302,7 +302,7 @@ void CStructStream::writeMembers(CTextBuffer& out)
             out.append("\t{", cStringLiteral(member.xmlName), ", ", cStringLiteral(member.ns), ", ");
             appendOffset(out, structType, member.cName);
             out.append(", ");
-            appendOffset(out, structType, array ? std::string_view(member.countName) : std::string_view());
+            appendOffset(out, structType, array ? std::string_view(member.countName()) : std::string_view());
             out.append(", ");
             appendOffset(out, structType, member.presentName);
             // the size of an array's item, else 0

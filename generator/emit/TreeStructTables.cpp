@@ -45,7 +45,7 @@ bool CTreeStructTables::valueTabled(const CStructMember& member)
 {
     const bool value = member.kind == CStructMember::Number || member.kind == CStructMember::Text;
     return value && !member.isArray() && readByCall(member) && !takesBinaryPart(member) && !member.anyContent &&
-           member.typeName.empty();
+           member.typeName().empty();
 }
 
 std::string CTreeStructTables::readingOf(const CStructMember& member)
@@ -99,8 +99,8 @@ bool CTreeStructTables::arrayTabled(const CViewType& type, const CStructDef& def
     if (!type.soapArray || !decodedItemByItem(type, def))
         return false;
     const CStructMember& member = def.members.front();
-    if (!member.typeName.empty() || !member.typeNsName.empty() || member.anyContent || takesBinaryPart(member) ||
-        !member.presentName.empty() || isRequiredValue(member) || member.nillable == member.nilName.empty())
+    if (!member.typeName().empty() || !member.typeNsName().empty() || member.anyContent || takesBinaryPart(member) ||
+        !member.presentName.empty() || isRequiredValue(member) || member.nillable == member.nilName().empty())
         return false;
     if (member.kind == CStructMember::StructArray)
         return !member.pointer && member.userType != nullptr && hasCodec(member.userType);
@@ -125,13 +125,13 @@ void CTreeStructTables::writeArrays(CTextBuffer& out) const
     out.line("static const tessaro_tree_array_t mydecode_array_rows[] = {");
     for (const CViewType* type : arrays_) {
         const CStructMember& member = layout.structOf(type)->members.front();
-        nillable = nillable || !member.nilName.empty();
+        nillable = nillable || !member.nilName().empty();
         const bool structure = member.kind == CStructMember::StructArray;
         const std::string reading = structure ? std::string("STRUCT, INT")
                                               : "TEXTDUP, " + std::string(textForm(member.valueBuiltin)).substr(13);
-        const std::string nils = member.nilName.empty() ? std::string("MYDECODE_NONE")
-                                                        : "MYDECODE_FLAG(" + std::string(type->cName) + ", " + std::string(member.nilName) + ")";
-        out.line("\tMYDECODE_ARRAY(", type->cName, ", ", member.cName, ", ", member.countName, ", ", nils, ", ", reading, ", ",
+        const std::string nils = member.nilName().empty() ? std::string("MYDECODE_NONE")
+                                                        : "MYDECODE_FLAG(" + std::string(type->cName) + ", " + std::string(member.nilName()) + ")";
+        out.line("\tMYDECODE_ARRAY(", type->cName, ", ", member.cName, ", ", member.countName(), ", ", nils, ", ", reading, ", ",
                  std::to_string(structure ? indexOf(*member.userType) : -1), ", ", structure ? decodeOf(*member.userType) : "NULL", "),");
     }
     out.line("};");
@@ -192,7 +192,7 @@ void CTreeStructTables::writeMember(std::string_view type, const CStructMember& 
     const std::string decode = structure ? decodeOf(*member.userType) : "NULL";
     out.line("\tMYDECODE_ROW(", type, ", ", member.cName, ", ", cStringLiteral(member.xmlName), ", ", cStringLiteral(member.ns),
              ", ", readingOf(member), ", ", std::to_string(inner), ", ", isRequiredValue(member) ? "1" : "0", ", ", size,
-             ", ", flag(member.nilName), ", ", flag(member.presentName), ", ", decode, "),");
+             ", ", flag(member.nilName()), ", ", flag(member.presentName), ", ", decode, "),");
 }
 
 void CTreeStructTables::write(CTextBuffer& out) const

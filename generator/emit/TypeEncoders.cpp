@@ -109,7 +109,7 @@ public:
             return;
         }
         const std::string type = typed ? std::string() : statedType(member);
-        const bool ownType = !member.typeName.empty();
+        const bool ownType = !member.typeName().empty();
         const bool untyped = member.valueBuiltin == 0 || type.empty();
         if (!ownType && writeByCall(tag, untyped ? std::string() : type, member, access))
             return;
@@ -134,7 +134,7 @@ public:
     // what it holds, an item with a type of its own says that.
     bool typedByArray(const CViewType& owner, const CStructMember& member) const override
     {
-        if (!owner.soapArray || !member.isArray() || member.anyContent || !member.typeName.empty())
+        if (!owner.soapArray || !member.isArray() || member.anyContent || !member.typeName().empty())
             return false;
         const std::string stated = statedType(member);
         return !stated.empty() && stated == arrayItemType(owner);
@@ -221,9 +221,9 @@ private:
             const bool nullRefused = refusedWhenNull(member);
             if (!member.presentName.empty())
                 out_.open("if(value->", member.presentName, nullRefused ? " && value->" + std::string(member.cName) + " != NULL" : "", "){");
-            if (!member.nilName.empty() && !member.isArray()) {
+            if (!member.nilName().empty() && !member.isArray()) {
                 // Nil stands as an empty element that says so.
-                out_.open("if(value->", member.nilName, "){");
+                out_.open("if(value->", member.nilName(), "){");
                 out_.line("mystrcat(buff, " +
                           cStringLiteral("<" + context_.namespaces().qualifiedName(member.ns, member.xmlName) +
                                          " xsi:nil=\"true\"/>") +
@@ -234,7 +234,7 @@ private:
             if (nullRefused && member.presentName.empty() && !member.optional)
                 writeNullRefusal(out_, "buff", "value->" + std::string(member.cName), structName_ + std::string(member.cName));
             writeMember(type, member);
-            if (!member.nilName.empty() && !member.isArray())
+            if (!member.nilName().empty() && !member.isArray())
                 out_.close();
             if (!member.presentName.empty())
                 out_.close();
@@ -262,7 +262,7 @@ private:
         if (itemSources_.size() < 2 || !member.isArray())
             return 0;
         for (std::size_t at = 0; at < itemSources_.size(); ++at) {
-            if (itemSources_[at]->countName == member.countName)
+            if (itemSources_[at]->countName() == member.countName())
                 return at + 1;
         }
         return 0;
@@ -278,7 +278,7 @@ private:
                 continue;
             if (member.presentName.empty()) { // an array's count tells, a wildcard's text
                 writeBranch(type, member, first,
-                            member.isArray()  ? "value->" + std::string(member.countName) + " > 0"
+                            member.isArray()  ? "value->" + std::string(member.countName()) + " > 0"
                             : member.pointer ? "value->" + std::string(member.cName) + " != NULL && value->" + std::string(member.cName) +
                                     "[0] != '\\0'"
                                              : "value->" + std::string(member.cName) + "[0] != '\\0'");
@@ -380,7 +380,7 @@ private:
         if (itemSources_.size() > 1) {
             writeItemsChoice();
         } else {
-            const std::string count = "value->" + std::string(array.countName);
+            const std::string count = "value->" + std::string(array.countName());
             out_.line("snprintf(temp, sizeof(temp), \"%d\", value->" + std::string(array.cName) + " == NULL || " + count +
                       " < 0 ? 0 : " + count + ");");
         }
@@ -402,10 +402,10 @@ private:
         for (std::size_t at = 0; at < itemSources_.size(); ++at) {
             const CStructMember& source = *itemSources_[at];
             const std::string place = std::to_string(at + 1);
-            out_.line(at == 0 ? "if(" : "else if(", "value->", source.cName, " != NULL && value->", source.countName,
+            out_.line(at == 0 ? "if(" : "else if(", "value->", source.cName, " != NULL && value->", source.countName(),
                       " > 0)");
             out_.line("\titems = ", place, ";");
-            count += "items == " + place + " ? value->" + std::string(source.countName) + " : ";
+            count += "items == " + place + " ? value->" + std::string(source.countName()) + " : ";
         }
         out_.line("snprintf(temp, sizeof(temp), \"%d\", ", count, "0);");
     }
@@ -512,8 +512,8 @@ bool usesNumbers(const CStructLayout& layout)
 
 void writeOwnTypeAppend(CTextBuffer& out, const char* cursor, const CStructMember& member, const std::string& owner)
 {
-    const std::string type = owner + std::string(member.typeName);
-    const std::string ns = owner + std::string(member.typeNsName);
+    const std::string type = owner + std::string(member.typeName());
+    const std::string ns = owner + std::string(member.typeNsName());
     if (!member.isArray()) {
         out.line("if(", type, " != NULL && ", type, "[0] != '\\0')");
         out.line("\tmytypecat(", cursor, ", ", type, ", ", ns, ");");

@@ -124,8 +124,17 @@ void CStructLayout::addMember(std::vector<CStructMember>& members, CStructMember
 
 void CStructLayout::nameOwnType(CStructMember& member, CNameScope* scope)
 {
-    member.typeName = pooled(claimSuffixed(scope, member.cName, "_type"));
-    member.typeNsName = pooled(claimSuffixed(scope, member.cName, "_type_ns"));
+    setRareName(member, &CMemberRareNames::typeName, pooled(claimSuffixed(scope, member.cName, "_type")));
+    setRareName(member, &CMemberRareNames::typeNsName, pooled(claimSuffixed(scope, member.cName, "_type_ns")));
+}
+
+void CStructLayout::setRareName(CStructMember& member, CShortText CMemberRareNames::*name, CShortText text)
+{
+    if (text.empty())
+        return;
+    if (member.rareNames == nullptr)
+        member.rareNames = &rareNames_.emplace_back();
+    member.rareNames->*name = text;
 }
 
 // "<name><suffix>" as the scope hands it out, or as it is without a scope;
@@ -242,8 +251,8 @@ void CStructLayout::fillValueMember(CStructDef& def, const CViewType& type, CNam
         member.builtin = type.valueType;
     } else {
         member.kind = CStructMember::Text;
-        member.lengthConstant =
-            textLengthConstant([&] { return upperName(type.cName); }, type.maxLength >= 0 ? type.maxLength : textLength_);
+        setRareName(member, &CMemberRareNames::lengthConstant,
+                    textLengthConstant([&] { return upperName(type.cName); }, type.maxLength >= 0 ? type.maxLength : textLength_));
     }
     addMember(def.members, std::move(member));
     // Known once the text is held in its fixed array (a simple type's binary stays one): the
@@ -302,8 +311,9 @@ void CStructLayout::fillTypeMembers(CStructDef& def, const CViewType& type, CNam
             member.valueBuiltin = attribute.type.builtin;
             member.cName = cNameText(attribute.name, scope.claimView(attribute.name));
             member.xmlName = attribute.name;
-            member.lengthConstant = textLengthConstant([&] { return upperName(sanitiseIdentifier(attribute.name)) + "_ATTRIBUTE"; },
-                                                       textLength_);
+            setRareName(member, &CMemberRareNames::lengthConstant,
+                        textLengthConstant([&] { return upperName(sanitiseIdentifier(attribute.name)) + "_ATTRIBUTE"; },
+                                           textLength_));
             addMember(def.members, std::move(member));
         }
     }
@@ -335,13 +345,13 @@ void CStructLayout::fillParticles(CStructDef& def, const CViewType& type, CNameS
             member.builtin = particle.type.builtin;
         } else if (particle.type.isText()) {
             member.kind = many ? CStructMember::TextArray : CStructMember::Text;
-            member.lengthConstant = textLengthConstant(
+            setRareName(member, &CMemberRareNames::lengthConstant, textLengthConstant(
                 [&] {
                     return upperName(particle.isWildcard()      ? std::string(type.cName)
                                      : particle.isAnyElement() ? anyElementMemberName(particle.name)
                                                                : sanitiseIdentifier(particle.name));
                 },
-                textLength_);
+                textLength_));
             member.anyContent = isAnyContentTypeId(particle.type.builtin);
         } else {
             continue; // a type the model does not know
@@ -361,11 +371,11 @@ void CStructLayout::fillParticles(CStructDef& def, const CViewType& type, CNameS
                                                                                 : std::string_view(held)));
         member.xmlName = particle.name;
         if (member.isArray())
-            member.countName = pooled(claimSuffixed(&scope, member.cName, "_count"));
+            setRareName(member, &CMemberRareNames::countName, pooled(claimSuffixed(&scope, member.cName, "_count")));
         if (member.optional && !member.isArray() && !member.wildcard)
             member.presentName = pooled(claimSuffixed(&scope, member.cName, "_present"));
         if (member.nillable) // of an array: a flag per item
-            member.nilName = pooled(claimSuffixed(&scope, member.cName, "_nil"));
+            setRareName(member, &CMemberRareNames::nilName, pooled(claimSuffixed(&scope, member.cName, "_nil")));
         // A repeated element or a SOAP array keeps a type per item.
         if (member.anyContent && !member.wildcard)
             nameOwnType(member, &scope);
@@ -385,7 +395,8 @@ void CStructLayout::fillElementDef(CStructDef& def, const CViewElement& element)
         member.builtin = element.type.builtin;
     } else if (element.type.isText()) {
         member.kind = CStructMember::Text;
-        member.lengthConstant = textLengthConstant([&] { return upperName(member.cName); }, textLength_);
+        setRareName(member, &CMemberRareNames::lengthConstant,
+                    textLengthConstant([&] { return upperName(member.cName); }, textLength_));
     } else {
         member = CStructMember(); // an element whose type is unknown still gets a struct
     }
@@ -581,9 +592,9 @@ bool CStructLayout::partMember(const CViewPart& part, const CViewMessage& messag
         member.builtin = part.type.builtin;
     } else if (part.type.isText()) {
         member.kind = CStructMember::Text;
-        member.lengthConstant =
-            textLengthConstant([&] { return upperName(message.cName) + "_MSG_" + upperName(sanitiseIdentifier(part.name)); },
-                               textLength_);
+        setRareName(member, &CMemberRareNames::lengthConstant,
+                    textLengthConstant([&] { return upperName(message.cName) + "_MSG_" + upperName(sanitiseIdentifier(part.name)); },
+                                       textLength_));
     } else {
         return false;
     }
@@ -720,7 +731,7 @@ bool CStructLayout::keepOwnTypes(bool onlyOthers) const
 {
     const auto keep = [](const std::vector<CStructMember>& members, bool single) {
         return std::any_of(members.begin(), members.end(), [single](const CStructMember& member) {
-            return !member.typeName.empty() && (single || member.isArray());
+            return !member.typeName().empty() && (single || member.isArray());
         });
     };
     // A struct of no type holds a global element's value.
@@ -751,7 +762,7 @@ bool CStructLayout::hasNilItems() const
 {
     return std::any_of(typeOrder_.begin(), typeOrder_.end(), [](const CStructDef* def) {
         return std::any_of(def->members.begin(), def->members.end(), [](const CStructMember& member) {
-            return member.origin == CStructMember::Items && !member.nilName.empty();
+            return member.origin == CStructMember::Items && !member.nilName().empty();
         });
     });
 }

@@ -19,6 +19,25 @@
 
 struct CStructDef;
 
+// The names beside a member's value that few members have, held apart
+// from the member: a large service has thousands of members, most of which
+// would hold these empty.
+struct CMemberRareNames {
+    // See CStructMember::presentName.
+    CShortText nilName;
+    // An anyType element: "<cName>_type" holds its own xsi:type as
+    // written, "<cName>_type_ns" the namespace of its prefix (allocated
+    // texts; of a repeated element, a pointer to one of each per item).
+    // Also a part, header member or global element's value of anyType.
+    // Empty names for every other member.
+    CShortText typeName;
+    CShortText typeNsName;
+    CShortText countName; // arrays
+    // Fixed text kinds: the macro of the text's length, one of the layout's
+    // lengthConstants(); empty for an allocated text.
+    CShortText lengthConstant;
+};
+
 // One member of a generated struct. The header writes it; encoders,
 // decoders and print functions read and fill exactly these members.
 struct CStructMember {
@@ -79,19 +98,17 @@ struct CStructMember {
     // nillable one (of a repeated one: a pointer to a flag per item);
     // empty when the member has none. They and the count's name are the
     // layout's copies (one of each text), which live as long as it does.
+    // Nearly half the members of a large service have the first; the
+    // rest stand apart (rareNames).
     CShortText presentName;
-    CShortText nilName;
-    // An anyType element: "<cName>_type" holds its own xsi:type as
-    // written, "<cName>_type_ns" the namespace of its prefix (allocated
-    // texts; of a repeated element, a pointer to one of each per item).
-    // Also a part, header member or global element's value of anyType.
-    // Empty names for every other member.
-    CShortText typeName;
-    CShortText typeNsName;
-    CShortText countName; // arrays
-    // Fixed text kinds: the macro of the text's length, one of the layout's
-    // lengthConstants(); empty for an allocated text.
-    CShortText lengthConstant;
+    CShortText nilName() const { return rareNames == nullptr ? CShortText() : rareNames->nilName; }
+    CShortText typeName() const { return rareNames == nullptr ? CShortText() : rareNames->typeName; }
+    CShortText typeNsName() const { return rareNames == nullptr ? CShortText() : rareNames->typeNsName; }
+    CShortText countName() const { return rareNames == nullptr ? CShortText() : rareNames->countName; }
+    CShortText lengthConstant() const { return rareNames == nullptr ? CShortText() : rareNames->lengthConstant; }
+    // The layout's record of the names above; null when the member has
+    // none. A copy of the member names the same record.
+    CMemberRareNames* rareNames = nullptr;
     const CStructDef* target = nullptr; // Struct kinds
     const CViewType* userType = nullptr;   // Struct kinds
     const CViewPart* part = nullptr;       // Part members
@@ -235,6 +252,9 @@ private:
                     CStructMember& member);
     CStructMember structMember(const CViewType* type, const std::string& cName);
     CShortText lengthConstant(const std::string& key, int value);
+    // Sets one of a member's rare names, giving the member its record with
+    // the first: an empty text (no length macro) leaves it without one.
+    void setRareName(CStructMember& member, CShortText CMemberRareNames::*name, CShortText text);
     // A text member's length macro; none when texts are allocated. The key
     // (keyOf()) is only put together when a macro is made: most runs
     // allocate their texts and need none.
@@ -279,6 +299,7 @@ private:
     CTextPool names_; // the members' flag and count names, the message structs' names
     CTextArena cNames_; // the members' C names the view does not hold, mostly each its own
     std::deque<CLengthConstant> lengths_; // members view the names: they never move
+    std::deque<CMemberRareNames> rareNames_; // members point at them: they never move
     std::unordered_map<std::string_view, const CLengthConstant*> lengthsByName_;
     std::string lengthName_; // where lengthConstant() puts a name together
 };

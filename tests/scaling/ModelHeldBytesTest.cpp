@@ -46,6 +46,19 @@ std::size_t heapInUse()
 #endif
 }
 
+// heapInUse() with the blocks mapped apart from the heap: glibc maps a
+// block of 128 KB or more (the limit grows as such blocks are freed), and
+// a large struct's members are one block.
+std::size_t heapAndMappedInUse()
+{
+#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 33)
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#else
+    return 0;
+#endif
+}
+
 // The document read to its end.
 std::unique_ptr<Wsdl::WsdlParser> parsed(const std::string& document)
 {
@@ -272,6 +285,41 @@ TEST_F(ModelHeldBytesTest, LayoutAndKeysHoldNoBuildingTables)
     std::printf("model held: %.0f bytes per struct, %.0f per message key\n", perStruct, perKey);
     EXPECT_LE(perStruct, 260.0);
     EXPECT_LE(perKey, 112.0);
+}
+
+// One type of 2,000 members, alternately numbers and texts, none optional,
+// nillable or repeated; its elements' and messages' structs add a few
+// members more. The members' vector is allocated once at its size: what
+// the layout holds per member is mostly the member's record. Caps between
+// what it holds now and what it held with the names few members have
+// (nil flag, own type, count, length macro) in every member, 32 bytes more
+// each: with allocated texts no member has one (84 bytes now, 116 then);
+// with fixed ones each text has its length macro, in a record of its own
+// (146 now, 157 then).
+TEST(LayoutMemberHeldBytesTest, MembersHoldTheirRareNamesApart)
+{
+    if (heapInUse() == 0)
+        GTEST_SKIP() << "no count of the heap's blocks in use here";
+    const CServiceView view = readServiceView(*parsed(scaling::wideType(Operations)));
+    const struct {
+        int textLength;
+        double cap;
+    } cases[] = {{CStructLayout::AllocatedTexts, 95.0}, {64, 152.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.textLength);
+        const std::size_t before = heapAndMappedInUse();
+        const CStructLayout layout(view, "scale", c.textLength);
+        const std::size_t held = heapAndMappedInUse() - before;
+        std::size_t members = 0;
+        for (const auto* structs : {&layout.typeStructs(), &layout.messageStructs()}) {
+            for (const CStructDef* def : *structs)
+                members += def->members.size();
+        }
+        ASSERT_GE(members, std::size_t(Operations));
+        const double perMember = static_cast<double>(held) / static_cast<double>(members);
+        std::printf("layout held: %.0f bytes per member (text length %d)\n", perMember, c.textLength);
+        EXPECT_LE(perMember, c.cap);
+    }
 }
 
 } // namespace

@@ -56,12 +56,14 @@ TEST(MemberKindsTest, EachKindDeclaresItsMember)
     std::set<const CMemberKind*> kinds;
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
+        CMemberRareNames names;
+        names.countName = "m_count";
+        names.lengthConstant = "P_MAX_M_LEN";
         CStructMember member;
         member.kind = c.kind;
         member.cName = "m";
-        member.countName = "m_count";
         member.builtin = c.builtin;
-        member.lengthConstant = "P_MAX_M_LEN";
+        member.rareNames = &names;
         member.pointer = c.pointer;
         member.target = &target;
         EXPECT_EQ(declared(layout, member), c.lines);
