@@ -132,9 +132,12 @@ void CStructLayout::setRareName(CStructMember& member, CShortText CMemberRareNam
 {
     if (text.empty())
         return;
-    if (member.rareNames == nullptr)
-        member.rareNames = &rareNames_.emplace_back();
-    member.rareNames->*name = text;
+    // A record of its own each time, the names set before copied in: a copy
+    // of the member keeps the record it was made with. Few members set more
+    // than one name.
+    CMemberRareNames& names = rareNames_.emplace_back(member.rareNames != nullptr ? *member.rareNames : CMemberRareNames());
+    names.*name = text;
+    member.rareNames = &names;
 }
 
 // "<name><suffix>" as the scope hands it out, or as it is without a scope;

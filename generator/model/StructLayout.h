@@ -107,8 +107,9 @@ struct CStructMember {
     CShortText countName() const { return rareNames == nullptr ? CShortText() : rareNames->countName; }
     CShortText lengthConstant() const { return rareNames == nullptr ? CShortText() : rareNames->lengthConstant; }
     // The layout's record of the names above; null when the member has
-    // none. A copy of the member names the same record.
-    CMemberRareNames* rareNames = nullptr;
+    // none. A copy of the member names the same record, which no later
+    // change to either member reaches (CStructLayout::setRareName).
+    const CMemberRareNames* rareNames = nullptr;
     const CStructDef* target = nullptr; // Struct kinds
     const CViewType* userType = nullptr;   // Struct kinds
     const CViewPart* part = nullptr;       // Part members
