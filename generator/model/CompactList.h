@@ -22,10 +22,7 @@ class CCompactList {
 
 public:
     CCompactList() = default;
-    CCompactList(const CCompactList& other)
-    {
-        rebuild(other.size(), [&](std::size_t i) -> const T& { return other[i]; });
-    }
+    CCompactList(const CCompactList& other) { assign(other.begin(), other.end()); }
     CCompactList(CCompactList&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
     CCompactList& operator=(const CCompactList& other)
     {
@@ -47,6 +44,12 @@ public:
         return *this;
     }
     ~CCompactList() { release(); }
+
+    // Copies the items from first up to last, which stand side by side.
+    void assign(const T* first, const T* last)
+    {
+        rebuild(static_cast<std::size_t>(last - first), [&](std::size_t i) -> const T& { return first[i]; });
+    }
 
     void push_back(T item)
     {

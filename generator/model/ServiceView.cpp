@@ -27,7 +27,7 @@ std::string_view CViewMessage::shortName() const
     return dot == std::string_view::npos ? whole : whole.substr(dot + 1);
 }
 
-const std::vector<std::string>* CViewType::allowedValues() const
+const CCompactList<std::string>* CViewType::allowedValues() const
 {
     // A restriction without facets of its own keeps its base's; bases that name each other end.
     const CViewType* type = this;
@@ -66,6 +66,11 @@ CValueFacets& CServiceView::addFacets(CViewType& type)
     CValueFacets& facets = facets_.emplace_back();
     type.facets = &facets;
     return facets;
+}
+
+void CServiceView::setMadeOf(CViewType& type, CTypeRef madeOf)
+{
+    type.madeOf = madeOf.isKnown() ? &madeOf_.emplace_back(madeOf) : nullptr;
 }
 
 CViewElement& CServiceView::addElement(const std::string& ns, const std::string& name, CTypeRef type,

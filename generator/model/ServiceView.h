@@ -2,6 +2,7 @@
 #ifndef KELVANE_GENERATOR_MODEL_SERVICEVIEW_H
 #define KELVANE_GENERATOR_MODEL_SERVICEVIEW_H
 
+#include "generator/model/BuiltinName.h"
 #include "generator/model/BuiltinTypes.h"
 #include "generator/model/CompactList.h"
 #include "generator/model/PairHash.h"
@@ -24,11 +25,15 @@ class CViewType;
 
 // What a type id stands for once it is read in the table it belongs to.
 struct CTypeRef {
-    int builtin = 0;                 // a row of BuiltinTypes.h; 0 for a user or an unknown type
-    const CViewType* user = nullptr; // null for a built-in or an unknown type
+    CTypeRef() = default;
+    CTypeRef(int builtin, const CViewType* user) : builtin(builtin), user(user) {}
+
+    int builtin = 0; // a row of BuiltinTypes.h; 0 for a user or an unknown type
     // The built-in type's local name where the schema named one (types such
-    // as nonNegativeInteger have no id of their own); null otherwise.
-    const char* xsdName = nullptr;
+    // as nonNegativeInteger have no id of their own); null otherwise. It
+    // stands beside builtin, so that a reference takes two words.
+    CBuiltinName xsdName;
+    const CViewType* user = nullptr; // null for a built-in or an unknown type
 
     bool isText() const { return isTextTypeId(builtin); }
     bool isNumeric() const { return isNumericTypeId(builtin); }
@@ -85,21 +90,24 @@ public:
     CShortText cName;     // unique among the header's struct names
     CTypeRef base;
     // What a union's or a list's values are made of: its first member type,
-    // its item type; unknown for every other type.
-    CTypeRef madeOf;
+    // its item type, held by the view; null for every other type and where
+    // it is unknown (few types are unions or lists).
+    const CTypeRef* madeOf = nullptr;
     // A simple type's own facets but its enumerations, held by the view;
     // null when it has none (most types are complex).
     const CValueFacets* facets = nullptr;
     // A simple type's enumeration facets in document order; empty without
-    // (a restriction of an enumerated type may have none of its own).
-    std::vector<std::string> enumerations;
-    std::vector<CViewAttribute> attributes;
-    std::vector<CViewParticle> particles;
-    int contentKind = 0;    // 1 simple content, 2 complex content, 3 mixed
-    int maxLength = -1;     // a simple type's length or maxLength facet; -1 without
+    // (a restriction of an enumerated type may have none of its own). The
+    // lists take one pointer each: a large service has thousands of types,
+    // and most leave one or two of them empty.
+    CCompactList<std::string> enumerations;
+    CCompactList<CViewAttribute> attributes;
+    CCompactList<CViewParticle> particles;
+    int maxLength = -1;    // a simple type's length or maxLength facet; -1 without
     // The built-in type the values finally have (simple types and simple
     // content); 0 when unknown or complex.
     int valueType = 0;
+    short contentKind = 0; // 1 simple content, 2 complex content, 3 mixed
     bool simple = false;
     bool hasContentModel = false;
     bool soapArray = false; // derived from the SOAP encoding's Array
@@ -112,7 +120,7 @@ public:
     bool isStructured() const { return !simple && !hasSimpleContent() && hasContentModel && !isNamedArray(); }
     // The values its enumeration allows: its own, or those of the type it
     // restricts; null when it has none.
-    const std::vector<std::string>* allowedValues() const;
+    const CCompactList<std::string>* allowedValues() const;
 };
 
 struct CViewElement {
@@ -280,6 +288,8 @@ public:
     void setTargetNamespace(const std::string& ns) { targetNamespace_ = ns; }
     // Gives a type facets of its own (empty until filled).
     CValueFacets& addFacets(CViewType& type);
+    // Gives a union or a list what its values are made of, where it is known.
+    void setMadeOf(CViewType& type, CTypeRef madeOf);
     // The view's one copy of a namespace (entities hold it, valid while the
     // view lives); empty for an empty one.
     CShortText namespaceText(std::string_view ns) { return namespaces_.intern(ns).data(); }
@@ -373,6 +383,7 @@ private:
     CStableList<CViewBinding> bindings_;
     CStableList<CViewService> services_;
     CStableList<CValueFacets> facets_;
+    CStableList<CTypeRef> madeOf_;
     CLazyIndex<CViewType, Key, CPairHash> typeIndex_;
     CLazyIndex<CViewElement, Key, CPairHash> elementIndex_;
     CLazyIndex<CViewMessage, std::string_view> messageIndex_;

@@ -221,14 +221,15 @@ private:
             else if (simple.hasFacet(Schema::SimpleType::MAXLEN))
                 view.maxLength = simple.getFacetValue(Schema::SimpleType::MAXLEN);
             if (simple.isList())
-                view.madeOf = view.base;
+                view_.setMadeOf(view, view.base);
             else if (simple.isUnion() && !simple.getMemberTypes().empty())
-                view.madeOf = memberType(owner, simple);
+                view_.setMadeOf(view, memberType(owner, simple));
             // A list or a union value is text whatever its members are.
             if (simple.isList() || simple.isUnion())
                 view.valueType = Schema::XSD_STRING;
             else
-                view.enumerations = simple.getEnumerations();
+                view.enumerations.assign(simple.getEnumerations().data(),
+                                         simple.getEnumerations().data() + simple.getEnumerations().size());
             return;
         }
         fillComplex(view, static_cast<const Schema::ComplexType&>(type), owner);
@@ -238,7 +239,7 @@ private:
     // A complex type's attributes and elements.
     void fillComplex(CViewType& view, const Schema::ComplexType& complex, const SchemaParser* owner)
     {
-        view.attributes.reserve(complex.getAttributes().size());
+        attributes_.clear();
         for (const Schema::Attribute& attribute : complex.getAttributes()) {
             CViewAttribute entry;
             entry.name = view_.nameText(attribute.getName());
@@ -251,8 +252,9 @@ private:
                                                                           : attribute.getFixedValue();
             entry.givenValue = view_.nameText(given);
             entry.ns = entry.qualified ? view_.namespaceText(attribute.getNamespace()) : CShortText();
-            view.attributes.push_back(std::move(entry));
+            attributes_.push_back(std::move(entry));
         }
+        view.attributes = std::move(attributes_);
         const Schema::ContentModel* model = complex.getContentModel();
         view.hasContentModel = model != nullptr;
         if (model == nullptr)
@@ -264,14 +266,10 @@ private:
         for (const Schema::ContentModel::Entry& entry : model->getContents())
             flat = flat && entry.getKind() == Schema::ContentModel::Particle;
         view.choice = model->getCompositor() == Schema::ContentModel::Choice && flat;
-        // The particles gather in room that stays from type to type, then
-        // take a list of their own size once: the view keeps it to the end of
-        // the run, and a list grown by doubling left the blocks it outgrew
-        // strewn among those of the schemas' model, which stands beside.
         particles_.clear();
         addParticles(*model, owner, !view.choice && model->getCompositor() == Schema::ContentModel::Choice, false,
                      false, 0);
-        view.particles.assign(particles_.begin(), particles_.end());
+        view.particles = std::move(particles_);
     }
 
     // A type's attributes and content model are read once, when it is filled.
@@ -415,26 +413,23 @@ private:
         const CViewType& from = *base->first;
         if (from.simple || from.hasSimpleContent() || from.soapArray)
             return;
-        // The base's particles, then the type's own, in one list of their size.
-        std::vector<CViewParticle> particles;
-        particles.reserve(from.particles.size() + view.particles.size());
-        particles.assign(from.particles.begin(), from.particles.end());
+        // The base's particles, then the type's own.
+        particles_.assign(from.particles.begin(), from.particles.end());
+        particles_.insert(particles_.end(), view.particles.begin(), view.particles.end());
         // Elements of a choice do not all stand: those of a choice beside
         // other elements may each stand out.
+        const auto own = particles_.begin() + static_cast<std::ptrdiff_t>(from.particles.size());
         if (from.choice && !view.particles.empty())
-            for (CViewParticle& particle : particles)
-                particle.minOccurs = 0;
+            for (auto particle = particles_.begin(); particle != own; ++particle)
+                particle->minOccurs = 0;
         if (view.choice && !from.particles.empty())
-            for (CViewParticle& particle : view.particles)
-                particle.minOccurs = 0;
+            for (auto particle = own; particle != particles_.end(); ++particle)
+                particle->minOccurs = 0;
         view.choice = from.particles.empty() ? view.choice : view.particles.empty() && from.choice;
-        particles.insert(particles.end(), view.particles.begin(), view.particles.end());
-        view.particles = std::move(particles);
-        std::vector<CViewAttribute> attributes;
-        attributes.reserve(from.attributes.size() + view.attributes.size());
-        attributes.assign(from.attributes.begin(), from.attributes.end());
-        attributes.insert(attributes.end(), view.attributes.begin(), view.attributes.end());
-        view.attributes = std::move(attributes);
+        view.particles = std::move(particles_);
+        attributes_.assign(from.attributes.begin(), from.attributes.end());
+        attributes_.insert(attributes_.end(), view.attributes.begin(), view.attributes.end());
+        view.attributes = std::move(attributes_);
         view.hasContentModel = view.hasContentModel || from.hasContentModel;
     }
 
@@ -747,7 +742,13 @@ private:
     CPointerIndex<Wsdl::Message, const CViewMessage*> messageViews_;
     std::unordered_map<const Wsdl::Binding*, const CViewBinding*> bindingViews_;
     std::string soapAction_; // where an operation's soapAction is read before the view keeps it
-    std::vector<CViewParticle> particles_; // the particles of the type being filled
+    // The particles and attributes of the type being filled gather in room
+    // that stays from type to type, then take a list of their own size once:
+    // the view keeps it to the end of the run, and a list grown by doubling
+    // left the blocks it outgrew strewn among those of the schemas' model,
+    // which stands beside.
+    std::vector<CViewParticle> particles_;
+    std::vector<CViewAttribute> attributes_;
 };
 
 } // namespace

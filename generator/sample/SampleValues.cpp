@@ -89,8 +89,8 @@ const CTypeRef* madeOf(const CTypeRef& type)
 {
     const CViewType* at = type.user;
     for (int hops = 0; at != nullptr && hops < 32; ++hops, at = at->base.user) {
-        if (at->madeOf.isKnown())
-            return &at->madeOf;
+        if (at->madeOf != nullptr)
+            return at->madeOf;
     }
     return nullptr;
 }
@@ -100,7 +100,7 @@ constexpr int MostUnionDepth = 8;
 
 CSampleValue sampleOf(const CTypeRef& type, int builtin, bool number, std::string_view name, int depth)
 {
-    const std::vector<std::string>* values = type.user != nullptr ? type.user->allowedValues() : nullptr;
+    const CCompactList<std::string>* values = type.user != nullptr ? type.user->allowedValues() : nullptr;
     const std::string* first = values != nullptr && !values->empty() ? &values->front() : nullptr;
     if (number)
         return numberSample(type, builtin, first);

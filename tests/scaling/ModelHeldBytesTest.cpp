@@ -141,6 +141,14 @@ TEST(SchemaModelHeldBytesTest, ParticlesAttributesAndNamesTakeLittle)
     EXPECT_LE(taken.blocks, 16.0);
 }
 
+// A document of the schema body whose one operation takes type.
+std::string documentTaking(const std::string& type, const std::string& body)
+{
+    scaling::Operations operations;
+    operations.add("0", type);
+    return operations.document(scaling::schema(body));
+}
+
 // Types of eight particles each, named as a large schema names its fields:
 // long names, the same few in every type.
 std::string typesOfRepeatedFields(int types, int fields)
@@ -153,9 +161,7 @@ std::string typesOfRepeatedFields(int types, int fields)
                 "\" type=\"xsd:string\" minOccurs=\"0\"/>";
         body += "</xsd:sequence></xsd:complexType>\n";
     }
-    scaling::Operations operations;
-    operations.add("0", "tns:T0");
-    return operations.document(scaling::schema(body));
+    return documentTaking("tns:T0", body);
 }
 
 // 2,000 types of eight particles, whose names repeat from type to type: each
@@ -241,6 +247,35 @@ TEST_F(ModelHeldBytesTest, ASecondVersionsOperationRecordsTakeLittle)
     const double perOperation = (viewHeldBytes(both, 2) - viewHeldBytes(first, 1)) / Operations;
     std::printf("second version: %.0f bytes per operation record\n", perOperation);
     EXPECT_LE(perOperation, 200.0);
+}
+
+// Types as a large service holds most of: complex types of one element,
+// simple restrictions with neither facets nor enumerations.
+std::string plainTypes(int pairs)
+{
+    std::string body;
+    for (int i = 0; i < pairs; ++i) {
+        const std::string n = std::to_string(i);
+        body += "<xsd:complexType name=\"C" + n + "\"><xsd:sequence><xsd:element name=\"code\" type=\"tns:S" + n +
+            "\"/></xsd:sequence></xsd:complexType>\n<xsd:simpleType name=\"S" + n +
+            "\"><xsd:restriction base=\"xsd:int\"/></xsd:simpleType>\n";
+    }
+    return documentTaking("tns:C0", body);
+}
+
+// The view holds every type to the end of the run. A type's lists (its
+// enumerations, attributes and elements), nearly always one or two of them
+// empty, take a pointer each, what a union or a list is made of stands
+// apart, and a type reference holds its built-in name's row beside the
+// built-in id. Cap between what the view holds per type now (166 bytes)
+// and what it held with vectors for those lists, the reference inside each
+// type and a pointer to the name in each reference (246); either of the
+// last two back alone fails it.
+TEST_F(ModelHeldBytesTest, ViewTypesTakeLittle)
+{
+    const double perType = viewHeldBytes(plainTypes(Operations / 2), 1) / Operations;
+    std::printf("view held: %.0f bytes per type\n", perType);
+    EXPECT_LE(perType, 180.0);
 }
 
 // A reader given the parser frees each type's attributes and content model

@@ -81,6 +81,16 @@ TEST(CompactListTest, HoldsItsItemsThroughEveryWayOfMakingIt)
              EXPECT_TRUE(items.empty());
              return list;
          }},
+        {"copied from items side by side over a longer one",
+         [](int count, int& alive) {
+             std::vector<CCounted> items;
+             for (int i = 0; i < count; ++i)
+                 items.emplace_back(i, alive);
+             CCompactList<CCounted> list = listOf(count + 3, alive);
+             list.assign(items.data(), items.data() + items.size());
+             EXPECT_EQ(items.size(), static_cast<std::size_t>(count));
+             return list;
+         }},
         {"copied",
          [](int count, int& alive) {
              const CCompactList<CCounted> original = listOf(count, alive);

@@ -73,8 +73,10 @@ TEST_F(ServiceViewTest, LooksUpByNamespaceAndLocalName)
     const CViewType* b = v.findType("urn:b", "T");
     ASSERT_TRUE(a && b);
     EXPECT_NE(a, b);
-    EXPECT_EQ(a->particles.at(0).name, "x");
-    EXPECT_EQ(b->particles.at(0).type.builtin, 2);
+    ASSERT_EQ(a->particles.size(), 1u);
+    ASSERT_EQ(b->particles.size(), 1u);
+    EXPECT_EQ(a->particles[0].name, "x");
+    EXPECT_EQ(b->particles[0].type.builtin, 2);
     EXPECT_NE(a->cName, b->cName);
     EXPECT_EQ(v.resolve(0, 29).user, a);
     EXPECT_EQ(v.resolve(1, 29).user, b);
