@@ -4,6 +4,7 @@
 #include "generator/emit/EmitContext.h"
 #include "generator/model/OperationWalk.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <string_view>
@@ -84,7 +85,16 @@ COperationCalls operationCalls(const CEmitContext& context)
         const CStructDef* response = context.layout().structOf(operation.output);
         if (operation.output == nullptr || response == nullptr)
             return;
-        for (const CMessageKey* key : context.keys().keysOf(operation, 1)) {
+        const CKeysOfUse responses = context.keys().keysOf(operation, 1);
+        // Most calls' kinds are their response's keys as the keys hold them:
+        // only a run with an empty Body among them is a list of its own.
+        if (std::none_of(responses.begin(), responses.end(), [](const CMessageKey* key) { return key->emptyBody(); })) {
+            call.responseKeys = responses;
+            if (!responses.empty())
+                call.response = response;
+            return;
+        }
+        for (const CMessageKey* key : responses) {
             if (!key->emptyBody()) {
                 responseKeys.push_back(key);
                 continue;
@@ -101,12 +111,13 @@ COperationCalls operationCalls(const CEmitContext& context)
         if (responseKeys.size() > firstResponseKey.back())
             call.response = response;
     });
-    // The list stands still now: each call's run of it.
+    // The list stands still now: each call's run of it, for the calls that have one there.
     firstResponseKey.push_back(responseKeys.size());
     std::string name;
     for (std::size_t i = 0; i < calls.size(); ++i) {
-        calls[i].responseKeys = CListRun<const CMessageKey*>(responseKeys.data() + firstResponseKey[i],
-                                                             responseKeys.data() + firstResponseKey[i + 1]);
+        if (firstResponseKey[i] != firstResponseKey[i + 1])
+            calls[i].responseKeys = CListRun<const CMessageKey*>(responseKeys.data() + firstResponseKey[i],
+                                                                 responseKeys.data() + firstResponseKey[i + 1]);
         calls[i].startsInFlight = startsInFlight(calls[i], names, name);
     }
     return all;
