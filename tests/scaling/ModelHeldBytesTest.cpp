@@ -301,7 +301,10 @@ TEST_F(ModelHeldBytesTest, LayoutAndKeysHoldNoBuildingTables)
 // empty Body is among them. Caps between what they hold now (16 bytes per
 // type with a decoder, 66 per call) and what they held with a word per index
 // and a list of the tabled types beside the records, and with each call's
-// kinds copied into a list of the calls' (32 and 74).
+// kinds copied into a list of the calls' (32 and 74). While the calls are
+// listed, their names stand in one table of pointers: 82 bytes per call at
+// most, where a hash node per name and a word per call for where its kinds
+// begin took 124.
 TEST_F(ModelHeldBytesTest, EmittersTablesHoldARecordPerItem)
 {
     const CProjectRecord project = scaleProject();
@@ -312,12 +315,21 @@ TEST_F(ModelHeldBytesTest, EmittersTablesHoldARecordPerItem)
     const CTreeStructTables tables(context);
     const double perType = (static_cast<double>(heapInUse()) - static_cast<double>(before)) / codecTypes;
     before = heapInUse();
-    const COperationCalls calls = operationCalls(context);
+    CountedHeap::Counts heap;
+    COperationCalls calls;
+    {
+        const CountedHeap counted;
+        calls = operationCalls(context);
+        heap = counted.stop();
+    }
     ASSERT_GE(calls.calls.size(), std::size_t(Operations));
     const double perCall = (static_cast<double>(heapInUse()) - static_cast<double>(before)) / calls.calls.size();
-    std::printf("emitters' tables held: %.1f bytes per type with a decoder, %.1f per call\n", perType, perCall);
+    const double mostPerCall = static_cast<double>(heap.mostHeld) / calls.calls.size();
+    std::printf("emitters' tables held: %.1f bytes per type with a decoder, %.1f per call (%.1f at most while listed)\n",
+                perType, perCall, mostPerCall);
     EXPECT_LE(perType, 24.0);
     EXPECT_LE(perCall, 70.0);
+    EXPECT_LE(mostPerCall, 100.0);
 }
 
 // One type of 2,000 members, alternately numbers and texts, none optional,
