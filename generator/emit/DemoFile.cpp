@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -25,12 +26,12 @@ void lines(CTextBuffer& out, std::initializer_list<const char*> text)
 }
 
 // One bound operation as the demo's client sees it. Its texts are made as
-// its line is written: a service of thousands of operations would keep them
+// its line is written, and its response kind is found again where it is
+// read (responseOf): a service of thousands of operations would keep them
 // all at once.
 struct DemoCall {
     const CViewOperation* operation = nullptr;
-    const CMessageKey* request = nullptr;  // null: not called, for the reason below
-    const CMessageKey* response = nullptr; // null: answered by an HTTP status
+    const CMessageKey* request = nullptr; // null: not called, for the reason below
     // Not called: the name of the operation whose request is the same
     // message; null when the request has no message kind the packet API sends.
     const CShortText* sameRequestAs = nullptr;
@@ -121,14 +122,19 @@ private:
                 owners[requests.front()->index] = &operation.name;
                 call.request = requests.front();
                 fill(*call.request, operation, 0);
-                const CKeysOfUse responses = context_.keys().keysOf(operation, 1);
-                if (!responses.empty() && context_.layout().structOf(operation.output) != nullptr) {
-                    call.response = responses.front();
-                    fill(*call.response, operation, 1);
-                }
+                if (const CMessageKey* response = responseOf(operation))
+                    fill(*response, operation, 1);
             }
             calls_.push_back(call);
         });
+    }
+
+    // The kind a called operation's response comes as; null for one
+    // answered by an HTTP status.
+    const CMessageKey* responseOf(const CViewOperation& operation) const
+    {
+        const CKeysOfUse responses = context_.keys().keysOf(operation, 1);
+        return !responses.empty() && context_.layout().structOf(operation.output) != nullptr ? responses.front() : nullptr;
     }
 
     // A kind sent both ways as different messages, or with different
@@ -201,19 +207,24 @@ private:
 
     void writeSamples()
     {
+        // Thousands of kinds: the list is made at its size, not grown by doubling.
+        const auto otherWays = std::count_if(filled_.begin(), filled_.end(),
+                                             [](const FilledKinds& kinds) { return kinds.otherWay != nullptr; });
         std::vector<const CStructDef*> messages;
+        messages.reserve(filled_.size() + static_cast<std::size_t>(otherWays));
         for (const FilledKinds& kinds : filled_)
             messages.push_back(kinds.first.def);
-        std::vector<CDemoHeaderSample> headers;
+        // The kinds' own header samples, not copies: a service may have hundreds.
+        std::vector<const CDemoHeaderSample*> headers;
         for (const FilledKinds& kinds : filled_) {
             if (kinds.otherWay != nullptr)
                 messages.push_back(kinds.otherWay->def);
             for (const FilledKind* kind : {&kinds.first, static_cast<const FilledKind*>(kinds.otherWay.get())}) {
                 if (kind != nullptr && kind->headers != nullptr)
-                    headers.push_back(*kind->headers);
+                    headers.push_back(kind->headers.get());
             }
         }
-        writeDemoSamples(context_, messages, headers, out_);
+        writeDemoSamples(context_, std::move(messages), headers, out_);
     }
 
     void writeKindNames()
@@ -276,7 +287,7 @@ private:
             if (call.request == nullptr || !answered.insert(call.request).second)
                 continue;
             out_.line("case ", P_, "_PROTO_", kindId(call.request), ":");
-            out_.line("\treturn ", P_, "_PROTO_", kindId(call.response), ";");
+            out_.line("\treturn ", P_, "_PROTO_", kindId(responseOf(*call.operation)), ";");
         }
         lines(out_, {"default:", "\treturn 0;", "}"});
         out_.close();
@@ -326,7 +337,7 @@ private:
             }
             ++called;
             out_.line("answered += demo_call(", name, ", ", P_, "_PROTO_", kindId(call.request), ", ", P_, "_PROTO_",
-                      kindId(call.response), ", ", P_, call.operation->soapVersion == 12 ? "_SOAP_1_2" : "_SOAP_1_1",
+                      kindId(responseOf(*call.operation)), ", ", P_, call.operation->soapVersion == 12 ? "_SOAP_1_2" : "_SOAP_1_1",
                       ", port, pk);");
         }
         const std::string count = std::to_string(called);

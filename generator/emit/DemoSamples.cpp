@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "schema/SchemaConstants.h"
 
@@ -524,18 +525,35 @@ const CStructDef& sampledStruct(const CStructDef& def)
     return *resolved(&def);
 }
 
-void writeDemoSamples(const CEmitContext& context, const std::vector<const CStructDef*>& messages,
-                      const std::vector<CDemoHeaderSample>& headers, CTextBuffer& out)
+namespace {
+
+// The walk from the messages and the header members' structs. Its roots go
+// when it is made: the samples it orders are written without them.
+CReach reachOf(std::vector<const CStructDef*> messages, const std::vector<const CDemoHeaderSample*>& headers,
+               std::size_t structCount, CWildcardSamples& wildcards)
 {
-    std::vector<const CStructDef*> roots = messages;
-    for (const CDemoHeaderSample& sample : headers) {
-        for (const CStructMember* member : sample.members) {
+    std::vector<const CStructDef*> roots = std::move(messages);
+    std::size_t headerRoots = 0;
+    for (const CDemoHeaderSample* sample : headers)
+        headerRoots += static_cast<std::size_t>(std::count_if(sample->members.begin(), sample->members.end(),
+                                                               [](const CStructMember* m) { return filledTarget(*m) != nullptr; }));
+    roots.reserve(roots.size() + headerRoots); // at once, not by doubling
+    for (const CDemoHeaderSample* sample : headers) {
+        for (const CStructMember* member : sample->members) {
             if (const CStructDef* target = filledTarget(*member))
                 roots.push_back(target);
         }
     }
+    return CReach(roots, structCount, wildcards);
+}
+
+} // namespace
+
+void writeDemoSamples(const CEmitContext& context, std::vector<const CStructDef*> messages,
+                      const std::vector<const CDemoHeaderSample*>& headers, CTextBuffer& out)
+{
     CWildcardSamples wildcards(context.view());
-    const CReach reach(roots, context.layout().structCount(), wildcards);
+    const CReach reach = reachOf(std::move(messages), headers, context.layout().structCount(), wildcards);
     CSampleWriter writer(context, reach, wildcards, out);
     // Declared first: structs may hold each other in any order.
     for (const CStructDef* def : reach.order())
@@ -543,6 +561,6 @@ void writeDemoSamples(const CEmitContext& context, const std::vector<const CStru
     out.emptyLine();
     for (const CStructDef* def : reach.order())
         writer.writeFunction(*def);
-    for (const CDemoHeaderSample& sample : headers)
-        writer.writeHeaderFunction(sample.function, sample.members);
+    for (const CDemoHeaderSample* sample : headers)
+        writer.writeHeaderFunction(sample->function, sample->members);
 }

@@ -30,8 +30,8 @@ struct CDemoHeaderSample {
     std::string function;
     std::vector<const CStructMember*> members;
 };
-void writeDemoSamples(const CEmitContext& context, const std::vector<const CStructDef*>& messages,
-                      const std::vector<CDemoHeaderSample>& headers, CTextBuffer& out);
+void writeDemoSamples(const CEmitContext& context, std::vector<const CStructDef*> messages,
+                      const std::vector<const CDemoHeaderSample*>& headers, CTextBuffer& out);
 
 // The function that fills a struct is "demo_sample_<X>" of the struct
 // this gives: the struct an alias names, or the struct itself.

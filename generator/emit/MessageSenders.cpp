@@ -18,11 +18,13 @@
 
 namespace {
 
-// One operation direction that sends a message.
+// One operation direction that sends a message. A large service's uses are
+// all held while the senders are written: the direction is read from the side.
 struct CMessageUse {
     const CViewOperation* operation;
-    int direction;
     const CViewDirection* side;
+
+    int direction() const { return side == &operation->out ? 1 : 0; }
 };
 
 // The envelope a message goes out in, for one operation that sends it:
@@ -101,7 +103,7 @@ public:
         if (rpc) {
             const std::string_view ns = use_.side->bodyNamespace.empty() ? std::string_view(context_.view().targetNamespace())
                                                                          : use_.side->bodyNamespace;
-            wrapper = context_.namespaces().qualifiedName(ns, std::string(operation.name) + (use_.direction == 1 ? "Response" : ""));
+            wrapper = context_.namespaces().qualifiedName(ns, std::string(operation.name) + (use_.direction() == 1 ? "Response" : ""));
             // The envelope's schema admits no encodingStyle on its own
             // elements: the wrapper carries it, and the SOAP 1.2 encoding's
             // prefix, which only its arrays use.
@@ -292,7 +294,7 @@ public:
             if (soap12 != soap11)
                 text = "\tif(pk->soap_version == " + context_.projUpper() + "_SOAP_1_2){\r\n" + deeper(soap12) + "\t}\r\n" +
                     std::move(soap11);
-            else if (uses.size() == 2 && uses[0].direction == uses[1].direction) {
+            else if (uses.size() == 2 && uses[0].direction() == uses[1].direction()) {
                 // one operation of each version sending the same text the same way: nothing to
                 // dispatch on, the text is the body (the body of both would come to it)
                 writeOne(*def, uses.front());
@@ -304,7 +306,7 @@ public:
         // The request line is prepared when any use is a request.
         CSenderStart start = startOf(uses.front());
         for (const CMessageUse& use : uses)
-            start = use.direction == 0 ? startOf(use) : start;
+            start = use.direction() == 0 ? startOf(use) : start;
         writeSender(start, text);
     }
 
@@ -327,7 +329,7 @@ private:
     // False, having written nothing, where they differ.
     bool writeAlike(const CStructDef& def, const CMessageUse& first, const CMessageUse& second)
     {
-        if (first.direction != second.direction || isSoap12(first) == isSoap12(second) || hasHeaders(first) ||
+        if (first.direction() != second.direction() || isSoap12(first) == isSoap12(second) || hasHeaders(first) ||
             hasHeaders(second))
             return false;
         const std::string action = actionOf(first);
@@ -355,7 +357,7 @@ private:
     // The library macro's line of a sender whose Body's statements body_ holds.
     void writeSenderLine(const CMessageUse& use, const std::string& action)
     {
-        out_.line("TESSARO_SENDER(", context_.proj(), ", ", use.side->message->cName, ", ", use.direction == 0 ? "1" : "0", ", ",
+        out_.line("TESSARO_SENDER(", context_.proj(), ", ", use.side->message->cName, ", ", use.direction() == 0 ? "1" : "0", ", ",
                   action, ",", macroStatements(body_.text()), ")");
     }
 
@@ -380,7 +382,7 @@ private:
                 continue;
             std::vector<CMessageUse> ways;
             for (const CMessageUse& use : uses) {
-                if (use.direction == direction)
+                if (use.direction() == direction)
                     ways.push_back(use);
             }
             bool none[2] = {false, false};
@@ -404,12 +406,12 @@ private:
             // of another has a case per use: the message type tells them apart.
             const CTextBuffer& body = writeEnvelope(def, use);
             std::vector<std::string_view> own;
-            for (const CMessageKey* key : context_.keys().keysOf(*use.operation, use.direction)) {
-                const auto taken = claimed.emplace(key->id, use.direction);
+            for (const CMessageKey* key : context_.keys().keysOf(*use.operation, use.direction())) {
+                const auto taken = claimed.emplace(key->id, use.direction());
                 if (taken.second)
                     own.push_back(key->id);
-                else if (taken.first->second != use.direction)
-                    shadowed[use.direction] = true;
+                else if (taken.first->second != use.direction())
+                    shadowed[use.direction()] = true;
             }
             // Operations that send the same text share one case.
             const auto same = std::find(variants.begin(), variants.end(), body.text());
@@ -452,7 +454,7 @@ private:
     {
         CSenderStart start;
         start.name = use.side->message->cName;
-        if (use.direction == 0) {
+        if (use.direction() == 0) {
             start.formatted = true;
             start.line = "\"POST %s HTTP/1.1\\r\\nHOST:%s:%d\\r\\n\", trans->url, trans->dest_ip, (int)trans->dest_port";
         } else {
@@ -476,7 +478,7 @@ private:
             if (c != '\r' && c != '\n' && c != '"')
                 action += c;
         }
-        const bool none = use.direction == 1 && action.empty();
+        const bool none = use.direction() == 1 && action.empty();
         return none ? "NULL" : uris_.literal(action);
     }
 
@@ -530,11 +532,15 @@ void writeMessageSenders(const CEmitContext& context, CTextBuffer& source)
         total += std::exchange(at, total);
     startOf.push_back(total);
     std::vector<CMessageUse> uses(total);
-    std::vector<std::uint32_t> next(startOf.begin(), startOf.end() - 1);
-    forEachBoundMessage(view, [&](const CViewPortType&, const CViewOperation& operation, int direction,
-                                  const CViewDirection& side) {
-        uses[next[placeOf[side.message->index] - 1]++] = CMessageUse{&operation, direction, &side};
-    });
+    {
+        std::vector<std::uint32_t> next(startOf.begin(), startOf.end() - 1);
+        forEachBoundMessage(view, [&](const CViewPortType&, const CViewOperation& operation, int,
+                                      const CViewDirection& side) {
+            uses[next[placeOf[side.message->index] - 1]++] = CMessageUse{&operation, &side};
+        });
+    }
+    // Only the uses are read from here on, while the senders are written.
+    placeOf = std::vector<std::uint32_t>();
     CMessageSenderWriter writer(context, source);
     std::vector<CMessageUse> usesOfOne;
     for (std::size_t place = 0; place + 1 < startOf.size(); ++place) {

@@ -3,11 +3,14 @@
 
 #include "generator/emit/EmitContext.h"
 #include "generator/model/OperationWalk.h"
+#include "xml/OpenAddressTable.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 namespace {
 
@@ -39,17 +42,60 @@ bool isTakenName(std::string_view name)
         endsWith("_send") || startsWith("flight_") || startsWith("layout_");
 }
 
+// The calls' operation names (the view's texts), each once: one table of
+// pointers made at its size at once, where a hash node per name stood beside
+// the calls while they were listed.
+class COperationNames {
+public:
+    explicit COperationNames(std::size_t most)
+    {
+        std::size_t slots = 16;
+        while (slots < 2 * most + 2) // at most half full
+            slots *= 2;
+        table_.rehash(slots);
+    }
+
+    // False when the name is there already.
+    bool insert(const char* name)
+    {
+        const std::string_view text(name);
+        const std::size_t slot = table_.probe(std::hash<std::string_view>()(text), [text](const char* held) { return text == held; });
+        if (table_[slot] != nullptr)
+            return false;
+        table_.fill(slot, name);
+        return true;
+    }
+
+    bool contains(std::string_view name) const
+    {
+        return table_[table_.probe(std::hash<std::string_view>()(name), [name](const char* held) { return name == held; })] != nullptr;
+    }
+
+private:
+    struct CSlotTraits {
+        static bool isFree(const char* slot) { return slot == nullptr; }
+        static std::size_t hashOf(const char* slot) { return std::hash<std::string_view>()(slot); }
+    };
+    OpenAddressTable<const char*, CSlotTraits> table_;
+};
+
 // Whether the call starts in flight (COperationCall::startsInFlight), among the calls of these
 // operation names; name is where the names are put together.
-bool startsInFlight(const COperationCall& call, const std::unordered_set<std::string_view>& operationNames, std::string& name)
+bool startsInFlight(const COperationCall& call, const COperationNames& operationNames, std::string& name)
 {
     for (std::string_view suffix : {std::string_view("_start"), std::string_view("_answered")}) {
         name.assign(call.operation->cName).append(suffix);
-        if (operationNames.count(name) != 0 || isTakenName(name))
+        if (operationNames.contains(name) || isTakenName(name))
             return false;
     }
     return true;
 }
+
+// A run of responseKeys of the call at that position: its first key's place there.
+struct COwnRun {
+    std::uint32_t call;
+    std::uint32_t first;
+};
 
 } // namespace
 
@@ -58,9 +104,8 @@ COperationCalls operationCalls(const CEmitContext& context)
     COperationCalls all;
     std::vector<COperationCall>& calls = all.calls;
     std::vector<const CMessageKey*>& responseKeys = all.responseKeys;
-    // Where each call's response keys begin in responseKeys.
-    std::vector<std::size_t> firstResponseKey;
-    std::unordered_set<std::string_view> names; // views of the operations' own names
+    // The calls whose runs stand in responseKeys, in order (few: those with an empty Body's kind).
+    std::vector<COwnRun> ownRuns;
     // An empty Body does not say whose response it is: any of these may answer.
     std::vector<const CMessageKey*> emptyResponseKeys;
     bool emptyResponsesListed = false;
@@ -68,15 +113,14 @@ COperationCalls operationCalls(const CEmitContext& context)
     // as many again, and both buffers while it moves.
     const std::size_t most = countBoundOperations(context.view());
     calls.reserve(most);
-    firstResponseKey.reserve(most + 1);
+    COperationNames names(most);
     forEachBoundOperation(context.view(), [&](const CViewPortType& portType, const CViewOperation& operation) {
         const CStructDef* request = context.layout().structOf(operation.input);
         const CKeysOfUse requestKeys = context.keys().keysOf(operation, 0);
         if (operation.input == nullptr || request == nullptr || requestKeys.empty() || isTakenName(operation.cName)
-            || !names.insert(operation.cName).second)
+            || !names.insert(operation.cName.data()))
             return;
         COperationCall& call = calls.emplace_back();
-        firstResponseKey.push_back(responseKeys.size());
         call.portType = &portType;
         call.operation = &operation;
         call.request = request;
@@ -84,7 +128,17 @@ COperationCalls operationCalls(const CEmitContext& context)
         const CStructDef* response = context.layout().structOf(operation.output);
         if (operation.output == nullptr || response == nullptr)
             return;
-        for (const CMessageKey* key : context.keys().keysOf(operation, 1)) {
+        const CKeysOfUse responses = context.keys().keysOf(operation, 1);
+        // Most calls' kinds are their response's keys as the keys hold them:
+        // only a run with an empty Body among them is a list of its own.
+        if (std::none_of(responses.begin(), responses.end(), [](const CMessageKey* key) { return key->emptyBody(); })) {
+            call.responseKeys = responses;
+            if (!responses.empty())
+                call.response = response;
+            return;
+        }
+        ownRuns.push_back(COwnRun{static_cast<std::uint32_t>(calls.size() - 1), static_cast<std::uint32_t>(responseKeys.size())});
+        for (const CMessageKey* key : responses) {
             if (!key->emptyBody()) {
                 responseKeys.push_back(key);
                 continue;
@@ -98,16 +152,19 @@ COperationCalls operationCalls(const CEmitContext& context)
             }
             responseKeys.insert(responseKeys.end(), emptyResponseKeys.begin(), emptyResponseKeys.end());
         }
-        if (responseKeys.size() > firstResponseKey.back())
+        if (responseKeys.size() > ownRuns.back().first)
             call.response = response;
+        else
+            ownRuns.pop_back();
     });
-    // The list stands still now: each call's run of it.
-    firstResponseKey.push_back(responseKeys.size());
-    std::string name;
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        calls[i].responseKeys = CListRun<const CMessageKey*>(responseKeys.data() + firstResponseKey[i],
-                                                             responseKeys.data() + firstResponseKey[i + 1]);
-        calls[i].startsInFlight = startsInFlight(calls[i], names, name);
+    // The list stands still now: the runs of the calls that have one there.
+    for (std::size_t r = 0; r < ownRuns.size(); ++r) {
+        const std::size_t end = r + 1 < ownRuns.size() ? ownRuns[r + 1].first : responseKeys.size();
+        calls[ownRuns[r].call].responseKeys =
+            CListRun<const CMessageKey*>(responseKeys.data() + ownRuns[r].first, responseKeys.data() + end);
     }
+    std::string name;
+    for (COperationCall& call : calls)
+        call.startsInFlight = startsInFlight(call, names, name);
     return all;
 }

@@ -22,7 +22,7 @@ struct COperationCall {
     const CMessageKey* requestKey = nullptr;
     // Null for a call that waits for no response message.
     const CStructDef* response = nullptr;
-    // The kinds its response may come as, in the calls' list of them.
+    // The kinds its response may come as (see COperationCalls).
     CListRun<const CMessageKey*> responseKeys;
     // Whether it has a form that starts it in flight: its functions, "<proj>_<operation>_start" and
     // "<proj>_<operation>_answered", are no other operation's call nor names the generated code takes.
@@ -31,8 +31,9 @@ struct COperationCall {
 
 // The calls in operation order; an operation whose request the packet API
 // cannot send (no message id, no struct) or whose name is taken gets none.
-// The calls' runs point into responseKeys: a move keeps its buffer, a copy
-// would point into the original.
+// The calls' runs point into the context's message keys or, for a response
+// that may come with an empty Body, into responseKeys: a move keeps its
+// buffer, a copy would point into the original.
 struct COperationCalls {
     COperationCalls() = default;
     COperationCalls(const COperationCalls&) = delete;
@@ -41,7 +42,7 @@ struct COperationCalls {
     COperationCalls& operator=(COperationCalls&&) = default;
 
     std::vector<COperationCall> calls;
-    std::vector<const CMessageKey*> responseKeys; // each call's side by side
+    std::vector<const CMessageKey*> responseKeys; // the runs with an empty Body's kinds, side by side
 };
 
 // The calls of the context's service. The emitters read the run's list, which

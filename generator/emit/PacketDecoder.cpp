@@ -19,6 +19,7 @@
 #include "generator/emit/ValueDecoding.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -366,13 +367,27 @@ struct CKindBlock {
     const CViewOperation& operation;
     const CViewDirection& side;
     const CMessageKey& key;
-    bool rpc;
-    std::string_view element; // the local name the test asks of cur
-    std::string_view ns;      // the namespace it asks
+    // The element the Body starts with; null for an rpc wrapper, which the
+    // key names. A large service holds thousands of kinds while the source
+    // is written: the names are read through it, not held beside it.
+    const CViewElement* bodyElement;
     // The key's other way (-1: none), and whether the kind is read into
     // that way's message: the test then asks the packet's direction.
-    int other;
+    signed char other;
     bool second;
+    bool rpc;
+
+    // The local name the test asks of cur.
+    std::string_view element() const { return bodyElement != nullptr ? std::string_view(bodyElement->name) : key.tagValue(); }
+    // The namespace it asks: an rpc wrapper stands in the soap:body namespace
+    // (the target namespace without one).
+    std::string_view ns(const CEmitContext& context) const
+    {
+        if (bodyElement != nullptr)
+            return bodyElement->ns;
+        return side.bodyNamespace.empty() ? std::string_view(context.view().targetNamespace())
+                                          : std::string_view(side.bodyNamespace);
+    }
 };
 using CKindList = CStableList<CKindBlock>;
 
@@ -387,11 +402,11 @@ void writeKindTest(const CEmitContext& context, const CKindBlock& kind, std::str
     const std::string_view wayTest[] = {byWay ? "pk->msg_direction " : "", byWay ? (kind.second ? "== " : "!= ") : "", way,
                                         byWay ? " && " : ""};
     // The kind's tag constant names the element, unless the Body starts with another.
-    if (kind.element == kind.key.tagValue())
-        out.line(head, wayTest[0], wayTest[1], wayTest[2], wayTest[3], "mydecode_named(cur, ", cStringLiteral(kind.ns), ", ",
+    if (kind.element() == kind.key.tagValue())
+        out.line(head, wayTest[0], wayTest[1], wayTest[2], wayTest[3], "mydecode_named(cur, ", cStringLiteral(kind.ns(context)), ", ",
                  context.projUpper(), "_", kind.key.id, "_TAG)", tail);
     else
-        out.line(head, wayTest[0], wayTest[1], wayTest[2], wayTest[3], namedTest(kind.ns, kind.element), tail);
+        out.line(head, wayTest[0], wayTest[1], wayTest[2], wayTest[3], namedTest(kind.ns(context), kind.element()), tail);
 }
 
 // The kinds in the decoder's order, found once for its passes over them.
@@ -418,10 +433,6 @@ CKindList kindBlocks(const CEmitContext& context)
         const std::string_view body = rpc ? key->tagValue() : element != nullptr ? element->name : std::string_view();
         if (body.empty())
             return;
-        // An rpc wrapper stands in the soap:body namespace (the target namespace without one).
-        const std::string_view ns = !rpc ? element->ns
-                                    : side.bodyNamespace.empty() ? std::string_view(context.view().targetNamespace())
-                                                                 : side.bodyNamespace;
         for (const CMessageKey* other : keys) {
             if (other->tagValue() == body)
                 key = other;
@@ -432,7 +443,7 @@ CKindList kindBlocks(const CEmitContext& context)
         const bool second = other == direction && side.message == key->messages[other];
         if (!written[second ? 1 : 0].firstTime(key->index))
             return;
-        kinds.push_back(CKindBlock{operation, side, *key, rpc, body, ns, other, second});
+        kinds.push_back(CKindBlock{operation, side, *key, element, static_cast<signed char>(other), second, rpc});
     });
     return kinds;
 }
@@ -463,7 +474,7 @@ struct CCompactKind {
 // The compact form of a kind, where its block is that of the macro: empty typeName otherwise.
 CCompactKind compactKindOf(const CEmitContext& context, const CKindBlock& kind)
 {
-    if (kind.rpc || kind.other >= 0 || kind.element != kind.key.tagValue())
+    if (kind.rpc || kind.other >= 0 || kind.element() != kind.key.tagValue())
         return {};
     const CViewMessage& message = *kind.side.message;
     const CViewPart* only = onlyBodyPart(kind.side);
@@ -480,7 +491,7 @@ CCompactKind compactKindOf(const CEmitContext& context, const CKindBlock& kind)
 std::string compactKindText(const CEmitContext& context, const CKindBlock& kind, const CCompactKind& compact)
 {
     const std::string& P = context.projUpper();
-    return "\tif(mydecode_named(cur, " + cStringLiteral(kind.ns) + ", " + P + "_" + std::string(kind.key.id) + "_TAG)){\r\n" +
+    return "\tif(mydecode_named(cur, " + cStringLiteral(kind.ns(context)) + ", " + P + "_" + std::string(kind.key.id) + "_TAG)){\r\n" +
         "\t\tpk->msg_type = " + P + "_PROTO_" + std::string(kind.key.id) + ";\r\n" + "\t\tif((result = decode_" +
         std::string(compact.typeName) + "_t(doc, cur, &pk->msg." + compact.member + ")) != 0)\r\n" +
         "\t\t\tgoto over;\r\n\t\tcur = cur->next;\r\n\t\tgoto over;\r\n\t}\r\n\r\n";
@@ -573,7 +584,7 @@ void writeMessageRun(const CEmitContext& context, const CKindList& kinds, const 
         // The macro stands only where its expansion is the block itself.
         const CCompactKind compact = compactKindOf(context, kind);
         if (!compact.typeName.empty() && block.text() == compactKindText(context, kind, compact))
-            out.line("\t", P, "_BODY_KIND(", kind.key.id, ", ", uris.literal(kind.ns), ", ", compact.typeName, ", ",
+            out.line("\t", P, "_BODY_KIND(", kind.key.id, ", ", uris.literal(kind.ns(context)), ", ", compact.typeName, ", ",
                      compact.member, ")");
         else
             out.append(block.text());
@@ -641,7 +652,10 @@ struct CKindChain {
     const CStreamKinds& reading;
     std::vector<bool> taken;             // by the kinds' position
     std::size_t end = 0;                 // one past the last kind taken; 0 when it takes none
-    std::vector<std::string_view> names; // the local names the taken kinds' tests ask, each once
+    // The local names the taken kinds' tests ask, each once: the position of
+    // the first kind that asks it (a name read through its kind is a quarter
+    // of the room a view of it takes).
+    std::vector<std::uint32_t> firstOfNames;
 };
 
 CKindChain kindChain(const CKindList& kinds, const CStreamKinds& reading)
@@ -654,8 +668,8 @@ CKindChain kindChain(const CKindList& kinds, const CStreamKinds& reading)
             continue;
         chain.taken[k] = true;
         chain.end = k + 1;
-        if (named.insert(kinds[k].element).second)
-            chain.names.push_back(kinds[k].element);
+        if (named.insert(kinds[k].element()).second)
+            chain.firstOfNames.push_back(static_cast<std::uint32_t>(k));
     }
     return chain;
 }
@@ -699,8 +713,8 @@ void writeStreamNames(const CEmitContext& context, const char* name, const CKind
 {
     out.line("//the local names of the Body's first elements whose messages the reading takes");
     out.line("static const char *const ", context.proj(), "_", name, "_names[] = {");
-    for (std::string_view element : chain.names)
-        out.line("\t", cStringLiteral(element), ",");
+    for (const std::uint32_t first : chain.firstOfNames)
+        out.line("\t", cStringLiteral(chain.kinds[first].element()), ",");
     lines(out, {"\tNULL", "};", ""});
 }
 
@@ -775,11 +789,11 @@ void writeStructKinds(const CEmitContext& context, const CKindChain& chain, CStr
     const CUriPrefixes& uris = context.uriPrefixes();
     for (std::size_t k = 0; k < chain.end; ++k) {
         const CKindBlock& kind = chain.kinds[k];
-        const bool tagged = kind.element == kind.key.tagValue();
-        const std::string name = tagged ? P + "_" + std::string(kind.key.id) + "_TAG" : cStringLiteral(kind.element);
+        const bool tagged = kind.element() == kind.key.tagValue();
+        const std::string name = tagged ? P + "_" + std::string(kind.key.id) + "_TAG" : cStringLiteral(kind.element());
         const std::string way = kind.other < 0 ? std::string("0") : (kind.second ? "" : "-") + context.directionConstant(kind.other);
         if (!chain.taken[k]) {
-            out.line("\t{", cStringLiteral(kind.ns), ", ", name, ", ", way, ", 0, 0, 0, 0, 0},");
+            out.line("\t{", cStringLiteral(kind.ns(context)), ", ", name, ", ", way, ", 0, 0, 0, 0, 0},");
             continue;
         }
         const CViewMessage& message = *kind.side.message;
@@ -787,10 +801,10 @@ void writeStructKinds(const CEmitContext& context, const CKindChain& chain, CStr
         const std::string rest = ", " + std::to_string(soap12 ? versions[kind.key.index] : 3) + ", " +
             (!kind.rpc ? "-1" : kind.side.encoded ? "1" : "0") + ", " + std::to_string(structRunOf(context, kind, tables));
         if (tagged)
-            out.line("\t", P, "_STRUCT_KIND(", uris.literal(kind.ns), ", ", kind.key.id, ", ", way, rest, ", ", message.cName, ".",
+            out.line("\t", P, "_STRUCT_KIND(", uris.literal(kind.ns(context)), ", ", kind.key.id, ", ", way, rest, ", ", message.cName, ".",
                      member->cName, "),");
         else
-            out.line("\t{", cStringLiteral(kind.ns), ", ", name, ", ", way, ", ", P, "_PROTO_", kind.key.id, rest, ", offsetof(", p,
+            out.line("\t{", cStringLiteral(kind.ns(context)), ", ", name, ", ", way, ", ", P, "_PROTO_", kind.key.id, rest, ", offsetof(", p,
                      "_proto_packet_t, msg.", message.cName, ".", member->cName, ")},");
     }
     lines(out, {"\t{NULL, NULL, 0, 0, 0, 0, 0, 0}", "};"});

@@ -77,6 +77,9 @@ public:
 
 private:
     static constexpr std::size_t BlockSize = 64 * 1024;
+    // The most a read of the file gives back at once: the room stays with
+    // the spool while its text is passed on, beside the other writers'.
+    static constexpr std::size_t ReadSize = 16 * 1024;
 
     struct FileClose {
         void operator()(std::FILE* file) const { std::fclose(file); }
@@ -110,7 +113,7 @@ private:
             throw std::runtime_error("cannot read back the temporary file");
         lastWasRead_ = true;
         const std::size_t left = fileBytes_ - readBytes_;
-        piece_.resize(left < BlockSize ? left : BlockSize);
+        piece_.resize(left < ReadSize ? left : ReadSize);
         if (std::fread(&piece_[0], 1, piece_.size(), file) != piece_.size())
             throw std::runtime_error("cannot read back the temporary file");
         readBytes_ += piece_.size();

@@ -77,16 +77,13 @@ CTreeStructTables::CTreeStructTables(const CEmitContext& context) : context_(con
         bool tabled = shapeTabled(*type, def);
         for (const CStructMember& member : def.members)
             tabled = tabled && memberTabled(member);
-        if (tabled) {
-            tabled_.push_back(type);
-            rows_.set(type, CRow{true, static_cast<int>(tabled_.size()), 0});
-        }
+        if (tabled)
+            rows_.set(type, CRow{true, static_cast<unsigned>(++tabledCount_), 0});
     }
     for (const CViewType* type : layout.codecTypes()) {
         if (arrayTabled(*type, *layout.structOf(type))) {
-            arrays_.push_back(type);
             CRow row = rows_.find(type);
-            row.array = static_cast<int>(arrays_.size());
+            row.array = static_cast<int>(++arrayCount_);
             rows_.set(type, row);
         }
     }
@@ -123,7 +120,9 @@ void CTreeStructTables::writeArrays(CTextBuffer& out) const
     out.line("\tTESSARO_TREE_NO_FLAG, TESSARO_TREE_NO_FLAG, decode}, offsetof(", proj, "_##T##_t, m), \\");
     out.line("\toffsetof(", proj, "_##T##_t, count), nils, MYDECODE_HELD(T, m)}");
     out.line("static const tessaro_tree_array_t mydecode_array_rows[] = {");
-    for (const CViewType* type : arrays_) {
+    for (const CViewType* type : layout.codecTypes()) {
+        if (arrayIndexOf(*type) < 0)
+            continue;
         const CStructMember& member = layout.structOf(type)->members.front();
         nillable = nillable || !member.nilName().empty();
         const bool structure = member.kind == CStructMember::StructArray;
@@ -225,8 +224,11 @@ void CTreeStructTables::write(CTextBuffer& out) const
     out.line("#define MYDECODE_HELD(T, m) sizeof(*((", proj, "_##T##_t *)0)->m)");
     out.line("static const tessaro_tree_member_t mydecode_tree_members[] = {");
     std::vector<std::pair<int, int>> spans;
+    spans.reserve(tabledCount_);
     int first = 0;
-    for (const CViewType* type : tabled_) {
+    for (const CViewType* type : layout.codecTypes()) {
+        if (indexOf(*type) < 0)
+            continue;
         int count = 0;
         for (const CStructMember& member : layout.structOf(type)->members) {
             if (member.kind == CStructMember::Dummy || (member.kind == CStructMember::Struct && member.userType == nullptr))
@@ -250,7 +252,7 @@ void CTreeStructTables::write(CTextBuffer& out) const
              "_MAYBE_UNUSED = {&mydecode_reading, mydecode_tree_types, mydecode_tree_members};");
     out.line("#define mydecode_struct(doc, cur, value, type) tessaro_tree_struct(&mydecode_tree_structs, type, doc, cur, value)");
     out.emptyLine();
-    if (!arrays_.empty())
+    if (arrayCount_ != 0)
         writeArrays(out);
 }
 

@@ -52,17 +52,19 @@ private:
 
     // What the tables know of a type with a decoder, found by its position
     // in the view: two of them are built at once on a large service, and
-    // hashed they took several times the room.
+    // hashed they took several times the room. The tabled structs and arrays
+    // are those of the layout's codec types with an index, in that order: no
+    // list of their own.
     struct CRow {
-        bool codec = false; // the type has a decoder
-        int table = 0;      // its index in the table of structs + 1; 0 for none
-        int array = 0;      // its index in the table of arrays + 1; 0 for none
+        unsigned codec : 1;  // the type has a decoder
+        unsigned table : 31; // its index in the table of structs + 1; 0 for none
+        int array;           // its index in the table of arrays + 1; 0 for none
     };
     bool hasCodec(const CViewType* type) const { return rows_.find(type).codec; }
 
     const CEmitContext& context_;
-    std::vector<const CViewType*> tabled_;
-    std::vector<const CViewType*> arrays_;
+    std::size_t tabledCount_ = 0;
+    std::size_t arrayCount_ = 0;
     CViewIndexed<CViewType, CRow> rows_;
 };
 

@@ -118,7 +118,7 @@ void CMessageKeys::addKey(const CViewOperation& operation, int direction, const 
     // A use's keys are added one after the other, so that they stand side by side.
     CUseRun& run = slots_[slotOf(operation, direction)];
     if (run.begin == run.end)
-        run.begin = run.end = uses_.size();
+        run.begin = run.end = static_cast<std::uint32_t>(uses_.size());
     uses_.push_back(found);
     ++run.end;
 }

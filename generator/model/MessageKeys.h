@@ -94,10 +94,11 @@ private:
     void addKey(const CViewOperation& operation, int direction, const CViewMessage* message, CMessageKey::Kind kind,
                 std::string_view key, const CViewElement* element);
 
-    // Where the keys of a use stand in uses_.
+    // Where the keys of a use stand in uses_: two per bound operation, held
+    // for the whole run, so as small as the count of uses allows.
     struct CUseRun {
-        std::size_t begin = 0;
-        std::size_t end = 0;
+        std::uint32_t begin = 0;
+        std::uint32_t end = 0;
     };
 
     CStableList<CMessageKey> keys_; // grows without moving the keys the uses point at

@@ -11,8 +11,12 @@
 // The parser's model itself stands beside the view while it is read: its
 // particles and attributes are counted too.
 #include "CountedHeap.h"
+#include "ScaleProject.h"
 #include "bench/EmitterScalingDocuments.h"
 #include "bench/ReaderScalingDocuments.h"
+#include "generator/emit/EmitContext.h"
+#include "generator/emit/OperationCallList.h"
+#include "generator/emit/TreeStructTables.h"
 #include "generator/model/MessageKeys.h"
 #include "generator/model/ServiceView.h"
 #include "generator/model/ServiceViewReader.h"
@@ -302,10 +306,11 @@ TEST(ReadingHeldBytesTest, TypesContentGoesAsItIsRead)
 }
 
 // Caps between what the layout and the keys hold now (248 bytes per struct,
-// 104 per key) and what they held with the building's tables kept (291 and
+// 88 per key) and what they held with the building's tables kept (291 and
 // 193); the layout held 269 with copies of its own of the names the view
-// holds already, the keys 119 with views of their texts and 135 with a word
-// for each of their small numbers as well.
+// holds already, the keys 119 with views of their texts, 135 with a word
+// for each of their small numbers as well, and 104 with a word for each end
+// of the run of keys of an operation's use (two uses per operation).
 TEST_F(ModelHeldBytesTest, LayoutAndKeysHoldNoBuildingTables)
 {
     const std::size_t before = heapInUse();
@@ -319,7 +324,47 @@ TEST_F(ModelHeldBytesTest, LayoutAndKeysHoldNoBuildingTables)
     const double perKey = static_cast<double>(withKeys - withLayout) / keys.keys().size();
     std::printf("model held: %.0f bytes per struct, %.0f per message key\n", perStruct, perKey);
     EXPECT_LE(perStruct, 260.0);
-    EXPECT_LE(perKey, 112.0);
+    EXPECT_LE(perKey, 96.0);
+}
+
+// What the tables the emitters make of the model hold while the files are
+// written: the decoders' table of the types with a decoder (the source's
+// decoder and its response decoders each build one, side by side) and the
+// operations' calls, held for the whole run. The table knows a type by one
+// small record (a flag and two indexes in two words), the tabled types by
+// their record alone; the calls' kinds are the keys' own runs wherever no
+// empty Body is among them. Caps between what they hold now (16 bytes per
+// type with a decoder, 66 per call) and what they held with a word per index
+// and a list of the tabled types beside the records, and with each call's
+// kinds copied into a list of the calls' (32 and 74). While the calls are
+// listed, their names stand in one table of pointers: 82 bytes per call at
+// most, where a hash node per name and a word per call for where its kinds
+// begin took 124.
+TEST_F(ModelHeldBytesTest, EmittersTablesHoldARecordPerItem)
+{
+    const CProjectRecord project = scaleProject();
+    const CEmitContext context(project, *view_);
+    const std::size_t codecTypes = context.layout().codecTypes().size();
+    ASSERT_GE(codecTypes, std::size_t(Operations));
+    std::size_t before = heapInUse();
+    const CTreeStructTables tables(context);
+    const double perType = (static_cast<double>(heapInUse()) - static_cast<double>(before)) / codecTypes;
+    before = heapInUse();
+    CountedHeap::Counts heap;
+    COperationCalls calls;
+    {
+        const CountedHeap counted;
+        calls = operationCalls(context);
+        heap = counted.stop();
+    }
+    ASSERT_GE(calls.calls.size(), std::size_t(Operations));
+    const double perCall = (static_cast<double>(heapInUse()) - static_cast<double>(before)) / calls.calls.size();
+    const double mostPerCall = static_cast<double>(heap.mostHeld) / calls.calls.size();
+    std::printf("emitters' tables held: %.1f bytes per type with a decoder, %.1f per call (%.1f at most while listed)\n",
+                perType, perCall, mostPerCall);
+    EXPECT_LE(perType, 24.0);
+    EXPECT_LE(perCall, 70.0);
+    EXPECT_LE(mostPerCall, 100.0);
 }
 
 // One type of 2,000 members, alternately numbers and texts, none optional,
