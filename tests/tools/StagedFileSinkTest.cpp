@@ -74,6 +74,13 @@ TEST(StagedFileSink, StagesTheTextUnlessTheProjectHoldsItAlready)
         {"the project's file is longer", big + "x", big, 4096, CStagedFileSink::Written},
         {"the project's file is shorter", big.substr(0, big.size() - 1), big, 4096, CStagedFileSink::Written},
         {"the project's file is shorter by a block", big.substr(0, Block), big, 4096, CStagedFileSink::Written},
+        // A piece of several blocks is compared a block at a time.
+        {"the project's file ends inside a piece", big.substr(0, Block + 3), big, big.size(), CStagedFileSink::Written},
+        {"the project's file ends with a piece's last block", big.substr(0, 2 * Block), big.substr(0, 2 * Block + 1),
+         2 * Block + 1, CStagedFileSink::Written},
+        {"the project's file goes on after a piece", big + "x", big, big.size(), CStagedFileSink::Written},
+        {"a piece differs in its last block only", withByte(big, 2 * Block + 1, '#'), big, big.size(),
+         CStagedFileSink::Written},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <future>
 #include <optional>
 #include <system_error>
@@ -144,11 +143,11 @@ bool CProjectStaging::copy(const fs::path& source, const std::string& path, std:
     bool read = true;
     const bool written = write(path, [&](std::ostream& out) {
         // From its start each time: write may ask for the text twice.
-        std::ifstream in(source, std::ios::binary);
-        char block[CHashedReader::BlockSize];
-        while (in.read(block, sizeof block) || in.gcount() > 0)
-            out.write(block, in.gcount());
-        read = in.is_open() && !in.bad();
+        CHashedReader in(source, std::nullopt);
+        std::size_t size = 0;
+        for (const char* bytes = in.next(size); size > 0; bytes = in.next(size))
+            out.write(bytes, static_cast<std::streamsize>(size));
+        read = in.opened() && !in.failed();
     });
     if (!read)
         failure = "cannot read " + source.generic_string();

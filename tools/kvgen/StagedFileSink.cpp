@@ -12,6 +12,9 @@ namespace fs = std::filesystem;
 CStagedFileSink::CStagedFileSink(fs::path staged, const fs::path& present)
     : stagedPath_(std::move(staged)), stream_(this)
 {
+    // The text comes in pieces of kilobytes: each goes to the file as it
+    // comes, and the file keeps no buffer beside them.
+    staged_.rdbuf()->pubsetbuf(nullptr, 0);
     std::error_code error;
     if (!present.empty() && fs::is_regular_file(present, error)) {
         present_.emplace(present, std::nullopt);
@@ -23,23 +26,19 @@ CStagedFileSink::CStagedFileSink(fs::path staged, const fs::path& present)
         openStaged();
 }
 
+// A piece at a time: the bytes before a differing piece are known to match
+// and the fingerprint up to there is at hand.
 std::streamsize CStagedFileSink::xsputn(const char* text, std::streamsize size)
 {
-    // A block at a time, so that the bytes before a differing block are
-    // known to match and the fingerprint up to there is at hand.
-    for (auto left = static_cast<std::size_t>(size); left > 0;) {
-        const std::size_t block = std::min(left, CHashedReader::BlockSize);
-        if (present_ && !presentHolds(text, block))
-            startWriting();
-        if (staged_.is_open()) {
-            staged_.write(text, static_cast<std::streamsize>(block));
-            noteFailure();
-        }
-        hash_.add(text, block);
-        size_ += block;
-        text += block;
-        left -= block;
+    const auto count = static_cast<std::size_t>(size);
+    if (present_ && !presentHolds(text, count))
+        startWriting();
+    if (staged_.is_open()) {
+        staged_.write(text, size);
+        noteFailure();
     }
+    hash_.add(text, count);
+    size_ += count;
     return size;
 }
 
@@ -82,11 +81,15 @@ std::string CStagedFileSink::failure() const
     return cause_ != 0 ? std::generic_category().message(cause_) : std::string();
 }
 
+// The project's file's next bytes are these, read a block at a time.
 bool CStagedFileSink::presentHolds(const char* text, std::size_t size)
 {
-    std::size_t read = 0;
-    const char* bytes = present_->next(read, size);
-    return read == size && std::memcmp(bytes, text, size) == 0 && !present_->failed();
+    for (std::size_t read = 0; size > 0; text += read, size -= read) {
+        const char* bytes = present_->next(read, size);
+        if (read == 0 || std::memcmp(bytes, text, read) != 0)
+            return false;
+    }
+    return !present_->failed();
 }
 
 // The bytes so far are the project's file's first ones: copied from it, and

@@ -17,9 +17,9 @@
 // fingerprinted as it comes and compared with the project's file that it
 // would replace. While the project's file holds every byte so far, nothing
 // is written: a run that regenerates what the project holds reads each file
-// once and writes none. At the first block that differs, the staged file is
-// made of the project's bytes up to there (checked against the fingerprint
-// of what came) and the text from there on.
+// once and writes none. At the first piece of text that differs, the staged
+// file is made of the project's bytes up to there (checked against the
+// fingerprint of what came) and the text from there on.
 class CStagedFileSink : private std::streambuf {
 public:
     enum Outcome {
