@@ -247,9 +247,9 @@ TEST_F(ModelHeldBytesTest, ASecondVersionsOperationRecordsTakeLittle)
 // longer: each operation's request Action is its soapAction, and the default
 // pattern's Actions (the request's beside it, the response's) begin with the
 // namespace. Those are held as marks and put together where they are written,
-// so a longer namespace costs an operation nothing more. Cap between what an
-// operation holds more now (0 bytes) and what it held more with the texts of
-// those two Actions (801).
+// so a longer namespace costs an operation next to nothing. Cap between what an
+// operation holds more now (3 bytes) and what it held more with the texts of
+// those two Actions (858).
 TEST_F(ModelHeldBytesTest, DefaultActionsHoldNoTextOfTheirOwn)
 {
     const std::string shortNamespace = scaling::twoVersionOperations(Operations);
