@@ -14,6 +14,7 @@
 #include "generator/emit/WsAddressing.h"
 #include "generator/emit/WsSecurity.h"
 #include "generator/emit/EmitContext.h"
+#include "generator/model/DefaultActions.h"
 #include "generator/model/Identifier.h"
 #include "generator/model/NameForms.h"
 
@@ -144,6 +145,7 @@ void writeOperationTable(const CEmitContext& context, const COperationCalls& cal
     std::size_t answersAt = 0;
     CHeldStorage known;
     const CUriPrefixes& uris = context.uriPrefixes();
+    CViewActions actions;
     for (const COperationCall& call : calls.calls) {
         const CViewOperation& operation = *call.operation;
         const char* version = operation.soapVersion == 12 ? "1_2" : "1_1";
@@ -151,8 +153,8 @@ void writeOperationTable(const CEmitContext& context, const COperationCalls& cal
         const std::string& endpoint = endpoints.of(*call.portType);
         if (call.response == nullptr) {
             out.line("\t{", P, "_PROTO_", call.requestKey->id, ", ", P, "_SOAP_", version, ", sizeof(", p, "_", call.request->name,
-                     "_t), 0, NULL, 0, ", operation.addressing ? "1" : "0", ", ", uris.literal(operation.inputAction), ", NULL, ",
-                     plain, ", ", endpoint, "},");
+                     "_t), 0, NULL, 0, ", operation.addressing ? "1" : "0", ", ",
+                     uris.literal(actions.input(*call.portType, operation)), ", NULL, ", plain, ", ", endpoint, "},");
             continue;
         }
         const std::size_t answerCount = call.responseKeys.size();
@@ -161,7 +163,8 @@ void writeOperationTable(const CEmitContext& context, const COperationCalls& cal
             std::string_view(endpoint).substr(P.size() + 1, endpoint.size() - P.size() - 1 - std::string_view("_ENDPOINT").size());
         out.line("\t", P, "_OP_ROW(", call.requestKey->id, ", ", version, ", ", call.request->name, ", ", call.response->name,
                  ", ", std::to_string(answersAt), ", ", std::to_string(answerCount), ", ", operation.addressing ? "1" : "0", ", ",
-                 uris.literal(operation.inputAction), ", ", uris.literal(operation.outputAction), ", ", plain, ", ", port, "),");
+                 uris.literal(actions.input(*call.portType, operation)), ", ", uris.literal(actions.output(*call.portType, operation)),
+                 ", ", plain, ", ", port, "),");
         answersAt += answerCount;
     }
     out.line("};");

@@ -8,6 +8,7 @@
 #include "generator/emit/WsAddressing.h"
 #include "generator/emit/WsSecurity.h"
 #include "generator/emit/EmitContext.h"
+#include "generator/model/DefaultActions.h"
 #include "generator/model/Identifier.h"
 #include "generator/model/NameForms.h"
 #include "generator/model/OperationWalk.h"
@@ -16,20 +17,20 @@
 
 namespace {
 
-// Calls visit(operation, request key, request struct) with each operation served, in walk order: the
+// Calls visit(port type, operation, request key, request struct) with each operation served, in walk order: the
 // first bound operation of each request kind.
 template <class Visit>
 void forEachServed(const CEmitContext& context, Visit visit)
 {
     // The request kinds served already, by key index.
     std::vector<bool> taken(context.keys().keys().size());
-    forEachBoundOperation(context.view(), [&](const CViewPortType&, const CViewOperation& operation) {
+    forEachBoundOperation(context.view(), [&](const CViewPortType& portType, const CViewOperation& operation) {
         const CKeysOfUse requests = context.keys().keysOf(operation, 0);
         const CStructDef* request = context.layout().structOf(operation.input);
         if (operation.input == nullptr || requests.empty() || request == nullptr || taken[requests.front()->index])
             return;
         taken[requests.front()->index] = true;
-        visit(operation, requests.front(), request);
+        visit(portType, operation, requests.front(), request);
     });
 }
 
@@ -41,7 +42,9 @@ std::vector<CServedOperation> servedOperations(const CEmitContext& context)
     // twice (SOAP 1.1 and 1.2) serves half its bound operations, and the list
     // stays while the files are written.
     std::size_t count = 0;
-    forEachServed(context, [&count](const CViewOperation&, const CMessageKey*, const CStructDef*) { ++count; });
+    forEachServed(context, [&count](const CViewPortType&, const CViewOperation&, const CMessageKey*, const CStructDef*) {
+        ++count;
+    });
     std::vector<CServedOperation> served;
     served.reserve(count);
     CNameScope names;
@@ -52,8 +55,10 @@ std::vector<CServedOperation> servedOperations(const CEmitContext& context)
     names.reserve("wsse_policy");
     names.reserve("understood");
     names.reserve("addressing");
-    forEachServed(context, [&](const CViewOperation& operation, const CMessageKey* requestKey, const CStructDef* request) {
+    forEachServed(context, [&](const CViewPortType& portType, const CViewOperation& operation, const CMessageKey* requestKey,
+                               const CStructDef* request) {
         CServedOperation& one = served.emplace_back();
+        one.portType = &portType;
         one.operation = &operation;
         one.function = names.claim(operation.cName);
         one.request = requestKey;
@@ -186,13 +191,14 @@ void writeServedOperations(const CEmitContext& context, const std::vector<CServe
     source.line("static const tessaro_served_operation_t\t", context.proj(), "_server_operations[] = {");
     source.indent();
     const CUriPrefixes& uris = context.uriPrefixes();
+    CViewActions actions;
     for (const CServedOperation& one : served) {
         const CViewOperation& operation = *one.operation;
         source.line("{", context.projUpper(), "_PROTO_", one.request->id, ", ", cStringLiteral(std::string(operation.name)), ", ",
                     wsseRequirement(operation.securityPolicy.run()), ", ", operation.addressing ? "1" : "0", ", ",
-                    uris.literal(operation.inputAction), ", ", uris.literal(operation.soapAction), ",");
-        source.line("\t", one.response != nullptr ? uris.literal(operation.outputAction) : std::string("NULL"), ", ",
-                    uris.literal(operation.defaultInputAction), "},");
+                    uris.literal(actions.input(*one.portType, operation)), ", ", uris.literal(operation.soapAction), ",");
+        source.line("\t", one.response != nullptr ? uris.literal(actions.output(*one.portType, operation)) : std::string("NULL"),
+                    ", ", uris.literal(actions.defaultInput(*one.portType, operation)), "},");
     }
     source.line("{0, NULL, -1, 0, NULL, NULL, NULL, NULL}");
     source.outdent();

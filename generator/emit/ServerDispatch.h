@@ -10,12 +10,14 @@ class CTextBuffer;
 struct CMessageKey;
 struct CStructDef;
 struct CViewOperation;
+struct CViewPortType;
 
 // One operation the generated server serves: the function member of the
 // service struct that answers its request kind. A request kind that an
 // earlier operation already takes goes to that one's function: the server
 // could not tell them apart.
 struct CServedOperation {
+    const CViewPortType* portType = nullptr;
     const CViewOperation* operation = nullptr;
     std::string function;                 // the member's name, unique in the struct
     const CMessageKey* request = nullptr;

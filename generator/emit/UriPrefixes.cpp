@@ -3,6 +3,7 @@
 
 #include "generator/emit/EmitContext.h"
 #include "generator/emit/TextBuffer.h"
+#include "generator/model/DefaultActions.h"
 #include "generator/model/NameForms.h"
 #include "generator/model/OperationWalk.h"
 
@@ -20,9 +21,10 @@ const std::size_t FewestUses = 3;
 CUriPrefixes::CUriPrefixes(const CEmitContext& context) : project_(context.projUpper())
 {
     count(context.view().targetNamespace(), true);
-    forEachBoundOperation(context.view(), [&](const CViewPortType&, const CViewOperation& operation) {
-        for (std::string_view action : {operation.inputAction, operation.outputAction, operation.soapAction,
-                                        operation.defaultInputAction})
+    CViewActions actions;
+    forEachBoundOperation(context.view(), [&](const CViewPortType& portType, const CViewOperation& operation) {
+        for (std::string_view action : {actions.input(portType, operation), actions.output(portType, operation),
+                                        std::string_view(operation.soapAction), actions.defaultInput(portType, operation)})
             count(action, false);
     });
     forEachBoundMessage(context.view(), [&](const CViewPortType&, const CViewOperation&, int, const CViewDirection& side) {
@@ -58,8 +60,11 @@ void CUriPrefixes::count(std::string_view uri, bool whole)
     if (prefix.size() < ShortestPrefix)
         return;
     if (lastUses_ == nullptr || prefix != lastCounted_) {
-        lastCounted_ = prefix;
-        lastUses_ = &uses_[prefix];
+        auto found = uses_.find(prefix);
+        if (found == uses_.end())
+            found = uses_.emplace(copies_.keep(prefix), 0).first;
+        lastCounted_ = found->first;
+        lastUses_ = &found->second;
     }
     ++*lastUses_;
 }

@@ -2,6 +2,8 @@
 #ifndef KELVANE_GENERATOR_EMIT_URIPREFIXES_H
 #define KELVANE_GENERATOR_EMIT_URIPREFIXES_H
 
+#include "generator/model/TextArena.h"
+
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,7 +32,9 @@ private:
     void count(std::string_view uri, bool whole);
 
     std::string project_;
-    std::unordered_map<std::string_view, std::size_t> uses_; // by beginning, of text the view holds
+    // The beginnings' own copies: an Action may be put together for its count alone.
+    CTextArena copies_;
+    std::unordered_map<std::string_view, std::size_t> uses_; // by beginning, of copies_
     std::vector<std::string_view> kept_;                     // by number
     std::unordered_map<std::string_view, std::size_t> numberOf_;
     std::vector<std::string> names_; // the macros' names, by number

@@ -187,6 +187,18 @@ struct CViewDirection {
     const CHeaderPart& header() const;
 };
 
+// Which Actions of an operation are the default pattern's: each is put
+// together where it is written, from its port type's actionPrefix, the
+// operation's name and the end the operation's kind gives its message, so
+// that a large service keeps no text of its own for each.
+struct CDefaultActionMarks {
+    CDefaultActionMarks() : input(0), output(0), secondInput(0), kind(0) {}
+    unsigned char input : 1;       // the input's Action
+    unsigned char output : 1;      // the output's
+    unsigned char secondInput : 1; // the request's Action beside its soapAction
+    unsigned char kind : 3;        // the operation's Wsdl::Operation::Type
+};
+
 // Operations are the records a large service holds most of (two of each
 // where a port type has a binding of each SOAP version, both held while the
 // files are written): the lists they nearly always leave empty take one
@@ -204,12 +216,15 @@ struct CViewOperation {
     // detail may hold.
     CCompactList<const CViewMessage*> faults;
     // The Action its request and response go with (the document's, else for
-    // the request its soapAction, else the default pattern's); nameText copies.
-    CShortText inputAction;
-    CShortText outputAction;
-    // the default pattern's request Action where inputAction is another (its soapAction), else empty:
-    // a request may go with either
-    CShortText defaultInputAction;
+    // the request its soapAction, else the default pattern's), and the
+    // default pattern's request Action where the request's is its soapAction
+    // (a request may go with either; none otherwise). Where the document
+    // gives the Action or names the message, a nameText copy; the default
+    // pattern's is held as a mark in defaultActions and the text left empty.
+    // Emitters read them all through CViewActions.
+    CShortText inputActionText;
+    CShortText outputActionText;
+    CShortText defaultInputActionText;
     // The WS-SecurityPolicy assertions its requests are under (its binding's and its own), each once.
     CCompactList<std::string> securityPolicy;
     // Set when the port type has a SOAP binding with a record of this
@@ -218,6 +233,7 @@ struct CViewOperation {
     bool hasSoapOperation = false; // the record holds a soap:operation
     // WS-Addressing: whether its binding asks for it (the Actions above).
     bool addressing = false;
+    CDefaultActionMarks defaultActions;
     short style = Document; // the binding's default without one
     // The SOAP version of the binding it is bound by (11 or 12): the envelope
     // and HTTP headers its messages go in.
@@ -239,6 +255,9 @@ struct CViewBinding {
 struct CViewPortType {
     std::string_view ns;
     std::string name;
+    // What its operations' default Actions begin with: namespace, port type
+    // and their delimiters (CDefaultActions); a nameText copy.
+    CShortText actionPrefix;
     // In blocks: one list of a large port type's size, made while the
     // reader's model still stood, took fresh memory past it.
     CStableList<CViewOperation> operations;

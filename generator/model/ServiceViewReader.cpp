@@ -652,6 +652,7 @@ private:
             view.soapBinding = bindingViews_.at(binding);
         CBindingRecords records(binding);
         CDefaultActions defaults(portType.getNamespace(), portType.getName());
+        view.actionPrefix = keepName(defaults.prefix(), first != nullptr ? first->actionPrefix : CShortText());
         for (const auto& operation : portType.getOperations()) {
             const CViewOperation* twin = first != nullptr ? &first->operations[view.operations.size()] : nullptr;
             view.operations.emplace_back();
@@ -688,21 +689,40 @@ private:
         return name == same ? same : view_.nameText(name);
     }
 
+    // The Actions the document gives are held as texts; the default pattern's
+    // are marked where the operation's name names the message (the texts
+    // left empty), and otherwise held as texts too.
     void readActions(CViewOperation& view, CDefaultActions& defaults, const Wsdl::Operation& operation,
                      const Wsdl::Binding* binding, const CViewOperation* twin)
     {
         view.addressing = binding != nullptr && parser_.usesAddressing(binding);
-        const CShortText twinInput = twin != nullptr ? twin->inputAction : CShortText();
+        CDefaultActionMarks& marks = view.defaultActions;
+        marks.kind = CDefaultActions::kindOf(operation);
+        const bool inputByOperation = CDefaultActions::namedByOperation(operation, Wsdl::Operation::Input);
         const std::string& input = operation.getAddressing(Wsdl::Operation::Input).action;
-        view.inputAction = !input.empty()               ? keepName(input, twinInput)
-                           : !view.soapAction.empty() ? view.soapAction
-                                                      : keepName(defaults.input(operation), twinInput);
-        if (input.empty() && !view.soapAction.empty())
-            view.defaultInputAction = keepName(defaults.input(operation),
-                                               twin != nullptr ? twin->defaultInputAction : CShortText());
+        if (!input.empty()) {
+            view.inputActionText = keepName(input, twinsText(twin, &CViewOperation::inputActionText));
+        } else if (!view.soapAction.empty()) {
+            view.inputActionText = view.soapAction;
+            marks.secondInput = inputByOperation;
+            if (!inputByOperation)
+                view.defaultInputActionText =
+                    keepName(defaults.input(operation), twinsText(twin, &CViewOperation::defaultInputActionText));
+        } else {
+            marks.input = inputByOperation;
+            if (!inputByOperation)
+                view.inputActionText = keepName(defaults.input(operation), twinsText(twin, &CViewOperation::inputActionText));
+        }
         const std::string& output = operation.getAddressing(Wsdl::Operation::Output).action;
-        view.outputAction = keepName(!output.empty() ? std::string_view(output) : defaults.output(operation),
-                                     twin != nullptr ? twin->outputAction : CShortText());
+        marks.output = output.empty() && CDefaultActions::namedByOperation(operation, Wsdl::Operation::Output);
+        if (!marks.output)
+            view.outputActionText = keepName(!output.empty() ? std::string_view(output) : defaults.output(operation),
+                                             twinsText(twin, &CViewOperation::outputActionText));
+    }
+
+    static CShortText twinsText(const CViewOperation* twin, CShortText CViewOperation::*text)
+    {
+        return twin != nullptr ? twin->*text : CShortText();
     }
 
     void readServices()

@@ -282,6 +282,27 @@ TEST_F(ModelHeldBytesTest, ViewTypesTakeLittle)
     EXPECT_LE(perType, 180.0);
 }
 
+// The same 2,000 operations bound twice, in a namespace 400 characters
+// longer: each operation's request Action is its soapAction, and the default
+// pattern's Actions (the request's beside it, the response's) begin with the
+// namespace. Those are held as marks and put together where they are written,
+// so a longer namespace costs an operation next to nothing. Cap between what an
+// operation holds more now (3 bytes) and what it held more with the texts of
+// those two Actions (858).
+TEST_F(ModelHeldBytesTest, DefaultActionsHoldNoTextOfTheirOwn)
+{
+    const std::string shortNamespace = scaling::twoVersionOperations(Operations);
+    std::string longNamespace = shortNamespace;
+    const std::string ns = "\"urn:s\"";
+    const std::string longer = "\"urn:s" + std::string(400, 'x') + "\"";
+    for (std::size_t at = longNamespace.find(ns); at != std::string::npos; at = longNamespace.find(ns, at + longer.size()))
+        longNamespace.replace(at, ns.size(), longer);
+    ASSERT_NE(longNamespace, shortNamespace);
+    const double perOperation = (viewHeldBytes(longNamespace, 2) - viewHeldBytes(shortNamespace, 2)) / Operations;
+    std::printf("default Actions: %.0f bytes more per operation for a longer namespace\n", perOperation);
+    EXPECT_LE(perOperation, 40.0);
+}
+
 // A reader given the parser frees each type's attributes and content model
 // once it has read them: the view's lists take that room rather than stand
 // beside the whole model. Of 2,000 types (three particles and an attribute

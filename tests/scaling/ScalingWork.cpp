@@ -14,6 +14,7 @@
 #include "generator/emit/SourceFile.h"
 #include "generator/emit/TextBuffer.h"
 #include "generator/emit/UriPrefixes.h"
+#include "generator/model/DefaultActions.h"
 #include "generator/model/OperationWalk.h"
 #include "generator/model/ServiceViewReader.h"
 #include "wsdl/WsdlParser.h"
@@ -76,10 +77,11 @@ std::size_t uriPrefixes(const Wsdl::WsdlParser& parser, const std::function<void
     const CServiceView view = readServiceView(parser);
     const CEmitContext context(project, view);
     std::size_t written = 0;
+    CViewActions actions;
     count([&] {
-        forEachBoundOperation(view, [&](const CViewPortType&, const CViewOperation& operation) {
-            written += context.uriPrefixes().literal(operation.inputAction).size() +
-                context.uriPrefixes().literal(operation.outputAction).size();
+        forEachBoundOperation(view, [&](const CViewPortType& portType, const CViewOperation& operation) {
+            written += context.uriPrefixes().literal(actions.input(portType, operation)).size() +
+                context.uriPrefixes().literal(actions.output(portType, operation)).size();
         });
     });
     return written;

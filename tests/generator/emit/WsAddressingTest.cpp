@@ -8,6 +8,7 @@
 
 #include "GeneratorTestSupport.h"
 #include "LoopbackServer.h"
+#include "generator/model/DefaultActions.h"
 
 #include <algorithm>
 
@@ -293,6 +294,7 @@ TEST_F(WsAddressingTest, TheWsdlsMarksGiveEachOperationItsActionsAndAddressing)
                  {0, "Greet", "http://example.org/addressed/Calculator/GreetRequest",
                   "http://example.org/addressed/Calculator/GreetResponse"},
                  {1, "Add", "http://example.org/addressed/Add", "http://example.org/addressed/AddAnswer"}};
+    CViewActions actions;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.portType) + " " + c.operation);
         const CViewPortType& portType = view_->portTypes()[c.portType];
@@ -300,17 +302,18 @@ TEST_F(WsAddressingTest, TheWsdlsMarksGiveEachOperationItsActionsAndAddressing)
                                         [&](const CViewOperation& one) { return one.name == c.operation; });
         ASSERT_NE(found, portType.operations.end());
         EXPECT_TRUE(found->addressing);
-        EXPECT_EQ(found->inputAction, c.input);
-        EXPECT_EQ(found->outputAction, c.output);
+        EXPECT_EQ(actions.input(portType, *found), c.input);
+        EXPECT_EQ(actions.output(portType, *found), c.output);
     }
     // without a mark, no addressing; a URN namespace joins with ':'
     viewLocation(KELVANE_SOURCE_DIR "/runtime/example/calculator.wsdl");
-    const CViewOperation& plain = view_->portTypes()[0].operations[0];
+    const CViewPortType& calculator = view_->portTypes()[0];
+    const CViewOperation& plain = calculator.operations[0];
     EXPECT_FALSE(plain.addressing);
-    EXPECT_EQ(plain.inputAction, "urn:kelvane:calculator#Add");
-    EXPECT_EQ(plain.outputAction, "urn:kelvane:calculator:Calculator:AddResponse");
+    EXPECT_EQ(actions.input(calculator, plain), "urn:kelvane:calculator#Add");
+    EXPECT_EQ(actions.output(calculator, plain), "urn:kelvane:calculator:Calculator:AddResponse");
     // the default pattern's request Action is taken beside the soapAction
-    EXPECT_EQ(plain.defaultInputAction, "urn:kelvane:calculator:Calculator:AddRequest");
+    EXPECT_EQ(actions.defaultInput(calculator, plain), "urn:kelvane:calculator:Calculator:AddRequest");
 }
 
 TEST_F(WsAddressingTest, CallsAndTheServerExchangeTheHeadersAndRefuseWhatIsWrong)

@@ -3,6 +3,7 @@
 // unbound operations and missing messages passed over, look-ups by name.
 
 #include "GeneratorTestSupport.h"
+#include "generator/model/DefaultActions.h"
 #include "generator/model/OperationWalk.h"
 #include "generator/model/ValueFacets.h"
 
@@ -641,9 +642,11 @@ TEST_F(ServiceViewTest, Soap12BindingsAreReadBesideSoap11Ones)
 
 // A port type bound by SOAP 1.1 and SOAP 1.2 is read twice; the second
 // reading holds the texts that are the same as the first's (operation
-// names, actions) as views of the first's copies, and an input Action taken
-// from the soapAction as a view of that, so that a service of thousands of
-// operations keeps each text once. Texts that differ stay each their own.
+// names, Actions, the default Actions' beginning) as views of the first's
+// copies, and an input Action taken from the soapAction as a view of that,
+// so that a service of thousands of operations keeps each text once; the
+// default pattern's Actions neither reading holds as texts. Texts that
+// differ stay each their own.
 TEST_F(ServiceViewTest, APortTypeReadForItsSecondBindingSharesTheTextsItRepeats)
 {
     const std::string namespaces = " xmlns:soap12=\"http://schemas.xmlsoap.org/wsdl/soap12/\""
@@ -705,6 +708,7 @@ TEST_F(ServiceViewTest, APortTypeReadForItsSecondBindingSharesTheTextsItRepeats)
         ASSERT_TRUE(second.secondVersion);
         ASSERT_EQ(first.operations.size(), 2u);
         ASSERT_EQ(second.operations.size(), 2u);
+        CViewActions actions;
         for (std::size_t i = 0; i < 2; ++i) {
             SCOPED_TRACE(i);
             const CViewOperation& one = first.operations[i];
@@ -716,14 +720,24 @@ TEST_F(ServiceViewTest, APortTypeReadForItsSecondBindingSharesTheTextsItRepeats)
             EXPECT_EQ(two.soapAction, c.expected.soap12Action[i]);
             if (!one.soapAction.empty())
                 EXPECT_EQ(two.soapAction.data() == one.soapAction.data(), c.expected.soapActionShared);
-            EXPECT_EQ(two.inputAction, c.expected.inputAction[i]);
-            if (!two.soapAction.empty() && two.inputAction == two.soapAction)
-                EXPECT_EQ(two.inputAction.data(), two.soapAction.data());
-            if (two.inputAction == one.inputAction)
-                EXPECT_EQ(two.inputAction.data(), one.inputAction.data());
-            EXPECT_EQ(one.outputAction, std::string("urn:t:P:") + (i == 0 ? "Get" : "Put") + "Response");
-            EXPECT_EQ(two.outputAction.data(), one.outputAction.data());
+            const std::string input(actions.input(second, two));
+            EXPECT_EQ(input, c.expected.inputAction[i]);
+            if (!two.soapAction.empty() && input == two.soapAction) {
+                EXPECT_EQ(two.inputActionText.data(), two.soapAction.data());
+            }
+            if (input == actions.input(first, one)) {
+                EXPECT_EQ(two.inputActionText.data(), one.inputActionText.data());
+            }
+            // a default Action is held as no text in either reading
+            EXPECT_EQ(bool(two.defaultActions.input), two.inputActionText.empty());
+            EXPECT_EQ(bool(one.defaultActions.input), one.inputActionText.empty());
+            const std::string output(actions.output(first, one));
+            EXPECT_EQ(output, std::string("urn:t:P:") + (i == 0 ? "Get" : "Put") + "Response");
+            EXPECT_EQ(actions.output(second, two), output);
+            EXPECT_TRUE(one.defaultActions.output && two.defaultActions.output);
+            EXPECT_TRUE(one.outputActionText.empty() && two.outputActionText.empty());
         }
+        EXPECT_EQ(second.actionPrefix.data(), first.actionPrefix.data());
     }
 }
 
