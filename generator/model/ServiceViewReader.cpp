@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cassert>
 #include <functional>
-#include <future>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -24,16 +23,6 @@ namespace {
 
 using Schema::SchemaParser;
 using Schema::XsdType;
-
-// Frees the parser's model on a thread of its own (where one can be had,
-// else when waited for): freeing a large service's model costs as much as
-// reading a part of it, and nothing that follows reads it. (The schemas,
-// most of the model, are freed where they go, before the port types are
-// read: freed beside that reading, they left holes the heap grew past.)
-std::future<void> freeOnTheSide(std::unique_ptr<Wsdl::WsdlParser> parser)
-{
-    return std::async(std::launch::async | std::launch::deferred, [gone = std::move(parser)]() mutable { gone.reset(); });
-}
 
 class CViewReader {
 public:
@@ -783,10 +772,13 @@ CServiceView readServiceView(const Wsdl::WsdlParser& parser)
 CServiceView readServiceView(std::unique_ptr<Wsdl::WsdlParser> parser)
 {
     CServiceView view = CViewReader(*parser, parser.get()).read();
-    // The rest of the model is freed while the names are worked out, which
-    // need nothing of it; the run goes on once both are done.
-    const std::future<void> freed = freeOnTheSide(std::move(parser));
+    // The rest of the model is freed before the names are worked out, which
+    // need nothing of it: their scopes' tables (half a megabyte on a large
+    // service) then take the room it leaves. Freed on a thread beside them,
+    // it left them to land past the heap's top, and gained no time: both
+    // threads take their blocks from the one heap. (The schemas, most of the
+    // model, went already, before the port types were read.)
+    parser.reset();
     view.assignNames();
-    freed.wait();
     return view;
 }
