@@ -13,9 +13,11 @@
 #include "project/ProjectFiles.h"
 #include "project/ProjectHost.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace {
@@ -25,11 +27,32 @@ const char* const NotStarted = "Compiling failed: the compiler could not be star
 const char* const MakefileStart = "Start Generating Makefile...\r\n";
 
 // CMake's build file beside the Makefile: the same build for CMake users.
-bool writeCMakeListsFile(const CProjectRecord& project, const std::string& path)
+bool writeCMakeListsFile(const CProjectRecord& project, const std::string& path, const DocumentWriter& writeFile)
 {
     CTextBuffer text;
     writeCMakeLists(project, text);
-    return writeDocumentFile(path, text.text());
+    return writeDocumentText(writeFile, path, text.text());
+}
+
+// Make.rules as the program carries it; false with why in failure.
+bool copyMakeRules(const std::string& rules, const std::string& target, const DocumentWriter& writeFile,
+                   std::string& failure)
+{
+    errno = 0;
+    std::ifstream in(rules, std::ios::binary);
+    if (!in) {
+        failure = std::generic_category().message(errno != 0 ? errno : EIO);
+        return false;
+    }
+    // From its start each time: a writer may ask for the text twice.
+    if (writeFile(target, [&](std::ostream& out) {
+            in.clear();
+            in.seekg(0);
+            copyDocumentStream(in, out);
+        }) && !in.bad())
+        return true;
+    failure = "cannot write " + target;
+    return false;
 }
 
 #ifdef _WIN32
@@ -197,18 +220,18 @@ bool CProjectCommands::onRunDemo()
     return false;
 }
 
-bool CProjectCommands::writeMakefileFile(std::string& path)
+bool CProjectCommands::writeMakefileFile(std::string& path, const DocumentWriter& writeFile)
 {
     host_.setOutput(MakefileStart);
     files_.makefile.clear();
     writeMakefile(*project_, files_.makefile);
     path = joinProjectPath(project_->location, "Makefile");
     const std::string cmake = joinProjectPath(project_->location, "CMakeLists.txt");
-    if (!writeDocumentFile(path, files_.makefile.text())) {
+    if (!writeDocumentText(writeFile, path, files_.makefile.text())) {
         host_.showError("The file " + path + " could not be written.", "ERROR!");
         return false;
     }
-    if (writeCMakeListsFile(*project_, cmake))
+    if (writeCMakeListsFile(*project_, cmake, writeFile))
         return true;
     host_.showError("The file " + cmake + " could not be written.", "ERROR!");
     return false;
@@ -217,7 +240,7 @@ bool CProjectCommands::writeMakefileFile(std::string& path)
 bool CProjectCommands::onGenerateMakefile()
 {
     std::string path;
-    if (!project_ || !writeMakefileFile(path))
+    if (!project_ || !writeMakefileFile(path, documentFileWriter()))
         return false;
     const std::string done = MakefileStart + path + " Successfully be Generated.";
     const std::string copy = makeRulesCopyLine(host_.applicationFolder(), project_->location, WindowsHost);
@@ -226,15 +249,18 @@ bool CProjectCommands::onGenerateMakefile()
 
 bool CProjectCommands::generateMakefileFiles()
 {
+    return generateMakefileFiles(documentFileWriter());
+}
+
+bool CProjectCommands::generateMakefileFiles(const DocumentWriter& writeFile)
+{
     std::string path;
-    if (!project_ || !writeMakefileFile(path))
+    if (!project_ || !writeMakefileFile(path, writeFile))
         return false;
     const std::string rules = joinProjectPath(joinProjectPath(host_.applicationFolder(), "make"), "Make.rules");
-    std::error_code failed;
-    std::filesystem::copy_file(rules, joinProjectPath(project_->location, "Make.rules"),
-                               std::filesystem::copy_options::overwrite_existing, failed);
-    if (failed) {
-        host_.showError("Make.rules could not be copied from " + rules + ": " + failed.message(), "ERROR!");
+    std::string failure;
+    if (!copyMakeRules(rules, joinProjectPath(project_->location, "Make.rules"), writeFile, failure)) {
+        host_.showError("Make.rules could not be copied from " + rules + ": " + failure, "ERROR!");
         return false;
     }
     host_.setOutput(MakefileStart + path + " Successfully be Generated.");

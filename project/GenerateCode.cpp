@@ -146,15 +146,13 @@ bool CProjectCommands::onGenerateCode()
 
 bool CProjectCommands::generateFiles()
 {
-    return generateFiles([](const std::string& path, const std::function<void(std::ostream&)>& write) {
-        return writeDocumentFile(path, write);
-    });
+    return generateFiles(documentFileWriter());
 }
 
 bool CProjectCommands::generateFiles(const DocumentWriter& writeFile, DocumentWrites writes,
                                      const std::function<void(const CGeneratorRun&)>& alongside)
 {
-    if (!project_ || !writeSolution())
+    if (!project_ || !writeSolution(writeFile))
         return false;
     using Emitter = void (CGeneratorRun::*)(CTextBuffer&) const;
     const std::pair<const char*, Emitter> files[] = {{"_api.h", &CGeneratorRun::writeHeader},
@@ -205,11 +203,9 @@ void CProjectCommands::writeServerFiles(const CGeneratorRun& run)
     const std::vector<CGeneratorRun::CReadDocument> documents = run.serviceDocuments();
     std::vector<CServedCopy> copies;
     std::string failure;
-    const DocumentWriter write = [](const std::string& path, const std::function<void(std::ostream&)>& text) {
-        return writeDocumentFile(path, text);
-    };
     if (!layOutServedDocuments(documents, project_->name, copies, failure) ||
-        !stageServedDocuments(project_->location, write, servedDocumentsFolder(project_->name), copies, failure))
+        !stageServedDocuments(project_->location, documentFileWriter(MissingFolder::Make),
+                              servedDocumentsFolder(project_->name), copies, failure))
         host_.appendOutput("The documents the server serves could not be copied: " + failure + "\r\n");
 }
 

@@ -40,9 +40,17 @@ CProjectCommands::~CProjectCommands() = default;
 
 bool CProjectCommands::writeSolution()
 {
-    if (saveSolution(*project_) == 0)
+    return writeSolution(documentFileWriter());
+}
+
+bool CProjectCommands::writeSolution(const DocumentWriter& writeFile)
+{
+    std::string text;
+    const std::string path = solutionFilePath(*project_);
+    if (isValidProjectName(project_->name) && formatSolution(*project_, text)
+        && writeDocumentText(writeFile, path, text))
         return true;
-    host_.showError("The solution file " + solutionFilePath(*project_) + " could not be written.", ErrorCaption);
+    host_.showError("The solution file " + path + " could not be written.", ErrorCaption);
     return false;
 }
 

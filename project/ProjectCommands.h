@@ -63,8 +63,8 @@ public:
     bool onGenerateCode();
     // Generate Code without tabs, for the command line: writes the solution
     // file, then the three generated sources into the project folder, each
-    // file once and straight to disk (through writeFile when given, as
-    // writes says). When a file could not be written, the first in order
+    // file once and straight to disk (through writeFile when given, the
+    // solution file first, the others as writes says). When a file could not be written, the first in order
     // is named. alongside, when given, is run with the read document beside
     // the files' writers (after them, one by one); what it writes is its own
     // to report. True after "Successfully Generated!".
@@ -92,19 +92,22 @@ public:
     // beside it. True when both happened.
     bool onGenerateMakefile();
     // Generate Makefile for the command line: the Makefile is written and
-    // Make.rules copied beside it by this process, with no command started.
+    // Make.rules copied beside it by this process, with no command started;
+    // each file through writeFile when given.
     bool generateMakefileFiles();
+    bool generateMakefileFiles(const DocumentWriter& writeFile);
     // Reads the WSDL document and hands the view of the parsed service to
     // use; the reader's messages and failures go to the output pane. False
     // when the document was rejected.
     bool readService(const std::function<void(const CServiceView&)>& use);
 
-    // Writes the solution file; false when it could not be (the user has
-    // been told).
+    // Writes the solution file (through writeFile when given); false when it
+    // could not be (the user has been told).
     bool writeSolution();
+    bool writeSolution(const DocumentWriter& writeFile);
 
 private:
-    bool writeMakefileFile(std::string& path);
+    bool writeMakefileFile(std::string& path, const DocumentWriter& writeFile);
     // Reads the document and hands the run to write, with the reader's
     // messages and failures in the output pane. False when the document was
     // rejected, anything failed or write returned false. The run ends with

@@ -4,8 +4,11 @@
 #include "generator/model/Identifier.h"
 #include "generator/model/NameForms.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
+#include <vector>
 
 #ifdef _WIN32
 const char kPathSeparator = '\\';
@@ -66,6 +69,31 @@ bool writeDocumentFile(const std::string& path, const std::string& text)
     return writeDocumentFile(path, [&](std::ostream& file) {
         file.write(text.data(), static_cast<std::streamsize>(text.size()));
     });
+}
+
+// A document of megabytes goes across in pieces of 64 KB, an eighth of the
+// system calls the streams' own 8 KB buffers would make of it.
+void copyDocumentStream(std::istream& in, std::ostream& out)
+{
+    std::vector<char> piece(std::size_t(64) << 10);
+    while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0)
+        out.write(piece.data(), in.gcount());
+}
+
+DocumentWriter documentFileWriter(MissingFolder missing)
+{
+    return [missing](const std::string& path, const std::function<void(std::ostream&)>& write) {
+        if (missing == MissingFolder::Make) {
+            std::error_code error;
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+        }
+        return writeDocumentFile(path, write);
+    };
+}
+
+bool writeDocumentText(const DocumentWriter& writeFile, const std::string& path, const std::string& text)
+{
+    return writeFile(path, [&](std::ostream& file) { file.write(text.data(), static_cast<std::streamsize>(text.size())); });
 }
 
 bool readDocumentFile(const std::string& path, std::string& text)

@@ -28,12 +28,23 @@ bool isValidProjectName(const std::string& name);
 bool writeDocumentFile(const std::string& path, const std::function<void(std::ostream&)>& write);
 bool writeDocumentFile(const std::string& path, const std::string& text);
 
+// Everything in from its read position on, into out.
+void copyDocumentStream(std::istream& in, std::ostream& out);
+
 // The whole file at path, byte for byte; false when it could not be read.
 bool readDocumentFile(const std::string& path, std::string& text);
 
 // A way to write a document at path as writeDocumentFile does; the command
 // line brings its own, which stages the files of a run.
 using DocumentWriter = std::function<bool(const std::string& path, const std::function<void(std::ostream&)>& write)>;
+
+// writeDocumentFile as a DocumentWriter. With MissingFolder::Make the file's
+// folder is made first when missing; else the write fails there.
+enum class MissingFolder { Fail, Make };
+DocumentWriter documentFileWriter(MissingFolder missing = MissingFolder::Fail);
+
+// Writes text at path through writeFile.
+bool writeDocumentText(const DocumentWriter& writeFile, const std::string& path, const std::string& text);
 
 // How the documents of one command reach their writer: one after the other,
 // none after one that could not be written; or all at the same time, each

@@ -8,37 +8,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Copies the file or the tree from into to, replacing files of the same
-// names, folder by folder and file by file (the library's copy of a whole
-// tree refuses folders that exist on some systems). False with the failing
-// path in failure.
-bool copyTree(const fs::path& from, const fs::path& to, const CLibraryFileCopy& copy, std::string& failure)
+bool makeFolder(const fs::path& folder, const CLibraryCopy& copy, std::string& failure)
 {
-    std::error_code error;
-    const auto copyFile = [&](const fs::path& source, const fs::path& target) {
-        if (copy)
-            return copy(source, target, failure);
-        fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
-        if (error)
-            failure = "cannot copy " + source.generic_string() + " to " + target.generic_string() + ": " + error.message();
-        return !error;
-    };
-    if (!fs::is_directory(from, error))
-        return copyFile(from, to);
-    for (fs::recursive_directory_iterator it(from, error), end; !error && it != end; it.increment(error)) {
-        const fs::path target = to / it->path().lexically_relative(from);
-        if (it->is_directory(error))
-            fs::create_directories(target, error);
-        else if (!copyFile(it->path(), target))
-            return false;
-    }
-    if (error)
-        failure = "cannot copy " + from.generic_string() + " to " + to.generic_string() + ": " + error.message();
-    return !error;
-}
-
-bool makeFolder(const fs::path& folder, std::string& failure)
-{
+    if (copy.makeFolder)
+        return copy.makeFolder(folder, failure);
     std::error_code error;
     fs::create_directories(folder, error);
     if (!error)
@@ -47,8 +20,41 @@ bool makeFolder(const fs::path& folder, std::string& failure)
     return false;
 }
 
+bool copyFile(const fs::path& source, const fs::path& target, const CLibraryCopy& copy, std::string& failure)
+{
+    if (copy.copyFile)
+        return copy.copyFile(source, target, failure);
+    std::error_code error;
+    fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
+    if (error)
+        failure = "cannot copy " + source.generic_string() + " to " + target.generic_string() + ": " + error.message();
+    return !error;
+}
+
+// Copies the file or the tree from into to, replacing files of the same
+// names, folder by folder and file by file (the library's copy of a whole
+// tree refuses folders that exist on some systems). False with the failing
+// path in failure.
+bool copyTree(const fs::path& from, const fs::path& to, const CLibraryCopy& copy, std::string& failure)
+{
+    std::error_code error;
+    if (!fs::is_directory(from, error))
+        return copyFile(from, to, copy, failure);
+    for (fs::recursive_directory_iterator it(from, error), end; !error && it != end; it.increment(error)) {
+        const fs::path target = to / it->path().lexically_relative(from);
+        const bool folder = it->is_directory(error);
+        if (error)
+            break;
+        if (!(folder ? makeFolder(target, copy, failure) : copyFile(it->path(), target, copy, failure)))
+            return false;
+    }
+    if (error)
+        failure = "cannot copy " + from.generic_string() + " to " + to.generic_string() + ": " + error.message();
+    return !error;
+}
+
 // The support library's C sources, which stand beside its include folder.
-bool copySources(const fs::path& from, const fs::path& to, const CLibraryFileCopy& copy, std::string& failure)
+bool copySources(const fs::path& from, const fs::path& to, const CLibraryCopy& copy, std::string& failure)
 {
     std::error_code error;
     int copied = 0;
@@ -68,7 +74,7 @@ bool copySources(const fs::path& from, const fs::path& to, const CLibraryFileCop
 }  // namespace
 
 CProjectLayout copyProjectLibraries(const std::string& appFolder, const std::string& projectFolder,
-                                    bool windowsTarget, const CLibraryFileCopy& copyFile)
+                                    bool windowsTarget, const CLibraryCopy& copy)
 {
     CProjectLayout layout;
     const fs::path app(appFolder);
@@ -79,15 +85,15 @@ CProjectLayout copyProjectLibraries(const std::string& appFolder, const std::str
         layout.failure = "the support library's folder " + headers.generic_string() + " is missing";
         return layout;
     }
-    if (!makeFolder(library / "include", layout.failure) || !copyTree(headers, library / "include", copyFile, layout.failure)
-        || !makeFolder(library / "src", layout.failure) || !copySources(app / "lib", library / "src", copyFile, layout.failure))
+    if (!makeFolder(library / "include", copy, layout.failure) || !copyTree(headers, library / "include", copy, layout.failure)
+        || !makeFolder(library / "src", copy, layout.failure) || !copySources(app / "lib", library / "src", copy, layout.failure))
         return layout;
-    if (!makeFolder(library / "bin" / (windowsTarget ? "win32" : "redhat"), layout.failure))
+    if (!makeFolder(library / "bin" / (windowsTarget ? "win32" : "redhat"), copy, layout.failure))
         return layout;
     if (windowsTarget) {
         const fs::path xml2 = app / "libxml2";
         if (fs::is_directory(xml2 / "include") && fs::is_directory(xml2 / "lib")) {
-            if (!makeFolder(project / "libxml2", layout.failure) || !copyTree(xml2, project / "libxml2", copyFile, layout.failure))
+            if (!makeFolder(project / "libxml2", copy, layout.failure) || !copyTree(xml2, project / "libxml2", copy, layout.failure))
                 return layout;
         } else {
             layout.warning = "no libxml2 for Windows in " + xml2.generic_string()

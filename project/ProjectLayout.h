@@ -25,11 +25,20 @@ struct CProjectLayout {
 // with why (naming the file) in failure.
 using CLibraryFileCopy =
     std::function<bool(const std::filesystem::path& source, const std::filesystem::path& target, std::string& failure)>;
+// Makes one folder of the copy; false with why (naming the folder) in failure.
+using CLibraryFolderMake = std::function<bool(const std::filesystem::path& folder, std::string& failure)>;
+
+// How the library's files and folders are put into the project: by the
+// file system when a function is not given. A copyFile given makes its
+// target's folder itself when missing.
+struct CLibraryCopy {
+    CLibraryFileCopy copyFile;
+    CLibraryFolderMake makeFolder;
+};
 
 // appFolder is the program's folder holding lib/ (and libxml2/), ending in
-// a separator; projectFolder must exist. Each file goes through copyFile
-// when one is given.
+// a separator; projectFolder must exist.
 CProjectLayout copyProjectLibraries(const std::string& appFolder, const std::string& projectFolder,
-                                    bool windowsTarget, const CLibraryFileCopy& copyFile = {});
+                                    bool windowsTarget, const CLibraryCopy& copy = {});
 
 #endif

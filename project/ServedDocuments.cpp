@@ -38,15 +38,6 @@ std::vector<std::string> segmentsOf(const std::string& location)
     return segments;
 }
 
-// A document of megabytes goes across in pieces of 64 KB, an eighth of the
-// system calls the streams' own 8 KB buffers would make of it.
-void copyStream(std::istream& in, std::ostream& out)
-{
-    std::vector<char> piece(std::size_t(64) << 10);
-    while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0)
-        out.write(piece.data(), in.gcount());
-}
-
 } // namespace
 
 bool layOutServedDocuments(const std::vector<CGeneratorRun::CReadDocument>& documents, const std::string& project,
@@ -88,13 +79,11 @@ bool stageServedDocuments(const std::string& projectFolder, const DocumentWriter
     for (const CServedCopy& copy : copies) {
         const CGeneratorRun::CReadDocument& document = *copy.document;
         const fs::path target = root / fs::path(copy.name);
-        std::error_code error;
-        fs::create_directories(target.parent_path(), error);
         // a downloaded document's bytes were kept, its file is gone
         std::ifstream in;
         if (document.bytes.empty())
             in.open(document.file, std::ios::binary);
-        if ((document.bytes.empty() && !in) || error) {
+        if (document.bytes.empty() && !in) {
             failure = document.location + ": cannot be copied into " + folder;
             return false;
         }
@@ -107,7 +96,7 @@ bool stageServedDocuments(const std::string& projectFolder, const DocumentWriter
             }
             in.clear();
             in.seekg(0);
-            copyStream(in, out);
+            copyDocumentStream(in, out);
         };
         if (!write(target.string(), copyBytes)) {
             failure = "cannot write " + folder + "/" + copy.name;

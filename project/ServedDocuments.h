@@ -25,8 +25,8 @@ bool layOutServedDocuments(const std::vector<CGeneratorRun::CReadDocument>& docu
                            std::vector<CServedCopy>& copies, std::string& failure);
 
 // Writes the copies and their list into the folder of the project's folder
-// root, each file through write. False, with why in failure, when one cannot
-// be read or written.
+// root, each file through write, which makes the file's folder when missing.
+// False, with why in failure, when one cannot be read or written.
 bool stageServedDocuments(const std::string& root, const DocumentWriter& write, const std::string& folder,
                           const std::vector<CServedCopy>& copies, std::string& failure);
 

@@ -133,10 +133,13 @@ int generate(const KvgenArguments& args, const std::string& appFolder)
     // no thread can be started the copy is made when its outcome is asked for.
     // Each of its files is compared with the project's as it is read and staged only when it differs,
     // so that a run over a project holding it already neither writes, reads back nor removes a copy.
-    const CLibraryFileCopy stageCopy = [&staging](const std::filesystem::path& source, const std::filesystem::path& target,
-                                                  std::string& failure) {
-        return staging.copy(source, target.string(), failure);
-    };
+    // Its folders are made in the project at the commit; staged, they would be made and removed again.
+    const CLibraryCopy stageCopy{[&staging](const std::filesystem::path& source, const std::filesystem::path& target,
+                                            std::string& failure) { return staging.copy(source, target.string(), failure); },
+                                 [&staging](const std::filesystem::path& folder, std::string&) {
+                                     staging.keepFolder(folder);
+                                     return true;
+                                 }};
     std::future<CProjectLayout> libraries = std::async(std::launch::async | std::launch::deferred, copyProjectLibraries,
                                                        appFolder, staging.folder(), args.windowsTarget, stageCopy);
     CommandLineHost host(appFolder, staging.folder(), projectFolder);
@@ -159,7 +162,7 @@ int generate(const KvgenArguments& args, const std::string& appFolder)
     };
     // Nothing staged is put in place before every file was written.
     const bool generated = commands.generateFiles(stage, DocumentWrites::Together, stageDocuments) &&
-                           commands.generateMakefileFiles();
+                           commands.generateMakefileFiles(stage);
     std::cerr << host.diagnostics();
     std::unique_ptr<CGeneratorRun> run = commands.takeFinishedRun();
     if (generated && !host.failed() && !copied) {

@@ -304,9 +304,13 @@ TEST_F(ProjectCommandsTest, GenerateFilesWritesThroughTheWriterGivenAndKeepsItsR
                 return c.writes && writeDocumentFile(path, write);
             });
         EXPECT_EQ(generated, c.generated) << host_.output;
+        // The solution file goes through the writer first; none follows it when it could not be written.
         if (c.generated) {
-            EXPECT_EQ(paths, (std::vector<std::string>{location_ + "calc_api.h", location_ + "calc_api.c",
-                                                       location_ + "calc_api_demo.c", location_ + "calc_server.c"}));
+            EXPECT_EQ(paths, (std::vector<std::string>{location_ + "calc.zbq", location_ + "calc_api.h",
+                                                       location_ + "calc_api.c", location_ + "calc_api_demo.c",
+                                                       location_ + "calc_server.c"}));
+        } else if (!c.writes) {
+            EXPECT_EQ(paths, std::vector<std::string>{location_ + "calc.zbq"});
         }
         const std::unique_ptr<CGeneratorRun> run = commands_.takeFinishedRun();
         ASSERT_EQ(run != nullptr, c.generated);
@@ -324,7 +328,7 @@ TEST_F(ProjectCommandsTest, GenerateFilesWritesThroughTheWriterGivenAndKeepsItsR
 TEST_F(ProjectCommandsTest, GenerateFilesNamesTheFirstFileNotWrittenHoweverTheyAreWritten)
 {
     const std::vector<std::string> all{"calc_api.h", "calc_api.c", "calc_api_demo.c", "calc_server.c"}; // in order
-    const std::vector<std::string> sorted{"calc_api.c", "calc_api.h", "calc_api_demo.c", "calc_server.c"};
+    const std::vector<std::string> sorted{"calc.zbq", "calc_api.c", "calc_api.h", "calc_api_demo.c", "calc_server.c"};
     struct Case {
         const char* name;
         DocumentWrites writes;
@@ -337,8 +341,9 @@ TEST_F(ProjectCommandsTest, GenerateFilesNamesTheFirstFileNotWrittenHoweverTheyA
         {"together, the demo fails", DocumentWrites::Together, {"calc_api_demo.c"}, sorted},
         {"together, source and demo fail", DocumentWrites::Together, {"calc_api_demo.c", "calc_api.c"}, sorted},
         {"together, the skeleton fails", DocumentWrites::Together, {"calc_server.c"}, sorted},
-        {"one by one, the source fails", DocumentWrites::OneByOne, {"calc_api.c"}, {"calc_api.c", "calc_api.h"}},
-        {"one by one, header and demo fail", DocumentWrites::OneByOne, {"calc_api.h", "calc_api_demo.c"}, {"calc_api.h"}},
+        {"one by one, the source fails", DocumentWrites::OneByOne, {"calc_api.c"}, {"calc.zbq", "calc_api.c", "calc_api.h"}},
+        {"one by one, header and demo fail", DocumentWrites::OneByOne, {"calc_api.h", "calc_api_demo.c"},
+         {"calc.zbq", "calc_api.h"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -421,7 +426,7 @@ TEST_F(ProjectCommandsTest, GenerateFilesRunsAlongsideOnceTheDocumentIsRead)
         if (runs > 0)
             EXPECT_EQ(portTypes, 1u);
         if (runs > 0 && c.writes == DocumentWrites::OneByOne)
-            EXPECT_EQ(writtenBefore, 4u);
+            EXPECT_EQ(writtenBefore, 5u); // the solution file and the four generated ones
         commands_.takeFinishedRun();
     }
 }

@@ -109,6 +109,60 @@ TEST(ProjectStaging, DecidesOnEachWrittenFileAsItIsWritten)
     }
 }
 
+// Folders go into the project only at the commit, those the run keeps and
+// those of its files alike; the staging folder gets one only where a file
+// must be staged in it, so that a run over a project holding its files
+// already leaves nothing to remove. A run that is not committed makes none.
+TEST(ProjectStaging, MakesFoldersInTheProjectOnlyAtTheCommit)
+{
+    const std::string header = "#define CALC 1\n";
+    struct Case {
+        const char* name;
+        bool present;       // the project holds lib/include/calc.h with the text already
+        bool committed;
+        bool stagedFolders; // the staging folder holds folders before the commit
+    };
+    const Case cases[] = {
+        {"a fresh project", false, true, true},
+        {"a project holding the files", true, true, false},
+        {"a run that is not committed", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScopedWorkingFolder folder;
+        fs::create_directory("project");
+        if (c.present) {
+            fs::create_directories("project/lib/include");
+            testsupport::writeBytes("project/lib/include/calc.h", header);
+        }
+        {
+            CProjectStaging staging("project");
+            ASSERT_TRUE(staging.ready()) << staging.failure();
+            const fs::path staged = staging.folder();
+            staging.keepFolder(staged / "lib" / "include");
+            staging.keepFolder(staged / "lib" / "bin" / "redhat");
+            ASSERT_TRUE(staging.write(staging.folder() + "lib/include/calc.h", [&](std::ostream& out) { out << header; }));
+            ASSERT_TRUE(staging.write(staging.folder() + "calc_documents/types/calc.xsd",
+                                      [&](std::ostream& out) { out << "<schema/>"; }));
+            EXPECT_EQ(fs::exists(staged / "lib"), c.stagedFolders);
+            EXPECT_FALSE(fs::exists("project/lib/bin"));
+            EXPECT_FALSE(fs::exists("project/calc_documents"));
+            if (c.committed) {
+                EXPECT_TRUE(staging.keptFiles().empty());
+                ASSERT_TRUE(staging.commit()) << staging.failure();
+            }
+        }
+        EXPECT_EQ(fs::is_directory("project/lib/bin/redhat"), c.committed);
+        EXPECT_TRUE(!c.committed || fs::is_empty("project/lib/bin/redhat"));
+        EXPECT_EQ(fs::exists("project/lib/include/calc.h"), c.committed || c.present);
+        EXPECT_EQ(fs::exists("project/calc_documents/types/calc.xsd"), c.committed);
+        std::vector<std::string> left;
+        for (const fs::directory_entry& entry : fs::directory_iterator("project"))
+            left.push_back(entry.path().filename().string());
+        EXPECT_TRUE(std::none_of(left.begin(), left.end(), [](const std::string& name) { return name.rfind(".kvgen-", 0) == 0; }));
+    }
+}
+
 // Of the files of one run, those the user changed are kept and the others
 // written.
 TEST(ProjectStaging, KeepsTheChangedFilesAndWritesTheOthers)

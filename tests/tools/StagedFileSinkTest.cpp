@@ -130,12 +130,20 @@ TEST(StagedFileSink, AProjectFileSavedWhileComparedAsksForTheTextAgain)
     EXPECT_EQ(sink.finish(), CStagedFileSink::PresentChanged);
 }
 
+// Its folder is made when missing; where a file takes the folder's place
+// the staged file cannot be made, and the sink fails.
 TEST(StagedFileSink, AStagedFileThatCannotBeMadeFails)
 {
     testsupport::ScopedWorkingFolder folder;
-    CStagedFileSink sink("no-such-folder/staged.c", "present.c");
-    sink.stream() << "int x;\r\n";
-    EXPECT_EQ(sink.finish(), CStagedFileSink::Failed);
+    testsupport::writeBytes("taken", "a file where the folder would be");
+    for (const char* staged : {"taken/staged.c", "missing/folders/staged.c"}) {
+        SCOPED_TRACE(staged);
+        CStagedFileSink sink(staged, "present.c");
+        sink.stream() << "int x;\r\n";
+        const bool made = std::string(staged).rfind("missing", 0) == 0;
+        EXPECT_EQ(sink.finish(), made ? CStagedFileSink::Written : CStagedFileSink::Failed);
+        EXPECT_EQ(fs::exists(staged), made);
+    }
 }
 
 } // namespace
@@ -147,11 +155,12 @@ namespace {
 TEST(StagedFileSinkFailure, TheSystemsCauseIsKept)
 {
     testsupport::ScopedWorkingFolder folder;
+    testsupport::writeBytes("taken", "a file where the folder would be");
     struct Case {
         const char* staged;
         std::string cause;
     };
-    std::vector<Case> cases = {{"missing-folder/file.c", "No such file or directory"}};
+    std::vector<Case> cases = {{"taken/file.c", "Not a directory"}};
     if (fs::exists("/dev/full"))
         cases.push_back({"/dev/full", "No space left on device"});
     for (const Case& c : cases) {

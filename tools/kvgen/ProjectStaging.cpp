@@ -156,6 +156,12 @@ bool CProjectStaging::copy(const fs::path& source, const std::string& path, std:
     return read && written;
 }
 
+void CProjectStaging::keepFolder(const fs::path& folder)
+{
+    const std::lock_guard<std::mutex> recording(streamedLock_);
+    keptFolders_.push_back(folder.lexically_relative(staging_));
+}
+
 CProjectStaging::Compared CProjectStaging::compare(const fs::path& file, const CWrittenFiles& record) const
 {
     Compared compared;
@@ -163,9 +169,10 @@ CProjectStaging::Compared CProjectStaging::compare(const fs::path& file, const C
     CWrittenFiles::Entry entry;
     compared.recorded = record.find(file.generic_string(), entry);
     const fs::path present = project_ / file;
-    std::error_code error;
-    compared.replaces = fs::exists(present, error);
     const auto streamed = streamed_.find(file.generic_string());
+    // A file found to hold the same bytes stands there.
+    std::error_code error;
+    compared.replaces = (streamed != streamed_.end() && streamed->second.same) || fs::exists(present, error);
     if (streamed != streamed_.end()) {
         compared.hash = streamed->second.hash;
         compared.same = streamed->second.same;
@@ -225,15 +232,23 @@ std::vector<CProjectStaging::Compared>& CProjectStaging::compared()
                 files.emplace_back(streamed.first);
         }
         compared_.emplace(files.size());
-        // The support library's files and any others staged whole are read
-        // back beside the project's: dozens of small files, each a few
+        // Files staged whole are read back beside the project's: each a few
         // system calls that wait on nothing but the system, at the end of
         // the run where nothing else is left to do. A few threads share
         // them; each compares its own files and changes nothing shared.
-        const std::size_t workers = std::min<std::size_t>(CompareThreads, (files.size() + FilesPerThread - 1) / FilesPerThread);
-        const auto compareFrom = [&](std::size_t first) {
-            for (std::size_t i = first; i < files.size(); i += std::max<std::size_t>(workers, 1))
+        // Those found the same as they were written take no system call.
+        std::vector<std::size_t> staged;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const auto streamed = streamed_.find(files[i].generic_string());
+            if (streamed != streamed_.end() && streamed->second.same)
                 (*compared_)[i] = compare(files[i], record);
+            else
+                staged.push_back(i);
+        }
+        const std::size_t workers = std::min<std::size_t>(CompareThreads, (staged.size() + FilesPerThread - 1) / FilesPerThread);
+        const auto compareFrom = [&](std::size_t first) {
+            for (std::size_t i = first; i < staged.size(); i += std::max<std::size_t>(workers, 1))
+                (*compared_)[staged[i]] = compare(files[staged[i]], record);
         };
         std::vector<std::future<void>> others;
         for (std::size_t worker = 1; worker < workers; ++worker)
@@ -301,10 +316,9 @@ bool CProjectStaging::commit(Changed changed)
         return false;
     }
     // Folders without files (where the library's build goes) are made too.
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(staging_, error), end; !error && it != end; it.increment(error)) {
-        if (it->is_directory(error))
-            fs::create_directories(project_ / it->path().lexically_relative(staging_), error);
+    for (const fs::path& folder : keptFolders_) {
+        std::error_code error;
+        fs::create_directories(project_ / folder, error);
     }
     return true;
 }

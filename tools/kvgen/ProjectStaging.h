@@ -46,6 +46,10 @@ public:
     // and staged only when it differs. False with why in failure.
     bool copy(const std::filesystem::path& source, const std::string& path, std::string& failure);
 
+    // Records a folder, a path in folder(), for commit to make in the
+    // project even when no file goes into it. Nothing is made here.
+    void keepFolder(const std::filesystem::path& folder);
+
     // The project's files that a move would replace although they were
     // changed since kvgen last wrote them (or kvgen never wrote them), each
     // with why: "Makefile: changed since kvgen wrote it".
@@ -108,6 +112,7 @@ private:
     std::string failure_;
     std::mutex streamedLock_; // writes of several threads record here
     std::map<std::string, Streamed> streamed_;
+    std::vector<std::filesystem::path> keptFolders_; // relative to both folders
     std::vector<std::string> writeFailures_;
     std::optional<std::vector<Compared>> compared_;
 };

@@ -114,8 +114,13 @@ void CStagedFileSink::startWriting()
     }
 }
 
+// Its folder is made here, when a file must be staged at all: a run over a
+// project that holds its files already stages none and leaves no folders
+// to remove.
 void CStagedFileSink::openStaged()
 {
+    std::error_code ignored;
+    fs::create_directories(stagedPath_.parent_path(), ignored);
     errno = 0;
     staged_.open(stagedPath_, std::ios::binary | std::ios::trunc);
     noteFailure();
