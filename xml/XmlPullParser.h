@@ -185,6 +185,9 @@ private:
     // full one of the holder's own; and where its namespace stands.
     struct NameHolder {
         XmlName* interned = nullptr;
+        // The table's entry held before the current one: a slot mostly
+        // alternates between two names, so it is tried before a look-up.
+        XmlName* before = nullptr;
         XmlName own;
         bool split = false;  // namespaces were processed: reported by prefix and local name
         int namespacePos = kNoNamespace;

@@ -113,6 +113,22 @@ std::string documentedTypes(int count)
     return document;
 }
 
+// The types of manyTypes, each annotated with twenty empty elements of one
+// attribute: of the same name and attribute throughout, or of two that take
+// turns, as the particles of a schema mostly do.
+std::string annotatedTypes(int count, bool alternating)
+{
+    std::string info;
+    for (int i = 0; i < 20; ++i)
+        info += alternating && i % 2 != 0 ? "<sizeLimit maximum='99'/>" : "<rowLimit minimum='11'/>";
+    std::string document = scaling::manyTypes(count);
+    const std::string annotation = "<xsd:annotation><xsd:appinfo>" + info + "</xsd:appinfo></xsd:annotation>";
+    for (std::size_t at = document.find("<xsd:sequence>"); at != std::string::npos;
+         at = document.find("<xsd:sequence>", at + annotation.size() + 1))
+        document.insert(at, annotation);
+    return document;
+}
+
 const WorkCase cases[] = {
     {"emit_chained_types", withoutFolder(scaling::chainedTypes), Counted::Emitting},
     {"emit_wide_type", withoutFolder(scaling::wideType), Counted::Emitting},
@@ -123,6 +139,10 @@ const WorkCase cases[] = {
     {"read_imported_schemas", scaling::manyImports, Counted::Reading},
     {"read_imported_documents", scaling::manyImportedDocuments, Counted::Reading},
     {"read_attributes", withoutFolder(scaling::manyAttributes), Counted::Reading},
+    {"read_repeated_names", [](int n, const std::filesystem::path&) { return annotatedTypes(n, false); },
+     Counted::Reading},
+    {"read_alternating_names", [](int n, const std::filesystem::path&) { return annotatedTypes(n, true); },
+     Counted::Reading},
     {"view_chained_types", withoutFolder(scaling::chainedTypes), Counted::View},
     {"uri_prefixes_long_names", withoutFolder(longNamesOf), Counted::UriPrefixes},
 };
