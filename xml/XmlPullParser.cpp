@@ -990,6 +990,10 @@ void XmlPullParser::openElement()
 
 void XmlPullParser::parseEndTag()
 {
+    if (takeWholeEndTag()) {
+        setEventName(elements_[static_cast<std::size_t>(depth_ - 1)]);
+        return;
+    }
     read(); // '<'
     read(); // '/'
     if (skipOpenElementName()) {
@@ -1014,6 +1018,30 @@ void XmlPullParser::parseEndTag()
         }
     }
     setEventName(elements_[static_cast<std::size_t>(depth_ - 1)]);
+}
+
+// Most end tags are written "</name>", the open element's raw name whole in
+// the source buffer: such a tag is taken in one step, as reading it
+// character by character would.
+bool XmlPullParser::takeWholeEndTag()
+{
+    if (depth_ == 0 || peekCount_ != 0) {
+        return false;
+    }
+    const std::string& name = elements_[static_cast<std::size_t>(depth_ - 1)].name().raw;
+    const std::size_t n = name.size();
+    if (static_cast<std::size_t>(srcCount_ - srcPos_) < n + 3) {
+        return false;
+    }
+    const unsigned char* p = srcBuf_.get() + srcPos_;
+    if (p[0] != '<' || p[1] != '/' || p[n + 2] != '>' ||
+        !sameBytes(reinterpret_cast<const char*>(p) + 2, name.data(), n)) {
+        return false;
+    }
+    srcPos_ += static_cast<int>(n + 3);
+    column_ += static_cast<int>(n + 3);
+    wasCR_ = false;
+    return true;
 }
 
 // Passes over the name of an end tag without copying it when it is plainly

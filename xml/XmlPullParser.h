@@ -229,6 +229,7 @@ private:
     void checkDuplicateNames() const;
     AttributeKey attributeKey(int index) const;
     bool sameAttribute(int i, int j) const;
+    bool sameWrittenName(int i, int j) const;
     bool repeatsLater(int index) const;
     void processNamespaces(OpenElement& element);
     void declareNamespaces(bool& prefixedAttributes);
@@ -239,6 +240,7 @@ private:
     void resolveTagPrefix(OpenElement& element);
     void clearEventName();
     void parseEndTag();
+    bool takeWholeEndTag();
     bool skipOpenElementName();
     bool skipName(const std::string& name);
     int parseLegacy(bool collect);

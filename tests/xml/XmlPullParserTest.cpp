@@ -317,6 +317,38 @@ TEST(XmlPullParserTest, NamesLikeTheOneBeforeInTheirPlaceReadAsAnyOther)
     EXPECT_EQ(expected, events(xml));
 }
 
+// An end tag written "</name>" right after its name is taken in one step;
+// one with blanks before its '>', one naming another element, one cut off
+// or cut by the block's end reads, and fails, as character by character.
+TEST(XmlPullParserTest, EndTagsReadAsCharacterByCharacter)
+{
+    const struct {
+        const char* body;
+        const char* failure; // "" for none
+    } cases[] = {
+        {"<a></a><bb>t</bb><p:c xmlns:p='urn:p'></p:c>", ""},
+        {"<a></a ><bb></bb\n><c></c\r\n>", ""},
+        {"<a><a/></a><ab></ab><a></a>", ""},
+        {"<a></ab>", "expected: a"},
+        {"<ab></a>", "expected: ab"},
+        {"<a></a", "Unexpected EOF"},
+        {"<a></a/>", "expected: '>' actual: '/'"},
+        {"<a></A>", "expected: a"},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t pad = 8192 - 40; pad <= 8192; ++pad) {
+            const std::string xml = "<r>" + std::string(pad - 3, ' ') + c.body + (*c.failure ? "" : "</r>");
+            ASSERT_EQ(traceWhole(xml, false, true), traceOneByte(xml, false, true)) << pad << c.body;
+        }
+        if (*c.failure)
+            EXPECT_EQ(c.failure, failureOf("<r>"s + c.body).message) << c.body;
+    }
+    const Failure mismatch = failureOf("<r>\n  <abc>\n  </abd></r>");
+    EXPECT_EQ("expected: abc", mismatch.message);
+    EXPECT_EQ(3, mismatch.line);
+    EXPECT_EQ(9, mismatch.column);
+}
+
 TEST(XmlPullParserTest, AStreamThatFailedToOpenIsAnEmptyDocument)
 {
     std::ifstream missing(KELVANE_SOURCE_DIR "/no/such/file.xml");
