@@ -8,7 +8,6 @@
 // less those of the same with one name throughout, per element.
 
 #include "InstructionCount.h"
-#include "support/ScopedWorkingFolder.h"
 
 #include <cstdio>
 #include <string>
@@ -20,8 +19,7 @@ constexpr double Elements = 20.0 * Types;
 
 std::uint64_t countRead(const char* work)
 {
-    testsupport::ScopedWorkingFolder folder;
-    return scaling::countedInstructions(std::string(KELVANE_SCALING_WORK) + " " + work + " " + std::to_string(Types) + " .");
+    return scaling::countedWork(work, Types);
 }
 
 TEST(NameAlternationReadCostTest, TwoNamesTakingTurnsCostLittleMoreThanOne)
