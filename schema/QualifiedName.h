@@ -41,6 +41,9 @@ public:
     }
 
 private:
+    // text split after prefix, its prefixOf.
+    QualifiedName(std::string_view text, std::string_view prefix);
+
     SharedText namespace_;
     std::string localName_;
     std::string prefix_;

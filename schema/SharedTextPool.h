@@ -21,6 +21,9 @@ private:
     // Found by the text each entry holds: no node per text, where a node-based
     // map took one for each of the thousands of names of a large schema.
     FlatIndex<SharedText, std::string_view, std::hash<std::string_view>> texts_;
+    // The text handed out last: a namespace is asked for again and again,
+    // tag after tag, and is compared here before it is hashed.
+    SharedText last_;
 };
 
 } // namespace Schema

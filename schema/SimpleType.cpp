@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "schema/SimpleType.h"
 
+#include "schema/BuiltinTypeNames.h"
 #include "schema/SchemaConstants.h"
 #include "schema/SchemaParserException.h"
 #include "xml/XmlPullParser.h"
@@ -13,12 +14,12 @@ namespace Schema {
 
 namespace {
 
-constexpr int StringFacets = 2079;  // length, minLength, maxLength, enumeration, whiteSpace, pattern
-constexpr int DecimalFacets = 4088; // enumeration, whiteSpace, ranges, digits, pattern
-constexpr int OrderedFacets = 2552; // enumeration, whiteSpace, ranges, pattern
-constexpr int BooleanFacets = 2064; // whiteSpace, pattern
-constexpr int PatternOnly = 2048;
-constexpr int AllFacets = 4095;
+constexpr int StringFacets = BuiltinFacets::String;
+constexpr int DecimalFacets = BuiltinFacets::Decimal;
+constexpr int OrderedFacets = BuiltinFacets::Ordered;
+constexpr int BooleanFacets = BuiltinFacets::Boolean;
+constexpr int PatternOnly = BuiltinFacets::PatternOnly;
+constexpr int AllFacets = BuiltinFacets::All;
 
 // Valid-facet masks by built-in base type id 0 to 28.
 constexpr int BuiltinMasks[FIRST_USER_TYPE] = {
@@ -52,39 +53,6 @@ constexpr int BuiltinMasks[FIRST_USER_TYPE] = {
     PatternOnly,   // 27 anyType
     StringFacets   // 28 anyURI
 };
-
-// Every built-in type by the facets it admits, as XML Schema's datatypes
-// define them; ids alone cannot tell, since the types without an id of
-// their own (unsignedByte, duration ...) share string's.
-const std::map<std::string, int>& builtinFacetTable()
-{
-    static const std::map<std::string, int> facets = [] {
-        std::map<std::string, int> table;
-        for (const char* name : {"string", "normalizedString", "token", "language", "Name", "NCName", "ID", "IDREF",
-                                 "IDREFS", "ENTITY", "ENTITIES", "NMTOKEN", "NMTOKENS", "anyURI", "QName", "NOTATION",
-                                 "base64Binary", "hexBinary"})
-            table[name] = StringFacets;
-        for (const char* name : {"decimal", "integer", "nonPositiveInteger", "negativeInteger", "long", "int", "short",
-                                 "byte", "nonNegativeInteger", "unsignedLong", "unsignedInt", "unsignedShort",
-                                 "unsignedByte", "positiveInteger"})
-            table[name] = DecimalFacets;
-        for (const char* name : {"float", "double", "duration", "dateTime", "time", "date", "gYearMonth", "gYear",
-                                 "gMonthDay", "gDay", "gMonth"})
-            table[name] = OrderedFacets;
-        table["boolean"] = BooleanFacets;
-        table["anySimpleType"] = AllFacets;
-        table["any"] = PatternOnly;
-        table["anyType"] = PatternOnly;
-        return table;
-    }();
-    return facets;
-}
-
-int builtinFacets(const std::string& localName)
-{
-    const auto found = builtinFacetTable().find(localName);
-    return found == builtinFacetTable().end() ? StringFacets : found->second;
-}
 
 const std::map<std::string, int>& facetNames()
 {
@@ -140,13 +108,14 @@ int SimpleType::getValidFacets(int baseTypeId)
 
 int SimpleType::getBuiltinFacets(const std::string& localName)
 {
-    return builtinFacets(localName);
+    const std::size_t row = findBuiltinTypeName(localName);
+    return row == kBuiltinTypeNameCount ? StringFacets : kBuiltinTypeNames[row].facets;
 }
 
 const char* SimpleType::getBuiltinName(const std::string& localName)
 {
-    const auto found = builtinFacetTable().find(localName);
-    return found == builtinFacetTable().end() ? nullptr : found->first.c_str();
+    const std::size_t row = findBuiltinTypeName(localName);
+    return row == kBuiltinTypeNameCount ? nullptr : kBuiltinTypeNames[row].name.data();
 }
 
 const std::string& SimpleType::getFacetText(int facet) const

@@ -20,17 +20,17 @@ namespace Wsdl {
 namespace {
 
 // The text of the attribute as read; null when the element has none of that name.
-const std::string* attributeTextOf(Schema::ValueContainer& values, const std::string& name)
+const std::string* attributeTextOf(Schema::ValueContainer& values, std::string_view name)
 {
-    const Schema::ValueContainer* attribute = values.getAttributeContainer(name, false);
+    const Schema::ValueContainer* attribute = values.getAttributeContainer(std::string(name), false);
     return attribute != nullptr ? &attribute->getText() : nullptr;
 }
 
 // The same from the start tag the pull parser stands on, by unprefixed name.
-const std::string* startTagText(const XmlPullParser& xpp, const std::string& name)
+const std::string* startTagText(const XmlPullParser& xpp, std::string_view name)
 {
     for (int i = 0; i < xpp.getAttributeCount(); ++i) {
-        if (xpp.getAttributeName(i) == name && xpp.getAttributeNamespace(i).empty())
+        if (std::string_view(xpp.getAttributeName(i)) == name && xpp.getAttributeNamespace(i).empty())
             return &xpp.getAttributeValue(i);
     }
     return nullptr;
@@ -104,12 +104,12 @@ public:
     explicit AttributeTexts(const XmlPullParser& startTag) : startTag_(&startTag) {}
 
     // Null when the element has no attribute of the name.
-    const std::string* of(const std::string& name) const
+    const std::string* of(std::string_view name) const
     {
         return values_ != nullptr ? attributeTextOf(*values_, name) : startTagText(*startTag_, name);
     }
     // Empty when the element has none.
-    std::string copyOf(const std::string& name) const
+    std::string copyOf(std::string_view name) const
     {
         const std::string* text = of(name);
         return text != nullptr ? *text : std::string();
@@ -268,7 +268,7 @@ int SoapExtension::recordPlain(std::string_view tag, int typeId, int parentKind,
 
 // The pool's string of the attribute's text, which lasts as long as the
 // pool; an empty string's for an attribute not given.
-const std::string* SoapExtension::pooledAttribute(const AttributeTexts& attributes, const std::string& name)
+const std::string* SoapExtension::pooledAttribute(const AttributeTexts& attributes, std::string_view name)
 {
     const std::string* text = attributes.of(name);
     return &(text != nullptr ? bodyTexts_.intern(*text) : Schema::SharedText()).str();

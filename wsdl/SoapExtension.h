@@ -128,7 +128,7 @@ private:
     // The elements without content: all but the header.
     int recordPlain(std::string_view tag, int typeId, int parentKind, const AttributeTexts& attributes);
     int recordHeader(int typeId, Schema::ValueContainer& values);
-    const std::string* pooledAttribute(const AttributeTexts& attributes, const std::string& name);
+    const std::string* pooledAttribute(const AttributeTexts& attributes, std::string_view name);
     const Schema::ComplexType* plainType(int typeId);
     void findHeaderPart(HeaderRecord& header) const;
     int addElement(int typeId, Kind kind, int index);

@@ -869,11 +869,19 @@ XmlName& XmlPullParser::takeName(NameHolder& holder)
         isWhitespace_ = false;
         return holder.name();
     }
+    if (holder.before != nullptr && skipName(holder.before->raw)) {
+        std::swap(holder.interned, holder.before);
+        isWhitespace_ = false;
+        return holder.name();
+    }
     return holdName(holder, readName());
 }
 
 XmlName& XmlPullParser::holdName(NameHolder& holder, std::string_view written)
 {
+    if (holder.interned != nullptr) {
+        holder.before = holder.interned;
+    }
     holder.interned = names_.intern(written);
     if (holder.interned == nullptr) {
         holder.own.assign(written);
@@ -982,6 +990,10 @@ void XmlPullParser::openElement()
 
 void XmlPullParser::parseEndTag()
 {
+    if (takeWholeEndTag()) {
+        setEventName(elements_[static_cast<std::size_t>(depth_ - 1)]);
+        return;
+    }
     read(); // '<'
     read(); // '/'
     if (skipOpenElementName()) {
@@ -1008,6 +1020,30 @@ void XmlPullParser::parseEndTag()
     setEventName(elements_[static_cast<std::size_t>(depth_ - 1)]);
 }
 
+// Most end tags are written "</name>", the open element's raw name whole in
+// the source buffer: such a tag is taken in one step, as reading it
+// character by character would.
+bool XmlPullParser::takeWholeEndTag()
+{
+    if (depth_ == 0 || peekCount_ != 0) {
+        return false;
+    }
+    const std::string& name = elements_[static_cast<std::size_t>(depth_ - 1)].name().raw;
+    const std::size_t n = name.size();
+    if (static_cast<std::size_t>(srcCount_ - srcPos_) < n + 3) {
+        return false;
+    }
+    const unsigned char* p = srcBuf_.get() + srcPos_;
+    if (p[0] != '<' || p[1] != '/' || p[n + 2] != '>' ||
+        !sameBytes(reinterpret_cast<const char*>(p) + 2, name.data(), n)) {
+        return false;
+    }
+    srcPos_ += static_cast<int>(n + 3);
+    column_ += static_cast<int>(n + 3);
+    wasCR_ = false;
+    return true;
+}
+
 // Passes over the name of an end tag without copying it when it is plainly
 // the raw name of the open element, whole in the source buffer.
 bool XmlPullParser::skipOpenElementName()
@@ -1015,20 +1051,3 @@ bool XmlPullParser::skipOpenElementName()
     return depth_ > 0 && skipName(elements_[static_cast<std::size_t>(depth_ - 1)].name().raw);
 }
 
-// Passes over the name at the read position when it is the given one (a name
-// read before) and lies whole in the source buffer, with the byte after it.
-bool XmlPullParser::skipName(const std::string& name)
-{
-    const std::size_t n = name.size();
-    if (peekCount_ != 0 || n == 0 || static_cast<std::size_t>(srcCount_ - srcPos_) <= n) {
-        return false;
-    }
-    const unsigned char* p = srcBuf_.get() + srcPos_;
-    if (!sameBytes(reinterpret_cast<const char*>(p), name.data(), n) || hasClass(p[n], kNameChar)) {
-        return false;
-    }
-    srcPos_ += static_cast<int>(n);
-    column_ += static_cast<int>(n);
-    wasCR_ = false;
-    return true;
-}

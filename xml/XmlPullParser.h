@@ -185,6 +185,9 @@ private:
     // full one of the holder's own; and where its namespace stands.
     struct NameHolder {
         XmlName* interned = nullptr;
+        // The table's entry held before the current one: a slot mostly
+        // alternates between two names, so it is tried before a look-up.
+        XmlName* before = nullptr;
         XmlName own;
         bool split = false;  // namespaces were processed: reported by prefix and local name
         int namespacePos = kNoNamespace;
@@ -226,6 +229,7 @@ private:
     void checkDuplicateNames() const;
     AttributeKey attributeKey(int index) const;
     bool sameAttribute(int i, int j) const;
+    bool sameWrittenName(int i, int j) const;
     bool repeatsLater(int index) const;
     void processNamespaces(OpenElement& element);
     void declareNamespaces(bool& prefixedAttributes);
@@ -236,6 +240,7 @@ private:
     void resolveTagPrefix(OpenElement& element);
     void clearEventName();
     void parseEndTag();
+    bool takeWholeEndTag();
     bool skipOpenElementName();
     bool skipName(const std::string& name);
     int parseLegacy(bool collect);

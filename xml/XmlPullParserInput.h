@@ -196,4 +196,23 @@ inline void XmlPullParser::pushBytes(const char* bytes, std::size_t count)
     }
 }
 
+// Passes over the name at the read position when it is the given one (a name
+// read before) and lies whole in the source buffer, with the byte after it.
+inline bool XmlPullParser::skipName(const std::string& name)
+{
+    const std::size_t n = name.size();
+    if (peekCount_ != 0 || n == 0 || static_cast<std::size_t>(srcCount_ - srcPos_) <= n) {
+        return false;
+    }
+    const unsigned char* p = srcBuf_.get() + srcPos_;
+    if (!XmlChars::sameBytes(reinterpret_cast<const char*>(p), name.data(), n) ||
+        XmlChars::hasClass(p[n], XmlChars::kNameChar)) {
+        return false;
+    }
+    srcPos_ += static_cast<int>(n);
+    column_ += static_cast<int>(n);
+    wasCR_ = false;
+    return true;
+}
+
 #endif

@@ -26,7 +26,7 @@ void XmlPullParser::checkDuplicateNames() const
     if (attributeCount_ <= kPairwiseAttributes) {
         for (int i = attributeCount_ - 1; i > 0 && duplicate < 0; --i) {
             for (int j = 0; j < i && duplicate < 0; ++j) {
-                if (sameAttribute(i, j)) {
+                if (sameWrittenName(i, j)) {
                     duplicate = i;
                 }
             }
@@ -54,6 +54,17 @@ XmlPullParser::AttributeKey XmlPullParser::attributeKey(int index) const
 {
     const TagAttribute& attribute = attributes_[static_cast<std::size_t>(index)];
     return AttributeKey(namespaceAt(attribute.namespacePos), attribute.reportedName());
+}
+
+// Two names of the table are the same spelling only as the same entry.
+bool XmlPullParser::sameWrittenName(int i, int j) const
+{
+    const TagAttribute& a = attributes_[static_cast<std::size_t>(i)];
+    const TagAttribute& b = attributes_[static_cast<std::size_t>(j)];
+    if (a.interned != nullptr && b.interned != nullptr) {
+        return a.interned == b.interned;
+    }
+    return a.name().raw == b.name().raw;
 }
 
 bool XmlPullParser::sameAttribute(int i, int j) const

@@ -6,7 +6,6 @@
 // each, less those of the same types without, per byte of documentation.
 
 #include "InstructionCount.h"
-#include "support/ScopedWorkingFolder.h"
 
 #include <cstdio>
 #include <string>
@@ -19,8 +18,7 @@ constexpr double DocumentationBytes = 20.0 * 84.0 * Types;
 
 std::uint64_t countRead(const char* work)
 {
-    testsupport::ScopedWorkingFolder folder;
-    return scaling::countedInstructions(std::string(KELVANE_SCALING_WORK) + " " + work + " " + std::to_string(Types) + " .");
+    return scaling::countedWork(work, Types);
 }
 
 TEST(DocumentationReadCostTest, FewInstructionsPerByte)

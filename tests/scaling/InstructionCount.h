@@ -5,6 +5,7 @@
 // while a program has its instrumentation on (CountedWork.h), the same from
 // run to run and machine to machine, which a time is not.
 
+#include "support/ScopedWorkingFolder.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,13 @@ inline std::uint64_t countedInstructions(const std::string& command)
         return 0;
     }
     return std::strtoull(log.c_str() + at + 12, nullptr, 10);
+}
+
+// The instructions of scaling_work's case work at size n, run in a folder of its own.
+inline std::uint64_t countedWork(const std::string& work, int n)
+{
+    testsupport::ScopedWorkingFolder folder;
+    return countedInstructions(std::string(KELVANE_SCALING_WORK) + " " + work + " " + std::to_string(n) + " .");
 }
 
 // Checks that the work counted at 4n is at most MostGrowth times that at n.

@@ -98,6 +98,16 @@ std::string longNamesOf(int n)
     return scaling::longOperationNames(100, n);
 }
 
+// The types of manyTypes, each with the annotation given before its content.
+std::string annotatedTypes(int count, const std::string& annotation)
+{
+    std::string document = scaling::manyTypes(count);
+    for (std::size_t at = document.find("<xsd:sequence>"); at != std::string::npos;
+         at = document.find("<xsd:sequence>", at + annotation.size() + 1))
+        document.insert(at, annotation);
+    return document;
+}
+
 // The types of manyTypes, each documented at length as a large service's
 // are: twenty lines of prose in its annotation, which the reader passes over.
 std::string documentedTypes(int count)
@@ -105,12 +115,18 @@ std::string documentedTypes(int count)
     std::string prose;
     for (int line = 0; line < 20; ++line)
         prose += "The worker's position as of the effective date, with its job profile and time type.\n";
-    std::string document = scaling::manyTypes(count);
-    const std::string annotation = "<xsd:annotation><xsd:documentation>" + prose + "</xsd:documentation></xsd:annotation>";
-    for (std::size_t at = document.find("<xsd:sequence>"); at != std::string::npos;
-         at = document.find("<xsd:sequence>", at + annotation.size() + 1))
-        document.insert(at, annotation);
-    return document;
+    return annotatedTypes(count, "<xsd:annotation><xsd:documentation>" + prose + "</xsd:documentation></xsd:annotation>");
+}
+
+// The types of manyTypes, each annotated with twenty empty elements of one
+// attribute: of the same name and attribute throughout, or of two that take
+// turns, as the particles of a schema mostly do.
+std::string namedInfoTypes(int count, bool alternating)
+{
+    std::string info;
+    for (int i = 0; i < 20; ++i)
+        info += alternating && i % 2 != 0 ? "<sizeLimit maximum='99'/>" : "<rowLimit minimum='11'/>";
+    return annotatedTypes(count, "<xsd:annotation><xsd:appinfo>" + info + "</xsd:appinfo></xsd:annotation>");
 }
 
 const WorkCase cases[] = {
@@ -123,6 +139,10 @@ const WorkCase cases[] = {
     {"read_imported_schemas", scaling::manyImports, Counted::Reading},
     {"read_imported_documents", scaling::manyImportedDocuments, Counted::Reading},
     {"read_attributes", withoutFolder(scaling::manyAttributes), Counted::Reading},
+    {"read_repeated_names", [](int n, const std::filesystem::path&) { return namedInfoTypes(n, false); },
+     Counted::Reading},
+    {"read_alternating_names", [](int n, const std::filesystem::path&) { return namedInfoTypes(n, true); },
+     Counted::Reading},
     {"view_chained_types", withoutFolder(scaling::chainedTypes), Counted::View},
     {"uri_prefixes_long_names", withoutFolder(longNamesOf), Counted::UriPrefixes},
 };

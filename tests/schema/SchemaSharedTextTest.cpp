@@ -40,6 +40,25 @@ TEST(SchemaSharedText, PoolGivesEqualTextsOneStringAndOthersTheirOwn)
     }
 }
 
+// A text asked for again right away (as a namespace is, tag after tag) is
+// the one string handed out before; a text of the same length, or one the
+// last begins, right after it is not.
+TEST(SchemaSharedText, PoolGivesARepeatedTextTheStringOfItsFirstTime)
+{
+    const std::vector<std::string> texts = {
+        "urn:shop", "urn:shop", "urn:shoq", "urn:shoq", "urn:shop", "urn:sho", "urn:sho", "", "", "urn:sho", "urn:shop",
+    };
+    SharedTextPool pool;
+    std::vector<SharedText> shared;
+    for (const std::string& text : texts)
+        shared.push_back(pool.intern(std::string(text.data(), text.size())));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(texts[i], shared[i].str()) << i;
+        for (std::size_t j = 0; j < texts.size(); ++j)
+            EXPECT_EQ(texts[i] == texts[j], shared[i].sameAs(shared[j])) << i << " " << j;
+    }
+}
+
 // Copies of a declaration, and a reference settled with it, read the value
 // constraint, namespaces and name it was made with; none of them changes
 // when another copy is assigned over.

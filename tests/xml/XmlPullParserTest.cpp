@@ -276,6 +276,79 @@ TEST(XmlPullParserTest, NamesLikeTheLastInTheirPlaceReadAsAnyOther)
               events("<r>" + bodies[1] + "</r>"));
 }
 
+// A place (depth, or position in the tag) that alternates between two names
+// passes over the one it held before as it does over the last; a third name,
+// one the held names begin or that begins them, and a namespace changed
+// between two tags of the same spelling read as any other name would.
+TEST(XmlPullParserTest, NamesLikeTheOneBeforeInTheirPlaceReadAsAnyOther)
+{
+    const struct {
+        const char* body;
+        const char* expected;
+    } cases[] = {
+        {"<ab x='1'/><cd y='2'/><ab x='3'/><cd y='4'/>",
+         "<ab x=\"1\">|</ab>|<cd y=\"2\">|</cd>|<ab x=\"3\">|</ab>|<cd y=\"4\">|</cd>|"},
+        {"<ab/><abc/><ab/><abc/><abcd/><a/><ab/>",
+         "<ab>|</ab>|<abc>|</abc>|<ab>|</ab>|<abc>|</abc>|<abcd>|</abcd>|<a>|</a>|<ab>|</ab>|"},
+        {"<e x='1' xy='2'/><e xy='3' x='4'/><e xyz='5' x='6'/><e x='7' xy='8'/>",
+         "<e x=\"1\" xy=\"2\">|</e>|<e xy=\"3\" x=\"4\">|</e>|<e xyz=\"5\" x=\"6\">|</e>|<e x=\"7\" xy=\"8\">|</e>|"},
+        {"<p:e xmlns:p='urn:p' p:a='1'/><q:f xmlns:q='urn:q'/><p:e xmlns:p='urn:r' p:a='2'/><q:f xmlns:q='urn:s'/>",
+         "<{urn:p}e {urn:p}a=\"1\">|</{urn:p}e>|<{urn:q}f>|</{urn:q}f>|<{urn:r}e {urn:r}a=\"2\">|</{urn:r}e>|"
+         "<{urn:s}f>|</{urn:s}f>|"},
+        {"<a><b v='1'/></a><c><d v='2'/></c><a><b w='3'/></a><c><b v='4'/></c>",
+         "<a>|<b v=\"1\">|</b>|</a>|<c>|<d v=\"2\">|</d>|</c>|<a>|<b w=\"3\">|</b>|</a>|<c>|<b v=\"4\">|</b>|</c>|"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ("<r>|"s + c.expected + "</r>|END", events("<r>"s + c.body + "</r>")) << c.body;
+        for (std::size_t pad = 8192 - 80; pad <= 8192; ++pad) {
+            const std::string xml = "<r>" + std::string(pad - 3, ' ') + c.body + "</r>";
+            ASSERT_EQ(traceWhole(xml, false, true), traceOneByte(xml, false, true)) << pad << c.body;
+        }
+    }
+    // Once the shared names are spent, a place holds a name of its own beside the one before.
+    std::string xml = "<r>";
+    std::string expected = "<r>|";
+    for (int i = 0; i < 4200; ++i)
+        xml += "<n" + std::to_string(i) + "/>";
+    for (int i = 0; i < 4200; ++i)
+        expected += "<n" + std::to_string(i) + ">|</n" + std::to_string(i) + ">|";
+    xml += "<n0/><late1/><n0/><late2/><late1/></r>";
+    expected += "<n0>|</n0>|<late1>|</late1>|<n0>|</n0>|<late2>|</late2>|<late1>|</late1>|</r>|END";
+    EXPECT_EQ(expected, events(xml));
+}
+
+// An end tag written "</name>" right after its name is taken in one step;
+// one with blanks before its '>', one naming another element, one cut off
+// or cut by the block's end reads, and fails, as character by character.
+TEST(XmlPullParserTest, EndTagsReadAsCharacterByCharacter)
+{
+    const struct {
+        const char* body;
+        const char* failure; // "" for none
+    } cases[] = {
+        {"<a></a><bb>t</bb><p:c xmlns:p='urn:p'></p:c>", ""},
+        {"<a></a ><bb></bb\n><c></c\r\n>", ""},
+        {"<a><a/></a><ab></ab><a></a>", ""},
+        {"<a></ab>", "expected: a"},
+        {"<ab></a>", "expected: ab"},
+        {"<a></a", "Unexpected EOF"},
+        {"<a></a/>", "expected: '>' actual: '/'"},
+        {"<a></A>", "expected: a"},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t pad = 8192 - 40; pad <= 8192; ++pad) {
+            const std::string xml = "<r>" + std::string(pad - 3, ' ') + c.body + (*c.failure ? "" : "</r>");
+            ASSERT_EQ(traceWhole(xml, false, true), traceOneByte(xml, false, true)) << pad << c.body;
+        }
+        if (*c.failure)
+            EXPECT_EQ(c.failure, failureOf("<r>"s + c.body).message) << c.body;
+    }
+    const Failure mismatch = failureOf("<r>\n  <abc>\n  </abd></r>");
+    EXPECT_EQ("expected: abc", mismatch.message);
+    EXPECT_EQ(3, mismatch.line);
+    EXPECT_EQ(9, mismatch.column);
+}
+
 TEST(XmlPullParserTest, AStreamThatFailedToOpenIsAnEmptyDocument)
 {
     std::ifstream missing(KELVANE_SOURCE_DIR "/no/such/file.xml");
