@@ -7,6 +7,9 @@
 #include "generator/model/TypeOrder.h"
 
 #include <algorithm>
+#include <atomic>
+#include <future>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -48,11 +51,15 @@ CStructLayout::CStructLayout(const CServiceView& view, const std::string& projec
     elementDefs_.reserve(view.elements().size());
     messageDefs_.reserve(view.messages().size());
     chooseTypes();
+    // The structs of a kind are made before any is filled: members point at
+    // the structs they hold, and the filling may then be spread over threads.
     createTypeAndElementDefs();
+    fillDefs(0);
     orderTypeDefs();
     listCodecTypes();
     createMessageDefs();
     createFaultDefs();
+    fillDefs(typeDefCount_);
     createHeaderMembers();
     forgetBuilding();
 }
@@ -64,9 +71,11 @@ void CStructLayout::forgetBuilding()
 {
     chosen_ = {};
     headerScope_ = CNameScope();
-    messageScope_ = CNameScope();
     lengthsByName_ = {};
-    names_.forgetIndex();
+    messageHeaders_ = {};
+    texts_.forgetBuilding();
+    for (CMemberTexts& texts : threadTexts_)
+        texts.forgetBuilding();
     // The lists grew by doubling; from here on they only hold what they have.
     typeOrder_.shrink_to_fit();
     messageOrder_.shrink_to_fit();
@@ -97,14 +106,14 @@ CShortText CStructLayout::lengthConstant(const std::string& key, int value)
     }
 }
 
-CShortText CStructLayout::pooled(std::string_view text)
+CShortText CStructLayout::pooled(std::string_view text, CMemberTexts& texts)
 {
-    return names_.intern(text).data();
+    return texts.pooled.intern(text).data();
 }
 
-CShortText CStructLayout::cNameText(CShortText held, std::string_view cName)
+CShortText CStructLayout::cNameText(CShortText held, std::string_view cName, CMemberTexts& texts)
 {
-    return cName == held ? held : cNames_.keepTerminated(cName);
+    return cName == held ? held : texts.cNames.keepTerminated(cName);
 }
 
 // A text is allocated with its length unless fixed arrays were asked for;
@@ -122,30 +131,34 @@ void CStructLayout::addMember(std::vector<CStructMember>& members, CStructMember
     members.push_back(std::move(member));
 }
 
-void CStructLayout::nameOwnType(CStructMember& member, CNameScope* scope)
+void CStructLayout::nameOwnType(CStructMember& member, CNameScope* scope, CMemberTexts& texts)
 {
-    setRareName(member, &CMemberRareNames::typeName, pooled(claimSuffixed(scope, member.cName, "_type")));
-    setRareName(member, &CMemberRareNames::typeNsName, pooled(claimSuffixed(scope, member.cName, "_type_ns")));
+    setRareName(member, &CMemberRareNames::typeName,
+                pooled(claimSuffixed(scope, member.cName, "_type", texts.suffixed), texts), texts);
+    setRareName(member, &CMemberRareNames::typeNsName,
+                pooled(claimSuffixed(scope, member.cName, "_type_ns", texts.suffixed), texts), texts);
 }
 
-void CStructLayout::setRareName(CStructMember& member, CShortText CMemberRareNames::*name, CShortText text)
+void CStructLayout::setRareName(CStructMember& member, CShortText CMemberRareNames::*name, CShortText text,
+                                CMemberTexts& texts)
 {
     if (text.empty())
         return;
     // A record of its own each time, the names set before copied in: a copy
     // of the member keeps the record it was made with. Few members set more
     // than one name.
-    CMemberRareNames& names = rareNames_.emplace_back(member.rareNames != nullptr ? *member.rareNames : CMemberRareNames());
+    CMemberRareNames& names = texts.rareNames.emplace_back(member.rareNames != nullptr ? *member.rareNames : CMemberRareNames());
     names.*name = text;
     member.rareNames = &names;
 }
 
 // "<name><suffix>" as the scope hands it out, or as it is without a scope;
 // valid until the next call (or the scope is cleared).
-std::string_view CStructLayout::claimSuffixed(CNameScope* scope, std::string_view name, std::string_view suffix)
+std::string_view CStructLayout::claimSuffixed(CNameScope* scope, std::string_view name, std::string_view suffix,
+                                              std::string& into)
 {
-    suffixed_.assign(name).append(suffix);
-    return scope != nullptr ? scope->claimView(suffixed_) : std::string_view(suffixed_);
+    into.assign(name).append(suffix);
+    return scope != nullptr ? scope->claimView(into) : std::string_view(into);
 }
 
 CStructDef& CStructLayout::newDef(CStructDef::Kind kind, CShortText name)
@@ -221,33 +234,23 @@ void CStructLayout::createTypeAndElementDefs()
         }
         elementDefs_.set(&element, &def);
     }
-    // Members point at other structs: fill them once every struct exists.
-    CNameScope scope; // each struct's own, cleared for the next
-    for (CStructDef& def : defs_) {
-        if (def.kind == CStructDef::ElementAlias)
-            def.aliasOf = structOf(def.type);
-        else if (def.type != nullptr)
-            fillTypeMembers(def, *def.type, scope);
-        else
-            fillElementDef(def, *def.element);
-    }
+    typeDefCount_ = defs_.size();
 }
 
-CStructMember CStructLayout::structMember(const CViewType* type, const std::string& cName)
+CStructMember CStructLayout::structMember(const CViewType* type) const
 {
     CStructMember member;
     member.kind = CStructMember::Struct;
-    member.cName = cNames_.keepTerminated(cName);
     member.userType = type;
     member.target = structOf(type);
     return member;
 }
 
-void CStructLayout::fillValueMember(CStructDef& def, const CViewType& type, CNameScope& scope)
+void CStructLayout::fillValueMember(CStructDef& def, const CViewType& type, CMemberTexts& texts)
 {
     CStructMember member;
     member.origin = CStructMember::Value;
-    member.cName = cNameText(type.cName, scope.claimView(type.cName));
+    member.cName = cNameText(type.cName, texts.scope.claimView(type.cName), texts);
     member.xmlName = type.name;
     if (isNumericTypeId(type.valueType)) {
         member.kind = CStructMember::Number;
@@ -255,7 +258,8 @@ void CStructLayout::fillValueMember(CStructDef& def, const CViewType& type, CNam
     } else {
         member.kind = CStructMember::Text;
         setRareName(member, &CMemberRareNames::lengthConstant,
-                    textLengthConstant([&] { return upperName(type.cName); }, type.maxLength >= 0 ? type.maxLength : textLength_));
+                    textLengthConstant([&] { return upperName(type.cName); }, type.maxLength >= 0 ? type.maxLength : textLength_),
+                    texts);
     }
     addMember(def.members, std::move(member));
     // Known once the text is held in its fixed array (a simple type's binary stays one): the
@@ -294,10 +298,68 @@ std::string anyElementMemberName(std::string_view list)
     return name.empty() ? std::string("any") : name;
 }
 
+// Below this many structs the threads would cost more than they save.
+constexpr std::size_t StructsPerThread = 256;
+// The structs a thread takes at a time: few enough that the threads end together.
+constexpr std::size_t StructsPerRun = 64;
+
 } // namespace
 
-void CStructLayout::fillTypeMembers(CStructDef& def, const CViewType& type, CNameScope& scope)
+void CStructLayout::fillDefs(std::size_t first)
 {
+    // A struct's members are allocated here, on the thread whose heap holds
+    // the rest of the layout, so that the filling threads allocate only
+    // their names.
+    for (std::size_t i = first; i < defs_.size(); ++i) {
+        CStructDef& def = defs_[i];
+        if (def.kind == CStructDef::MessageStruct)
+            def.members.reserve(std::max<std::size_t>(def.message->parts.size(), 1));
+        else if (def.kind != CStructDef::ElementAlias)
+            def.members.reserve(def.type != nullptr ? memberCountBound(*def.type) : 1);
+    }
+    const std::size_t threads = allocatesTexts()
+        ? std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()) / 2, (defs_.size() - first) / StructsPerThread)
+        : 0;
+    if (threads <= 1) {
+        fillDefRun(first, defs_.size(), texts_);
+        return;
+    }
+    std::atomic<std::size_t> next{first};
+    const auto fillRuns = [this, &next](CMemberTexts& texts) {
+        for (std::size_t begin = next.fetch_add(StructsPerRun); begin < defs_.size(); begin = next.fetch_add(StructsPerRun))
+            fillDefRun(begin, std::min(begin + StructsPerRun, defs_.size()), texts);
+    };
+    std::vector<std::future<void>> others;
+    for (std::size_t t = 1; t < threads; ++t) {
+        CMemberTexts& texts = t <= threadTexts_.size() ? threadTexts_[t - 1] : threadTexts_.emplace_back();
+        others.push_back(std::async(std::launch::async | std::launch::deferred, fillRuns, std::ref(texts)));
+    }
+    fillRuns(texts_);
+    for (std::future<void>& other : others)
+        other.get();
+}
+
+void CStructLayout::fillDefRun(std::size_t begin, std::size_t end, CMemberTexts& texts)
+{
+    for (std::size_t i = begin; i < end; ++i)
+        fillDef(defs_[i], texts);
+}
+
+void CStructLayout::fillDef(CStructDef& def, CMemberTexts& texts)
+{
+    if (def.kind == CStructDef::MessageStruct)
+        fillMessageMembers(def, *def.message, messageHeaders_[def.index - typeDefCount_], texts);
+    else if (def.kind == CStructDef::ElementAlias)
+        def.aliasOf = structOf(def.type);
+    else if (def.type != nullptr)
+        fillTypeMembers(def, *def.type, texts);
+    else
+        fillElementDef(def, *def.element, texts);
+}
+
+void CStructLayout::fillTypeMembers(CStructDef& def, const CViewType& type, CMemberTexts& texts)
+{
+    CNameScope& scope = texts.scope;
     scope.clear();
     // A member takes a name, often one for its count or flag beside it.
     scope.makeRoom(2 * memberCountBound(type));
@@ -312,24 +374,26 @@ void CStructLayout::fillTypeMembers(CStructDef& def, const CViewType& type, CNam
             member.origin = CStructMember::Attribute;
             member.ns = attribute.ns;
             member.valueBuiltin = attribute.type.builtin;
-            member.cName = cNameText(attribute.name, scope.claimView(attribute.name));
+            member.cName = cNameText(attribute.name, scope.claimView(attribute.name), texts);
             member.xmlName = attribute.name;
             setRareName(member, &CMemberRareNames::lengthConstant,
                         textLengthConstant([&] { return upperName(sanitiseIdentifier(attribute.name)) + "_ATTRIBUTE"; },
-                                           textLength_));
+                                           textLength_),
+                        texts);
             addMember(def.members, std::move(member));
         }
     }
     if (type.simple || type.hasSimpleContent())
-        fillValueMember(def, type, scope);
+        fillValueMember(def, type, texts);
     else if (type.isStructured())
-        fillParticles(def, type, scope);
+        fillParticles(def, type, texts);
     if (def.members.empty())
         def.members.push_back(CStructMember());
 }
 
-void CStructLayout::fillParticles(CStructDef& def, const CViewType& type, CNameScope& scope)
+void CStructLayout::fillParticles(CStructDef& def, const CViewType& type, CMemberTexts& texts)
 {
+    CNameScope& scope = texts.scope;
     bool arrayDone = false;
     for (const CViewParticle& particle : type.particles) {
         CStructMember member;
@@ -339,7 +403,7 @@ void CStructLayout::fillParticles(CStructDef& def, const CViewType& type, CNameS
         if (particle.type.isUser()) {
             if (type.soapArray && arrayDone)
                 continue;
-            member = structMember(particle.type.user, std::string());
+            member = structMember(particle.type.user);
             if (many)
                 member.kind = CStructMember::StructArray;
             arrayDone = arrayDone || type.soapArray;
@@ -354,7 +418,7 @@ void CStructLayout::fillParticles(CStructDef& def, const CViewType& type, CNameS
                                      : particle.isAnyElement() ? anyElementMemberName(particle.name)
                                                                : sanitiseIdentifier(particle.name));
                 },
-                textLength_));
+                textLength_), texts);
             member.anyContent = isAnyContentTypeId(particle.type.builtin);
         } else {
             continue; // a type the model does not know
@@ -371,26 +435,28 @@ void CStructLayout::fillParticles(CStructDef& def, const CViewType& type, CNameS
         // type, as their users expect; a repeated element after itself.
         const CShortText held = items ? type.cName : particle.name;
         member.cName = cNameText(held, scope.claimView(member.wildcard && !items ? std::string_view(anyElementMemberName(particle.name))
-                                                                                : std::string_view(held)));
+                                                                                : std::string_view(held)), texts);
         member.xmlName = particle.name;
         if (member.isArray())
-            setRareName(member, &CMemberRareNames::countName, pooled(claimSuffixed(&scope, member.cName, "_count")));
+            setRareName(member, &CMemberRareNames::countName,
+                        pooled(claimSuffixed(&scope, member.cName, "_count", texts.suffixed), texts), texts);
         if (member.optional && !member.isArray() && !member.wildcard)
-            member.presentName = pooled(claimSuffixed(&scope, member.cName, "_present"));
+            member.presentName = pooled(claimSuffixed(&scope, member.cName, "_present", texts.suffixed), texts);
         if (member.nillable) // of an array: a flag per item
-            setRareName(member, &CMemberRareNames::nilName, pooled(claimSuffixed(&scope, member.cName, "_nil")));
+            setRareName(member, &CMemberRareNames::nilName,
+                        pooled(claimSuffixed(&scope, member.cName, "_nil", texts.suffixed), texts), texts);
         // A repeated element or a SOAP array keeps a type per item.
         if (member.anyContent && !member.wildcard)
-            nameOwnType(member, &scope);
+            nameOwnType(member, &scope, texts);
         addMember(def.members, std::move(member));
     }
 }
 
-void CStructLayout::fillElementDef(CStructDef& def, const CViewElement& element)
+void CStructLayout::fillElementDef(CStructDef& def, const CViewElement& element, CMemberTexts& texts)
 {
     CStructMember member;
     member.origin = CStructMember::Value;
-    member.cName = cNameText(element.name, sanitiseIdentifier(element.name));
+    member.cName = cNameText(element.name, sanitiseIdentifier(element.name), texts);
     member.xmlName = element.name;
     member.valueBuiltin = element.type.builtin;
     if (element.type.isNumeric()) {
@@ -399,12 +465,12 @@ void CStructLayout::fillElementDef(CStructDef& def, const CViewElement& element)
     } else if (element.type.isText()) {
         member.kind = CStructMember::Text;
         setRareName(member, &CMemberRareNames::lengthConstant,
-                    textLengthConstant([&] { return upperName(member.cName); }, textLength_));
+                    textLengthConstant([&] { return upperName(member.cName); }, textLength_), texts);
     } else {
         member = CStructMember(); // an element whose type is unknown still gets a struct
     }
     if (holdsContent(member))
-        nameOwnType(member, nullptr); // the struct's one member
+        nameOwnType(member, nullptr, texts); // the struct's one member
     addMember(def.members, std::move(member));
 }
 
@@ -553,8 +619,9 @@ void CStructLayout::appendSchemaElements(const CViewSchema& schema, std::vector<
 
 void CStructLayout::orderTypeDefs()
 {
-    CDependencyGraph graph(static_cast<int>(defs_.size()));
-    for (std::size_t i = 0; i < defs_.size(); ++i) {
+    // The message structs stand past the type and element structs: none of these holds one.
+    CDependencyGraph graph(static_cast<int>(typeDefCount_));
+    for (std::size_t i = 0; i < typeDefCount_; ++i) {
         const CStructDef& def = defs_[i];
         if (def.aliasOf != nullptr)
             graph.addEdge(static_cast<int>(i), static_cast<int>(def.aliasOf->index), -1);
@@ -577,7 +644,7 @@ void CStructLayout::orderTypeDefs()
 }
 
 bool CStructLayout::partMember(const CViewPart& part, const CViewMessage& message, CShortText memberName,
-                               CStructMember& member)
+                               CStructMember& member, CMemberTexts& texts)
 {
     member = CStructMember();
     if (part.refKind == CViewPart::ElementRef) {
@@ -589,7 +656,7 @@ bool CStructLayout::partMember(const CViewPart& part, const CViewMessage& messag
     } else if (part.type.isUser()) {
         if (part.type.user->isNamedArray())
             return false;
-        member = structMember(part.type.user, std::string());
+        member = structMember(part.type.user);
     } else if (part.type.isNumeric()) {
         member.kind = CStructMember::Number;
         member.builtin = part.type.builtin;
@@ -597,7 +664,8 @@ bool CStructLayout::partMember(const CViewPart& part, const CViewMessage& messag
         member.kind = CStructMember::Text;
         setRareName(member, &CMemberRareNames::lengthConstant,
                     textLengthConstant([&] { return upperName(message.cName) + "_MSG_" + upperName(sanitiseIdentifier(part.name)); },
-                                       textLength_));
+                                       textLength_),
+                    texts);
     } else {
         return false;
     }
@@ -610,20 +678,21 @@ bool CStructLayout::partMember(const CViewPart& part, const CViewMessage& messag
     return true;
 }
 
-void CStructLayout::fillMessageMembers(CStructDef& def, const CViewMessage& message, const CHeaderPart& header)
+void CStructLayout::fillMessageMembers(CStructDef& def, const CViewMessage& message, const CHeaderPart& header,
+                                       CMemberTexts& texts)
 {
     // A part gives a member at most; a message of none holds the dummy.
     def.members.reserve(std::max<std::size_t>(message.parts.size(), 1));
-    bool scoped = false; // the parts' names are in messageScope_
+    bool scoped = false; // the parts' names are in texts.scope
     for (const CViewPart& part : message.parts) {
         CStructMember member;
-        if (isHeaderPart(part, header) || !partMember(part, message, part.cName, member))
+        if (isHeaderPart(part, header) || !partMember(part, message, part.cName, member, texts))
             continue;
         if (holdsContent(member)) {
             if (!scoped)
-                scopeParts(message);
+                scopeParts(message, texts.scope);
             scoped = true;
-            nameOwnType(member, &messageScope_);
+            nameOwnType(member, &texts.scope, texts);
         }
         addMember(def.members, std::move(member));
     }
@@ -633,33 +702,37 @@ void CStructLayout::fillMessageMembers(CStructDef& def, const CViewMessage& mess
 
 // The names beside an anyType part's value may not take another part's:
 // the scope holds every part's name before the first of them is claimed.
-// One scope serves every message, filled only for the few messages that
-// need it; a fresh one per message allocated its table and a block for its
-// texts each time.
-void CStructLayout::scopeParts(const CViewMessage& message)
+// One scope serves every message a thread fills, filled only for the few
+// messages that need it; a fresh one per message allocated its table and a
+// block for its texts each time.
+void CStructLayout::scopeParts(const CViewMessage& message, CNameScope& scope)
 {
-    messageScope_.clear();
+    scope.clear();
     for (const CViewPart& part : message.parts)
-        messageScope_.reserve(part.cName);
+        scope.reserve(part.cName);
 }
 
 // "<M>_msg", put together in a buffer kept for the next message.
 CShortText CStructLayout::messageStructName(const CViewMessage& message)
 {
     structName_.assign(message.cName).append("_msg");
-    return pooled(structName_);
+    return pooled(structName_, texts_);
+}
+
+CStructDef& CStructLayout::newMessageDef(const CViewMessage& message, const CHeaderPart& header)
+{
+    CStructDef& def = newDef(CStructDef::MessageStruct, messageStructName(message));
+    def.message = &message;
+    messageDefs_.set(&message, &def);
+    messageHeaders_.push_back(header);
+    return def;
 }
 
 void CStructLayout::createMessageDefs()
 {
     forEachBoundMessage(view_, [&](const CViewPortType&, const CViewOperation&, int, const CViewDirection& side) {
-        if (messageDefs_.find(side.message) != nullptr)
-            return;
-        CStructDef& def = newDef(CStructDef::MessageStruct, messageStructName(*side.message));
-        def.message = side.message;
-        fillMessageMembers(def, *side.message, side.header());
-        messageDefs_.set(side.message, &def);
-        messageOrder_.push_back(&def);
+        if (messageDefs_.find(side.message) == nullptr)
+            messageOrder_.push_back(&newMessageDef(*side.message, side.header()));
     });
 }
 
@@ -670,13 +743,8 @@ void CStructLayout::createFaultDefs()
             const CStructDef* known = messageDefs_.find(message);
             if (known != nullptr && std::find(faultOrder_.begin(), faultOrder_.end(), known) != faultOrder_.end())
                 continue;
-            if (known == nullptr) {
-                CStructDef& def = newDef(CStructDef::MessageStruct, messageStructName(*message));
-                def.message = message;
-                fillMessageMembers(def, *message, CHeaderPart());
-                messageDefs_.set(message, &def);
-                known = &def;
-            }
+            if (known == nullptr)
+                known = &newMessageDef(*message, CHeaderPart());
             faultOrder_.push_back(known);
         }
     });
@@ -714,18 +782,18 @@ void CStructLayout::addHeaderMember(const CHeaderPart& header)
     if (part->refKind == CViewPart::ElementRef && part->element != nullptr && !part->element->type.isUser()) {
         // An element of a built-in type is held as its value.
         CStructDef scratch;
-        fillElementDef(scratch, *part->element);
+        fillElementDef(scratch, *part->element, texts_);
         member = scratch.members.front();
         member.origin = CStructMember::Part;
         member.part = part;
         if (member.kind == CStructMember::Dummy)
             return;
-    } else if (!partMember(*part, *header.message, CShortText(), member)) {
+    } else if (!partMember(*part, *header.message, CShortText(), member, texts_)) {
         return;
     }
-    member.cName = cNameText(name, headerScope_.claimView(name));
+    member.cName = cNameText(name, headerScope_.claimView(name), texts_);
     if (holdsContent(member))
-        nameOwnType(member, &headerScope_);
+        nameOwnType(member, &headerScope_, texts_);
     headerIndex_[key] = headerMembers_.size();
     addMember(headerMembers_, std::move(member));
 }
