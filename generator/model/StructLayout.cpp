@@ -7,8 +7,7 @@
 #include "generator/model/TypeOrder.h"
 
 #include <algorithm>
-#include <atomic>
-#include <future>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -324,19 +323,43 @@ void CStructLayout::fillDefs(std::size_t first)
         fillDefRun(first, defs_.size(), texts_);
         return;
     }
-    std::atomic<std::size_t> next{first};
-    const auto fillRuns = [this, &next](CMemberTexts& texts) {
-        for (std::size_t begin = next.fetch_add(StructsPerRun); begin < defs_.size(); begin = next.fetch_add(StructsPerRun))
-            fillDefRun(begin, std::min(begin + StructsPerRun, defs_.size()), texts);
-    };
-    std::vector<std::future<void>> others;
+    CFillRuns& runs = fillBatches_.emplace_back();
+    runs.next = first;
+    runs.end = defs_.size();
     for (std::size_t t = 1; t < threads; ++t) {
+        // A thread of the batch before that is still to start takes no run of it, nor touches its texts.
         CMemberTexts& texts = t <= threadTexts_.size() ? threadTexts_[t - 1] : threadTexts_.emplace_back();
-        others.push_back(std::async(std::launch::async | std::launch::deferred, fillRuns, std::ref(texts)));
+        try {
+            fillThreads_.push_back(std::async(std::launch::async, [this, &runs, &texts] {
+                try {
+                    fillRuns(runs, texts);
+                } catch (...) {
+                    runs.failed = true;
+                    throw;
+                }
+            }));
+        } catch (const std::system_error&) {
+            break; // no thread to be had: those started and this one fill the rest
+        }
     }
-    fillRuns(texts_);
-    for (std::future<void>& other : others)
-        other.get();
+    fillRuns(runs, texts_);
+    while (runs.filled.load(std::memory_order_acquire) < runs.end - first) {
+        if (runs.failed) {
+            for (std::future<void>& thread : fillThreads_)
+                thread.get(); // throws what the failed thread threw
+        }
+        std::this_thread::yield();
+    }
+}
+
+void CStructLayout::fillRuns(CFillRuns& runs, CMemberTexts& texts)
+{
+    for (std::size_t begin = runs.next.fetch_add(StructsPerRun); begin < runs.end;
+         begin = runs.next.fetch_add(StructsPerRun)) {
+        const std::size_t end = std::min(begin + StructsPerRun, runs.end);
+        fillDefRun(begin, end, texts);
+        runs.filled.fetch_add(end - begin, std::memory_order_release);
+    }
 }
 
 void CStructLayout::fillDefRun(std::size_t begin, std::size_t end, CMemberTexts& texts)

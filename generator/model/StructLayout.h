@@ -11,7 +11,9 @@
 #include "generator/model/TextPool.h"
 #include "generator/model/ViewIndexed.h"
 
+#include <atomic>
 #include <deque>
+#include <future>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -256,6 +258,20 @@ private:
     // depend on nothing another struct's filling writes.
     // first: the position of the first struct to fill; those before it are.
     void fillDefs(std::size_t first);
+
+    // The structs of one batch filled on several threads, taken a run at a
+    // time by whichever thread comes first. The building goes on once every
+    // struct is filled, without waiting for a thread that took none (on a
+    // busy machine one may not have started yet): the threads are joined
+    // when the layout goes.
+    struct CFillRuns {
+        std::atomic<std::size_t> next{0};
+        std::atomic<std::size_t> filled{0}; // structs filled so far
+        std::atomic<bool> failed{false}; // a thread threw: its future holds what
+        std::size_t end = 0;
+    };
+    // Fills runs of the batch until none is left.
+    void fillRuns(CFillRuns& runs, CMemberTexts& texts);
     void fillDefRun(std::size_t begin, std::size_t end, CMemberTexts& texts);
     void fillDef(CStructDef& def, CMemberTexts& texts);
     void fillTypeMembers(CStructDef& def, const CViewType& type, CMemberTexts& texts);
@@ -342,6 +358,9 @@ private:
     std::deque<CLengthConstant> lengths_; // members view the names: they never move
     std::unordered_map<std::string_view, const CLengthConstant*> lengthsByName_;
     std::string lengthName_; // where lengthConstant() puts a name together
+    std::deque<CFillRuns> fillBatches_; // their threads read them: they never move
+    // Last, so that they are joined before anything they use goes.
+    std::vector<std::future<void>> fillThreads_;
 };
 
 #endif
