@@ -7,8 +7,6 @@
 #include "generator/model/TypeOrder.h"
 
 #include <algorithm>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 namespace {
@@ -50,15 +48,11 @@ CStructLayout::CStructLayout(const CServiceView& view, const std::string& projec
     elementDefs_.reserve(view.elements().size());
     messageDefs_.reserve(view.messages().size());
     chooseTypes();
-    // The structs of a kind are made before any is filled: members point at
-    // the structs they hold, and the filling may then be spread over threads.
     createTypeAndElementDefs();
-    fillDefs(0);
     orderTypeDefs();
     listCodecTypes();
     createMessageDefs();
     createFaultDefs();
-    fillDefs(typeDefCount_);
     createHeaderMembers();
     forgetBuilding();
 }
@@ -70,11 +64,9 @@ void CStructLayout::forgetBuilding()
 {
     chosen_ = {};
     headerScope_ = CNameScope();
+    messageScope_ = CNameScope();
     lengthsByName_ = {};
-    messageHeaders_ = {};
-    texts_.forgetBuilding();
-    for (CMemberTexts& texts : threadTexts_)
-        texts.forgetBuilding();
+    names_.forgetIndex();
     // The lists grew by doubling; from here on they only hold what they have.
     typeOrder_.shrink_to_fit();
     messageOrder_.shrink_to_fit();
@@ -105,14 +97,14 @@ CShortText CStructLayout::lengthConstant(const std::string& key, int value)
     }
 }
 
-CShortText CStructLayout::pooled(std::string_view text, CMemberTexts& texts)
+CShortText CStructLayout::pooled(std::string_view text)
 {
-    return texts.pooled.intern(text).data();
+    return names_.intern(text).data();
 }
 
-CShortText CStructLayout::cNameText(CShortText held, std::string_view cName, CMemberTexts& texts)
+CShortText CStructLayout::cNameText(CShortText held, std::string_view cName)
 {
-    return cName == held ? held : texts.cNames.keepTerminated(cName);
+    return cName == held ? held : cNames_.keepTerminated(cName);
 }
 
 // A text is allocated with its length unless fixed arrays were asked for;
@@ -130,34 +122,30 @@ void CStructLayout::addMember(std::vector<CStructMember>& members, CStructMember
     members.push_back(std::move(member));
 }
 
-void CStructLayout::nameOwnType(CStructMember& member, CNameScope* scope, CMemberTexts& texts)
+void CStructLayout::nameOwnType(CStructMember& member, CNameScope* scope)
 {
-    setRareName(member, &CMemberRareNames::typeName,
-                pooled(claimSuffixed(scope, member.cName, "_type", texts.suffixed), texts), texts);
-    setRareName(member, &CMemberRareNames::typeNsName,
-                pooled(claimSuffixed(scope, member.cName, "_type_ns", texts.suffixed), texts), texts);
+    setRareName(member, &CMemberRareNames::typeName, pooled(claimSuffixed(scope, member.cName, "_type")));
+    setRareName(member, &CMemberRareNames::typeNsName, pooled(claimSuffixed(scope, member.cName, "_type_ns")));
 }
 
-void CStructLayout::setRareName(CStructMember& member, CShortText CMemberRareNames::*name, CShortText text,
-                                CMemberTexts& texts)
+void CStructLayout::setRareName(CStructMember& member, CShortText CMemberRareNames::*name, CShortText text)
 {
     if (text.empty())
         return;
     // A record of its own each time, the names set before copied in: a copy
     // of the member keeps the record it was made with. Few members set more
     // than one name.
-    CMemberRareNames& names = texts.rareNames.emplace_back(member.rareNames != nullptr ? *member.rareNames : CMemberRareNames());
+    CMemberRareNames& names = rareNames_.emplace_back(member.rareNames != nullptr ? *member.rareNames : CMemberRareNames());
     names.*name = text;
     member.rareNames = &names;
 }
 
 // "<name><suffix>" as the scope hands it out, or as it is without a scope;
 // valid until the next call (or the scope is cleared).
-std::string_view CStructLayout::claimSuffixed(CNameScope* scope, std::string_view name, std::string_view suffix,
-                                              std::string& into)
+std::string_view CStructLayout::claimSuffixed(CNameScope* scope, std::string_view name, std::string_view suffix)
 {
-    into.assign(name).append(suffix);
-    return scope != nullptr ? scope->claimView(into) : std::string_view(into);
+    suffixed_.assign(name).append(suffix);
+    return scope != nullptr ? scope->claimView(suffixed_) : std::string_view(suffixed_);
 }
 
 CStructDef& CStructLayout::newDef(CStructDef::Kind kind, CShortText name)
@@ -233,23 +221,33 @@ void CStructLayout::createTypeAndElementDefs()
         }
         elementDefs_.set(&element, &def);
     }
-    typeDefCount_ = defs_.size();
+    // Members point at other structs: fill them once every struct exists.
+    CNameScope scope; // each struct's own, cleared for the next
+    for (CStructDef& def : defs_) {
+        if (def.kind == CStructDef::ElementAlias)
+            def.aliasOf = structOf(def.type);
+        else if (def.type != nullptr)
+            fillTypeMembers(def, *def.type, scope);
+        else
+            fillElementDef(def, *def.element);
+    }
 }
 
-CStructMember CStructLayout::structMember(const CViewType* type) const
+CStructMember CStructLayout::structMember(const CViewType* type, const std::string& cName)
 {
     CStructMember member;
     member.kind = CStructMember::Struct;
+    member.cName = cNames_.keepTerminated(cName);
     member.userType = type;
     member.target = structOf(type);
     return member;
 }
 
-void CStructLayout::fillValueMember(CStructDef& def, const CViewType& type, CMemberTexts& texts)
+void CStructLayout::fillValueMember(CStructDef& def, const CViewType& type, CNameScope& scope)
 {
     CStructMember member;
     member.origin = CStructMember::Value;
-    member.cName = cNameText(type.cName, texts.scope.claimView(type.cName), texts);
+    member.cName = cNameText(type.cName, scope.claimView(type.cName));
     member.xmlName = type.name;
     if (isNumericTypeId(type.valueType)) {
         member.kind = CStructMember::Number;
@@ -257,8 +255,7 @@ void CStructLayout::fillValueMember(CStructDef& def, const CViewType& type, CMem
     } else {
         member.kind = CStructMember::Text;
         setRareName(member, &CMemberRareNames::lengthConstant,
-                    textLengthConstant([&] { return upperName(type.cName); }, type.maxLength >= 0 ? type.maxLength : textLength_),
-                    texts);
+                    textLengthConstant([&] { return upperName(type.cName); }, type.maxLength >= 0 ? type.maxLength : textLength_));
     }
     addMember(def.members, std::move(member));
     // Known once the text is held in its fixed array (a simple type's binary stays one): the
@@ -297,92 +294,10 @@ std::string anyElementMemberName(std::string_view list)
     return name.empty() ? std::string("any") : name;
 }
 
-// Below this many structs the threads would cost more than they save.
-constexpr std::size_t StructsPerThread = 256;
-// The structs a thread takes at a time: few enough that the threads end together.
-constexpr std::size_t StructsPerRun = 64;
-
 } // namespace
 
-void CStructLayout::fillDefs(std::size_t first)
+void CStructLayout::fillTypeMembers(CStructDef& def, const CViewType& type, CNameScope& scope)
 {
-    // A struct's members are allocated here, on the thread whose heap holds
-    // the rest of the layout, so that the filling threads allocate only
-    // their names.
-    for (std::size_t i = first; i < defs_.size(); ++i) {
-        CStructDef& def = defs_[i];
-        if (def.kind == CStructDef::MessageStruct)
-            def.members.reserve(std::max<std::size_t>(def.message->parts.size(), 1));
-        else if (def.kind != CStructDef::ElementAlias)
-            def.members.reserve(def.type != nullptr ? memberCountBound(*def.type) : 1);
-    }
-    const std::size_t threads = allocatesTexts()
-        ? std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()) / 2, (defs_.size() - first) / StructsPerThread)
-        : 0;
-    if (threads <= 1) {
-        fillDefRun(first, defs_.size(), texts_);
-        return;
-    }
-    CFillRuns& runs = fillBatches_.emplace_back();
-    runs.next = first;
-    runs.end = defs_.size();
-    for (std::size_t t = 1; t < threads; ++t) {
-        // A thread of the batch before that is still to start takes no run of it, nor touches its texts.
-        CMemberTexts& texts = t <= threadTexts_.size() ? threadTexts_[t - 1] : threadTexts_.emplace_back();
-        try {
-            fillThreads_.push_back(std::async(std::launch::async, [this, &runs, &texts] {
-                try {
-                    fillRuns(runs, texts);
-                } catch (...) {
-                    runs.failed = true;
-                    throw;
-                }
-            }));
-        } catch (const std::system_error&) {
-            break; // no thread to be had: those started and this one fill the rest
-        }
-    }
-    fillRuns(runs, texts_);
-    while (runs.filled.load(std::memory_order_acquire) < runs.end - first) {
-        if (runs.failed) {
-            for (std::future<void>& thread : fillThreads_)
-                thread.get(); // throws what the failed thread threw
-        }
-        std::this_thread::yield();
-    }
-}
-
-void CStructLayout::fillRuns(CFillRuns& runs, CMemberTexts& texts)
-{
-    for (std::size_t begin = runs.next.fetch_add(StructsPerRun); begin < runs.end;
-         begin = runs.next.fetch_add(StructsPerRun)) {
-        const std::size_t end = std::min(begin + StructsPerRun, runs.end);
-        fillDefRun(begin, end, texts);
-        runs.filled.fetch_add(end - begin, std::memory_order_release);
-    }
-}
-
-void CStructLayout::fillDefRun(std::size_t begin, std::size_t end, CMemberTexts& texts)
-{
-    for (std::size_t i = begin; i < end; ++i)
-        fillDef(defs_[i], texts);
-}
-
-void CStructLayout::fillDef(CStructDef& def, CMemberTexts& texts)
-{
-    if (def.kind == CStructDef::MessageStruct)
-        fillMessageMembers(def, *def.message, messageHeaders_[def.index - typeDefCount_], texts);
-    else if (def.kind == CStructDef::ElementAlias)
-        def.aliasOf = structOf(def.type);
-    else if (def.type != nullptr)
-        fillTypeMembers(def, *def.type, texts);
-    else
-        fillElementDef(def, *def.element, texts);
-}
-
-void CStructLayout::fillTypeMembers(CStructDef& def, const CViewType& type, CMemberTexts& texts)
-{
-    CNameScope& scope = texts.scope;
     scope.clear();
     // A member takes a name, often one for its count or flag beside it.
     scope.makeRoom(2 * memberCountBound(type));
@@ -397,26 +312,24 @@ void CStructLayout::fillTypeMembers(CStructDef& def, const CViewType& type, CMem
             member.origin = CStructMember::Attribute;
             member.ns = attribute.ns;
             member.valueBuiltin = attribute.type.builtin;
-            member.cName = cNameText(attribute.name, scope.claimView(attribute.name), texts);
+            member.cName = cNameText(attribute.name, scope.claimView(attribute.name));
             member.xmlName = attribute.name;
             setRareName(member, &CMemberRareNames::lengthConstant,
                         textLengthConstant([&] { return upperName(sanitiseIdentifier(attribute.name)) + "_ATTRIBUTE"; },
-                                           textLength_),
-                        texts);
+                                           textLength_));
             addMember(def.members, std::move(member));
         }
     }
     if (type.simple || type.hasSimpleContent())
-        fillValueMember(def, type, texts);
+        fillValueMember(def, type, scope);
     else if (type.isStructured())
-        fillParticles(def, type, texts);
+        fillParticles(def, type, scope);
     if (def.members.empty())
         def.members.push_back(CStructMember());
 }
 
-void CStructLayout::fillParticles(CStructDef& def, const CViewType& type, CMemberTexts& texts)
+void CStructLayout::fillParticles(CStructDef& def, const CViewType& type, CNameScope& scope)
 {
-    CNameScope& scope = texts.scope;
     bool arrayDone = false;
     for (const CViewParticle& particle : type.particles) {
         CStructMember member;
@@ -426,7 +339,7 @@ void CStructLayout::fillParticles(CStructDef& def, const CViewType& type, CMembe
         if (particle.type.isUser()) {
             if (type.soapArray && arrayDone)
                 continue;
-            member = structMember(particle.type.user);
+            member = structMember(particle.type.user, std::string());
             if (many)
                 member.kind = CStructMember::StructArray;
             arrayDone = arrayDone || type.soapArray;
@@ -441,7 +354,7 @@ void CStructLayout::fillParticles(CStructDef& def, const CViewType& type, CMembe
                                      : particle.isAnyElement() ? anyElementMemberName(particle.name)
                                                                : sanitiseIdentifier(particle.name));
                 },
-                textLength_), texts);
+                textLength_));
             member.anyContent = isAnyContentTypeId(particle.type.builtin);
         } else {
             continue; // a type the model does not know
@@ -458,28 +371,26 @@ void CStructLayout::fillParticles(CStructDef& def, const CViewType& type, CMembe
         // type, as their users expect; a repeated element after itself.
         const CShortText held = items ? type.cName : particle.name;
         member.cName = cNameText(held, scope.claimView(member.wildcard && !items ? std::string_view(anyElementMemberName(particle.name))
-                                                                                : std::string_view(held)), texts);
+                                                                                : std::string_view(held)));
         member.xmlName = particle.name;
         if (member.isArray())
-            setRareName(member, &CMemberRareNames::countName,
-                        pooled(claimSuffixed(&scope, member.cName, "_count", texts.suffixed), texts), texts);
+            setRareName(member, &CMemberRareNames::countName, pooled(claimSuffixed(&scope, member.cName, "_count")));
         if (member.optional && !member.isArray() && !member.wildcard)
-            member.presentName = pooled(claimSuffixed(&scope, member.cName, "_present", texts.suffixed), texts);
+            member.presentName = pooled(claimSuffixed(&scope, member.cName, "_present"));
         if (member.nillable) // of an array: a flag per item
-            setRareName(member, &CMemberRareNames::nilName,
-                        pooled(claimSuffixed(&scope, member.cName, "_nil", texts.suffixed), texts), texts);
+            setRareName(member, &CMemberRareNames::nilName, pooled(claimSuffixed(&scope, member.cName, "_nil")));
         // A repeated element or a SOAP array keeps a type per item.
         if (member.anyContent && !member.wildcard)
-            nameOwnType(member, &scope, texts);
+            nameOwnType(member, &scope);
         addMember(def.members, std::move(member));
     }
 }
 
-void CStructLayout::fillElementDef(CStructDef& def, const CViewElement& element, CMemberTexts& texts)
+void CStructLayout::fillElementDef(CStructDef& def, const CViewElement& element)
 {
     CStructMember member;
     member.origin = CStructMember::Value;
-    member.cName = cNameText(element.name, sanitiseIdentifier(element.name), texts);
+    member.cName = cNameText(element.name, sanitiseIdentifier(element.name));
     member.xmlName = element.name;
     member.valueBuiltin = element.type.builtin;
     if (element.type.isNumeric()) {
@@ -488,12 +399,12 @@ void CStructLayout::fillElementDef(CStructDef& def, const CViewElement& element,
     } else if (element.type.isText()) {
         member.kind = CStructMember::Text;
         setRareName(member, &CMemberRareNames::lengthConstant,
-                    textLengthConstant([&] { return upperName(member.cName); }, textLength_), texts);
+                    textLengthConstant([&] { return upperName(member.cName); }, textLength_));
     } else {
         member = CStructMember(); // an element whose type is unknown still gets a struct
     }
     if (holdsContent(member))
-        nameOwnType(member, nullptr, texts); // the struct's one member
+        nameOwnType(member, nullptr); // the struct's one member
     addMember(def.members, std::move(member));
 }
 
@@ -642,9 +553,8 @@ void CStructLayout::appendSchemaElements(const CViewSchema& schema, std::vector<
 
 void CStructLayout::orderTypeDefs()
 {
-    // The message structs stand past the type and element structs: none of these holds one.
-    CDependencyGraph graph(static_cast<int>(typeDefCount_));
-    for (std::size_t i = 0; i < typeDefCount_; ++i) {
+    CDependencyGraph graph(static_cast<int>(defs_.size()));
+    for (std::size_t i = 0; i < defs_.size(); ++i) {
         const CStructDef& def = defs_[i];
         if (def.aliasOf != nullptr)
             graph.addEdge(static_cast<int>(i), static_cast<int>(def.aliasOf->index), -1);
@@ -667,7 +577,7 @@ void CStructLayout::orderTypeDefs()
 }
 
 bool CStructLayout::partMember(const CViewPart& part, const CViewMessage& message, CShortText memberName,
-                               CStructMember& member, CMemberTexts& texts)
+                               CStructMember& member)
 {
     member = CStructMember();
     if (part.refKind == CViewPart::ElementRef) {
@@ -679,7 +589,7 @@ bool CStructLayout::partMember(const CViewPart& part, const CViewMessage& messag
     } else if (part.type.isUser()) {
         if (part.type.user->isNamedArray())
             return false;
-        member = structMember(part.type.user);
+        member = structMember(part.type.user, std::string());
     } else if (part.type.isNumeric()) {
         member.kind = CStructMember::Number;
         member.builtin = part.type.builtin;
@@ -687,8 +597,7 @@ bool CStructLayout::partMember(const CViewPart& part, const CViewMessage& messag
         member.kind = CStructMember::Text;
         setRareName(member, &CMemberRareNames::lengthConstant,
                     textLengthConstant([&] { return upperName(message.cName) + "_MSG_" + upperName(sanitiseIdentifier(part.name)); },
-                                       textLength_),
-                    texts);
+                                       textLength_));
     } else {
         return false;
     }
@@ -701,21 +610,20 @@ bool CStructLayout::partMember(const CViewPart& part, const CViewMessage& messag
     return true;
 }
 
-void CStructLayout::fillMessageMembers(CStructDef& def, const CViewMessage& message, const CHeaderPart& header,
-                                       CMemberTexts& texts)
+void CStructLayout::fillMessageMembers(CStructDef& def, const CViewMessage& message, const CHeaderPart& header)
 {
     // A part gives a member at most; a message of none holds the dummy.
     def.members.reserve(std::max<std::size_t>(message.parts.size(), 1));
-    bool scoped = false; // the parts' names are in texts.scope
+    bool scoped = false; // the parts' names are in messageScope_
     for (const CViewPart& part : message.parts) {
         CStructMember member;
-        if (isHeaderPart(part, header) || !partMember(part, message, part.cName, member, texts))
+        if (isHeaderPart(part, header) || !partMember(part, message, part.cName, member))
             continue;
         if (holdsContent(member)) {
             if (!scoped)
-                scopeParts(message, texts.scope);
+                scopeParts(message);
             scoped = true;
-            nameOwnType(member, &texts.scope, texts);
+            nameOwnType(member, &messageScope_);
         }
         addMember(def.members, std::move(member));
     }
@@ -725,37 +633,33 @@ void CStructLayout::fillMessageMembers(CStructDef& def, const CViewMessage& mess
 
 // The names beside an anyType part's value may not take another part's:
 // the scope holds every part's name before the first of them is claimed.
-// One scope serves every message a thread fills, filled only for the few
-// messages that need it; a fresh one per message allocated its table and a
-// block for its texts each time.
-void CStructLayout::scopeParts(const CViewMessage& message, CNameScope& scope)
+// One scope serves every message, filled only for the few messages that
+// need it; a fresh one per message allocated its table and a block for its
+// texts each time.
+void CStructLayout::scopeParts(const CViewMessage& message)
 {
-    scope.clear();
+    messageScope_.clear();
     for (const CViewPart& part : message.parts)
-        scope.reserve(part.cName);
+        messageScope_.reserve(part.cName);
 }
 
 // "<M>_msg", put together in a buffer kept for the next message.
 CShortText CStructLayout::messageStructName(const CViewMessage& message)
 {
     structName_.assign(message.cName).append("_msg");
-    return pooled(structName_, texts_);
-}
-
-CStructDef& CStructLayout::newMessageDef(const CViewMessage& message, const CHeaderPart& header)
-{
-    CStructDef& def = newDef(CStructDef::MessageStruct, messageStructName(message));
-    def.message = &message;
-    messageDefs_.set(&message, &def);
-    messageHeaders_.push_back(header);
-    return def;
+    return pooled(structName_);
 }
 
 void CStructLayout::createMessageDefs()
 {
     forEachBoundMessage(view_, [&](const CViewPortType&, const CViewOperation&, int, const CViewDirection& side) {
-        if (messageDefs_.find(side.message) == nullptr)
-            messageOrder_.push_back(&newMessageDef(*side.message, side.header()));
+        if (messageDefs_.find(side.message) != nullptr)
+            return;
+        CStructDef& def = newDef(CStructDef::MessageStruct, messageStructName(*side.message));
+        def.message = side.message;
+        fillMessageMembers(def, *side.message, side.header());
+        messageDefs_.set(side.message, &def);
+        messageOrder_.push_back(&def);
     });
 }
 
@@ -766,8 +670,13 @@ void CStructLayout::createFaultDefs()
             const CStructDef* known = messageDefs_.find(message);
             if (known != nullptr && std::find(faultOrder_.begin(), faultOrder_.end(), known) != faultOrder_.end())
                 continue;
-            if (known == nullptr)
-                known = &newMessageDef(*message, CHeaderPart());
+            if (known == nullptr) {
+                CStructDef& def = newDef(CStructDef::MessageStruct, messageStructName(*message));
+                def.message = message;
+                fillMessageMembers(def, *message, CHeaderPart());
+                messageDefs_.set(message, &def);
+                known = &def;
+            }
             faultOrder_.push_back(known);
         }
     });
@@ -805,18 +714,18 @@ void CStructLayout::addHeaderMember(const CHeaderPart& header)
     if (part->refKind == CViewPart::ElementRef && part->element != nullptr && !part->element->type.isUser()) {
         // An element of a built-in type is held as its value.
         CStructDef scratch;
-        fillElementDef(scratch, *part->element, texts_);
+        fillElementDef(scratch, *part->element);
         member = scratch.members.front();
         member.origin = CStructMember::Part;
         member.part = part;
         if (member.kind == CStructMember::Dummy)
             return;
-    } else if (!partMember(*part, *header.message, CShortText(), member, texts_)) {
+    } else if (!partMember(*part, *header.message, CShortText(), member)) {
         return;
     }
-    member.cName = cNameText(name, headerScope_.claimView(name), texts_);
+    member.cName = cNameText(name, headerScope_.claimView(name));
     if (holdsContent(member))
-        nameOwnType(member, &headerScope_, texts_);
+        nameOwnType(member, &headerScope_);
     headerIndex_[key] = headerMembers_.size();
     addMember(headerMembers_, std::move(member));
 }

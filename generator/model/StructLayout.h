@@ -11,9 +11,7 @@
 #include "generator/model/TextPool.h"
 #include "generator/model/ViewIndexed.h"
 
-#include <atomic>
 #include <deque>
-#include <future>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -225,59 +223,16 @@ public:
     static const std::vector<std::pair<const char*, int>>& fixedLengths();
 
 private:
-    // What filling structs' members writes beside the members: the texts
-    // they name and their rare names, which live as long as the layout, and
-    // the scope and buffer a struct's names are worked out in. Each thread
-    // that fills members has its own, so that the threads share nothing
-    // they write.
-    struct CMemberTexts {
-        CTextPool pooled; // flag, count and type names, one of each
-        CTextArena cNames; // C names the view does not hold, mostly each its own
-        std::deque<CMemberRareNames> rareNames; // members point at them: they never move
-        CNameScope scope; // the names of the struct being filled
-        std::string suffixed; // where a member's flag, count or type name is put together
-
-        // Frees what only the filling reads, keeping the texts.
-        void forgetBuilding()
-        {
-            pooled.forgetIndex();
-            scope = CNameScope();
-            suffixed = std::string();
-        }
-    };
-
     CStructDef& newDef(CStructDef::Kind kind, CShortText name);
     // Frees what only the building reads: the layout is complete.
     void forgetBuilding();
     void chooseTypes();
     void choose(const CViewType* type, std::vector<const CViewType*>& work);
     void createTypeAndElementDefs();
-    // Fills the structs' members, in the order of the structs on one
-    // thread where a length macro may be made (the macros are listed in
-    // first use), else in runs beside each other: a struct's members
-    // depend on nothing another struct's filling writes.
-    // first: the position of the first struct to fill; those before it are.
-    void fillDefs(std::size_t first);
-
-    // The structs of one batch filled on several threads, taken a run at a
-    // time by whichever thread comes first. The building goes on once every
-    // struct is filled, without waiting for a thread that took none (on a
-    // busy machine one may not have started yet): the threads are joined
-    // when the layout goes.
-    struct CFillRuns {
-        std::atomic<std::size_t> next{0};
-        std::atomic<std::size_t> filled{0}; // structs filled so far
-        std::atomic<bool> failed{false}; // a thread threw: its future holds what
-        std::size_t end = 0;
-    };
-    // Fills runs of the batch until none is left.
-    void fillRuns(CFillRuns& runs, CMemberTexts& texts);
-    void fillDefRun(std::size_t begin, std::size_t end, CMemberTexts& texts);
-    void fillDef(CStructDef& def, CMemberTexts& texts);
-    void fillTypeMembers(CStructDef& def, const CViewType& type, CMemberTexts& texts);
-    void fillValueMember(CStructDef& def, const CViewType& type, CMemberTexts& texts);
-    void fillParticles(CStructDef& def, const CViewType& type, CMemberTexts& texts);
-    void fillElementDef(CStructDef& def, const CViewElement& element, CMemberTexts& texts);
+    void fillTypeMembers(CStructDef& def, const CViewType& type, CNameScope& scope);
+    void fillValueMember(CStructDef& def, const CViewType& type, CNameScope& scope);
+    void fillParticles(CStructDef& def, const CViewType& type, CNameScope& scope);
+    void fillElementDef(CStructDef& def, const CViewElement& element);
     void orderTypeDefs();
     void listCodecTypes();
     std::vector<int> baseOrder() const;
@@ -287,24 +242,20 @@ private:
     // A type's position in the view's list; NoIndex for null or a type of another view.
     std::size_t positionOf(const CViewType* type) const;
     void createMessageDefs();
-    void scopeParts(const CViewMessage& message, CNameScope& scope);
+    void scopeParts(const CViewMessage& message);
     // The layout's copy of a message's struct name, "<M>_msg".
     CShortText messageStructName(const CViewMessage& message);
     void createFaultDefs();
-    // A message struct made with the header part its first use carries.
-    CStructDef& newMessageDef(const CViewMessage& message, const CHeaderPart& header);
-    void fillMessageMembers(CStructDef& def, const CViewMessage& message, const CHeaderPart& header,
-                            CMemberTexts& texts);
+    void fillMessageMembers(CStructDef& def, const CViewMessage& message, const CHeaderPart& header);
     void createHeaderMembers();
     void addHeaderMember(const CHeaderPart& header);
     bool partMember(const CViewPart& part, const CViewMessage& message, CShortText memberName,
-                    CStructMember& member, CMemberTexts& texts);
-    CStructMember structMember(const CViewType* type) const;
+                    CStructMember& member);
+    CStructMember structMember(const CViewType* type, const std::string& cName);
     CShortText lengthConstant(const std::string& key, int value);
     // Sets one of a member's rare names, giving the member its record with
     // the first: an empty text (no length macro) leaves it without one.
-    static void setRareName(CStructMember& member, CShortText CMemberRareNames::*name, CShortText text,
-                            CMemberTexts& texts);
+    void setRareName(CStructMember& member, CShortText CMemberRareNames::*name, CShortText text);
     // A text member's length macro; none when texts are allocated. The key
     // (keyOf()) is only put together when a macro is made: most runs
     // allocate their texts and need none.
@@ -313,21 +264,19 @@ private:
     {
         return allocatesTexts() ? CShortText() : lengthConstant(keyOf(), value);
     }
-    // The layout's copy of a text its members name, one of each (of the
-    // texts one thread made).
-    static CShortText pooled(std::string_view text, CMemberTexts& texts);
+    // The layout's copy of a text its members name, one of each.
+    CShortText pooled(std::string_view text);
     // A member's C name: the view's text of the name it is made from where
     // the two are spelt alike (most are), else the layout's copy.
-    static CShortText cNameText(CShortText held, std::string_view cName, CMemberTexts& texts);
+    CShortText cNameText(CShortText held, std::string_view cName);
     void addMember(std::vector<CStructMember>& members, CStructMember&& member) const;
     // Whether members of a struct, message or the packet's header keep an own
     // type: beyond a type's single element unless onlyOthers is false.
     bool keepOwnTypes(bool onlyOthers) const;
     // Names the members that keep an anyType value's own xsi:type, in scope
     // (none: the names need no claim, the member standing alone).
-    static void nameOwnType(CStructMember& member, CNameScope* scope, CMemberTexts& texts);
-    static std::string_view claimSuffixed(CNameScope* scope, std::string_view name, std::string_view suffix,
-                                          std::string& into);
+    void nameOwnType(CStructMember& member, CNameScope* scope);
+    std::string_view claimSuffixed(CNameScope* scope, std::string_view name, std::string_view suffix);
 
     const CServiceView& view_;
     std::string proj_;
@@ -344,23 +293,16 @@ private:
     std::vector<const CViewType*> codecTypes_;
     std::vector<CStructMember> headerMembers_;
     CNameScope headerScope_; // the packet's members
+    CNameScope messageScope_; // the members of the message struct being filled
     std::string structName_; // where a message's struct name is put together
+    std::string suffixed_;   // where a member's flag, count or type name is put together
     std::unordered_map<std::pair<const CViewMessage*, int>, std::size_t, CPairHash> headerIndex_;
-    // The message structs' names, and what the main thread's filling names
-    // (all of it where the structs are filled on one thread).
-    CMemberTexts texts_;
-    // What each further thread's filling names; empty when none ran.
-    std::deque<CMemberTexts> threadTexts_;
-    std::size_t typeDefCount_ = 0; // the type and element structs stand first in defs_
-    // The header part of each message struct's first use, by its position
-    // past the type and element structs, while the members are to be filled.
-    std::vector<CHeaderPart> messageHeaders_;
+    CTextPool names_; // the members' flag and count names, the message structs' names
+    CTextArena cNames_; // the members' C names the view does not hold, mostly each its own
     std::deque<CLengthConstant> lengths_; // members view the names: they never move
+    std::deque<CMemberRareNames> rareNames_; // members point at them: they never move
     std::unordered_map<std::string_view, const CLengthConstant*> lengthsByName_;
     std::string lengthName_; // where lengthConstant() puts a name together
-    std::deque<CFillRuns> fillBatches_; // their threads read them: they never move
-    // Last, so that they are joined before anything they use goes.
-    std::vector<std::future<void>> fillThreads_;
 };
 
 #endif

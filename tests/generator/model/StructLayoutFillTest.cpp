@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
-// Filling the structs' members: a large service's structs are filled on
-// several threads, each with its own scope and texts. Every struct must get
-// the members, names and targets it gets when they are filled one by one:
-// names claimed in one struct's scope only, flags and counts beside their
-// members, the soap:header part of each message's first use left out of its
-// struct.
+// Filling the structs' members, of one struct and of thousands: every
+// struct gets its own members, names and targets, names claimed in its own
+// scope only (one scope serves struct after struct), flags and counts beside
+// their members, the soap:header part of each message's first use left out
+// of its struct.
 
 #include "generator/model/ServiceView.h"
 #include "generator/model/StructLayout.h"
@@ -95,11 +94,10 @@ void expectMembers(const std::vector<CStructMember>& members, const std::vector<
         EXPECT_EQ(namesOf(members[m]), expected[m]);
 }
 
-TEST(StructLayoutFillTest, EveryStructGetsItsOwnMembersWhateverFillsIt)
+TEST(StructLayoutFillTest, EveryStructGetsItsOwnMembers)
 {
-    // One struct; a few (filled on one thread); thousands (on several where
-    // the machine has the cores); thousands with fixed texts (on one thread:
-    // the length macros are listed in first use).
+    // One struct; a few; thousands; thousands with fixed texts, whose
+    // members also name their length macros.
     const struct {
         int types;
         int textLength;
