@@ -78,8 +78,10 @@ public:
 private:
     static constexpr std::size_t BlockSize = 64 * 1024;
     // The most a read of the file gives back at once: the room stays with
-    // the spool while its text is passed on, beside the other writers'.
-    static constexpr std::size_t ReadSize = 16 * 1024;
+    // the spool while its text is passed on, beside the other writers'. The
+    // passing on is the end of the largest file's writing, one spool after
+    // the other: smaller reads cost that end more calls than memory saved.
+    static constexpr std::size_t ReadSize = 32 * 1024;
 
     struct FileClose {
         void operator()(std::FILE* file) const { std::fclose(file); }

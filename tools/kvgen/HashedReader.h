@@ -16,11 +16,12 @@
 // The block is the only buffer: the stream keeps none of its own, each
 // whole block is one system call, and reads of any size are served from
 // it. Several files are read at once by a run's writers, so the block is
-// small; halved again, it would cost twice the calls for the few kilobytes
-// it saves.
+// small; but the largest file's compare is the last step of its writing,
+// which nothing else waits beside, and with half the block its calls cost
+// a large service's run milliseconds.
 class CHashedReader {
 public:
-    static constexpr std::size_t BlockSize = 1 << 14;
+    static constexpr std::size_t BlockSize = 1 << 15;
 
     CHashedReader(const std::filesystem::path& path, std::optional<CFileHash::Kind> kind);
 
