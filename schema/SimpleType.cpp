@@ -14,44 +14,37 @@ namespace Schema {
 
 namespace {
 
-constexpr int StringFacets = BuiltinFacets::String;
-constexpr int DecimalFacets = BuiltinFacets::Decimal;
-constexpr int OrderedFacets = BuiltinFacets::Ordered;
-constexpr int BooleanFacets = BuiltinFacets::Boolean;
-constexpr int PatternOnly = BuiltinFacets::PatternOnly;
-constexpr int AllFacets = BuiltinFacets::All;
-
 // Valid-facet masks by built-in base type id 0 to 28.
 constexpr int BuiltinMasks[FIRST_USER_TYPE] = {
     0,             // 0 none
     0,             // 1 the schema element's type
-    StringFacets,  // 2 string
-    DecimalFacets, // 3 integer
-    DecimalFacets, // 4 int
-    DecimalFacets, // 5 byte
-    DecimalFacets, // 6 positiveInteger
-    DecimalFacets, // 7 unsignedInt
-    DecimalFacets, // 8 long
-    DecimalFacets, // 9 unsignedLong
-    DecimalFacets, // 10 short
-    DecimalFacets, // 11 unsignedShort
-    DecimalFacets, // 12 decimal
-    OrderedFacets, // 13 float
-    OrderedFacets, // 14 double
-    BooleanFacets, // 15 boolean
-    OrderedFacets, // 16 time
-    OrderedFacets, // 17 dateTime
-    OrderedFacets, // 18 date
-    StringFacets,  // 19 token
-    StringFacets,  // 20 QName
-    StringFacets,  // 21 NCName
-    StringFacets,  // 22 NMTOKEN
-    StringFacets,  // 23 NMTOKENS
-    StringFacets,  // 24 base64Binary
-    StringFacets,  // 25 hexBinary: binary data, restricted by length like base64Binary
-    PatternOnly,   // 26 any
-    PatternOnly,   // 27 anyType
-    StringFacets   // 28 anyURI
+    BuiltinFacets::String, // 2 string
+    BuiltinFacets::Decimal, // 3 integer
+    BuiltinFacets::Decimal, // 4 int
+    BuiltinFacets::Decimal, // 5 byte
+    BuiltinFacets::Decimal, // 6 positiveInteger
+    BuiltinFacets::Decimal, // 7 unsignedInt
+    BuiltinFacets::Decimal, // 8 long
+    BuiltinFacets::Decimal, // 9 unsignedLong
+    BuiltinFacets::Decimal, // 10 short
+    BuiltinFacets::Decimal, // 11 unsignedShort
+    BuiltinFacets::Decimal, // 12 decimal
+    BuiltinFacets::Ordered, // 13 float
+    BuiltinFacets::Ordered, // 14 double
+    BuiltinFacets::Boolean, // 15 boolean
+    BuiltinFacets::Ordered, // 16 time
+    BuiltinFacets::Ordered, // 17 dateTime
+    BuiltinFacets::Ordered, // 18 date
+    BuiltinFacets::String, // 19 token
+    BuiltinFacets::String, // 20 QName
+    BuiltinFacets::String, // 21 NCName
+    BuiltinFacets::String, // 22 NMTOKEN
+    BuiltinFacets::String, // 23 NMTOKENS
+    BuiltinFacets::String, // 24 base64Binary
+    BuiltinFacets::String, // 25 hexBinary: binary data, restricted by length like base64Binary
+    BuiltinFacets::PatternOnly, // 26 any
+    BuiltinFacets::PatternOnly, // 27 anyType
+    BuiltinFacets::String // 28 anyURI
 };
 
 const std::map<std::string, int>& facetNames()
@@ -100,7 +93,7 @@ int SimpleType::getFacetId(const std::string& facet)
 int SimpleType::getValidFacets(int baseTypeId)
 {
     if (baseTypeId >= FIRST_USER_TYPE)
-        return AllFacets; // a derived user type: its own base decides, and it is not known here
+        return BuiltinFacets::All; // a derived user type: its own base decides, and it is not known here
     if (baseTypeId < 0)
         return 0;
     return BuiltinMasks[baseTypeId];
@@ -109,7 +102,7 @@ int SimpleType::getValidFacets(int baseTypeId)
 int SimpleType::getBuiltinFacets(const std::string& localName)
 {
     const std::size_t row = findBuiltinTypeName(localName);
-    return row == kBuiltinTypeNameCount ? StringFacets : kBuiltinTypeNames[row].facets;
+    return row == kBuiltinTypeNameCount ? BuiltinFacets::String : kBuiltinTypeNames[row].facets;
 }
 
 const char* SimpleType::getBuiltinName(const std::string& localName)
