@@ -10,9 +10,9 @@
 #include "generator/emit/TextBuffer.h"
 #include "generator/emit/ValueDecoding.h"
 
-#include <set>
-#include <unordered_map>
-#include <unordered_set>
+#include <algorithm>
+#include <array>
+#include <functional>
 #include <string_view>
 
 namespace {
@@ -89,14 +89,24 @@ std::string placeOf(const CStructMember& member)
     return "(*(char (*)[" + std::string(member.lengthConstant()) + "+1])at)";
 }
 
-// Puts "offsetof(<struct>, <field>)", or MYSAX_NONE for no field, into a
-// member table's row, piece by piece.
-void appendOffset(CTextBuffer& out, std::string_view structType, std::string_view field)
+// A member table's row is written in one call of pieces; a field of it
+// takes up to five.
+using CRowPieces = std::array<std::string_view, 5>;
+
+// "offsetof(<struct>, <field>)", or MYSAX_NONE for no field.
+CRowPieces offsetPieces(std::string_view structType, std::string_view field)
 {
     if (field.empty())
-        out.append("MYSAX_NONE");
-    else
-        out.append("offsetof(", structType, ", ", field, ")");
+        return {"MYSAX_NONE"};
+    return {"offsetof(", structType, ", ", field, ")"};
+}
+
+// ", " and the size of an array's item, else ", 0".
+CRowPieces itemSizePieces(std::string_view structType, const CStructMember& member)
+{
+    if (!member.isArray())
+        return {", 0"};
+    return {", sizeof(*((", structType, " *)0)->", member.cName, ")"};
 }
 
 // The conversions the support library has stores for (tessaro_struct_stream.h),
@@ -136,13 +146,17 @@ bool CStructStream::membersReadable(const CViewType& type)
     // A SOAP array is read as one member of repeated items, whatever their names.
     bool readable = def != nullptr && def->members.size() <= MostMembers &&
         (!type.soapArray || (def->members.size() == 1 && def->members.front().isArray()));
-    std::set<std::string_view> names;
-    for (std::size_t i = 0; readable && def != nullptr && i < def->members.size(); ++i) {
+    std::vector<std::string_view>& names = walk_.names;
+    names.clear();
+    for (std::size_t i = 0; readable && i < def->members.size(); ++i) {
         const CStructMember& member = def->members[i];
-        // Two members of one local name would each take the element.
-        readable = memberReadable(layout, member) &&
-            (member.kind == CStructMember::Dummy || names.insert(member.xmlName).second);
+        readable = memberReadable(layout, member);
+        if (member.kind != CStructMember::Dummy)
+            names.push_back(member.xmlName);
     }
+    // Two members of one local name would each take the element.
+    std::sort(names.begin(), names.end());
+    readable = readable && std::adjacent_find(names.begin(), names.end()) == names.end();
     state.readable = readable ? Yes : No;
     states_.set(&type, state);
     return readable;
@@ -171,58 +185,74 @@ void CStructStream::settleClosure(const CViewType& type)
         return;
     // The types not settled yet that the type reaches, each with the met
     // types that hold it; a type is unreadable where it reaches one that is.
-    std::vector<const CViewType*> met{&type}, work{&type}, unreadable;
-    std::unordered_map<const CViewType*, std::vector<const CViewType*>> heldBy;
-    heldBy[&type];
-    while (!work.empty()) {
-        const CViewType* next = work.back();
-        work.pop_back();
+    CWalk& walk = walk_;
+    walk.met.assign(1, &type);
+    walk.work.assign(1, &type);
+    walk.unreadable.clear();
+    walk.holders.clear();
+    setClosure(&type, Walking);
+    while (!walk.work.empty()) {
+        const CViewType* next = walk.work.back();
+        walk.work.pop_back();
         if (!membersReadable(*next)) {
-            unreadable.push_back(next);
+            walk.unreadable.push_back(next);
             continue;
         }
         forEachStructOf(*next, [&](const CViewType* held) {
             const Settled settled = stateOf(held).closure;
-            if (settled != Unknown) {
-                if (settled == No)
-                    unreadable.push_back(next);
+            if (settled == No)
+                walk.unreadable.push_back(next);
+            if (settled == No || settled == Yes)
                 return;
-            }
-            const auto [holders, first] = heldBy.try_emplace(held);
-            holders->second.push_back(next);
-            if (first) {
-                met.push_back(held);
-                work.push_back(held);
+            walk.holders.emplace_back(held, next);
+            if (settled == Unknown) {
+                setClosure(held, Walking);
+                walk.met.push_back(held);
+                walk.work.push_back(held);
             }
         });
     }
-    for (const CViewType* one : met)
+    for (const CViewType* one : walk.met)
         setClosure(one, Yes);
-    while (!unreadable.empty()) {
-        const CViewType* one = unreadable.back();
-        unreadable.pop_back();
+    if (walk.unreadable.empty())
+        return;
+    // The holders of a type, found by their held type in one sorted list.
+    const auto byHeld = [](const std::pair<const CViewType*, const CViewType*>& a,
+                           const std::pair<const CViewType*, const CViewType*>& b) {
+        return std::less<const CViewType*>()(a.first, b.first);
+    };
+    std::sort(walk.holders.begin(), walk.holders.end(), byHeld);
+    while (!walk.unreadable.empty()) {
+        const CViewType* one = walk.unreadable.back();
+        walk.unreadable.pop_back();
         if (stateOf(one).closure == No)
             continue;
         setClosure(one, No);
-        for (const CViewType* holder : heldBy[one])
-            unreadable.push_back(holder);
+        const auto holders = std::equal_range(walk.holders.begin(), walk.holders.end(), std::make_pair(one, one), byHeld);
+        for (auto holder = holders.first; holder != holders.second; ++holder)
+            walk.unreadable.push_back(holder->second);
     }
 }
 
 void CStructStream::index(const CViewType& type)
 {
-    std::vector<const CViewType*> work{&type};
-    std::unordered_set<const CViewType*> met{&type};
+    std::vector<const CViewType*>& work = walk_.work;
+    work.assign(1, &type);
     while (!work.empty()) {
         const CViewType* next = work.back();
         work.pop_back();
         order_.push_back(next);
         CTypeState state = stateOf(next);
+        state.queued = true;
         state.table = static_cast<int>(order_.size());
         states_.set(next, state);
         forEachStructOf(*next, [&](const CViewType* held) {
-            if (stateOf(held).table == 0 && met.insert(held).second)
-                work.push_back(held);
+            CTypeState heldState = stateOf(held);
+            if (heldState.table != 0 || heldState.queued)
+                return;
+            heldState.queued = true;
+            states_.set(held, heldState);
+            work.push_back(held);
         });
     }
 }
@@ -238,9 +268,9 @@ int CStructStream::add(const CViewType& type)
     return tableOf(&type);
 }
 
-std::size_t CStructStream::storeOf(const CStructMember& member)
+std::size_t CStructStream::storeOf(const CStructMember& member, CTextBuffer& body)
 {
-    CTextBuffer body;
+    body.clear();
     // No decode error is written: a value that fails sends the message to the tree.
     writeKeyConversion(member, placeOf(member), std::string(), "\t", body);
     const auto [at, added] = stores_.emplace(body.text(), stores_.size());
@@ -278,7 +308,10 @@ void CStructStream::writeStores(CTextBuffer& out)
     storesOut_ = &out;
     for (std::size_t i = 0; i < LibraryStoreCount; ++i)
         stores_.emplace(LibraryStores[i][0], i);
-    forEachValue([this](const CStructMember& value) { memberStores_.push_back(static_cast<std::uint32_t>(storeOf(value))); });
+    CTextBuffer body;
+    forEachValue([this, &body](const CStructMember& value) {
+        memberStores_.push_back(static_cast<std::uint32_t>(storeOf(value, body)));
+    });
     storesOut_ = nullptr;
     stores_.clear();
 }
@@ -288,6 +321,11 @@ void CStructStream::writeMembers(CTextBuffer& out)
     const CStructLayout& layout = context_.layout();
     bool any = false;
     std::size_t valued = 0; // the members with a value so far, in writeStores' order
+    // The literals are made in room that stays from row to row, the
+    // namespace's only when it is not the row before's.
+    std::string name, ns, table, store;
+    std::string_view nsOfLiteral;
+    bool nsMade = false;
     out.line("static const mysax_member_t mysax_members[] = {");
     for (const CViewType* type : order_) {
         const std::string structType = context_.typeName(std::string(type->cName));
@@ -296,24 +334,24 @@ void CStructStream::writeMembers(CTextBuffer& out)
                 continue;
             const bool array = member.isArray();
             const CStructMember* value = valueOf(layout, member);
-            std::string shape = array ? "MYSAX_ARRAY" : "0";
+            std::string_view shape = array ? "MYSAX_ARRAY" : "0";
             if (value == nullptr && member.pointer)
                 shape = array ? "MYSAX_ARRAY | MYSAX_ALLOCATED" : "MYSAX_ALLOCATED";
-            out.append("\t{", cStringLiteral(member.xmlName), ", ", cStringLiteral(member.ns), ", ");
-            appendOffset(out, structType, member.cName);
-            out.append(", ");
-            appendOffset(out, structType, array ? std::string_view(member.countName()) : std::string_view());
-            out.append(", ");
-            appendOffset(out, structType, member.presentName);
-            // the size of an array's item, else 0
-            if (array)
-                out.append(", sizeof(*((", structType, " *)0)->", member.cName, ")");
-            else
-                out.append(", 0");
-            out.line(", ", shape, ", ", value != nullptr && emptyTextFails(*value) ? "1" : "0", ", ",
-                     value != nullptr ? std::string("-1") : std::to_string(tableOf(member.userType)), ", ",
-                     value != nullptr ? storeName(memberStores_[valued++]) : std::string("NULL"), ", ",
-                     array ? "mydecode_grow" : "NULL", "},");
+            if (!nsMade || member.ns.view() != nsOfLiteral) {
+                cStringLiteral(member.ns, ns);
+                nsOfLiteral = member.ns.view();
+                nsMade = true;
+            }
+            table = value != nullptr ? std::string("-1") : std::to_string(tableOf(member.userType));
+            store = value != nullptr ? storeName(memberStores_[valued++]) : std::string("NULL");
+            const CRowPieces at = offsetPieces(structType, member.cName);
+            const CRowPieces count = offsetPieces(structType, array ? std::string_view(member.countName()) : std::string_view());
+            const CRowPieces present = offsetPieces(structType, member.presentName);
+            const CRowPieces size = itemSizePieces(structType, member);
+            out.line("\t{", cStringLiteral(member.xmlName, name), ", ", ns, ", ", at[0], at[1], at[2], at[3], at[4], ", ", count[0],
+                     count[1], count[2], count[3], count[4], ", ", present[0], present[1], present[2], present[3], present[4], size[0],
+                     size[1], size[2], size[3], size[4], ", ", shape, ", ", value != nullptr && emptyTextFails(*value) ? "1" : "0",
+                     ", ", table, ", ", store, ", ", array ? "mydecode_grow" : "NULL", "},");
             any = true;
         }
     }
@@ -339,9 +377,9 @@ void CStructStream::writeTypes(CTextBuffer& out)
                 required |= 1ULL << count;
             ++count;
         }
-        out.line("\t{", std::to_string(first), ", ", std::to_string(count), ", sizeof(",
-                 context_.typeName(std::string(type->cName)), "), ", std::to_string(required), "ULL, ", type->soapArray ? "1" : "0",
-                 "},");
+        // sizeof(<proj>_<name>_t), the name in pieces: a large service has thousands of rows
+        out.line("\t{", std::to_string(first), ", ", std::to_string(count), ", sizeof(", context_.proj(), "_", type->cName, "_t), ",
+                 std::to_string(required), "ULL, ", type->soapArray ? "1" : "0", "},");
         first += count;
     }
     out.line("};");

@@ -8,6 +8,8 @@
 
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 class CEmitContext;
@@ -42,14 +44,16 @@ private:
     // Settles whether the type and every struct it reaches are readable,
     // for it and every type first met on the way: each type is walked once
     // over all the calls, where walking each type's whole closure anew cost
-    // the square of a chain of types.
+    // the square of a chain of types. Its lists are the walk_ members, kept
+    // from call to call: one add per message made them anew thousands of times.
     void settleClosure(const CViewType& type);
     // Gives the type and the structs it reaches that have no table yet one
     // each, first each time: a type with a table has tables for all it reaches.
     void index(const CViewType& type);
     // The number of the function that converts a member's text into place
-    // (mysax_store<number>), written when it is new.
-    std::size_t storeOf(const struct CStructMember& member);
+    // (mysax_store<number>), written when it is new; the text is made in
+    // body, whose room stays from member to member.
+    std::size_t storeOf(const struct CStructMember& member, CTextBuffer& body);
     // Calls visit with the value of each member that has one, in the tables' order.
     template <class Visit>
     void forEachValue(Visit visit) const;
@@ -63,10 +67,12 @@ private:
 
     // What is settled of a type, found by its position in the view (hashed,
     // these took several times the room on a large service).
-    enum Settled : unsigned char { Unknown, No, Yes };
+    // Walking: met by the closure's walk under way, not settled yet.
+    enum Settled : unsigned char { Unknown, No, Yes, Walking };
     struct CTypeState {
         Settled readable = Unknown; // its own members allow the reading
         Settled closure = Unknown;  // it and every struct it reaches are readable
+        bool queued = false;        // met by index, which gives it a table
         int table = 0;              // the index of its table + 1; 0 for none yet
     };
     CTypeState stateOf(const CViewType* type) const { return states_.find(type); }
@@ -77,6 +83,12 @@ private:
     const CEmitContext& context_;
     CViewIndexed<CViewType, CTypeState> states_;
     std::vector<const CViewType*> order_;
+    // settleClosure's and index's lists, cleared as each call starts, their room kept.
+    struct CWalk {
+        std::vector<const CViewType*> met, work, unreadable;
+        std::vector<std::pair<const CViewType*, const CViewType*>> holders; // (a type, a met type that holds it)
+        std::vector<std::string_view> names;                                // membersReadable's
+    } walk_;
     std::map<std::string, std::size_t> stores_; // a conversion's text -> its function's number, while they are written
     std::vector<std::uint32_t> memberStores_;   // by member with a value, in the tables' order: its function's number
     CTextBuffer* storesOut_ = nullptr;

@@ -88,7 +88,13 @@ std::string cStringLiteral(std::string_view text)
 {
     std::string literal;
     literal.reserve(text.size() + 2);
-    literal += '"';
+    cStringLiteral(text, literal);
+    return literal;
+}
+
+const std::string& cStringLiteral(std::string_view text, std::string& literal)
+{
+    literal.assign(1, '"');
     appendStringBody(text, literal);
     literal += '"';
     return literal;

@@ -19,6 +19,9 @@ void appendStringBody(std::string_view text, std::string& out);
 
 // text as a C string literal: cStringBody in double quotes.
 std::string cStringLiteral(std::string_view text);
+// The same made in literal, whose room stays for the next: for a writer of
+// thousands of them.
+const std::string& cStringLiteral(std::string_view text, std::string& literal);
 
 // Where the last '/', '#' or ':' of a URI stands, the end of the beginning
 // its neighbours share; npos without one. A URI is read from its end until

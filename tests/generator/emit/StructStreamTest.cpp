@@ -608,6 +608,161 @@ TEST_F(StructStreamTest, ReadsOnlyTypesItMatchesExactly)
     }
 }
 
+// The tables are numbered in the order the types are first reached, each type
+// once; a type that reaches one the stream cannot read (Marked: an attribute)
+// gets none, through any cycle, whether that one was met before or in the same walk.
+TEST_F(StructStreamTest, TablesNumberedOnceInTheOrderTypesAreReached)
+{
+    const std::string types =
+        "<xsd:complexType name=\"Point\"><xsd:sequence><xsd:element name=\"x\" type=\"xsd:int\"/></xsd:sequence></xsd:complexType>"
+        "<xsd:complexType name=\"Line\"><xsd:sequence><xsd:element name=\"from\" type=\"tns:Point\"/>"
+        "<xsd:element name=\"to\" type=\"tns:Point\" minOccurs=\"0\"/></xsd:sequence></xsd:complexType>"
+        "<xsd:complexType name=\"Tip\"><xsd:sequence><xsd:element name=\"p\" type=\"tns:Point\"/></xsd:sequence></xsd:complexType>"
+        "<xsd:complexType name=\"Fork\"><xsd:sequence><xsd:element name=\"left\" type=\"tns:Line\"/>"
+        "<xsd:element name=\"right\" type=\"tns:Tip\"/></xsd:sequence></xsd:complexType>"
+        "<xsd:complexType name=\"Marked\"><xsd:sequence><xsd:element name=\"v\" type=\"xsd:int\"/></xsd:sequence>"
+        "<xsd:attribute name=\"mark\" type=\"xsd:string\"/></xsd:complexType>"
+        "<xsd:complexType name=\"Ring\"><xsd:sequence><xsd:element name=\"next\" type=\"tns:Ring\" minOccurs=\"0\"/>"
+        "<xsd:element name=\"v\" type=\"xsd:int\"/></xsd:sequence></xsd:complexType>"
+        "<xsd:complexType name=\"Ping\"><xsd:sequence><xsd:element name=\"pong\" type=\"tns:Pong\" minOccurs=\"0\"/>"
+        "<xsd:element name=\"tip\" type=\"tns:Tip\"/></xsd:sequence></xsd:complexType>"
+        "<xsd:complexType name=\"Pong\"><xsd:sequence><xsd:element name=\"ping\" type=\"tns:Ping\" minOccurs=\"0\"/>"
+        "<xsd:element name=\"m\" type=\"tns:Marked\"/></xsd:sequence></xsd:complexType>"
+        "<xsd:complexType name=\"Holder\"><xsd:sequence><xsd:element name=\"m\" type=\"tns:Marked\" minOccurs=\"0\"/>"
+        "<xsd:element name=\"v\" type=\"xsd:int\"/></xsd:sequence></xsd:complexType>"
+        "<xsd:complexType name=\"Twice\"><xsd:sequence><xsd:element name=\"a\" type=\"xsd:int\"/>"
+        "<xsd:element name=\"b\" type=\"xsd:int\"/><xsd:element name=\"a\" type=\"xsd:string\"/></xsd:sequence></xsd:complexType>"
+        "<xsd:complexType name=\"Outer\"><xsd:sequence><xsd:element name=\"h\" type=\"tns:Holder\"/></xsd:sequence></xsd:complexType>";
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, int>> added; // type, the table add gives, in the order they are added
+    } cases[] = {
+        {"one type", {{"Point", 0}}},
+        {"a type held by two members of one", {{"Line", 0}, {"Point", 1}, {"Tip", 2}}},
+        // Fork first, then its members' depth first from the last: Tip, Point, then Line (Point has its table).
+        {"a type reached twice", {{"Fork", 0}, {"Tip", 1}, {"Point", 2}, {"Line", 3}, {"Fork", 0}}},
+        {"a type reached from one added before", {{"Tip", 0}, {"Line", 2}, {"Point", 1}}},
+        {"a type that holds itself", {{"Ring", 0}, {"Ring", 0}}},
+        {"a cycle that reaches an unreadable type", {{"Ping", -1}, {"Pong", -1}, {"Tip", 0}, {"Point", 1}}},
+        {"the unreadable type settled before its holders", {{"Marked", -1}, {"Outer", -1}, {"Holder", -1}, {"Point", 0}}},
+        {"its holders settled before it", {{"Outer", -1}, {"Marked", -1}, {"Ring", 0}}},
+        {"two members of one name", {{"Twice", -1}, {"Point", 0}}},
+    };
+    view(wsdltest::definitions("<types><xsd:schema targetNamespace=\"urn:t\" elementFormDefault=\"qualified\">" + types +
+                               "</xsd:schema></types>\n"));
+    emitHeader("demo");
+    const auto typeNamed = [this](const std::string& name) {
+        for (const CViewType* type : context_->layout().codecTypes()) {
+            if (type->name == name)
+                return type;
+        }
+        return static_cast<const CViewType*>(nullptr);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CStructStream tables(*context_);
+        for (const auto& [name, table] : c.added) {
+            const CViewType* type = typeNamed(name);
+            ASSERT_NE(type, nullptr) << name;
+            EXPECT_EQ(tables.add(*type), table) << name;
+        }
+    }
+}
+
+// The struct stream's kinds in the decoder's order, up to the last it takes:
+// each taken kind's row names its type's table, a kind between that it does
+// not take has a row of zeros, and the names its glance looks for stand once.
+TEST_F(StructStreamTest, KindsTableNamesEachTakenKindsTable)
+{
+    const std::string types =
+        "<xsd:complexType name=\"Point\"><xsd:sequence><xsd:element name=\"x\" type=\"xsd:int\"/></xsd:sequence></xsd:complexType>"
+        "<xsd:complexType name=\"Line\"><xsd:sequence><xsd:element name=\"from\" type=\"tns:Point\"/></xsd:sequence></xsd:complexType>"
+        "<xsd:complexType name=\"Marked\"><xsd:sequence><xsd:element name=\"v\" type=\"xsd:int\"/></xsd:sequence>"
+        "<xsd:attribute name=\"mark\" type=\"xsd:string\"/></xsd:complexType>"
+        "<xsd:element name=\"Query\" type=\"tns:Point\"/><xsd:element name=\"Other\" type=\"tns:Point\"/>"
+        "<xsd:element name=\"Path\" type=\"tns:Line\"/><xsd:element name=\"Mark\" type=\"tns:Marked\"/>"
+        "<xsd:element name=\"Done\" type=\"xsd:int\"/>";
+    // A second schema's element of a name the first has too.
+    const std::string otherSchema = "<xsd:schema targetNamespace=\"urn:u\" xmlns:t=\"urn:t\" elementFormDefault=\"qualified\">"
+                                    "<xsd:import namespace=\"urn:t\"/><xsd:element name=\"Query\" type=\"t:Line\"/></xsd:schema>";
+    // Operations Op<i> in the order given, each taking its element and answering the one after ">", else
+    // Done (a number: never taken).
+    const auto service = [&](const std::vector<std::string>& inputs) {
+        std::string messages, operations, bound;
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            const std::string op = "Op" + std::to_string(i);
+            const std::size_t answer = inputs[i].find('>');
+            messages += "<message name=\"" + op + "In\"><part name=\"p\" element=\"" + inputs[i].substr(0, answer) + "\"/></message>";
+            if (answer != std::string::npos)
+                messages += "<message name=\"" + op + "Out\"><part name=\"p\" element=\"" + inputs[i].substr(answer + 1) + "\"/></message>";
+            operations += "<operation name=\"" + op + "\"><input message=\"tns:" + op + "In\"/><output message=\"tns:" +
+                (answer != std::string::npos ? op + "Out" : std::string("Out")) + "\"/></operation>";
+            bound += "<operation name=\"" + op + "\"><soap:operation soapAction=\"\"/><input><soap:body use=\"literal\"/></input>"
+                     "<output><soap:body use=\"literal\"/></output></operation>";
+        }
+        return wsdltest::definitions("<types><xsd:schema targetNamespace=\"urn:t\" elementFormDefault=\"qualified\">" + types +
+                                         "</xsd:schema>" + otherSchema + "</types>\n" + messages +
+                                         "<message name=\"Out\"><part name=\"d\" element=\"tns:Done\"/></message><portType name=\"P\">" +
+                                         operations + "</portType><binding name=\"B\" type=\"tns:P\"><soap:binding style=\"document\" "
+                                         "transport=\"http://schemas.xmlsoap.org/soap/http\"/>" + bound + "</binding>\n",
+                                     " xmlns:u=\"urn:u\"");
+    };
+    const struct {
+        const char* what;
+        std::vector<std::string> inputs;
+        std::vector<std::string> rows;  // by kind: its table, "-" for one not taken; none: no table at all
+        std::vector<std::string> names; // the glance's
+    } cases[] = {
+        {"one kind", {"tns:Query"}, {"0"}, {"Query"}},
+        {"a kind's type reached from another's", {"tns:Path", "tns:Query"}, {"0", "-", "1"}, {"Path", "Query"}},
+        {"a kind not taken between taken ones", {"tns:Query", "tns:Mark", "tns:Path"}, {"0", "-", "-", "1"}, {"Query", "Path"}},
+        {"two kinds of one type", {"tns:Query", "tns:Other"}, {"0", "-", "0"}, {"Query", "Other"}},
+        {"an element of a taken kind's name in another namespace", {"tns:Query", "u:Query", "tns:Path"}, {"0", "-", "1"}, {"Query", "Path"}},
+        {"a kind read into either way's message", {"tns:Query", "tns:Path>tns:Query"}, {"0", "-", "1", "0"}, {"Query", "Path"}},
+        {"none", {"tns:Mark"}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view(service(c.inputs));
+        emitHeader("demo");
+        CTextBuffer out;
+        writePacketDecoder(*context_, out);
+        const std::string& source = out.text();
+        const auto linesBetween = [&source](const std::string& start) {
+            std::vector<std::string> lines;
+            std::size_t at = source.find(start);
+            if (at == std::string::npos)
+                return lines;
+            at = source.find('\n', at) + 1;
+            for (std::size_t end = source.find('\n', at); end != std::string::npos && source.compare(at, 2, "};") != 0;
+                 at = end + 1, end = source.find('\n', at))
+                lines.push_back(source.substr(at, end - at - (source[end - 1] == '\r' ? 1 : 0)));
+            return lines;
+        };
+        std::vector<std::string> rows;
+        for (const std::string& row : linesBetween("demo_struct_kinds[] = {")) {
+            if (row.find("NULL") != std::string::npos)
+                continue; // the table's end
+            if (row.find(", 0, 0, 0, 0, 0}") != std::string::npos) {
+                rows.push_back("-");
+                continue;
+            }
+            // the table stands before the message's member: "..., <table>, <message>.<member>)" or "..., <table>, offsetof(...)}"
+            const std::size_t member = row.find(", offsetof(") != std::string::npos ? row.find(", offsetof(") : row.rfind(", ");
+            const std::size_t table = row.rfind(", ", member - 1);
+            ASSERT_NE(table, std::string::npos) << row;
+            rows.push_back(row.substr(table + 2, member - table - 2));
+        }
+        EXPECT_EQ(rows, c.rows) << source;
+        std::vector<std::string> names;
+        for (const std::string& name : linesBetween("demo_struct_stream_names[] = {")) {
+            if (name != "\tNULL")
+                names.push_back(name.substr(2, name.size() - 4)); // \t"<name>",
+        }
+        EXPECT_EQ(names, c.names);
+    }
+}
+
 // Rpc/encoded operations Archive (a SOAP array of Record structs in and out)
 // and Spread (a SOAP array of Wide structs in: sixty optional numbers, so
 // that a struct holds many times the bytes of a tiny element), and document
