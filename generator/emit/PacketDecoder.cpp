@@ -468,7 +468,9 @@ const CViewPart* onlyBodyPart(const CViewDirection& side)
 // same statements for thousands of kinds.
 struct CCompactKind {
     std::string_view typeName;
-    std::string member; // under the packet's msg
+    // "<message>.<member>", the packet's member under msg, in two names
+    std::string_view message;
+    std::string_view member;
 };
 
 // The compact form of a kind, where its block is that of the macro: empty typeName otherwise.
@@ -484,17 +486,21 @@ CCompactKind compactKindOf(const CEmitContext& context, const CKindBlock& kind)
     const CValueAccess access = accessOf(context, member, std::string());
     if (access.kind != CValueAccess::Decode)
         return {};
-    return CCompactKind{access.typeName, std::string(message.cName).append(".").append(member->cName)};
+    return CCompactKind{access.typeName, message.cName, member->cName};
 }
 
-// The macro's expansion, as the full block would stand.
-std::string compactKindText(const CEmitContext& context, const CKindBlock& kind, const CCompactKind& compact)
+// The macro's expansion, as the full block would stand, into text (its room
+// kept from kind to kind: thousands of kinds made it anew each).
+void compactKindText(const CEmitContext& context, const CKindBlock& kind, const CCompactKind& compact, std::string& text)
 {
     const std::string& P = context.projUpper();
-    return "\tif(mydecode_named(cur, " + cStringLiteral(kind.ns(context)) + ", " + P + "_" + std::string(kind.key.id) + "_TAG)){\r\n" +
-        "\t\tpk->msg_type = " + P + "_PROTO_" + std::string(kind.key.id) + ";\r\n" + "\t\tif((result = decode_" +
-        std::string(compact.typeName) + "_t(doc, cur, &pk->msg." + compact.member + ")) != 0)\r\n" +
-        "\t\t\tgoto over;\r\n\t\tcur = cur->next;\r\n\t\tgoto over;\r\n\t}\r\n\r\n";
+    text.assign("\tif(mydecode_named(cur, ");
+    text.push_back('"');
+    appendStringBody(kind.ns(context), text);
+    text.append("\", ").append(P).append("_").append(kind.key.id.view()).append("_TAG)){\r\n");
+    text.append("\t\tpk->msg_type = ").append(P).append("_PROTO_").append(kind.key.id.view()).append(";\r\n");
+    text.append("\t\tif((result = decode_").append(compact.typeName).append("_t(doc, cur, &pk->msg.").append(compact.message).append(".").append(compact.member);
+    text.append(")) != 0)\r\n\t\t\tgoto over;\r\n\t\tcur = cur->next;\r\n\t\tgoto over;\r\n\t}\r\n\r\n");
 }
 
 // The row of an rpc message's part for the support library's reading of
@@ -560,6 +566,7 @@ void writeMessageRun(const CEmitContext& context, const CKindList& kinds, const 
     out.line("#define ", P, "_BODY_KIND(k, ns, T, m) if(mydecode_named(cur, ns, ", P, "_##k##_TAG)){ pk->msg_type = ", P,
              "_PROTO_##k; result = decode_##T##_t(doc, cur, &pk->msg.m); goto over; }");
     CTextBuffer block; // one kind's, in room that stays from kind to kind
+    std::string compactText; // likewise, the block the macro would stand for
     const CUriPrefixes& uris = context.uriPrefixes();
     for (const CKindBlock& kind : kinds) {
         block.clear();
@@ -583,9 +590,14 @@ void writeMessageRun(const CEmitContext& context, const CKindList& kinds, const 
         block.emptyLine();
         // The macro stands only where its expansion is the block itself.
         const CCompactKind compact = compactKindOf(context, kind);
-        if (!compact.typeName.empty() && block.text() == compactKindText(context, kind, compact))
+        bool macro = false;
+        if (!compact.typeName.empty()) {
+            compactKindText(context, kind, compact, compactText);
+            macro = block.text() == compactText;
+        }
+        if (macro)
             out.line("\t", P, "_BODY_KIND(", kind.key.id, ", ", uris.literal(kind.ns(context)), ", ", compact.typeName, ", ",
-                     compact.member, ")");
+                     compact.message, ".", compact.member, ")");
         else
             out.append(block.text());
     }
@@ -603,20 +615,29 @@ struct CItemRun {
     bool byText = false;  // its items are numbers or texts (readFromItemText)
 };
 
-CItemRun itemRunOf(const CEmitContext& context, const CKindBlock& kind)
+// The message member a kind's message is read into item by item; null
+// where it is not read so. The test of the item stream's chain, which
+// makes none of CItemRun's texts.
+const CStructMember* itemMemberOf(const CEmitContext& context, const CKindBlock& kind)
 {
-    const CViewMessage& message = *kind.side.message;
     const CViewPart* only = onlyBodyPart(kind.side);
     if (only == nullptr || (!kind.rpc && only->refKind != CViewPart::ElementRef))
-        return {};
-    const CStructDef* def = context.layout().structOf(&message);
-    const CStructMember* member = messageMember(def, *only);
+        return nullptr;
+    const CStructMember* member = messageMember(context.layout().structOf(kind.side.message), *only);
     if (member == nullptr || accessOf(context, member, std::string()).kind != CValueAccess::Decode)
+        return nullptr;
+    const CStructDef* typeDef = context.layout().structOf(member->userType);
+    return typeDef != nullptr && decodedItemByItem(*member->userType, *typeDef) ? member : nullptr;
+}
+
+CItemRun itemRunOf(const CEmitContext& context, const CKindBlock& kind)
+{
+    const CStructMember* member = itemMemberOf(context, kind);
+    if (member == nullptr)
         return {};
+    const CViewMessage& message = *kind.side.message;
     const CViewType& type = *member->userType;
     const CStructDef* typeDef = context.layout().structOf(&type);
-    if (typeDef == nullptr || !decodedItemByItem(type, *typeDef))
-        return {};
     CItemRun run{std::string(type.cName), std::string("pk->msg.").append(message.cName).append(".").append(member->cName),
                  std::string(), readFromItemText(*typeDef)};
     if (type.soapArray)
@@ -636,9 +657,11 @@ void writeItemRun(const CItemRun& run, bool rpc, const std::string& indent, CTex
 }
 
 // A kind's lines in the kind function of a reading without the whole tree:
-// whether the reading takes the kind, and its lines at indent where it does.
+// the reading's number for the kind (the index of its table; 0 for a
+// reading without tables), -1 where it does not take it, and the kind's
+// lines at indent where it does.
 struct CStreamKinds {
-    std::function<bool(const CKindBlock&)> takes;
+    std::function<int(const CKindBlock&)> takes;
     std::function<void(const CKindBlock&, const std::string& indent, CTextBuffer& out)> write;
 };
 
@@ -650,26 +673,41 @@ struct CStreamKinds {
 struct CKindChain {
     const CKindList& kinds;
     const CStreamKinds& reading;
-    std::vector<bool> taken;             // by the kinds' position
+    std::vector<int> numbers;            // by the kinds' position: what takes gave
     std::size_t end = 0;                 // one past the last kind taken; 0 when it takes none
     // The local names the taken kinds' tests ask, each once: the position of
     // the first kind that asks it (a name read through its kind is a quarter
     // of the room a view of it takes).
     std::vector<std::uint32_t> firstOfNames;
+
+    bool taken(std::size_t k) const { return numbers[k] >= 0; }
 };
 
 CKindChain kindChain(const CKindList& kinds, const CStreamKinds& reading)
 {
-    CKindChain chain{kinds, reading, std::vector<bool>(kinds.size()), 0, {}};
-    // Searching the names for each kind grew with the square of the kinds.
-    std::unordered_set<std::string_view> named;
+    CKindChain chain{kinds, reading, std::vector<int>(kinds.size()), 0, {}};
+    // The names met, in a flat table by their hash (at most half full): each
+    // slot the position + 1 of the kind that first asks its name, 0 when free.
+    // Searching the names for each kind grew with the square of the kinds, and
+    // a set took a heap call per name.
+    std::size_t slots = 1;
+    while (slots < 2 * kinds.size())
+        slots *= 2;
+    std::vector<std::uint32_t> named;
     for (std::size_t k = 0; k < kinds.size(); ++k) {
-        if (!reading.takes(kinds[k]))
+        chain.numbers[k] = reading.takes(kinds[k]);
+        if (!chain.taken(k))
             continue;
-        chain.taken[k] = true;
         chain.end = k + 1;
-        if (named.insert(kinds[k].element()).second)
+        named.resize(slots); // once, at the first kind taken
+        const std::string_view name = kinds[k].element();
+        std::size_t at = std::hash<std::string_view>()(name) & (slots - 1);
+        while (named[at] != 0 && kinds[named[at] - 1].element() != name)
+            at = (at + 1) & (slots - 1);
+        if (named[at] == 0) {
+            named[at] = static_cast<std::uint32_t>(k + 1);
             chain.firstOfNames.push_back(static_cast<std::uint32_t>(k));
+        }
     }
     return chain;
 }
@@ -682,7 +720,7 @@ void writeKindChain(const CEmitContext& context, const CKindChain& chain, CTextB
     for (std::size_t k = 0; k < chain.end; ++k) {
         const CKindBlock& kind = chain.kinds[k];
         writeKindTest(context, kind, k == 0 ? "\tif(" : "\telse if(", "){", out);
-        if (chain.taken[k]) {
+        if (chain.taken(k)) {
             out.line("\t\tpk->msg_type = ", P, "_PROTO_", kind.key.id, ";");
             // A kind of one SOAP version met in the other's envelope is the tree's to refuse.
             const int bound = soap12 ? versions[kind.key.index] : 3;
@@ -713,8 +751,9 @@ void writeStreamNames(const CEmitContext& context, const char* name, const CKind
 {
     out.line("//the local names of the Body's first elements whose messages the reading takes");
     out.line("static const char *const ", context.proj(), "_", name, "_names[] = {");
+    std::string literal; // its room kept from name to name
     for (const std::uint32_t first : chain.firstOfNames)
-        out.line("\t", cStringLiteral(chain.kinds[first].element()), ",");
+        out.line("\t", cStringLiteral(chain.kinds[first].element(), literal), ",");
     lines(out, {"\tNULL", "};", ""});
 }
 
@@ -773,7 +812,7 @@ int structRunOf(const CEmitContext& context, const CKindBlock& kind, CStructStre
 // The struct stream's table of kinds (tessaro_envelope_kind_t), in the
 // decoder's order up to the last kind it takes: one it does not take is
 // the tree's.
-void writeStructKinds(const CEmitContext& context, const CKindChain& chain, CStructStream& tables, CTextBuffer& out)
+void writeStructKinds(const CEmitContext& context, const CKindChain& chain, CTextBuffer& out)
 {
     const std::string& p = context.proj();
     const bool soap12 = bindsSoapVersion(context.view(), 12);
@@ -787,25 +826,41 @@ void writeStructKinds(const CEmitContext& context, const CKindChain& chain, CStr
              "_proto_packet_t, msg.m)}");
     out.line("static const tessaro_envelope_kind_t\t", p, "_struct_kinds[] = {");
     const CUriPrefixes& uris = context.uriPrefixes();
+    const std::string directions[] = {context.directionConstant(0), context.directionConstant(1)};
+    // The rows are written piece by piece: thousands of kinds made each
+    // piece a string of its own.
     for (std::size_t k = 0; k < chain.end; ++k) {
         const CKindBlock& kind = chain.kinds[k];
         const bool tagged = kind.element() == kind.key.tagValue();
-        const std::string name = tagged ? P + "_" + std::string(kind.key.id) + "_TAG" : cStringLiteral(kind.element());
-        const std::string way = kind.other < 0 ? std::string("0") : (kind.second ? "" : "-") + context.directionConstant(kind.other);
-        if (!chain.taken[k]) {
-            out.line("\t{", cStringLiteral(kind.ns(context)), ", ", name, ", ", way, ", 0, 0, 0, 0, 0},");
+        const std::string_view way[] = {kind.other < 0 || kind.second ? "" : "-",
+                                        kind.other < 0 ? std::string_view("0") : std::string_view(directions[kind.other == 0 ? 0 : 1])};
+        const auto writeRowHead = [&] {
+            out.append("\t{", cStringLiteral(kind.ns(context)), ", ");
+            if (tagged)
+                out.append(P, "_", kind.key.id, "_TAG");
+            else
+                out.append(cStringLiteral(kind.element()));
+            out.append(", ", way[0], way[1]);
+        };
+        if (!chain.taken(k)) {
+            writeRowHead();
+            out.line(", 0, 0, 0, 0, 0},");
             continue;
         }
         const CViewMessage& message = *kind.side.message;
         const CStructMember* member = messageMember(context.layout().structOf(&message), message.parts.front());
-        const std::string rest = ", " + std::to_string(soap12 ? versions[kind.key.index] : 3) + ", " +
-            (!kind.rpc ? "-1" : kind.side.encoded ? "1" : "0") + ", " + std::to_string(structRunOf(context, kind, tables));
+        if (tagged) {
+            out.append("\t", P, "_STRUCT_KIND(", uris.literal(kind.ns(context)), ", ", kind.key.id, ", ", way[0], way[1]);
+        } else {
+            writeRowHead();
+            out.append(", ", P, "_PROTO_", kind.key.id);
+        }
+        out.append(", ", std::to_string(soap12 ? versions[kind.key.index] : 3), ", ", !kind.rpc ? "-1" : kind.side.encoded ? "1" : "0", ", ",
+                   std::to_string(chain.numbers[k]));
         if (tagged)
-            out.line("\t", P, "_STRUCT_KIND(", uris.literal(kind.ns(context)), ", ", kind.key.id, ", ", way, rest, ", ", message.cName, ".",
-                     member->cName, "),");
+            out.line(", ", message.cName, ".", member->cName, "),");
         else
-            out.line("\t{", cStringLiteral(kind.ns(context)), ", ", name, ", ", way, ", ", P, "_PROTO_", kind.key.id, rest, ", offsetof(", p,
-                     "_proto_packet_t, msg.", message.cName, ".", member->cName, ")},");
+            out.line(", offsetof(", p, "_proto_packet_t, msg.", message.cName, ".", member->cName, ")},");
     }
     lines(out, {"\t{NULL, NULL, 0, 0, 0, 0, 0, 0}", "};"});
     out.line("#undef ", P, "_STRUCT_KIND");
@@ -821,7 +876,7 @@ void writeStructStream(const CEmitContext& context, const CKindChain& chain, CSt
     if (chain.end == 0)
         return;
     tables.write(out);
-    writeStructKinds(context, chain, tables, out);
+    writeStructKinds(context, chain, out);
     writeStreamNames(context, "struct_stream", chain, out);
 }
 
@@ -834,9 +889,9 @@ public:
         : structTables_(context),
           // Every table is added while the kinds are taken, before the tables are written.
           // Its kinds go in a table (writeStructKinds), not in a function.
-          structReading_{[&context, this](const CKindBlock& kind) { return structRunOf(context, kind, structTables_) >= 0; },
+          structReading_{[&context, this](const CKindBlock& kind) { return structRunOf(context, kind, structTables_); },
                          [](const CKindBlock&, const std::string&, CTextBuffer&) {}},
-          itemReading_{[&context](const CKindBlock& kind) { return !itemRunOf(context, kind).typeName.empty(); },
+          itemReading_{[&context](const CKindBlock& kind) { return itemMemberOf(context, kind) != nullptr ? 0 : -1; },
                        [&context](const CKindBlock& kind, const std::string& indent, CTextBuffer& lines) {
                            writeItemRun(itemRunOf(context, kind), kind.rpc, indent, lines);
                        }},
