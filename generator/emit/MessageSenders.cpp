@@ -11,6 +11,7 @@
 #include "generator/emit/UriPrefixes.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -473,11 +474,14 @@ private:
     // The soapAction, a C expression.
     std::string actionOf(const CMessageUse& use) const
     {
-        std::string action;
-        for (char c : use.operation->soapAction) {
-            if (c != '\r' && c != '\n' && c != '"')
-                action += c;
-        }
+        const std::string_view given = use.operation->soapAction;
+        const auto left = [](char c) { return c == '\r' || c == '\n' || c == '"'; };
+        // Nearly every action holds none of the bytes left out: it is taken as it stands.
+        std::string kept;
+        const bool whole = std::none_of(given.begin(), given.end(), left);
+        if (!whole)
+            std::remove_copy_if(given.begin(), given.end(), std::back_inserter(kept), left);
+        const std::string_view action = whole ? given : std::string_view(kept);
         const bool none = use.direction() == 1 && action.empty();
         return none ? "NULL" : uris_.literal(action);
     }

@@ -1428,3 +1428,34 @@ TEST_F(MessageSenderOrderTest, AMessageOfBothVersionsIsOneLineOnlyWhereTheirEnve
         EXPECT_EQ(c.versionSwitches, occurrences(source.text(), "if(pk->soap_version == DEMO_SOAP_1_2){")) << source.text();
     }
 }
+
+// A sender sends its operation's soapAction as the document writes it, less
+// the quotes and line ends a header value cannot hold.
+TEST_F(MessageSenderOrderTest, TheSoapActionLosesOnlyWhatAHeaderCannotHold)
+{
+    const struct {
+        const char* written;
+        const char* sent;
+    } cases[] = {
+        {"urn:plain#Op", "urn:plain#Op"},
+        {"urn:&quot;quoted&quot;#Op", "urn:quoted#Op"},
+        {"urn:two&#13;&#10;lines#Op", "urn:twolines#Op"},
+        {"&quot;&#10;", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        view(schemaDocument("<xsd:element name=\"E\" type=\"xsd:int\"/>",
+                            "<message name=\"M\"><part name=\"p\" element=\"tns:E\"/></message>\n"
+                            "<portType name=\"P\"><operation name=\"Op\"><input message=\"tns:M\"/></operation></portType>\n"
+                            "<binding name=\"B\" type=\"tns:P\"><soap:binding style=\"document\" "
+                            "transport=\"http://schemas.xmlsoap.org/soap/http\"/><operation name=\"Op\">"
+                            "<soap:operation soapAction=\"" + std::string(c.written) + "\"/><input><soap:body use=\"literal\"/>"
+                            "</input></operation></binding>\n"));
+        emitHeader("demo");
+        CTextBuffer source;
+        writeMessageSenders(*context_, source);
+        const std::string& text = source.text();
+        EXPECT_NE(std::string::npos, text.find("\"" + std::string(c.sent) + "\"")) << text;
+        EXPECT_EQ(std::string::npos, text.find("quoted\\\"")) << text;
+    }
+}
