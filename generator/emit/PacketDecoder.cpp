@@ -17,6 +17,7 @@
 #include "generator/emit/UriPrefixes.h"
 #include "generator/emit/WsSecurity.h"
 #include "generator/emit/ValueDecoding.h"
+#include "xml/OpenAddressTable.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -683,29 +684,33 @@ struct CKindChain {
     bool taken(std::size_t k) const { return numbers[k] >= 0; }
 };
 
+// The names a chain has met, by their views: every kind has a name (kinds
+// without one are not listed), so an empty slot is a free one.
+struct CNameSlotTraits {
+    static bool isFree(std::string_view slot) { return slot.data() == nullptr; }
+    static std::size_t hashOf(std::string_view slot) { return std::hash<std::string_view>()(slot); }
+};
+
 CKindChain kindChain(const CKindList& kinds, const CStreamKinds& reading)
 {
     CKindChain chain{kinds, reading, std::vector<int>(kinds.size()), 0, {}};
-    // The names met, in a flat table by their hash (at most half full): each
-    // slot the position + 1 of the kind that first asks its name, 0 when free.
     // Searching the names for each kind grew with the square of the kinds, and
-    // a set took a heap call per name.
-    std::size_t slots = 1;
-    while (slots < 2 * kinds.size())
-        slots *= 2;
-    std::vector<std::uint32_t> named;
+    // a node-based set took a heap call per name.
+    // Made once, at the first kind taken, with room for every kind.
+    std::size_t room = 1;
+    while (room < 2 * kinds.size())
+        room *= 2;
+    OpenAddressTable<std::string_view, CNameSlotTraits> named;
     for (std::size_t k = 0; k < kinds.size(); ++k) {
         chain.numbers[k] = reading.takes(kinds[k]);
         if (!chain.taken(k))
             continue;
         chain.end = k + 1;
-        named.resize(slots); // once, at the first kind taken
         const std::string_view name = kinds[k].element();
-        std::size_t at = std::hash<std::string_view>()(name) & (slots - 1);
-        while (named[at] != 0 && kinds[named[at] - 1].element() != name)
-            at = (at + 1) & (slots - 1);
-        if (named[at] == 0) {
-            named[at] = static_cast<std::uint32_t>(k + 1);
+        named.makeRoomForOneMore(room);
+        const std::size_t slot = named.probe(CNameSlotTraits::hashOf(name), [name](std::string_view held) { return held == name; });
+        if (CNameSlotTraits::isFree(named[slot])) {
+            named.fill(slot, name);
             chain.firstOfNames.push_back(static_cast<std::uint32_t>(k));
         }
     }

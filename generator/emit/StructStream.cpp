@@ -11,7 +11,6 @@
 #include "generator/emit/ValueDecoding.h"
 
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <string_view>
 
@@ -89,24 +88,14 @@ std::string placeOf(const CStructMember& member)
     return "(*(char (*)[" + std::string(member.lengthConstant()) + "+1])at)";
 }
 
-// A member table's row is written in one call of pieces; a field of it
-// takes up to five.
-using CRowPieces = std::array<std::string_view, 5>;
-
-// "offsetof(<struct>, <field>)", or MYSAX_NONE for no field.
-CRowPieces offsetPieces(std::string_view structType, std::string_view field)
+// Puts "offsetof(<struct>, <field>)", or MYSAX_NONE for no field, into a
+// member table's row, piece by piece.
+void appendOffset(CTextBuffer& out, std::string_view structType, std::string_view field)
 {
     if (field.empty())
-        return {"MYSAX_NONE"};
-    return {"offsetof(", structType, ", ", field, ")"};
-}
-
-// ", " and the size of an array's item, else ", 0".
-CRowPieces itemSizePieces(std::string_view structType, const CStructMember& member)
-{
-    if (!member.isArray())
-        return {", 0"};
-    return {", sizeof(*((", structType, " *)0)->", member.cName, ")"};
+        out.append("MYSAX_NONE");
+    else
+        out.append("offsetof(", structType, ", ", field, ")");
 }
 
 // The conversions the support library has stores for (tessaro_struct_stream.h),
@@ -321,11 +310,7 @@ void CStructStream::writeMembers(CTextBuffer& out)
     const CStructLayout& layout = context_.layout();
     bool any = false;
     std::size_t valued = 0; // the members with a value so far, in writeStores' order
-    // The literals are made in room that stays from row to row, the
-    // namespace's only when it is not the row before's.
-    std::string name, ns, table, store;
-    std::string_view nsOfLiteral;
-    bool nsMade = false;
+    std::string name, ns; // the row's literals, in room that stays from row to row
     out.line("static const mysax_member_t mysax_members[] = {");
     for (const CViewType* type : order_) {
         const std::string structType = context_.typeName(std::string(type->cName));
@@ -337,21 +322,21 @@ void CStructStream::writeMembers(CTextBuffer& out)
             std::string_view shape = array ? "MYSAX_ARRAY" : "0";
             if (value == nullptr && member.pointer)
                 shape = array ? "MYSAX_ARRAY | MYSAX_ALLOCATED" : "MYSAX_ALLOCATED";
-            if (!nsMade || member.ns.view() != nsOfLiteral) {
-                cStringLiteral(member.ns, ns);
-                nsOfLiteral = member.ns.view();
-                nsMade = true;
-            }
-            table = value != nullptr ? std::string("-1") : std::to_string(tableOf(member.userType));
-            store = value != nullptr ? storeName(memberStores_[valued++]) : std::string("NULL");
-            const CRowPieces at = offsetPieces(structType, member.cName);
-            const CRowPieces count = offsetPieces(structType, array ? std::string_view(member.countName()) : std::string_view());
-            const CRowPieces present = offsetPieces(structType, member.presentName);
-            const CRowPieces size = itemSizePieces(structType, member);
-            out.line("\t{", cStringLiteral(member.xmlName, name), ", ", ns, ", ", at[0], at[1], at[2], at[3], at[4], ", ", count[0],
-                     count[1], count[2], count[3], count[4], ", ", present[0], present[1], present[2], present[3], present[4], size[0],
-                     size[1], size[2], size[3], size[4], ", ", shape, ", ", value != nullptr && emptyTextFails(*value) ? "1" : "0",
-                     ", ", table, ", ", store, ", ", array ? "mydecode_grow" : "NULL", "},");
+            out.append("\t{", cStringLiteral(member.xmlName, name), ", ", cStringLiteral(member.ns, ns), ", ");
+            appendOffset(out, structType, member.cName);
+            out.append(", ");
+            appendOffset(out, structType, array ? std::string_view(member.countName()) : std::string_view());
+            out.append(", ");
+            appendOffset(out, structType, member.presentName);
+            // the size of an array's item, else 0
+            if (array)
+                out.append(", sizeof(*((", structType, " *)0)->", member.cName, ")");
+            else
+                out.append(", 0");
+            out.line(", ", shape, ", ", value != nullptr && emptyTextFails(*value) ? "1" : "0", ", ",
+                     value != nullptr ? std::string("-1") : std::to_string(tableOf(member.userType)), ", ",
+                     value != nullptr ? storeName(memberStores_[valued++]) : std::string("NULL"), ", ",
+                     array ? "mydecode_grow" : "NULL", "},");
             any = true;
         }
     }
@@ -377,9 +362,9 @@ void CStructStream::writeTypes(CTextBuffer& out)
                 required |= 1ULL << count;
             ++count;
         }
-        // sizeof(<proj>_<name>_t), the name in pieces: a large service has thousands of rows
-        out.line("\t{", std::to_string(first), ", ", std::to_string(count), ", sizeof(", context_.proj(), "_", type->cName, "_t), ",
-                 std::to_string(required), "ULL, ", type->soapArray ? "1" : "0", "},");
+        out.line("\t{", std::to_string(first), ", ", std::to_string(count), ", sizeof(",
+                 context_.typeName(std::string(type->cName)), "), ", std::to_string(required), "ULL, ", type->soapArray ? "1" : "0",
+                 "},");
         first += count;
     }
     out.line("};");
