@@ -184,30 +184,59 @@ private:
         return nodes_[def->index];
     }
 
-    // Tarjan's components; the order is that of discovery. Nodes are
-    // found anew after each visit: a deeper visit may move them.
-    void visit(const CStructDef* def)
+    // Tarjan's components; the order is that of discovery. The walk keeps
+    // its own list of the structs it is inside, not the thread's stack: a
+    // service whose types hold one another in a chain tens of thousands
+    // long is walked as any other. Nodes are found anew after each step: a
+    // deeper struct's node may move them.
+    void visit(const CStructDef* root)
     {
-        if (def == nullptr || reached(def) != nullptr)
+        if (root == nullptr || reached(root) != nullptr)
             return;
+        struct Step {
+            const CStructDef* def;
+            std::size_t member; // the next of its filled members to follow
+        };
+        std::vector<Step> walk{Step{root, enter(root)}};
+        while (!walk.empty()) {
+            const CStructDef* def = walk.back().def;
+            const std::size_t m = walk.back().member++;
+            if (m < nodeOf(def).endMember) {
+                const CStructDef* target = filledTarget(*filled_[m]);
+                const Node* found = target != nullptr ? reached(target) : nullptr;
+                if (target != nullptr && found == nullptr)
+                    walk.push_back(Step{target, enter(target)});
+                else if (found != nullptr && found->onStack())
+                    nodeOf(def).low = std::min(nodeOf(def).low, found->index);
+                continue;
+            }
+            walk.pop_back();
+            leave(def);
+            if (!walk.empty()) {
+                Node& parent = nodeOf(walk.back().def);
+                parent.low = std::min(parent.low, nodeOf(def).low);
+            }
+        }
+    }
+
+    // The struct is reached: its node, its filled members, its place on the
+    // components' stack. Returns where its filled members start.
+    std::size_t enter(const CStructDef* def)
+    {
         const int own = static_cast<int>(order_.size());
         const std::size_t firstMember = filled_.size();
         appendFilledMembers(*def, wildcards_, filled_);
         nodeOf(def) = Node{own, own, -1, static_cast<std::uint32_t>(firstMember), static_cast<std::uint32_t>(filled_.size())};
         order_.push_back(def);
         stack_.push_back(def);
-        for (std::size_t m = firstMember; m < nodeOf(def).endMember; ++m) {
-            const CStructDef* target = filledTarget(*filled_[m]);
-            if (target == nullptr)
-                continue;
-            const Node* found = reached(target);
-            if (found == nullptr) {
-                visit(target);
-                nodeOf(def).low = std::min(nodeOf(def).low, nodeOf(target).low);
-            } else if (found->onStack()) {
-                nodeOf(def).low = std::min(nodeOf(def).low, found->index);
-            }
-        }
+        return firstMember;
+    }
+
+    // Every struct the walk reached from it is done: where it is its
+    // component's root, the component leaves the stack.
+    void leave(const CStructDef* def)
+    {
+        const int own = nodeOf(def).index;
         if (nodeOf(def).low != own)
             return;
         for (const CStructDef* member = nullptr; member != def;) {
