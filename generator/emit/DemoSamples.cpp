@@ -193,27 +193,23 @@ private:
     {
         if (root == nullptr || reached(root) != nullptr)
             return;
-        struct Step {
-            const CStructDef* def;
-            std::size_t member; // the next of its filled members to follow
-        };
-        std::vector<Step> walk{Step{root, enter(root)}};
-        while (!walk.empty()) {
-            const CStructDef* def = walk.back().def;
-            const std::size_t m = walk.back().member++;
+        walk_.push_back(Step{root, enter(root)});
+        while (!walk_.empty()) {
+            const CStructDef* def = walk_.back().def;
+            const std::size_t m = walk_.back().member++;
             if (m < nodeOf(def).endMember) {
                 const CStructDef* target = filledTarget(*filled_[m]);
                 const Node* found = target != nullptr ? reached(target) : nullptr;
                 if (target != nullptr && found == nullptr)
-                    walk.push_back(Step{target, enter(target)});
+                    walk_.push_back(Step{target, enter(target)});
                 else if (found != nullptr && found->onStack())
                     nodeOf(def).low = std::min(nodeOf(def).low, found->index);
                 continue;
             }
-            walk.pop_back();
+            walk_.pop_back();
             leave(def);
-            if (!walk.empty()) {
-                Node& parent = nodeOf(walk.back().def);
+            if (!walk_.empty()) {
+                Node& parent = nodeOf(walk_.back().def);
                 parent.low = std::min(parent.low, nodeOf(def).low);
             }
         }
@@ -251,6 +247,13 @@ private:
     std::vector<Node> nodes_; // by struct index
     std::vector<const CStructMember*> filled_; // each reached struct's filled members side by side
     std::vector<const CStructDef*> stack_;
+    // The structs the walk is inside, each with the next of its filled
+    // members to follow; its room is kept from one message to the next.
+    struct Step {
+        const CStructDef* def;
+        std::size_t member;
+    };
+    std::vector<Step> walk_;
 };
 
 class CSampleWriter {

@@ -60,20 +60,56 @@ public:
 private:
     // Whether a struct holds storage of its own, directly or in a struct it
     // holds by value (pointers and arrays hold storage, so the walk ends).
+    // The walk keeps its own list of the structs it is inside, not the
+    // thread's stack: structs may hold one another by value in a chain tens
+    // of thousands long.
     bool holdsStorage(const CStructDef& def)
+    {
+        if (known(def))
+            return holds_[def.index] == HoldsStorage;
+        walk_.push_back(Step{&def, 0});
+        // Met again inside itself, a struct adds nothing to what it holds.
+        holds_[def.index] = HoldsNone;
+        bool inner = false; // what the struct just left holds
+        while (!walk_.empty()) {
+            Step& step = walk_.back();
+            const std::vector<CStructMember>& members = step.def->heldMembers();
+            const CStructDef* next = nullptr;
+            bool holds = inner;
+            while (!holds && next == nullptr && step.member < members.size()) {
+                const CStructMember& member = members[step.member++];
+                holds = ownsStorage(member) || carriedText(member) != nullptr;
+                const CStructDef* held = holds || member.target == nullptr ? nullptr : structHeldBy(member);
+                if (held != nullptr && known(*held))
+                    holds = holds_[held->index] == HoldsStorage;
+                else
+                    next = held;
+            }
+            if (next != nullptr) {
+                holds_[next->index] = HoldsNone;
+                walk_.push_back(Step{next, 0});
+                inner = false;
+                continue;
+            }
+            holds_[step.def->index] = holds ? HoldsStorage : HoldsNone;
+            inner = holds;
+            walk_.pop_back();
+        }
+        return inner;
+    }
+
+    // Whether what the struct holds is worked out (or being worked out).
+    bool known(const CStructDef& def)
     {
         if (def.index >= holds_.size())
             holds_.resize(std::max(def.index + 1, 2 * holds_.size()), NotWorkedOut);
-        if (holds_[def.index] != NotWorkedOut)
-            return holds_[def.index] == HoldsStorage;
-        // Met again inside itself, the struct adds nothing to what it holds.
-        holds_[def.index] = HoldsNone;
-        bool holds = false;
-        for (const CStructMember& member : def.heldMembers())
-            holds = holds || ownsStorage(member) || carriedText(member) != nullptr ||
-                (member.target != nullptr && freesInside(member));
-        holds_[def.index] = holds ? HoldsStorage : HoldsNone;
-        return holds;
+        return holds_[def.index] != NotWorkedOut;
+    }
+
+    // The struct the member holds (or each of its items); null for none.
+    const CStructDef* structHeldBy(const CStructMember& member) const
+    {
+        return member.userType != nullptr ? context_.layout().structOf(member.userType) : nullptr;
     }
 
     static bool ownsStorage(const CStructMember& member) { return member.isArray() || member.pointer; }
@@ -89,7 +125,7 @@ private:
     // Whether the struct the member holds (or each of its items) has a free function.
     bool freesInside(const CStructMember& member)
     {
-        const CStructDef* def = member.userType != nullptr ? context_.layout().structOf(member.userType) : nullptr;
+        const CStructDef* def = structHeldBy(member);
         return def != nullptr && holdsStorage(*def);
     }
 
@@ -254,6 +290,13 @@ private:
     const CEmitContext& context_;
     CTextBuffer& out_;
     CHeldStorage& holds_;
+    // The structs holdsStorage is inside, each with the next of its held
+    // members to look at; its room is kept from one call to the next.
+    struct Step {
+        const CStructDef* def;
+        std::size_t member;
+    };
+    std::vector<Step> walk_;
 };
 
 } // namespace

@@ -33,10 +33,11 @@ struct KvgenRun {
     std::string err;
 };
 
-// Runs kvgen with arguments (already quoted for the shell) in the current folder.
-KvgenRun kvgen(const std::string& arguments)
+// Runs kvgen with arguments (already quoted for the shell) in the current
+// folder, after the shell commands before (limits, say) when given.
+KvgenRun kvgen(const std::string& arguments, const std::string& before = std::string())
 {
-    const std::string command = "'" KVGEN_PROGRAM "' " + arguments + " >kvgen.out 2>kvgen.err";
+    const std::string command = before + "'" KVGEN_PROGRAM "' " + arguments + " >kvgen.out 2>kvgen.err";
     const int status = std::system(command.c_str());
     KvgenRun run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -462,6 +463,64 @@ TEST_F(KvgenTest, AFailedFetchNamesTheDocumentAndItsCause)
         EXPECT_EQ(run.err.compare(0, fetching.size() + failure.size(), fetching + failure), 0) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(namesIn("."), "folder.wsdl\n");
+    }
+}
+
+// A service of count types in a chain, type i holding type i+1 through
+// member (a format taking the next type's number); one operation takes the first.
+std::string chainOfTypes(int count, const char* member, bool closed)
+{
+    std::string types;
+    char held[160];
+    for (int i = 0; i < count; ++i) {
+        const int next = i + 1 < count ? i + 1 : closed ? 0 : -1;
+        if (next < 0)
+            std::snprintf(held, sizeof held, "<xsd:element name=\"end\" type=\"xsd:int\"/>");
+        else
+            std::snprintf(held, sizeof held, member, next);
+        types += "<xsd:complexType name=\"T" + std::to_string(i) + "\"><xsd:sequence>" + held +
+                 "</xsd:sequence></xsd:complexType><xsd:element name=\"E" + std::to_string(i) + "\" type=\"tns:T" +
+                 std::to_string(i) + "\"/>\n";
+    }
+    return "<definitions xmlns=\"http://schemas.xmlsoap.org/wsdl/\" xmlns:tns=\"urn:t\" targetNamespace=\"urn:t\" "
+           "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\">"
+           "<types><xsd:schema targetNamespace=\"urn:t\" elementFormDefault=\"qualified\">" +
+        types +
+        "</xsd:schema></types><message name=\"M\"><part name=\"p\" element=\"tns:E0\"/></message>"
+        "<portType name=\"P\"><operation name=\"Op\"><input message=\"tns:M\"/><output message=\"tns:M\"/>"
+        "</operation></portType><binding name=\"B\" type=\"tns:P\"><soap:binding style=\"document\" "
+        "transport=\"http://schemas.xmlsoap.org/soap/http\"/><operation name=\"Op\"><soap:operation "
+        "soapAction=\"urn:Op\"/><input><soap:body use=\"literal\"/></input><output><soap:body use=\"literal\"/>"
+        "</output></operation></binding><service name=\"S\"><port name=\"P\" binding=\"tns:B\"><soap:address "
+        "location=\"http://h/\"/></port></service></definitions>";
+}
+
+// Types that hold one another in a chain far longer than the thread's stack
+// could follow one call a type (20,000 under a 1 MB stack) are generated as
+// any others: held by value, optionally, through element references, or
+// round in a circle.
+TEST_F(KvgenTest, TypesChainedFarDeeperThanTheStackAreGenerated)
+{
+    struct Case {
+        const char* name;
+        const char* member;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"by value", "<xsd:element name=\"next\" type=\"tns:T%d\"/>", false},
+        {"optional", "<xsd:element name=\"next\" type=\"tns:T%d\" minOccurs=\"0\"/>", false},
+        {"element references", "<xsd:element ref=\"tns:E%d\"/>", false},
+        {"a circle", "<xsd:element name=\"next\" type=\"tns:T%d\" minOccurs=\"0\"/>", true},
+    };
+    const int count = 20000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeBytes("chain.wsdl", chainOfTypes(count, c.member, c.closed));
+        const KvgenRun run = kvgen("--out project deep chain.wsdl", "ulimit -s 1024 && ");
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::string header = testsupport::readBytes("project/deep_api.h");
+        EXPECT_NE(header.find("deep_T" + std::to_string(count - 1) + "_t;"), std::string::npos);
+        fs::remove_all("project");
     }
 }
 
