@@ -11,8 +11,8 @@
 #include "generator/emit/UriPrefixes.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <utility>
 #include <vector>

@@ -496,9 +496,8 @@ void compactKindText(const CEmitContext& context, const CKindBlock& kind, const 
 {
     const std::string& P = context.projUpper();
     text.assign("\tif(mydecode_named(cur, ");
-    text.push_back('"');
-    appendStringBody(kind.ns(context), text);
-    text.append("\", ").append(P).append("_").append(kind.key.id.view()).append("_TAG)){\r\n");
+    appendStringLiteral(kind.ns(context), text);
+    text.append(", ").append(P).append("_").append(kind.key.id.view()).append("_TAG)){\r\n");
     text.append("\t\tpk->msg_type = ").append(P).append("_PROTO_").append(kind.key.id.view()).append(";\r\n");
     text.append("\t\tif((result = decode_").append(compact.typeName).append("_t(doc, cur, &pk->msg.").append(compact.message).append(".").append(compact.member);
     text.append(")) != 0)\r\n\t\t\tgoto over;\r\n\t\tcur = cur->next;\r\n\t\tgoto over;\r\n\t}\r\n\r\n");

@@ -58,6 +58,12 @@ public:
     bool holds(const CStructDef& def) { return holdsStorage(def); }
 
 private:
+    // A struct holdsStorage is inside, with the next of its held members to look at.
+    struct Step {
+        const CStructDef* def;
+        std::size_t member;
+    };
+
     // Whether a struct holds storage of its own, directly or in a struct it
     // holds by value (pointers and arrays hold storage, so the walk ends).
     // The walk keeps its own list of the structs it is inside, not the
@@ -67,35 +73,43 @@ private:
     {
         if (known(def))
             return holds_[def.index] == HoldsStorage;
-        walk_.push_back(Step{&def, 0});
         // Met again inside itself, a struct adds nothing to what it holds.
         holds_[def.index] = HoldsNone;
+        walk_.push_back(Step{&def, 0});
         bool inner = false; // what the struct just left holds
         while (!walk_.empty()) {
-            Step& step = walk_.back();
-            const std::vector<CStructMember>& members = step.def->heldMembers();
-            const CStructDef* next = nullptr;
             bool holds = inner;
-            while (!holds && next == nullptr && step.member < members.size()) {
-                const CStructMember& member = members[step.member++];
-                holds = ownsStorage(member) || carriedText(member) != nullptr;
-                const CStructDef* held = holds || member.target == nullptr ? nullptr : structHeldBy(member);
-                if (held != nullptr && known(*held))
-                    holds = holds_[held->index] == HoldsStorage;
-                else
-                    next = held;
-            }
+            const CStructDef* next = holds ? nullptr : nextToWalk(walk_.back(), holds);
             if (next != nullptr) {
                 holds_[next->index] = HoldsNone;
                 walk_.push_back(Step{next, 0});
                 inner = false;
                 continue;
             }
-            holds_[step.def->index] = holds ? HoldsStorage : HoldsNone;
+            holds_[walk_.back().def->index] = holds ? HoldsStorage : HoldsNone;
             inner = holds;
             walk_.pop_back();
         }
         return inner;
+    }
+
+    // Looks on from the step's next held member: the first one's struct
+    // not worked out yet, to walk into; else null, with holds set when a
+    // member looked at holds storage (which ends the looking).
+    const CStructDef* nextToWalk(Step& step, bool& holds)
+    {
+        const std::vector<CStructMember>& members = step.def->heldMembers();
+        while (!holds && step.member < members.size()) {
+            const CStructMember& member = members[step.member++];
+            holds = ownsStorage(member) || carriedText(member) != nullptr;
+            const CStructDef* held = holds || member.target == nullptr ? nullptr : structHeldBy(member);
+            if (held == nullptr)
+                continue;
+            if (!known(*held))
+                return held;
+            holds = holds_[held->index] == HoldsStorage;
+        }
+        return nullptr;
     }
 
     // Whether what the struct holds is worked out (or being worked out).
@@ -290,12 +304,7 @@ private:
     const CEmitContext& context_;
     CTextBuffer& out_;
     CHeldStorage& holds_;
-    // The structs holdsStorage is inside, each with the next of its held
-    // members to look at; its room is kept from one call to the next.
-    struct Step {
-        const CStructDef* def;
-        std::size_t member;
-    };
+    // The structs holdsStorage is inside; its room is kept from one call to the next.
     std::vector<Step> walk_;
 };
 

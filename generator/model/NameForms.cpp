@@ -88,15 +88,21 @@ std::string cStringLiteral(std::string_view text)
 {
     std::string literal;
     literal.reserve(text.size() + 2);
-    cStringLiteral(text, literal);
+    appendStringLiteral(text, literal);
     return literal;
+}
+
+void appendStringLiteral(std::string_view text, std::string& out)
+{
+    out += '"';
+    appendStringBody(text, out);
+    out += '"';
 }
 
 const std::string& cStringLiteral(std::string_view text, std::string& literal)
 {
-    literal.assign(1, '"');
-    appendStringBody(text, literal);
-    literal += '"';
+    literal.clear();
+    appendStringLiteral(text, literal);
     return literal;
 }
 

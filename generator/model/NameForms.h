@@ -19,6 +19,8 @@ void appendStringBody(std::string_view text, std::string& out);
 
 // text as a C string literal: cStringBody in double quotes.
 std::string cStringLiteral(std::string_view text);
+// The same appended to out.
+void appendStringLiteral(std::string_view text, std::string& out);
 // The same made in literal, whose room stays for the next: for a writer of
 // thousands of them.
 const std::string& cStringLiteral(std::string_view text, std::string& literal);
