@@ -59,7 +59,10 @@ TEST_F(CallWindowMockWalkTest, TheMocksEndpointAnswerCheckAndFaultAsThePersonSee
         {
             {"Start Mock Service clicked", [&] { return ScreenInput::clickCentre(window.GetDlgItem(IDC_CALL_MOCK)->GetSafeHwnd()); },
              [&] { return window.MockStateText() != "The mock service is stopped." && !Contains(window.MockStateText(), " is starting"); },
-             [&] { return window.Mock().IsStarted() ? std::string() : "the mock did not start: " + window.MockStateText(); }},
+             [&] {
+                 return window.Mock().IsStarted() ? std::string()
+                                                  : "the mock did not start: " + window.MockStateText() + "\n" + OutputText();
+             }},
             // The window's timer that reads the mock's port turns the endpoint to it.
             {"the endpoint turned to the mock's", [] { return true; },
              [&] { return Text(window, IDC_CALL_ENDPOINT) != strEndpointBefore; },
