@@ -73,16 +73,12 @@ private:
     {
         if (known(def))
             return holds_[def.index] == HoldsStorage;
-        // Met again inside itself, a struct adds nothing to what it holds.
-        holds_[def.index] = HoldsNone;
-        walk_.push_back(Step{&def, 0});
+        enter(def);
         bool inner = false; // what the struct just left holds
         while (!walk_.empty()) {
             bool holds = inner;
-            const CStructDef* next = holds ? nullptr : nextToWalk(walk_.back(), holds);
-            if (next != nullptr) {
-                holds_[next->index] = HoldsNone;
-                walk_.push_back(Step{next, 0});
+            if (const CStructDef* next = nextToWalk(walk_.back(), holds)) {
+                enter(*next);
                 inner = false;
                 continue;
             }
@@ -91,6 +87,14 @@ private:
             walk_.pop_back();
         }
         return inner;
+    }
+
+    // Met again inside itself while it is walked, a struct adds nothing to
+    // what it holds.
+    void enter(const CStructDef& def)
+    {
+        holds_[def.index] = HoldsNone;
+        walk_.push_back(Step{&def, 0});
     }
 
     // Looks on from the step's next held member: the first one's struct
